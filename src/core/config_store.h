@@ -1,0 +1,63 @@
+#pragma once
+// The machine configuration store: roots, backslash-separated key paths and
+// named, typed values ("S" text, "B" truth value stored as two bytes), kept as
+// one INI-style file per root in the configuration folder
+// ($TAMZO_CONFIG_DIR, else $XDG_CONFIG_HOME/tamzo, else ~/.config/tamzo).
+// Every call reads the file afresh; writes replace the file atomically under a
+// lock, so TAMZO and TamzoSetup may write at the same time.
+
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+
+namespace tamzo {
+
+// The key path under which every machine setting lives.
+inline constexpr QStringView kPosKey = u"Software\\KELDO\\TAMZOPOS\\POS";
+
+namespace setting_status {
+inline constexpr int ok = 0;
+inline constexpr int notFound = 2;   // the store's own "not found"
+inline constexpr int failed = 99;    // unknown root, bad type letter, I/O failure
+}  // namespace setting_status
+
+struct SettingResult {
+    int status = setting_status::failed;
+    QVariant value;  // QString for "S", bool for "B"; the default when not found
+};
+
+class ConfigStore {
+public:
+    // Uses the configuration folder described above.
+    ConfigStore();
+    // Uses the given folder (tests, tools).
+    explicit ConfigStore(QString folder);
+
+    const QString& folder() const { return folder_; }
+
+    // root: "HKLM", "HKCU", "HKU", "HKDD", "HKCC" or "HKCR" (any other root: status
+    // 99, default returned / nothing written). type: "S" or "B", either case.
+    SettingResult read_setting(const QString& root, const QString& keyPath, const QString& valueName,
+                               const QString& type, const QVariant& defaultValue) const;
+    int write_setting(const QString& root, const QString& keyPath, const QString& valueName,
+                      const QString& type, const QVariant& value) const;
+
+    // Conveniences for the common case: HKLM, text, status ignored.
+    QString readText(const QString& keyPath, const QString& valueName, const QString& defaultValue = {}) const;
+    int writeText(const QString& keyPath, const QString& valueName, const QString& value) const;
+
+    // The per-user settings area of an application (the caller-ID listener's
+    // "RIZevevozu"): sections and value names compare without regard to case;
+    // values are numbers or text.
+    QVariant get_user_setting(const QString& application, const QString& section, const QString& name,
+                              const QVariant& defaultValue) const;
+    bool save_user_setting(const QString& application, const QString& section, const QString& name,
+                           const QVariant& value) const;
+
+    // The default configuration folder (environment as described above).
+    static QString defaultFolder();
+
+private:
+    QString folder_;
+};
+
+}  // namespace tamzo

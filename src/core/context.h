@@ -1,0 +1,43 @@
+#pragma once
+// The program-wide values: who is signed in, which terminal this is, where the
+// database lies. One object, built at start-up and handed to every service and
+// screen, so a test can build a screen against its own database and user.
+
+#include "core/config_store.h"
+#include "core/db/database.h"
+
+#include <QtCore/QString>
+
+#include <memory>
+
+namespace tamzo {
+
+class AppContext {
+public:
+    AppContext(db::ConnectionInfo connection, ConfigStore config = ConfigStore());
+
+    // USER_ID of the user who signed in last; 0 at start. Recorded as the doer
+    // of every logged action, check and time-sheet row.
+    qint64 current_user_id = 0;
+    // This terminal's name, "TERMINAL01" … "TERMINAL20".
+    QString current_terminal_id = QStringLiteral("TERMINAL01");
+    // "NEW_GUESTCHECK" or "MENU_EDIT", set by the sign-in screen's start buttons.
+    QString menu_edit_mode;
+    // CHECK_ID of the check this terminal wrote last.
+    qint64 current_check_id = 0;
+    // Card-payment service settings read at start-up.
+    QString payment_merchant_id;
+    QString payment_processor_list;
+
+    const db::ConnectionInfo& connection() const { return connection_; }
+    // The connection every data operation of this program uses.
+    db::Database& database() { return *database_; }
+    const ConfigStore& config() const { return config_; }
+
+private:
+    db::ConnectionInfo connection_;
+    std::unique_ptr<db::Database> database_;
+    ConfigStore config_;
+};
+
+}  // namespace tamzo

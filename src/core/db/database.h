@@ -1,0 +1,161 @@
+#pragma once
+// The database engine layer: one interface over SQLite (the embedded default)
+// and PostgreSQL (several terminals). Statements take bound parameters ("?"
+// placeholders) and never have values pasted into them; rows are read by column
+// name without regard to case. Nothing here throws: every failure is a returned
+// status, written to standard error too, and the next statement works as usual.
+
+#include "core/money.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace tamzo::db {
+
+enum class Engine { SQLite, PostgreSQL };
+
+// Where a database lies. For SQLite a file path; for PostgreSQL the usual
+// connection parameters. The password is never part of describe().
+struct ConnectionInfo {
+    Engine engine = Engine::SQLite;
+    QString path;  // SQLite file
+    QString host = QStringLiteral("localhost");
+    int port = 5432;
+    QString database;
+    QString user;
+    QString password;
+    QString options;  // extra libpq options "key=value;key=value"
+
+    static ConnectionInfo sqlite(const QString& path);
+    // libpq keyword form: "host=127.0.0.1 port=5432 dbname=pos user=tamzo password=…".
+    static std::optional<ConnectionInfo> fromConninfo(const QString& conninfo, QString* error = nullptr);
+    QString describe() const;  // for messages and logs; no secret in it
+};
+
+struct Status {
+    bool ok = true;
+    QString message;  // the engine's text when !ok
+
+    static Status success() { return {}; }
+    static Status failure(QString text) { return {false, std::move(text)}; }
+    explicit operator bool() const { return ok; }
+};
+
+// A bound value. Money binds exactly (ten-thousandths), date-times in the
+// engine's own form, bool as the engine's truth value, QVariant() as null.
+using Params = std::vector<QVariant>;
+
+// One row of a result: values by column name (any case) or position.
+class Row {
+public:
+    Row() = default;
+    bool has(QStringView column) const;
+    bool isNull(QStringView column) const;  // true also when the column is missing
+    QVariant value(QStringView column) const;  // invalid QVariant when missing
+    QVariant value(int index) const;
+
+    // Typed readers; null (or missing) gives the fallback.
+    QString text(QStringView column, const QString& fallback = {}) const;
+    qint64 integer(QStringView column, qint64 fallback = 0) const;
+    double number(QStringView column, double fallback = 0) const;
+    Money money(QStringView column, Money fallback = {}) const;
+    bool yesNo(QStringView column, bool fallback = false) const;
+    QDateTime dateTime(QStringView column) const;  // invalid when null
+
+private:
+    friend class Database;
+    std::shared_ptr<const QHash<QString, int>> index_;
+    std::vector<QVariant> values_;
+};
+
+struct Result {
+    Status status;
+    QStringList columns;  // as the engine names them
+    std::vector<Row> rows;
+
+    bool ok() const { return status.ok; }
+    int size() const { return static_cast<int>(rows.size()); }
+    bool empty() const { return rows.empty(); }
+    const Row* first() const { return rows.empty() ? nullptr : &rows.front(); }
+};
+
+struct ExecResult {
+    Status status;
+    qint64 rowsAffected = 0;
+    bool ok() const { return status.ok; }
+};
+
+struct InsertResult {
+    Status status;
+    qint64 key = 0;  // the generated key, when the table has one
+    bool ok() const { return status.ok; }
+};
+
+// (column, value) pairs of an insert, in order.
+using Fields = std::vector<std::pair<QString, QVariant>>;
+
+class Database {
+public:
+    explicit Database(ConnectionInfo info);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const ConnectionInfo& info() const { return info_; }
+    Engine engine() const { return info_.engine; }
+
+    // Opens the connection now (statements open it themselves when needed).
+    // For SQLite the file must exist unless createIfMissing.
+    Status open(bool createIfMissing = false);
+    bool isOpen() const;
+    void close();
+
+    // A statement that returns rows; all rows are read at once, so the count is
+    // known at once.
+    Result query(const QString& sql, const Params& params = {});
+    // A statement without rows (insert, update, delete, DDL).
+    ExecResult exec(const QString& sql, const Params& params = {});
+    // Inserts one row; identifiers are checked (letters, digits, "_") and quoted.
+    // keyColumn names the generated key to return (empty: none).
+    InsertResult insert(const QString& table, const Fields& fields, const QString& keyColumn = {});
+
+    // Runs work inside one transaction: committed when work returns true and
+    // every statement in it succeeded, rolled back as a whole otherwise. Nested
+    // calls join the outer transaction.
+    Status transaction(const std::function<bool(Database&)>& work);
+    bool inTransaction() const { return txDepth_ > 0; }
+
+    // The last failure's text (empty after a success).
+    const QString& lastError() const { return lastError_; }
+
+    // Identifiers: a name is valid when it is letters, digits and "_" and does
+    // not start with a digit. quote() gives the quoted form this engine matches
+    // with the name as written unquoted (PostgreSQL folds unquoted names to lower
+    // case; SQLite ignores case and keeps the name as written).
+    static bool isValidIdentifier(QStringView name);
+    QString quote(const QString& name) const;
+    static QString quoteIdentifier(const QString& name, Engine engine);
+
+private:
+    struct Impl;
+    void fail(const QString& sql, const QString& message);
+    QVariant toEngine(const QVariant& value) const;
+
+    ConnectionInfo info_;
+    std::unique_ptr<Impl> d_;
+    int txDepth_ = 0;
+    bool txFailed_ = false;
+    QString txError_;  // the first failure inside the open transaction
+    QString lastError_;
+};
+
+}  // namespace tamzo::db

@@ -1,0 +1,27 @@
+#pragma once
+// Where this machine's database lies, from the configuration store:
+//   DB ROLE "0"  this machine is the server: <server folder>/DATA/POS.DBX
+//   DB ROLE else a terminal: <DB PATH>/DATA/POS.DBX (one trailing separator of
+//                DB PATH dropped)
+// and, for PostgreSQL, DB ENGINE "POSTGRESQL" with PG HOST, PG PORT,
+// PG DATABASE, PG USER and PG PASSWORD under the same key (the password is a
+// setting, never shown or logged).
+
+#include "core/config_store.h"
+#include "core/db/database.h"
+
+namespace tamzo::db {
+
+inline constexpr QStringView kDbKey = u"Software\\KELDO\\TAMZOPOS\\POS\\DB";
+
+// The folder that holds DATA/POS.DBX on the server machine: $TAMZO_HOME, else
+// $XDG_DATA_HOME/tamzo, else ~/.local/share/tamzo.
+QString serverFolder();
+
+// The database file for a role and DB PATH (SQLite).
+QString databaseFilePath(const QString& role, const QString& dbPath, const QString& serverFolder);
+
+// The connection this machine's configuration describes.
+ConnectionInfo configuredConnection(const ConfigStore& config, const QString& serverFolder = db::serverFolder());
+
+}  // namespace tamzo::db
