@@ -45,7 +45,7 @@ QString hourOf(const QString& expr, Engine e)
 QString hoursBetween(const QString& from, const QString& to, Engine e)
 {
     return e == Engine::PostgreSQL ? QStringLiteral("EXTRACT(EPOCH FROM (%2 - %1)) / 3600.0").arg(from, to)
-                                   : QStringLiteral("(julianday(%2) - julianday(%1)) * 24.0").arg(from, to);
+                                   : QStringLiteral("(strftime('%s', %2) - strftime('%s', %1)) / 3600.0").arg(from, to);
 }
 
 QString dateOnly(const QString& expr, Engine e)
@@ -103,7 +103,7 @@ std::vector<View> buildViews()
                           {QStringLiteral("CountofCHECK_ID"), CT::Integer},
                           {QStringLiteral("SumOfDiscount"), CT::Money},
                           {QStringLiteral("Total"), CT::Money}},
-                         [](Engine e) {
+                         [](Engine e) -> QString {
                              return QStringLiteral("SELECT %1 AS SumOfSUB_TOTAL, %2 AS SumOfTAX, %3 AS CountofCHECK_ID, "
                                                    "%4 AS SumOfDiscount, %5 AS Total FROM GUEST_CHECK_MASTER M WHERE %6")
                                  .arg(sumMoney(QStringLiteral("M.SUB_TOTAL"), e), sumMoney(QStringLiteral("M.TAX"), e),
@@ -114,7 +114,7 @@ std::vector<View> buildViews()
     // Sales of those checks by line type.
     v.push_back(makeView(QStringLiteral("qrySalesByTransactionType_ItemType"),
                          {{QStringLiteral("ITEM_TYPE"), CT::Text}, {QStringLiteral("SumOfPRICE"), CT::Money}},
-                         [](Engine e) {
+                         [](Engine e) -> QString {
                              return QStringLiteral("SELECT D.ITEM_TYPE AS ITEM_TYPE, %1 AS SumOfPRICE FROM GUEST_CHECK_DETAILS D "
                                                    "INNER JOIN GUEST_CHECK_MASTER M ON M.CHECK_ID = D.CHECK_ID WHERE %2 "
                                                    "GROUP BY D.ITEM_TYPE")
@@ -127,7 +127,7 @@ std::vector<View> buildViews()
                           {QStringLiteral("check_count"), CT::Integer},
                           {QStringLiteral("Total"), CT::Money},
                           {QStringLiteral("guest_count"), CT::Integer}},
-                         [](Engine e) {
+                         [](Engine e) -> QString {
                              const QString hour = hourOf(QStringLiteral("M.") + q(QStringLiteral("DATE"), e), e);
                              return QStringLiteral("SELECT %1 AS HOUR_OF_DAY, %2 AS check_count, %3 AS Total, %4 AS guest_count "
                                                    "FROM GUEST_CHECK_MASTER M WHERE %5 GROUP BY %1")
@@ -143,7 +143,7 @@ std::vector<View> buildViews()
                           {QStringLiteral("check_count"), CT::Integer},
                           {QStringLiteral("guests_count"), CT::Integer},
                           {QStringLiteral("USER_ID"), CT::Integer}},
-                         [](Engine e) {
+                         [](Engine e) -> QString {
                              return QStringLiteral("SELECT U.LAST_NAME AS LAST_NAME, U.FIRST_NAME AS FIRST_NAME, %1 AS Total, "
                                                    "%2 AS check_count, %3 AS guests_count, M.USER_ID AS USER_ID "
                                                    "FROM GUEST_CHECK_MASTER M INNER JOIN USERS U ON U.USER_ID = M.USER_ID "
@@ -152,7 +152,7 @@ std::vector<View> buildViews()
                                       countOf(QStringLiteral("M.CHECK_ID"), e), sumInt(QStringLiteral("M.GUESTS"), e), kSoldCheck);
                          }));
 
-    v.push_back(makeView(QStringLiteral("qrySalesByTerminal"), terminalCols, [](Engine e) {
+    v.push_back(makeView(QStringLiteral("qrySalesByTerminal"), terminalCols, [](Engine e) -> QString {
         return QStringLiteral("SELECT M.TERMINAL_ID AS TERMINAL_ID, %1 AS Total, %2 AS check_count, %3 AS guests_count "
                               "FROM GUEST_CHECK_MASTER M WHERE %4 GROUP BY M.TERMINAL_ID")
             .arg(sumMoney(QStringLiteral("COALESCE(M.SUB_TOTAL, 0) + COALESCE(M.TAX, 0)"), e),
@@ -163,7 +163,7 @@ std::vector<View> buildViews()
     // settling it.
     Cols servingCols = terminalCols;
     servingCols.push_back({QStringLiteral("avg_minutes"), CT::Number});
-    v.push_back(makeView(QStringLiteral("qryServingTimeReport"), servingCols, [](Engine e) {
+    v.push_back(makeView(QStringLiteral("qryServingTimeReport"), servingCols, [](Engine e) -> QString {
         const QString minutes = QStringLiteral("(%1) * 60.0").arg(hoursBetween(QStringLiteral("M.") + q(QStringLiteral("DATE"), e),
                                                                            QStringLiteral("M.TIME_CLOSED"), e));
         return QStringLiteral("SELECT M.TERMINAL_ID AS TERMINAL_ID, %1 AS Total, %2 AS check_count, %3 AS guests_count, "
@@ -180,9 +180,9 @@ std::vector<View> buildViews()
                         {QStringLiteral("VOID_REASON"), CT::Text},    {QStringLiteral("VOIDED_BY"), CT::Number}};
     // Voided checks of the current drawers (not yet reset) …
     v.push_back(makeView(QStringLiteral("qryVoidsCurrent"), voidCols,
-                         [](Engine e) { return voidsFrom(QStringLiteral("GUEST_CHECK_MASTER"), e); }));
+                         [](Engine e) -> QString { return voidsFrom(QStringLiteral("GUEST_CHECK_MASTER"), e); }));
     // … and of the current and the archived drawers together.
-    v.push_back(makeView(QStringLiteral("qryVoidsAll"), voidCols, [](Engine e) {
+    v.push_back(makeView(QStringLiteral("qryVoidsAll"), voidCols, [](Engine e) -> QString {
         return voidsFrom(QStringLiteral("GUEST_CHECK_MASTER"), e) + QStringLiteral(" UNION ALL ") +
                voidsFrom(QStringLiteral("GUEST_CHECK_MASTER_CLOSED"), e);
     }));
@@ -198,7 +198,7 @@ std::vector<View> buildViews()
                           {QStringLiteral("TAX_RATE"), CT::Text},
                           {QStringLiteral("DISABLE"), CT::YesNo},
                           {QStringLiteral("POSITION"), CT::Integer}},
-                         [](Engine) {
+                         [](Engine) -> QString {
                              return QStringLiteral(
                                  "SELECT M.MODIFIER_GROUP_NUMBER AS MODIFIER_GROUP_NUMBER, "
                                  "G.MODIFIER_GROUP_DESCRIPTION AS MODIFIER_GROUP_DESCRIPTION, G.Caption AS GROUP_CAPTION, "
@@ -218,7 +218,7 @@ std::vector<View> buildViews()
                           {QStringLiteral("SHIFT_DATE"), CT::DateTime},
                           {QStringLiteral("ID"), CT::Counter},
                           {QStringLiteral("USER_ID"), CT::Integer}},
-                         [](Engine e) {
+                         [](Engine e) -> QString {
                              return QStringLiteral(
                                         "SELECT U.JOB_TYPE AS JOB_TYPE, COALESCE(U.FIRST_NAME, '') || ' ' || COALESCE(U.LAST_NAME, '') "
                                         "AS USER_NAME, %1 AS TOTAL_HOURS, T.shift_start AS shift_start, T.shift_end AS shift_end, "
