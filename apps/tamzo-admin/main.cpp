@@ -19,6 +19,8 @@ const char* kUsage =
     "                                     upgrade a database to this program's schema\n"
     "  check [FOLDER | --postgres CONNINFO]\n"
     "                                     check that every table, column and view exists\n"
+    "  setting KEYPATH NAME [VALUE]       read (exit 3 when not set) or write a text\n"
+    "                                     setting of this machine (root HKLM)\n"
     "\n"
     "Without FOLDER or --postgres, migrate and check use the database this\n"
     "machine's configuration names. CONNINFO is a libpq connection text such as\n"
@@ -106,6 +108,26 @@ int main(int argc, char** argv)
         if (!args.isEmpty()) return usage(QStringLiteral("unexpected argument %1").arg(args.first()));
         return report(command == u"migrate" ? tamzo::schema::migrateDatabase(target->info)
                                             : tamzo::schema::checkDatabase(target->info));
+    }
+    if (command == u"setting") {
+        if (args.size() < 2 || args.size() > 3) return usage(QStringLiteral("setting needs KEYPATH NAME [VALUE]"));
+        const tamzo::ConfigStore config;
+        if (args.size() == 3) {
+            if (config.write_setting(QStringLiteral("HKLM"), args[0], args[1], QStringLiteral("S"), args[2]) != tamzo::setting_status::ok) {
+                std::fprintf(stderr, "tamzo-admin: cannot write the setting in %s\n", qPrintable(config.folder()));
+                return 1;
+            }
+            return 0;
+        }
+        const auto r = config.read_setting(QStringLiteral("HKLM"), args[0], args[1], QStringLiteral("S"), QString());
+        if (r.status != tamzo::setting_status::ok) return 3;
+        // A password is a secret: it is written, never read back here.
+        if (args[1].contains(QStringLiteral("PASSWORD"), Qt::CaseInsensitive)) {
+            std::puts("(set)");
+            return 0;
+        }
+        std::printf("%s\n", qPrintable(r.value.toString()));
+        return 0;
     }
     return usage(QStringLiteral("unknown command %1").arg(command));
 }
