@@ -11,6 +11,7 @@ PACKAGES=(
   libcups2-dev libzint-dev fonts-liberation2 fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   postgresql-15 postgresql-client-15
+  cups-daemon cups-client poppler-utils
   xvfb xauth imagemagick
 )
 

@@ -1,10 +1,19 @@
 // tamzo-admin: the scriptable form of what a restaurant's IT person does.
 #include "core/config_store.h"
+#include "core/context.h"
 #include "core/db/location.h"
+#include "printing/drawer.h"
+#include "printing/printers.h"
+#include "printing/render.h"
+#include "printing/script.h"
 #include "schema/dbtool.h"
 
-#include <QtCore/QCoreApplication>
+#include <QtCore/QBuffer>
+#include <QtCore/QFile>
 #include <QtCore/QStringList>
+#include <QtCore/QTime>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
 
 #include <cstdio>
 
@@ -22,11 +31,24 @@ const char* kUsage =
     "  setting KEYPATH NAME [VALUE]       read (exit 3 when not set) or write a text\n"
     "                                     setting of this machine (root HKLM)\n"
     "\n"
+    "  printers                           the printers this terminal knows and where each goes\n"
+    "  print-test [PRINTER]               print the test page (on the default printer)\n"
+    "  print FILE [PRINTER]               print a document script (see below)\n"
+    "  render FILE [--escpos | --pdf OUT] a document script as its text transcript,\n"
+    "                                     its ESC/POS bytes (standard output) or a PDF\n"
+    "  drawer                             open the cash drawer due now on the default printer\n"
+    "  store-logo PRINTER PICTURE         store a picture as the receipt printer's logo\n"
+    "  deliver                            send the jobs that wait for their printers now\n"
+    "\n"
     "Without FOLDER or --postgres, migrate and check use the database this\n"
     "machine's configuration names. CONNINFO is a libpq connection text such as\n"
     "\"host=127.0.0.1 port=5432 dbname=tamzo user=tamzo\" (a password may be\n"
     "given as PGPASSWORD in the environment instead of in the text).\n"
-    "--demo loads the demo restaurant.\n";
+    "--demo loads the demo restaurant.\n"
+    "\n"
+    "A document script is text printed line by line; lines starting with @ set\n"
+    "the page: @font NAME, @size POINTS, @bold on|off, @logo, @control G|A|a|F|P;\n"
+    "@@ prints a line starting with @; # starts a comment line.\n";
 
 int usage(const QString& problem = {})
 {
@@ -80,11 +102,141 @@ std::optional<Target> parseTarget(QStringList& args, bool required, QString* err
     return t;
 }
 
+QString stateText(const tamzo::printing::PrintOutcome& o)
+{
+    using S = tamzo::printing::PrintOutcome::State;
+    switch (o.state) {
+    case S::Printed: return QStringLiteral("sent to %1").arg(o.printer);
+    case S::Kept: return QStringLiteral("kept for %1: %2").arg(o.printer, o.path);
+    case S::Waiting: return QStringLiteral("waiting for %1 (%2): %3").arg(o.printer, o.message, o.path);
+    case S::Failed: return QStringLiteral("not printed on %1: %2").arg(o.printer, o.message);
+    }
+    return {};
+}
+
+int reportPrint(const tamzo::printing::PrintOutcome& o)
+{
+    const bool ok = o.state != tamzo::printing::PrintOutcome::State::Failed;
+    std::fprintf(ok ? stdout : stderr, "%s\n", qPrintable(stateText(o)));
+    return ok ? 0 : 1;
+}
+
+// Chooses the printer as every printout does; says so when the name is unknown.
+void choosePrinter(tamzo::printing::Printing& printing, const QString& name)
+{
+    if (name.isEmpty()) return;
+    if (!printing.findPrinter(name))
+        std::fprintf(stderr, "tamzo-admin: no printer is named \"%s\" here; the current printer \"%s\" prints instead\n",
+                     qPrintable(name), qPrintable(printing.currentPrinter()));
+    printing.select_printer(name);
+}
+
+std::optional<tamzo::printing::PrintDocument> readScript(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "tamzo-admin: cannot read %s: %s\n", qPrintable(path), qPrintable(file.errorString()));
+        return std::nullopt;
+    }
+    QString error;
+    auto doc = tamzo::printing::parseDocumentScript(QString::fromUtf8(file.readAll()), &error);
+    if (!doc) std::fprintf(stderr, "tamzo-admin: %s: %s\n", qPrintable(path), qPrintable(error));
+    return doc;
+}
+
+int printingCommand(const QString& command, QStringList args)
+{
+    using namespace tamzo::printing;
+    const tamzo::ConfigStore config;
+    Printing printing(config);
+    if (command == u"printers") {
+        if (!args.isEmpty()) return usage(QStringLiteral("printers takes no arguments"));
+        const QString def = printing.defaultPrinter();
+        for (const PrinterTarget& t : printing.installedPrinters())
+            std::printf("%-20s %s%s\n", qPrintable(t.name),
+                        qPrintable(t.describe(t.kind == PrinterTarget::Kind::Spool ? printing.folderOf(t.name) : QString())),
+                        t.name == def ? " (default)" : "");
+        return 0;
+    }
+    if (command == u"print-test") {
+        if (args.size() > 1) return usage(QStringLiteral("print-test takes one printer name at most"));
+        choosePrinter(printing, args.value(0));
+        return reportPrint(printing.print(testPage(printing.currentPrinter())));
+    }
+    if (command == u"print") {
+        if (args.isEmpty() || args.size() > 2) return usage(QStringLiteral("print needs FILE [PRINTER]"));
+        const auto doc = readScript(args[0]);
+        if (!doc) return 1;
+        choosePrinter(printing, args.value(1));
+        return reportPrint(printing.print(*doc));
+    }
+    if (command == u"render") {
+        if (args.isEmpty()) return usage(QStringLiteral("render needs FILE"));
+        const QString file = args.takeFirst();
+        const auto doc = readScript(file);
+        if (!doc) return 1;
+        if (args.isEmpty()) {
+            std::fputs(renderTranscript(*doc).toUtf8().constData(), stdout);
+            return 0;
+        }
+        if (args.size() == 1 && args[0] == u"--escpos") {
+            const QByteArray bytes = renderEscPos(*doc);
+            std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+            return 0;
+        }
+        if (args.size() == 2 && args[0] == u"--pdf") {
+            QFile out(args[1]);
+            QString error;
+            if (!out.open(QIODevice::WriteOnly) || !renderPdf(*doc, &out, &error)) {
+                std::fprintf(stderr, "tamzo-admin: cannot write %s: %s\n", qPrintable(args[1]),
+                             qPrintable(error.isEmpty() ? out.errorString() : error));
+                return 1;
+            }
+            return 0;
+        }
+        return usage(QStringLiteral("render takes --escpos or --pdf OUT"));
+    }
+    if (command == u"drawer") {
+        if (!args.isEmpty()) return usage(QStringLiteral("drawer takes no arguments"));
+        tamzo::AppContext context(tamzo::db::configuredConnection(config), config);
+        const tamzo::db::Result r = context.database().query(QStringLiteral("SELECT CASH_DRAWER_A FROM PREFERENCES"));
+        if (!r.ok()) return 1;
+        if (r.empty() || !r.rows.front().yesNo(u"CASH_DRAWER_A")) {
+            std::puts("this restaurant uses no cash drawer (PREFERENCES.CASH_DRAWER_A is off): nothing sent");
+            return 0;
+        }
+        const QByteArray bytes = drawerOpeningBytes(config, QTime::currentTime());
+        open_cash_drawer(context, printing);
+        std::printf("sent %s to %s\n", bytes.toHex(' ').constData(), qPrintable(printing.currentPrinter()));
+        return 0;
+    }
+    if (command == u"store-logo") {
+        if (args.size() != 2) return usage(QStringLiteral("store-logo needs PRINTER PICTURE"));
+        const QImage picture(args[1]);
+        if (picture.isNull()) {
+            std::fprintf(stderr, "tamzo-admin: %s is not a picture this program reads\n", qPrintable(args[1]));
+            return 1;
+        }
+        choosePrinter(printing, args[0]);
+        const int result = reportPrint(printing.print_raw(storedLogoDefinition(picture), QStringLiteral("Advanced Sample Program")));
+        if (result == 0) std::puts("Please wait while resetting printer.");
+        return result;
+    }
+    if (command == u"deliver") {
+        const int left = printing.deliverPending();
+        std::printf("%d job(s) still waiting\n", left);
+        return left == 0 ? 0 : 1;
+    }
+    return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Printouts are rendered without a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args[0] == u"--help" || args[0] == u"-h" || args[0] == u"help") {
         if (args.isEmpty()) return usage();
@@ -129,5 +281,6 @@ int main(int argc, char** argv)
         std::printf("%s\n", qPrintable(r.value.toString()));
         return 0;
     }
+    if (const int r = printingCommand(command, args); r >= 0) return r;
     return usage(QStringLiteral("unknown command %1").arg(command));
 }

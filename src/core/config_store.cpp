@@ -513,6 +513,24 @@ int ConfigStore::write_setting(const QString& root, const QString& keyPath, cons
     return written ? setting_status::ok : setting_status::failed;
 }
 
+QStringList ConfigStore::valueNames(const QString& root, const QString& keyPath) const
+{
+    namespace cd = config_detail;
+    QStringList names;
+    QString text;
+    if (!cd::isKnownRoot(root) || cd::readFile(QDir(folder_).filePath(root + u".ini"), text) != cd::FileRead::ok)
+        return names;
+    const cd::Document doc = cd::parsedDocument(text);
+    for (const cd::Section& s : doc.sections) {
+        if (!s.hasHeader || !cd::sameKey(s.path, keyPath))
+            continue;
+        for (const cd::Line& line : s.lines)
+            if (line.isEntry && !names.contains(line.name, Qt::CaseInsensitive))
+                names << line.name;
+    }
+    return names;
+}
+
 QString ConfigStore::readText(const QString& keyPath, const QString& valueName, const QString& defaultValue) const
 {
     return read_setting(QStringLiteral("HKLM"), keyPath, valueName, QStringLiteral("S"), defaultValue).value.toString();

@@ -7,6 +7,7 @@
 // lock, so TAMZO and TamzoSetup may write at the same time.
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
 
 namespace tamzo {
@@ -40,6 +41,10 @@ public:
                                const QString& type, const QVariant& defaultValue) const;
     int write_setting(const QString& root, const QString& keyPath, const QString& valueName,
                       const QString& type, const QVariant& value) const;
+
+    // The names of the values under a key, in the order the file has them
+    // (empty for an unknown root or key).
+    QStringList valueNames(const QString& root, const QString& keyPath) const;
 
     // Conveniences for the common case: HKLM, text, status ignored.
     QString readText(const QString& keyPath, const QString& valueName, const QString& defaultValue = {}) const;

@@ -195,6 +195,9 @@ TEST_F(ConfigStoreTest, ReadsAHandEditedFileAndKeepsItsComments)
     const QString text = fileText(QStringLiteral("HKLM.ini"));
     EXPECT_TRUE(text.contains(u"; set up by hand"));
     EXPECT_TRUE(text.contains(u"# the name of the place"));
+    EXPECT_EQ(store.valueNames(QStringLiteral("HKLM"), config.toLower()),
+              (QStringList{QStringLiteral("TOUCH SCREEN ID"), QStringLiteral("RESTAURANT NAME"), QStringLiteral("LOGO TYPE")}));
+    EXPECT_TRUE(store.valueNames(QStringLiteral("HKLM"), QStringLiteral("Software\\NOWHERE")).isEmpty());
 }
 
 // Two writers at once, each with its own store object: neither loses a value.
