@@ -24,6 +24,15 @@ if [ "$role" = "0" ] && [ "${engine^^}" != "POSTGRESQL" ]; then
   fi
 fi
 
+# Without printers of its own, a fresh machine keeps each printout in a spool
+# folder per printer (the receipt printer and the demo's kitchen printers).
+pkey='Software\KELDO\TAMZOPOS\POS\PRINTERS'
+if ! "$admin" setting "$pkey" "slipPrinter" >/dev/null 2>&1; then
+  for p in slipPrinter PRINTER_A PRINTER_B PRINTER_C PRINTER_D; do
+    "$admin" setting "$pkey" "$p" spool
+  done
+fi
+
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display: running on a virtual 800x600 screen (xvfb-run)."
   exec xvfb-run -a -s "-screen 0 800x600x24" "$build/apps/TAMZO/TAMZO"
