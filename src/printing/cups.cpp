@@ -2,8 +2,6 @@
 
 #include <cups/cups.h>
 
-#include <cerrno>
-#include <cstring>
 #include <memory>
 
 namespace tamzo::printing {
@@ -15,6 +13,8 @@ namespace {
 constexpr int kCupsConnectMs = 1500;
 constexpr double kCupsListAnswerSeconds = 5.0;
 constexpr double kCupsJobAnswerSeconds = 15.0;
+// Any address family: IPv4, IPv6 or the local socket, as the server name says.
+constexpr int kCupsAnyFamily = 0;
 
 struct CupsHttpClose {
     void operator()(http_t* http) const { httpClose(http); }
@@ -34,6 +34,12 @@ const char* cupsNoPassword(const char*, http_t*, const char*, const char*, void*
     return nullptr;
 }
 
+QString cupsErrorText()
+{
+    const char* text = cupsLastErrorString();
+    return text && *text ? QString::fromUtf8(text) : QStringLiteral("unknown error");
+}
+
 QString cupsServerName()
 {
     const char* server = cupsServer();
@@ -44,24 +50,15 @@ QString cupsServerName()
 CupsHttp cupsConnect(double answerSeconds, QString* error)
 {
     cupsSetPasswordCB2(cupsNoPassword, nullptr);
-    errno = 0;
-    CupsHttp http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kCupsConnectMs, nullptr));
+    CupsHttp http(
+        httpConnect2(cupsServer(), ippPort(), nullptr, kCupsAnyFamily, cupsEncryption(), 1, kCupsConnectMs, nullptr));
     if (!http) {
-        if (error) {
-            const int err = errno;
-            *error = QStringLiteral("Cannot reach the print server %1: %2")
-                         .arg(cupsServerName(), QString::fromLocal8Bit(err ? std::strerror(err) : cupsLastErrorString()));
-        }
+        if (error)
+            *error = QStringLiteral("Cannot reach the print server %1: %2").arg(cupsServerName(), cupsErrorText());
         return http;
     }
     httpSetTimeout(http.get(), answerSeconds, cupsGiveUpWaiting, nullptr);
     return http;
-}
-
-QString cupsLastError()
-{
-    const char* text = cupsLastErrorString();
-    return text && *text ? QString::fromUtf8(text) : QStringLiteral("unknown error");
 }
 
 }  // namespace
@@ -93,7 +90,7 @@ bool cupsSubmit(const QString& queue, const QByteArray& data, bool raw, const QS
         if (error) *error = why;
         return false;
     };
-    if (queue.isEmpty()) return fail(QStringLiteral("No CUPS queue named"));
+    if (queue.isEmpty()) return fail(QStringLiteral("No CUPS queue given"));
 
     QString connectError;
     const CupsHttp http = cupsConnect(kCupsJobAnswerSeconds, &connectError);
@@ -102,19 +99,29 @@ bool cupsSubmit(const QString& queue, const QByteArray& data, bool raw, const QS
     const QByteArray name = queue.toUtf8();
     const QByteArray jobTitle = title.toUtf8();
     const int job = cupsCreateJob(http.get(), name.constData(), jobTitle.constData(), 0, nullptr);
-    if (job <= 0) return fail(QStringLiteral("CUPS queue %1 refused the job: %2").arg(queue, cupsLastError()));
+    if (job <= 0) {
+        QString why = cupsErrorText();
+        // cupsCreateJob looks the queue up first and, when that fails, says
+        // only "No such file or directory"; the lookup itself has the server's
+        // own words.
+        if (cups_dest_t* dest = cupsGetNamedDest(http.get(), name.constData(), nullptr))
+            cupsFreeDests(1, dest);
+        else if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
+            why = cupsErrorText();
+        return fail(QStringLiteral("CUPS queue %1 refused the job: %2").arg(queue, why));
+    }
 
     const char* format = raw ? CUPS_FORMAT_RAW : CUPS_FORMAT_PDF;
     QString problem;
     if (cupsStartDocument(http.get(), name.constData(), job, jobTitle.constData(), format, 1) != HTTP_STATUS_CONTINUE) {
-        problem = cupsLastError();
+        problem = cupsErrorText();
     } else {
-        const bool written =
-            cupsWriteRequestData(http.get(), data.constData(), static_cast<size_t>(data.size())) == HTTP_STATUS_CONTINUE;
+        const bool written = cupsWriteRequestData(http.get(), data.constData(), static_cast<size_t>(data.size())) ==
+                             HTTP_STATUS_CONTINUE;
         // Finishing reads the server's answer, so it runs even after a failed
         // write: the answer says why.
         const ipp_status_t finished = cupsFinishDocument(http.get(), name.constData());
-        if (!written || finished > IPP_STATUS_OK_CONFLICTING) problem = cupsLastError();
+        if (!written || finished > IPP_STATUS_OK_CONFLICTING) problem = cupsErrorText();
     }
     if (!problem.isEmpty()) {
         cupsCancelJob2(http.get(), name.constData(), job, 0);

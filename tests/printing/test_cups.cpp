@@ -9,9 +9,10 @@
 // filter ("gziptoany"), which the Debian server packages do not include, so
 // raw jobs to a file: queue complete without writing anything.
 //
-// When run as root, cupsd starts backends as user lp unless the backend file is
+// Run as root, cupsd starts backends as user lp unless the backend file is
 // readable by its owner only; the backend is 0700, so it runs as root and can
-// write into the (0700) temporary folder.
+// write into the (0700) temporary folder. Run as anyone else, cupsd runs
+// everything as that user and needs no User setting.
 
 #include "printing/cups.h"
 
@@ -23,6 +24,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtGui/QPageSize>
@@ -122,31 +124,32 @@ public:
                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
             return QStringLiteral("cannot write the backend");
 
-        QByteArray files = QStringLiteral("ServerRoot %1\n"
-                                          "RequestRoot %1/spool\n"
-                                          "TempDir %1/spool/tmp\n"
-                                          "CacheDir %1/cache\n"
-                                          "StateDir %1/state\n"
-                                          "DataDir /usr/share/cups\n"
-                                          "ServerBin %1/bin\n"
-                                          "ErrorLog %1/error_log\n"
-                                          "AccessLog %1/access_log\n"
-                                          "PageLog %1/page_log\n"
-                                          "Printcap %1/printcap\n")
-                               .arg(root)
-                               .toLocal8Bit();
+        const QByteArray files = QStringLiteral(
+                                     "ServerRoot %1\n"
+                                     "RequestRoot %1/spool\n"
+                                     "TempDir %1/spool/tmp\n"
+                                     "CacheDir %1/cache\n"
+                                     "StateDir %1/state\n"
+                                     "DataDir /usr/share/cups\n"
+                                     "ServerBin %1/bin\n"
+                                     "ErrorLog %1/error_log\n"
+                                     "AccessLog %1/access_log\n"
+                                     "PageLog %1/page_log\n"
+                                     "Printcap %1/printcap\n")
+                                     .arg(root)
+                                     .toLocal8Bit();
         // Not root: cupsd runs everything as the user that started it.
-        if (::geteuid() != 0) files += QStringLiteral("User %1\n").arg(::geteuid()).toLatin1();
         // Everything from loopback is allowed without a password; nothing
         // else can connect.
-        const QByteArray server = QStringLiteral("LogLevel info\n"
-                                                 "Listen 127.0.0.1:%1\n"
-                                                 "WebInterface No\n"
-                                                 "Browsing No\n"
-                                                 "DefaultAuthType None\n"
-                                                 "<Location />\n  Order deny,allow\n  Allow from 127.0.0.1\n</Location>\n"
-                                                 "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
-                                                 "    Allow from 127.0.0.1\n  </Limit>\n</Policy>\n")
+        const QByteArray server = QStringLiteral(
+                                      "LogLevel info\n"
+                                      "Listen 127.0.0.1:%1\n"
+                                      "WebInterface No\n"
+                                      "Browsing No\n"
+                                      "DefaultAuthType None\n"
+                                      "<Location />\n  Order deny,allow\n  Allow from 127.0.0.1\n</Location>\n"
+                                      "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
+                                      "    Allow from 127.0.0.1\n  </Limit>\n</Policy>\n")
                                       .arg(port_)
                                       .toLatin1();
         if (!writeFile(root + QStringLiteral("/cups-files.conf"), files) ||
@@ -166,15 +169,17 @@ public:
             socket.connectToHost(QHostAddress::LocalHost, port_);
             if (socket.waitForConnected(200)) break;
             if (process_.state() == QProcess::NotRunning || deadline.hasExpired())
-                return QStringLiteral("cupsd is not answering on port %1\n%2").arg(port_).arg(log());
+                return QStringLiteral("cupsd is not answering on port %1\n%2\n%3")
+                    .arg(QString::number(port_), QString::fromLocal8Bit(process_.readAll()), log());
             QThread::msleep(50);
         }
 
         // Two raw queues (no -m: no driver, documents pass unchanged); the
         // second is the default, so the default is not merely the first name.
         for (const char* queue : {"a", "b"}) {
-            const QString error = lpadmin({QStringLiteral("-p"), QStringLiteral("tamzo_%1").arg(queue), QStringLiteral("-E"),
-                                           QStringLiteral("-v"), QStringLiteral("tamzotest:%1").arg(outDir(queue))});
+            const QString error = lpadmin({QStringLiteral("-p"), QStringLiteral("tamzo_%1").arg(QLatin1String(queue)),
+                                           QStringLiteral("-E"), QStringLiteral("-v"),
+                                           QStringLiteral("tamzotest:%1").arg(outDir(queue))});
             if (!error.isEmpty()) return error;
         }
         return lpadmin({QStringLiteral("-d"), QStringLiteral("tamzo_b")});
@@ -193,7 +198,10 @@ public:
     ~PrivateCupsd() { stop(); }
 
     QString address() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
-    QString outDir(const char* queue) const { return dir_.filePath(QStringLiteral("out-%1").arg(QLatin1String(queue))); }
+    QString outDir(const char* queue) const
+    {
+        return dir_.filePath(QStringLiteral("out-%1").arg(QLatin1String(queue)));
+    }
 
     QString log() const
     {
@@ -314,7 +322,7 @@ TEST_F(CupsQueue, ListsTheServersQueuesAndItsDefault)
     EXPECT_TRUE(queues.contains(QStringLiteral("tamzo_a"))) << queues.join(u' ').toStdString();
     EXPECT_TRUE(queues.contains(QStringLiteral("tamzo_b"))) << queues.join(u' ').toStdString();
     EXPECT_EQ(queues.count(QStringLiteral("tamzo_b")), 1);
-    EXPECT_EQ(defaultQueue, QStringLiteral("tamzo_b"));
+    EXPECT_EQ(defaultQueue.toStdString(), "tamzo_b");
 }
 
 TEST_F(CupsQueue, JobsArriveUnchangedInTheirFormat)
@@ -344,8 +352,8 @@ TEST_F(CupsQueue, JobsArriveUnchangedInTheirFormat)
         const std::optional<ArrivedJob> job = takeJob(cupsd_.outDir(c.queue));
         ASSERT_TRUE(job) << cupsd_.log().toStdString();
         EXPECT_TRUE(job->data == c.data) << job->data.size() << " bytes arrived of " << c.data.size();
-        EXPECT_EQ(job->format, c.format);
-        EXPECT_EQ(job->title, c.title);
+        EXPECT_EQ(job->format.toStdString(), c.format.toStdString());
+        EXPECT_EQ(job->title.toStdString(), c.title.toStdString());
     }
 }
 
@@ -353,8 +361,9 @@ TEST_F(CupsQueue, UnknownQueueIsRefusedWithAReason)
 {
     QString error;
     EXPECT_FALSE(cupsSubmit(QStringLiteral("no_such_queue"), "x", true, QStringLiteral("Print"), &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("no_such_queue"))) << error.toStdString();
-    EXPECT_TRUE(error.contains(QStringLiteral("does not exist"))) << error.toStdString();
+    // The queue, then the server's reason (in the server's language).
+    EXPECT_TRUE(error.contains(QRegularExpression(QStringLiteral("no_such_queue.*: .+")))) << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("No such file"))) << error.toStdString();
 }
 
 TEST_F(CupsQueue, StoppedServerListsNothingAndRefusesJobs)
