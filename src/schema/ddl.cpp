@@ -333,13 +333,30 @@ int schemaVersion(db::Database& database)
 
 namespace {
 
+// Creates a declared table (as this version declares it) unless it exists.
+bool createTableIfMissing(db::Database& d, const QString& name)
+{
+    const Table* t = findTable(name);
+    if (!t) return false;
+    // Asked of the catalogue: a failing probe would abort PostgreSQL's transaction.
+    const db::Result found =
+        d.engine() == Engine::PostgreSQL
+            ? d.query(QStringLiteral("SELECT 1 AS X FROM information_schema.tables WHERE table_schema = current_schema() AND table_name = ?"),
+                      {t->name.toLower()})
+            : d.query(QStringLiteral("SELECT 1 AS X FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {t->name});
+    if (!found.ok()) return false;
+    if (!found.empty()) return true;
+    return d.exec(createTable(*t, d.engine())).ok();
+}
+
 // Forward steps: step n brings a database of version n to n + 1. Each runs in
 // the same transaction as the version update, so a failed step changes nothing.
 using Step = std::function<bool(db::Database&)>;
 const std::vector<Step>& steps()
 {
     static const std::vector<Step> all = {
-        // Version 1 is the first schema; nothing comes before it.
+        // 1 → 2: refused sign-ins are recorded.
+        [](db::Database& d) { return createTableIfMissing(d, QStringLiteral("INVALID_LOGINS")); },
     };
     return all;
 }

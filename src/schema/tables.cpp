@@ -731,6 +731,18 @@ Columns inventoryMenuItemIngredients()
     return c;
 }
 
+// Every refused sign-in: when, on which terminal, and the ID that was typed
+// (the back office's "Invalid User Logins" list). Added in schema version 2.
+Columns invalidLogins()
+{
+    using enum ColumnType;
+    Columns c;
+    add(c, {"ID"}, Counter);
+    add(c, {"LOGIN_DATE"}, DateTime);
+    add(c, {"TERMINAL_ID", "USER_ID_TYPED"}, Text);
+    return c;
+}
+
 Columns quickbooksDefinitions()
 {
     using enum ColumnType;
@@ -800,6 +812,7 @@ std::vector<Table> buildTables()
     t.push_back(table("INVENTORY_LOCATIONS", inventoryLocations()));
     t.push_back(table("INVENTORY_MENU_ITEM_INGREDIENTS", inventoryMenuItemIngredients()));
     t.push_back(table("QUICKBOOKS_DEFINITIONS", quickbooksDefinitions()));
+    t.push_back(table("INVALID_LOGINS", invalidLogins()));
     return t;
 }
 

@@ -250,6 +250,17 @@ TEST_P(Schema, VersionsMigrateForwardAndRefuseTheUnknown)
     EXPECT_TRUE(schema::migrate(db).ok);  // already current: nothing to do
     EXPECT_EQ(schema::schemaVersion(db), schema::kSchemaVersion);
 
+    // A version 1 database (no record of refused sign-ins) keeps its rows.
+    ASSERT_TRUE(db.exec(QStringLiteral("DROP TABLE INVALID_LOGINS")).ok());
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE SCHEMA_VERSION SET VERSION = 1")).ok());
+    ASSERT_TRUE(db.insert(QStringLiteral("VOID_REASONS"), {{QStringLiteral("VOID_REASON"), QStringLiteral("Kept")}}).ok());
+    EXPECT_FALSE(schema::checkSchema(db).ok());
+    const auto upgraded = schema::migrate(db);
+    EXPECT_TRUE(upgraded.ok) << upgraded.message.toStdString();
+    EXPECT_EQ(schema::schemaVersion(db), schema::kSchemaVersion);
+    EXPECT_TRUE(schema::checkSchema(db).ok()) << schema::checkSchema(db).problems.join(u'\n').toStdString();
+    EXPECT_EQ(db.query(QStringLiteral("SELECT * FROM VOID_REASONS WHERE VOID_REASON = 'Kept'")).size(), 1);
+
     ASSERT_TRUE(db.exec(QStringLiteral("UPDATE SCHEMA_VERSION SET VERSION = ?"), {schema::kSchemaVersion + 1}).ok());
     const auto newer = schema::migrate(db);
     EXPECT_FALSE(newer.ok);
