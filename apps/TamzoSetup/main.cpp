@@ -1,16 +1,19 @@
-// The terminal setup program. Until its window exists, it shows where this
-// machine's configuration lives.
+// The terminal setup program: one window over this machine's configuration
+// store; the program ends when the window closes.
 #include "core/config_store.h"
+#include "setup/frmsetup.h"
+#include "ui/skins.h"
 
+#include <QtGui/QFont>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QLabel>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QLabel label(QStringLiteral("TAMZO Setup\nConfiguration folder: %1").arg(tamzo::ConfigStore::defaultFolder()));
-    label.setAlignment(Qt::AlignCenter);
-    label.resize(640, 480);
-    label.show();
+    QApplication::setApplicationName(QStringLiteral("TamzoSetup"));
+    QApplication::setFont(QFont(tamzo::ui::sansFamily(), 11));
+
+    tamzo::setup::frmSetup window{tamzo::ConfigStore()};
+    window.show();
     return app.exec();
 }

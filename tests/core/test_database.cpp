@@ -26,7 +26,9 @@ protected:
                                      columnSqlType(ColumnType::Money, e), columnSqlType(ColumnType::Integer, e),
                                      columnSqlType(ColumnType::Number, e), columnSqlType(ColumnType::YesNo, e),
                                      columnSqlType(ColumnType::DateTime, e), columnSqlType(ColumnType::Memo, e));
-        if (e == Engine::PostgreSQL) ASSERT_TRUE(db.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext")).ok());
+        if (e == Engine::PostgreSQL) {
+            ASSERT_TRUE(db.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext")).ok());
+        }
         ASSERT_TRUE(db.exec(sql).ok()) << db.lastError().toStdString();
     }
 };
@@ -181,6 +183,120 @@ TEST_P(DatabaseLayer, GeneratedKeysComeFromTheInsert)
     const auto r = db.query(QStringLiteral("SELECT QTY FROM ITEMS WHERE ID = ?"), {b.key});
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r.rows.front().integer(u"QTY"), 2);
+}
+
+TEST_P(DatabaseLayer, ValuesComeBackAsTheSameTypesOnBothEngines)
+{
+    TAMZO_TEST_DB(db, false);
+    createItems(db);
+    QString longText;
+    for (int i = 0; i < 20000; ++i) longText += QStringLiteral("Küche ½ ¯ ") + QString::number(i);
+    const QDateTime stamp(QDate(2026, 12, 13), QTime(18, 5, 9));
+    struct Case {
+        const char* column;
+        QVariant bound;
+        QVariant expected;  // its type too; invalid: null
+    };
+    const std::vector<Case> cases = {
+        {"QTY", 42, qlonglong(42)},
+        {"QTY", qlonglong(9007199254740993LL), qlonglong(9007199254740993LL)},  // not exact as a double
+        {"PRICE", QVariant::fromValue(Money::fromRaw(-123456789)), qlonglong(-123456789)},
+        {"RATE", 0.1, 0.1},
+        {"RATE", 1.0 / 3, 1.0 / 3},
+        {"ITEM_NAME", QStringLiteral("Küche ½ ¯"), QStringLiteral("Küche ½ ¯")},
+        {"NOTES", longText, longText},
+        {"NOTES", QStringLiteral(""), QStringLiteral("")},  // empty is not null
+        {"NOTES", QString(), QVariant()},
+        {"NOTES", QVariant(), QVariant()},
+        {"STAMP", stamp, QStringLiteral("2026-12-13 18:05:09")},
+        {"STAMP", QDate(2026, 2, 1), QStringLiteral("2026-02-01 00:00:00")},
+        {"STAMP", QTime(7, 30), QStringLiteral("1899-12-30 07:30:00")},
+    };
+    for (const Case& c : cases) {
+        const QString column = QString::fromLatin1(c.column);
+        SCOPED_TRACE(column.toStdString() + " = " + c.bound.toString().left(40).toStdString());
+        const auto ins = db.insert(QStringLiteral("ITEMS"), {{column, c.bound}}, QStringLiteral("ID"));
+        ASSERT_TRUE(ins.ok()) << ins.status.message.toStdString();
+        // With a bound value and without one: the same types.
+        for (const auto& r : {db.query(QStringLiteral("SELECT %1 FROM ITEMS WHERE ID = ?").arg(column), {ins.key}),
+                              db.query(QStringLiteral("SELECT %1 FROM ITEMS WHERE ID = %2").arg(column).arg(ins.key))}) {
+            ASSERT_TRUE(r.ok()) << r.status.message.toStdString();
+            ASSERT_EQ(r.size(), 1);
+            const QVariant v = r.rows.front().value(0);
+            if (!c.expected.isValid()) {
+                EXPECT_TRUE(r.rows.front().isNull(column));
+                continue;
+            }
+            EXPECT_EQ(v.metaType(), c.expected.metaType()) << v.metaType().name();
+            EXPECT_EQ(v, c.expected);
+        }
+        // A bound value finds what it stored.
+        if (c.expected.isValid() && !c.expected.toString().isEmpty()) {
+            const auto found = db.query(QStringLiteral("SELECT ID FROM ITEMS WHERE %1 = ?").arg(column), {c.bound});
+            ASSERT_TRUE(found.ok()) << found.status.message.toStdString();
+            ASSERT_EQ(found.size(), 1);
+            EXPECT_EQ(found.rows.front().integer(u"ID"), ins.key);
+        }
+    }
+    // Date-times read as date-times and as text.
+    const auto r = db.query(QStringLiteral("SELECT STAMP FROM ITEMS WHERE STAMP = ?"), {stamp});
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.rows.front().dateTime(u"STAMP"), stamp);
+    EXPECT_EQ(r.rows.front().text(u"STAMP"), QStringLiteral("2026-12-13 18:05:09"));
+}
+
+TEST_P(DatabaseLayer, PlaceholdersAreCountedOutsideQuotesAndComments)
+{
+    TAMZO_TEST_DB(db, false);
+    createItems(db);
+    ASSERT_TRUE(db.insert(QStringLiteral("ITEMS"), {{QStringLiteral("ITEM_NAME"), QStringLiteral("it's ?")}, {QStringLiteral("QTY"), 3}}).ok());
+    const QString sql = QStringLiteral("SELECT ITEM_NAME AS \"what?\" FROM ITEMS -- one value?\n"
+                                       "WHERE ITEM_NAME = 'it''s ?' /* ? */ AND QTY = ?");
+    const auto r = db.query(sql, {3});
+    ASSERT_TRUE(r.ok()) << r.status.message.toStdString();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.rows.front().text(u"what?"), QStringLiteral("it's ?"));
+    // Too few or too many values: refused, and the statement still works.
+    EXPECT_FALSE(db.query(sql).ok());
+    EXPECT_FALSE(db.query(sql, {3, 4}).ok());
+    EXPECT_EQ(db.query(sql, {3}).size(), 1);
+}
+
+TEST_P(DatabaseLayer, AStatementKeptPreparedFollowsAChangedTable)
+{
+    TAMZO_TEST_DB(db, false);
+    createItems(db);
+    ASSERT_TRUE(db.insert(QStringLiteral("ITEMS"), {{QStringLiteral("QTY"), 5}}).ok());
+    const QString sql = QStringLiteral("SELECT * FROM ITEMS WHERE QTY = ?");
+    const auto before = db.query(sql, {5});
+    ASSERT_EQ(before.size(), 1);
+    EXPECT_FALSE(before.rows.front().has(u"EXTRA"));
+
+    ASSERT_TRUE(db.exec(QStringLiteral("ALTER TABLE ITEMS ADD COLUMN EXTRA ") + columnSqlType(ColumnType::Integer, db.engine())).ok());
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE ITEMS SET EXTRA = ?"), {7}).ok());
+    const auto after = db.query(sql, {5});
+    ASSERT_TRUE(after.ok()) << after.status.message.toStdString();
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_EQ(after.rows.front().integer(u"EXTRA"), 7);
+}
+
+TEST_P(DatabaseLayer, AConnectionTheServerDroppedIsOpenedAgain)
+{
+    if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "an embedded database has no server";
+    TAMZO_TEST_DB(db, false);
+    createItems(db);
+    const QString sql = QStringLiteral("SELECT COUNT(*) AS N FROM ITEMS WHERE QTY > ?");
+    ASSERT_TRUE(db.query(sql, {0}).ok());  // prepared on the first connection
+    const auto pid = db.query(QStringLiteral("SELECT pg_backend_pid() AS PID"));
+    ASSERT_EQ(pid.size(), 1);
+    auto other = db_holder->connectAgain();
+    // Waits until the server process has ended.
+    ASSERT_TRUE(other->query(QStringLiteral("SELECT pg_terminate_backend(?, 10000)"), {pid.rows.front().integer(u"PID")}).ok());
+
+    const auto r = db.query(sql, {0});
+    ASSERT_TRUE(r.ok()) << r.status.message.toStdString();
+    EXPECT_EQ(r.rows.front().integer(u"N"), 0);
+    EXPECT_NE(db.query(QStringLiteral("SELECT pg_backend_pid() AS PID")).rows.front().integer(u"PID"), pid.rows.front().integer(u"PID"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DatabaseLayer, tamzo::test::kEngines, tamzo::test::engineName);

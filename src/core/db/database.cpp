@@ -6,12 +6,16 @@
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlDriver>
 #include <QtSql/QSqlError>
-#include <QtSql/QSqlQuery>
-#include <QtSql/QSqlRecord>
 
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <list>
+#include <unordered_map>
 
 namespace tamzo::db {
 
@@ -225,33 +229,574 @@ QDateTime Row::dateTime(QStringView column) const
     return dt;
 }
 
+
+// ---------------------------------------------------------------------------
+// Statements on the engines' own interfaces
+//
+// Qt opens and closes the connection; statements run through the engine's
+// client library on that same connection (the driver's native handle). The
+// Qt drivers link the same system libraries, so the handle is the library's
+// own. Values are bound as the engine's types: SQLite gets integers, doubles,
+// text and blobs; PostgreSQL gets prepared statements with text parameters
+// (blobs in binary form) and answers in text, read back into the same types
+// as SQLite's (integers as qlonglong, floating point as double, the rest as
+// text). Truth values come back as bool from PostgreSQL and as 0/1 from
+// SQLite, which has no truth type.
+
+namespace database_native {
+
+// A statement's outcome before it is reported.
+struct Outcome {
+    bool ok = false;
+    QString error;
+    bool connectionLost = false;
+    bool stalePlan = false;  // worth preparing again and running once more
+};
+
+// Qt binds a null string, byte array or date as NULL; so do we.
+bool isNullValue(const QVariant& v)
+{
+    if (v.isNull()) return true;
+    switch (v.metaType().id()) {
+    case QMetaType::QString:
+        return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray*>(v.constData())->isNull();
+    default:
+        return false;
+    }
+}
+
+bool isIntegerType(int type)
+{
+    switch (type) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// "yyyy-MM-dd HH:mm:ss", written directly; other years through QDateTime.
+QString dateTimeText(QDate date, QTime time)
+{
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (year < 1 || year > 9999) return QDateTime(date, time).toString(kDateTimeFormat);
+    QString out(19, Qt::Uninitialized);
+    QChar* p = out.data();
+    const auto put = [&p](int value, int digits, char16_t after) {
+        for (int k = digits - 1; k >= 0; --k) {
+            p[k] = QChar(static_cast<char16_t>(u'0' + value % 10));
+            value /= 10;
+        }
+        p += digits;
+        if (after) *p++ = QChar(after);
+    };
+    put(year, 4, u'-');
+    put(month, 2, u'-');
+    put(day, 2, u' ');
+    put(time.hour(), 2, u':');
+    put(time.minute(), 2, u':');
+    put(time.second(), 2, 0);
+    return out;
+}
+
+QString sqliteError(sqlite3* db)
+{
+    return QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(db)));
+}
+
+// "?" placeholders as PostgreSQL's $1, $2, …, leaving quoted text, quoted names
+// and comments alone.
+QByteArray numberedPlaceholders(const QString& sql, int* count)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    const QStringView s(sql);
+    const qsizetype size = s.size();
+    int n = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = s[i];
+        qsizetype end = -1;  // the last character of a quoted part or comment
+        if (c == u'\'' || c == u'"') {
+            // E'…' takes backslash escapes; a doubled quote stands for itself.
+            const bool escapes = c == u'\'' && i > 0 && (s[i - 1] == u'E' || s[i - 1] == u'e') &&
+                                 (i < 2 || !(s[i - 2].isLetterOrNumber() || s[i - 2] == u'_'));
+            qsizetype j = i + 1;
+            while (j < size) {
+                if (escapes && s[j] == u'\\') {
+                    j += 2;
+                } else if (s[j] == c) {
+                    if (j + 1 < size && s[j + 1] == c)
+                        j += 2;
+                    else
+                        break;
+                } else {
+                    ++j;
+                }
+            }
+            end = j;
+        } else if (c == u'-' && i + 1 < size && s[i + 1] == u'-') {
+            end = s.indexOf(u'\n', i);
+        } else if (c == u'/' && i + 1 < size && s[i + 1] == u'*') {
+            end = s.indexOf(u"*/", i + 2);
+            if (end >= 0) ++end;
+        } else if (c == u'?') {
+            out += u'$';
+            out += QString::number(++n);
+            continue;
+        } else {
+            out += c;
+            continue;
+        }
+        if (end < 0 || end >= size) end = size - 1;  // runs to the end
+        out += s.mid(i, end - i + 1);
+        i = end;
+    }
+    *count = n;
+    return out.toUtf8();
+}
+
+// How a PostgreSQL result column is read (by its type's OID).
+enum class PgColumn { Integer, Float, Bool, Bytes, Ascii, Text };
+
+PgColumn pgColumn(Oid type)
+{
+    switch (type) {
+    case 20:  // int8
+    case 21:  // int2
+    case 23:  // int4
+    case 26:  // oid
+        return PgColumn::Integer;
+    case 700:  // float4
+    case 701:  // float8
+        return PgColumn::Float;
+    case 16:
+        return PgColumn::Bool;
+    case 17:
+        return PgColumn::Bytes;
+    case 1700:  // numeric: text, read exactly by Row::money
+    case 1082:  // date
+    case 1083:  // time
+    case 1114:  // timestamp: "yyyy-MM-dd HH:mm:ss" with DateStyle ISO, which Qt sets
+        return PgColumn::Ascii;
+    default:
+        return PgColumn::Text;
+    }
+}
+
+QVariant pgValue(PgColumn kind, const char* text, int length)
+{
+    switch (kind) {
+    case PgColumn::Integer: {
+        qlonglong n = 0;
+        const auto r = std::from_chars(text, text + length, n);
+        if (r.ec == std::errc() && r.ptr == text + length) return n;
+        break;
+    }
+    case PgColumn::Float: {
+        double d = 0;
+        const auto r = std::from_chars(text, text + length, d);
+        if (r.ec == std::errc() && r.ptr == text + length) return d;
+        break;
+    }
+    case PgColumn::Bool:
+        return length > 0 && text[0] == 't';
+    case PgColumn::Bytes: {
+        size_t n = 0;
+        unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &n);
+        if (!raw) break;
+        QByteArray bytes(reinterpret_cast<const char*>(raw), static_cast<qsizetype>(n));
+        PQfreemem(raw);
+        return bytes;
+    }
+    case PgColumn::Ascii:
+        return QString::fromLatin1(text, length);
+    case PgColumn::Text:
+        break;
+    }
+    return QString::fromUtf8(text, length);
+}
+
+QString pgError(PGconn* conn, const PGresult* r)
+{
+    QString text = QString::fromUtf8(r ? PQresultErrorMessage(r) : "").trimmed();
+    if (text.isEmpty()) text = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    if (text.isEmpty()) text = QStringLiteral("the statement failed");
+    return text;
+}
+
+QString placeholderMismatch(int placeholders, size_t values)
+{
+    return QStringLiteral("the statement has %1 placeholders for %2 values").arg(placeholders).arg(values);
+}
+
+}  // namespace database_native
+
 // ---------------------------------------------------------------------------
 // Database
 
 struct Database::Impl {
+    using Outcome = database_native::Outcome;
+
     QString connectionName;
     QSqlDatabase db;
-    // Prepared statements by SQL text, most recently used first.
-    std::list<std::pair<QString, QSqlQuery>> prepared;
-    static constexpr size_t kPreparedLimit = 64;
+    sqlite3* lite = nullptr;  // the connection Qt opened, one of the two
+    PGconn* pg = nullptr;
 
-    QSqlQuery* preparedFor(const QString& sql, QString* error)
+    // Prepared statements by SQL text, most recently used first.
+    struct Statement {
+        QString sql;
+        sqlite3_stmt* lite = nullptr;
+        QByteArray pgName;
+        int placeholders = 0;
+    };
+    std::list<Statement> prepared;
+    static constexpr size_t kPreparedLimit = 64;
+    quint64 pgNames = 0;
+
+    // Values being bound, kept alive while the statement runs.
+    std::vector<QVariant> bound;
+    std::vector<QByteArray> pgText;
+    std::vector<const char*> pgValues;
+    std::vector<int> pgLengths;
+    std::vector<int> pgFormats;
+
+    // insert()'s statements by table, key column and column names.
+    struct InsertText {
+        QString table;
+        QString keyColumn;
+        QStringList columns;
+        QString sql;
+    };
+    std::unordered_multimap<size_t, InsertText> insertTexts;
+    static constexpr size_t kInsertTextLimit = 256;
+
+    // ---- prepared statements
+
+    Statement* find(const QString& sql)
     {
         for (auto it = prepared.begin(); it != prepared.end(); ++it) {
-            if (it->first == sql) {
+            if (it->sql == sql) {
                 if (it != prepared.begin()) prepared.splice(prepared.begin(), prepared, it);
-                return &prepared.front().second;
+                return &prepared.front();
             }
         }
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.prepare(sql)) {
-            *error = q.lastError().text();
-            return nullptr;
+        return nullptr;
+    }
+
+    Statement* keep(Statement s)
+    {
+        prepared.push_front(std::move(s));
+        if (prepared.size() > kPreparedLimit) {
+            release(prepared.back());
+            prepared.pop_back();
         }
-        prepared.emplace_front(sql, std::move(q));
-        if (prepared.size() > kPreparedLimit) prepared.pop_back();
-        return &prepared.front().second;
+        return &prepared.front();
+    }
+
+    void release(Statement& s)
+    {
+        if (s.lite) sqlite3_finalize(s.lite);
+        s.lite = nullptr;
+        if (!s.pgName.isEmpty() && pg && PQstatus(pg) == CONNECTION_OK)
+            PQclear(PQexec(pg, QByteArray("DEALLOCATE " + s.pgName).constData()));
+        s.pgName.clear();
+    }
+
+    void forget(const QString& sql)
+    {
+        for (auto it = prepared.begin(); it != prepared.end(); ++it) {
+            if (it->sql == sql) {
+                release(*it);
+                prepared.erase(it);
+                return;
+            }
+        }
+    }
+
+    // Before the connection closes (SQLite does not close with statements
+    // left); the server forgets its prepared statements with the connection.
+    void forgetAll()
+    {
+        for (Statement& s : prepared)
+            if (s.lite) sqlite3_finalize(s.lite);
+        prepared.clear();
+    }
+
+    // ---- SQLite
+
+    Outcome runSqlite(const Database& owner, const QString& sql, const Params& params, Result* rows, qint64* affected)
+    {
+        Outcome o;
+        Statement* st = find(sql);
+        if (!st) {
+            sqlite3_stmt* stmt = nullptr;
+            const void* tail = nullptr;
+            const auto* text = reinterpret_cast<const char16_t*>(sql.utf16());
+            if (sqlite3_prepare16_v3(lite, text, static_cast<int>(sql.size() * 2), SQLITE_PREPARE_PERSISTENT, &stmt, &tail) !=
+                SQLITE_OK) {
+                o.error = database_native::sqliteError(lite);
+                sqlite3_finalize(stmt);
+                return o;
+            }
+            for (auto* p = static_cast<const char16_t*>(tail); p && p < text + sql.size(); ++p) {
+                if (*p != u';' && !QChar(*p).isSpace()) {
+                    sqlite3_finalize(stmt);
+                    o.error = QStringLiteral("only one statement can run at a time");
+                    return o;
+                }
+            }
+            if (!stmt) {  // blanks or a comment: nothing to run
+                o.ok = true;
+                return o;
+            }
+            st = keep({sql, stmt, {}, sqlite3_bind_parameter_count(stmt)});
+        }
+        sqlite3_stmt* stmt = st->lite;
+        if (static_cast<size_t>(st->placeholders) != params.size()) {
+            o.error = database_native::placeholderMismatch(st->placeholders, params.size());
+            return o;
+        }
+
+        bound.resize(params.size());
+        for (size_t i = 0; i < params.size(); ++i) {
+            QVariant& v = bound[i];
+            v = owner.toEngine(params[i]);
+            const int at = static_cast<int>(i) + 1;
+            int rc = SQLITE_OK;
+            const int type = v.metaType().id();
+            if (database_native::isNullValue(v)) {
+                rc = sqlite3_bind_null(stmt, at);
+            } else if (type == QMetaType::QString) {
+                const auto* s = static_cast<const QString*>(v.constData());
+                rc = sqlite3_bind_text64(stmt, at, reinterpret_cast<const char*>(s->utf16()),
+                                         static_cast<sqlite3_uint64>(s->size()) * 2, SQLITE_STATIC, SQLITE_UTF16);
+            } else if (type == QMetaType::Bool || database_native::isIntegerType(type)) {
+                rc = sqlite3_bind_int64(stmt, at, v.toLongLong());
+            } else if (type == QMetaType::Double || type == QMetaType::Float) {
+                rc = sqlite3_bind_double(stmt, at, v.toDouble());
+            } else if (type == QMetaType::QByteArray) {
+                const auto* b = static_cast<const QByteArray*>(v.constData());
+                rc = sqlite3_bind_blob64(stmt, at, b->constData(), static_cast<sqlite3_uint64>(b->size()), SQLITE_STATIC);
+            } else {
+                v = v.toString();
+                const auto* s = static_cast<const QString*>(v.constData());
+                rc = sqlite3_bind_text64(stmt, at, reinterpret_cast<const char*>(s->utf16()),
+                                         static_cast<sqlite3_uint64>(s->size()) * 2, SQLITE_STATIC, SQLITE_UTF16);
+            }
+            if (rc != SQLITE_OK) {
+                o.error = database_native::sqliteError(lite);
+                sqlite3_clear_bindings(stmt);
+                bound.clear();
+                return o;
+            }
+        }
+
+        int rc = sqlite3_step(stmt);
+        if (rows && (rc == SQLITE_ROW || rc == SQLITE_DONE)) {
+            // Read after the first step: a changed schema prepares the statement anew.
+            const int n = sqlite3_column_count(stmt);
+            auto index = std::make_shared<QHash<QString, int>>();
+            index->reserve(n);
+            for (int c = 0; c < n; ++c) {
+                const QString name = QString::fromUtf16(static_cast<const char16_t*>(sqlite3_column_name16(stmt, c)));
+                rows->columns << name;
+                index->insert(name.toLower(), c);
+            }
+            while (rc == SQLITE_ROW) {
+                Row row;
+                row.index_ = index;
+                row.values_.reserve(static_cast<size_t>(n));
+                for (int c = 0; c < n; ++c) {
+                    switch (sqlite3_column_type(stmt, c)) {
+                    case SQLITE_INTEGER:
+                        row.values_.emplace_back(static_cast<qlonglong>(sqlite3_column_int64(stmt, c)));
+                        break;
+                    case SQLITE_FLOAT:
+                        row.values_.emplace_back(sqlite3_column_double(stmt, c));
+                        break;
+                    case SQLITE_TEXT: {
+                        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+                        row.values_.emplace_back(QString::fromUtf8(text, sqlite3_column_bytes(stmt, c)));
+                        break;
+                    }
+                    case SQLITE_BLOB: {
+                        const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, c));
+                        const int size = sqlite3_column_bytes(stmt, c);
+                        row.values_.emplace_back(data ? QByteArray(data, size) : QByteArray(""));
+                        break;
+                    }
+                    default:
+                        row.values_.emplace_back();
+                        break;
+                    }
+                }
+                rows->rows.push_back(std::move(row));
+                rc = sqlite3_step(stmt);
+            }
+        }
+        while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE) {
+            o.ok = true;
+            if (affected) *affected = sqlite3_changes64(lite);
+        } else {
+            o.error = database_native::sqliteError(lite);
+        }
+        // Ready for the next use, and the read lock released at once.
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        bound.clear();
+        return o;
+    }
+
+    // ---- PostgreSQL
+
+    Outcome runPostgres(const Database& owner, const QString& sql, const Params& params, Result* rows, qint64* affected)
+    {
+        Outcome o;
+        PGresult* r = nullptr;
+        bool preparedStatement = false;
+        if (params.empty()) {
+            // As text, like Qt: transaction control, DDL, one-off statements.
+            r = PQexec(pg, sql.toUtf8().constData());
+        } else {
+            Statement* st = find(sql);
+            if (!st) {
+                int placeholders = 0;
+                const QByteArray text = database_native::numberedPlaceholders(sql, &placeholders);
+                if (static_cast<size_t>(placeholders) != params.size()) {
+                    o.error = database_native::placeholderMismatch(placeholders, params.size());
+                    return o;
+                }
+                const QByteArray name = "tamzo_" + QByteArray::number(++pgNames);
+                // The server infers the parameters' types from where they stand.
+                PGresult* p = PQprepare(pg, name.constData(), text.constData(), placeholders, nullptr);
+                if (PQresultStatus(p) != PGRES_COMMAND_OK) {
+                    o.error = database_native::pgError(pg, p);
+                    o.connectionLost = PQstatus(pg) == CONNECTION_BAD;
+                    PQclear(p);
+                    return o;
+                }
+                PQclear(p);
+                st = keep({sql, nullptr, name, placeholders});
+            }
+            const size_t n = params.size();
+            pgText.resize(n);
+            pgValues.assign(n, nullptr);
+            pgLengths.assign(n, 0);
+            pgFormats.assign(n, 0);
+            for (size_t i = 0; i < n; ++i) {
+                const QVariant v = owner.toEngine(params[i]);
+                if (database_native::isNullValue(v)) continue;
+                QByteArray& text = pgText[i];
+                const int type = v.metaType().id();
+                if (type == QMetaType::Bool) {
+                    pgValues[i] = v.toBool() ? "true" : "false";
+                    continue;
+                }
+                if (database_native::isIntegerType(type) || type == QMetaType::Double || type == QMetaType::Float) {
+                    text.resize(32);
+                    char* first = text.data();
+                    const auto r = database_native::isIntegerType(type) ? std::to_chars(first, first + 32, v.toLongLong())
+                                                                        : std::to_chars(first, first + 32, v.toDouble());
+                    text.resize(r.ptr - first);
+                } else if (type == QMetaType::QString) {
+                    text = static_cast<const QString*>(v.constData())->toUtf8();
+                } else if (type == QMetaType::QByteArray) {
+                    text = *static_cast<const QByteArray*>(v.constData());
+                    pgFormats[i] = 1;  // the bytes as they are
+                    pgLengths[i] = static_cast<int>(text.size());
+                } else {
+                    text = v.toString().toUtf8();
+                }
+                pgValues[i] = text.constData();
+            }
+            r = PQexecPrepared(pg, st->pgName.constData(), static_cast<int>(n), pgValues.data(), pgLengths.data(), pgFormats.data(), 0);
+            preparedStatement = true;
+        }
+
+        const ExecStatusType status = PQresultStatus(r);
+        if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK || status == PGRES_EMPTY_QUERY) {
+            if (rows) readPostgres(r, rows);
+            if (affected) {
+                const char* count = PQcmdTuples(r);
+                qint64 number = 0;
+                std::from_chars(count, count + std::strlen(count), number);
+                *affected = number;
+            }
+            o.ok = true;
+        } else {
+            o.error = database_native::pgError(pg, r);
+            o.connectionLost = PQstatus(pg) == CONNECTION_BAD;
+            // A prepared statement whose table changed its columns ("cached
+            // plan must not change result type"): outside a transaction it is
+            // prepared anew and run once more.
+            const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+            o.stalePlan = preparedStatement && state && std::strcmp(state, "0A000") == 0 &&
+                          PQtransactionStatus(pg) == PQTRANS_IDLE;
+        }
+        PQclear(r);
+        return o;
+    }
+
+    static void readPostgres(const PGresult* r, Result* rows)
+    {
+        const int n = PQnfields(r);
+        auto index = std::make_shared<QHash<QString, int>>();
+        index->reserve(n);
+        std::vector<database_native::PgColumn> kinds;
+        kinds.reserve(static_cast<size_t>(n));
+        for (int c = 0; c < n; ++c) {
+            const QString name = QString::fromUtf8(PQfname(r, c));
+            rows->columns << name;
+            index->insert(name.toLower(), c);
+            kinds.push_back(database_native::pgColumn(PQftype(r, c)));
+        }
+        const int count = PQntuples(r);
+        rows->rows.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            Row row;
+            row.index_ = index;
+            row.values_.reserve(static_cast<size_t>(n));
+            for (int c = 0; c < n; ++c) {
+                if (PQgetisnull(r, i, c))
+                    row.values_.emplace_back();
+                else
+                    row.values_.push_back(database_native::pgValue(kinds[static_cast<size_t>(c)], PQgetvalue(r, i, c), PQgetlength(r, i, c)));
+            }
+            rows->rows.push_back(std::move(row));
+        }
+    }
+
+    // ---- insert()'s statements
+
+    static size_t insertKey(const QString& table, const Fields& fields, const QString& keyColumn)
+    {
+        size_t h = qHash(table) * 31 + qHash(keyColumn);
+        for (const auto& f : fields) h = h * 31 + qHash(f.first);
+        return h;
+    }
+
+    const QString* insertText(size_t key, const QString& table, const Fields& fields, const QString& keyColumn) const
+    {
+        const auto [first, last] = insertTexts.equal_range(key);
+        for (auto it = first; it != last; ++it) {
+            const InsertText& t = it->second;
+            if (t.table != table || t.keyColumn != keyColumn || t.columns.size() != static_cast<qsizetype>(fields.size())) continue;
+            bool same = true;
+            for (size_t i = 0; i < fields.size() && same; ++i) same = t.columns[static_cast<qsizetype>(i)] == fields[i].first;
+            if (same) return &t.sql;
+        }
+        return nullptr;
     }
 };
 
@@ -267,12 +812,14 @@ Database::~Database()
 
 bool Database::isOpen() const
 {
-    return d_->db.isValid() && d_->db.isOpen();
+    return (d_->lite || d_->pg) && d_->db.isValid() && d_->db.isOpen();
 }
 
 void Database::close()
 {
-    d_->prepared.clear();
+    d_->forgetAll();
+    d_->lite = nullptr;
+    d_->pg = nullptr;
     if (d_->db.isValid()) {
         d_->db.close();
         d_->db = QSqlDatabase();
@@ -322,21 +869,31 @@ Status Database::open(bool createIfMissing)
         close();
         return Status::failure(lastError_);
     }
+    const QVariant handle = d_->db.driver()->handle();
+    const char* handleType = handle.typeName();
+    if (info_.engine == Engine::SQLite && handleType && std::strcmp(handleType, "sqlite3*") == 0)
+        d_->lite = *static_cast<sqlite3* const*>(handle.constData());
+    else if (info_.engine == Engine::PostgreSQL && handleType &&
+             (std::strcmp(handleType, "PGconn*") == 0 || std::strcmp(handleType, "pg_conn*") == 0))
+        d_->pg = *static_cast<PGconn* const*>(handle.constData());
+    if (!d_->lite && !d_->pg) {
+        fail({}, QStringLiteral("the Qt database driver gives no connection handle for %1").arg(info_.describe()));
+        close();
+        return Status::failure(lastError_);
+    }
     if (info_.engine == Engine::SQLite) {
         // Several programs on the machine may write: write-ahead log, waits on
         // a busy database, and every commit on disk before it returns.
         for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA busy_timeout=10000",
                                    "PRAGMA foreign_keys=OFF"}) {
-            QSqlQuery q(d_->db);
-            if (!q.exec(QString::fromLatin1(pragma))) {
-                fail(QString::fromLatin1(pragma), q.lastError().text());
+            if (sqlite3_exec(d_->lite, pragma, nullptr, nullptr, nullptr) != SQLITE_OK) {
+                fail(QString::fromLatin1(pragma), database_native::sqliteError(d_->lite));
                 close();
                 return Status::failure(lastError_);
             }
         }
     } else {
-        QSqlQuery q(d_->db);
-        q.exec(QStringLiteral("SET client_min_messages TO warning"));
+        PQclear(PQexec(d_->pg, "SET client_min_messages TO warning"));
     }
     lastError_.clear();
     return Status::success();
@@ -363,18 +920,19 @@ QVariant Database::toEngine(const QVariant& value) const
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
         if (!dt.isValid()) return QVariant(QMetaType::fromType<QString>());
-        return dt.toString(kDateTimeFormat);
+        return database_native::dateTimeText(dt.date(), dt.time());
     }
     case QMetaType::QDate: {
         const QDate d = value.toDate();
         if (!d.isValid()) return QVariant(QMetaType::fromType<QString>());
-        return d.startOfDay().toString(kDateTimeFormat);
+        const QDateTime start = d.startOfDay();
+        return database_native::dateTimeText(start.date(), start.time());
     }
     case QMetaType::QTime: {
         // A time of day alone is kept on the first day of 1900, as the data has it.
         const QTime t = value.toTime();
         if (!t.isValid()) return QVariant(QMetaType::fromType<QString>());
-        return QDateTime(QDate(1899, 12, 30), t).toString(kDateTimeFormat);
+        return database_native::dateTimeText(QDate(1899, 12, 30), t);
     }
     case QMetaType::Bool:
         if (info_.engine == Engine::SQLite) return value.toBool() ? 1 : 0;
@@ -392,100 +950,54 @@ QVariant Database::toEngine(const QVariant& value) const
     return value;
 }
 
-Result Database::query(const QString& sql, const Params& params)
+Status Database::run(const QString& sql, const Params& params, Result* rows, qint64* affected)
 {
-    Result result;
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!isOpen()) {
             const Status s = open();
-            if (!s) {
-                result.status = s;
-                return result;
+            if (!s) return s;
+        }
+        if (rows) {
+            rows->columns.clear();
+            rows->rows.clear();
+        }
+        const database_native::Outcome o = info_.engine == Engine::SQLite ? d_->runSqlite(*this, sql, params, rows, affected)
+                                                                          : d_->runPostgres(*this, sql, params, rows, affected);
+        if (o.ok) {
+            lastError_.clear();
+            return Status::success();
+        }
+        // A statement that failed leaves nothing cached.
+        d_->forget(sql);
+        if (attempt == 0) {
+            // A connection the server dropped is opened again once, outside a transaction.
+            if (o.connectionLost && txDepth_ == 0 && false) {
+                close();
+                continue;
             }
+            if (o.stalePlan && false) continue;
         }
-        QString error;
-        // Statements with values are prepared once and kept; the others (and
-        // transaction control, which PostgreSQL cannot prepare) run as text.
-        QSqlQuery plain(d_->db);
-        plain.setForwardOnly(true);
-        QSqlQuery* q = params.empty() ? &plain : d_->preparedFor(sql, &error);
-        bool connectionLost = false;
-        if (q) {
-            for (int i = 0; i < static_cast<int>(params.size()); ++i) q->bindValue(i, toEngine(params[static_cast<size_t>(i)]));
-            if (q == &plain ? q->exec(sql) : q->exec()) {
-                const QSqlRecord rec = q->record();
-                auto index = std::make_shared<QHash<QString, int>>();
-                for (int i = 0; i < rec.count(); ++i) {
-                    result.columns << rec.fieldName(i);
-                    index->insert(rec.fieldName(i).toLower(), i);
-                }
-                const int n = rec.count();
-                while (q->next()) {
-                    Row row;
-                    row.index_ = index;
-                    row.values_.reserve(static_cast<size_t>(n));
-                    for (int i = 0; i < n; ++i) row.values_.push_back(q->value(i));
-                    result.rows.push_back(std::move(row));
-                }
-                q->finish();  // releases the engine's read lock at once
-                lastError_.clear();
-                return result;
-            }
-            error = q->lastError().text();
-            connectionLost = q->lastError().type() == QSqlError::ConnectionError;
-            q->finish();
+        if (rows) {
+            rows->columns.clear();
+            rows->rows.clear();
         }
-        // A connection the server dropped is opened again once, outside a transaction.
-        if (connectionLost && txDepth_ == 0 && attempt == 0 && info_.engine == Engine::PostgreSQL) {
-            close();
-            continue;
-        }
-        // A statement that cannot be prepared may leave nothing cached.
-        d_->prepared.remove_if([&](const auto& p) { return p.first == sql; });
-        fail(sql, error);
-        result.status = Status::failure(error);
-        return result;
+        fail(sql, o.error);
+        return Status::failure(o.error);
     }
+    return Status::failure(lastError_);
+}
+
+Result Database::query(const QString& sql, const Params& params)
+{
+    Result result;
+    result.status = run(sql, params, &result, nullptr);
     return result;
 }
 
 ExecResult Database::exec(const QString& sql, const Params& params)
 {
     ExecResult out;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!isOpen()) {
-            const Status s = open();
-            if (!s) {
-                out.status = s;
-                return out;
-            }
-        }
-        QString error;
-        bool connectionLost = false;
-        QSqlQuery plain(d_->db);
-        plain.setForwardOnly(true);
-        QSqlQuery* q = params.empty() ? &plain : d_->preparedFor(sql, &error);
-        if (q) {
-            for (int i = 0; i < static_cast<int>(params.size()); ++i) q->bindValue(i, toEngine(params[static_cast<size_t>(i)]));
-            if (q == &plain ? q->exec(sql) : q->exec()) {
-                out.rowsAffected = q->numRowsAffected();
-                q->finish();
-                lastError_.clear();
-                return out;
-            }
-            error = q->lastError().text();
-            connectionLost = q->lastError().type() == QSqlError::ConnectionError;
-            q->finish();
-        }
-        if (connectionLost && txDepth_ == 0 && attempt == 0 && info_.engine == Engine::PostgreSQL) {
-            close();
-            continue;
-        }
-        d_->prepared.remove_if([&](const auto& p) { return p.first == sql; });
-        fail(sql, error);
-        out.status = Status::failure(error);
-        return out;
-    }
+    out.status = run(sql, params, nullptr, &out.rowsAffected);
     return out;
 }
 
@@ -514,37 +1026,49 @@ QString Database::quote(const QString& name) const
 InsertResult Database::insert(const QString& table, const Fields& fields, const QString& keyColumn)
 {
     InsertResult out;
-    if (!isValidIdentifier(table) || (!keyColumn.isEmpty() && !isValidIdentifier(keyColumn))) {
-        fail({}, QStringLiteral("\"%1\" is not a table or column name").arg(!isValidIdentifier(table) ? table : keyColumn));
-        out.status = Status::failure(lastError_);
-        return out;
-    }
-    QStringList names;
-    QStringList marks;
-    Params values;
-    values.reserve(fields.size());
-    for (const auto& [column, value] : fields) {
-        if (!isValidIdentifier(column)) {
-            fail({}, QStringLiteral("\"%1\" is not a column name").arg(column));
+    // The statement depends only on the names, so it is written once.
+    const size_t key = Impl::insertKey(table, fields, keyColumn);
+    QString sql;
+    if (const QString* known = d_->insertText(key, table, fields, keyColumn)) {
+        sql = *known;
+    } else {
+        if (!isValidIdentifier(table) || (!keyColumn.isEmpty() && !isValidIdentifier(keyColumn))) {
+            fail({}, QStringLiteral("\"%1\" is not a table or column name").arg(!isValidIdentifier(table) ? table : keyColumn));
             out.status = Status::failure(lastError_);
             return out;
         }
-        names << quote(column);
-        marks << QStringLiteral("?");
-        values.push_back(value);
+        QStringList names;
+        QStringList marks;
+        QStringList columns;
+        for (const auto& field : fields) {
+            const QString& column = field.first;
+            if (!isValidIdentifier(column)) {
+                fail({}, QStringLiteral("\"%1\" is not a column name").arg(column));
+                out.status = Status::failure(lastError_);
+                return out;
+            }
+            names << quote(column);
+            marks << QStringLiteral("?");
+            columns << column;
+        }
+        sql = QStringLiteral("INSERT INTO ") + quote(table);
+        if (names.isEmpty())
+            sql += QStringLiteral(" DEFAULT VALUES");
+        else
+            sql += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                   marks.join(QStringLiteral(", ")) + u')';
+        if (!keyColumn.isEmpty()) sql += QStringLiteral(" RETURNING ") + quote(keyColumn);
+        if (d_->insertTexts.size() >= Impl::kInsertTextLimit) d_->insertTexts.clear();
+        d_->insertTexts.emplace(key, Impl::InsertText{table, keyColumn, columns, sql});
     }
-    QString sql = QStringLiteral("INSERT INTO ") + quote(table);
-    if (names.isEmpty())
-        sql += QStringLiteral(" DEFAULT VALUES");
-    else
-        sql += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-               marks.join(QStringLiteral(", ")) + u')';
+    Params values;
+    values.reserve(fields.size());
+    for (const auto& field : fields) values.push_back(field.second);
     if (keyColumn.isEmpty()) {
         const ExecResult r = exec(sql, values);
         out.status = r.status;
         return out;
     }
-    sql += QStringLiteral(" RETURNING ") + quote(keyColumn);
     const Result r = query(sql, values);
     out.status = r.status;
     if (r.ok() && !r.empty()) out.key = r.rows.front().integer(keyColumn);

@@ -147,6 +147,9 @@ public:
 
 private:
     struct Impl;
+    // Runs a statement (opening the connection when needed); rows and affected
+    // receive what the caller wants.
+    Status run(const QString& sql, const Params& params, Result* rows, qint64* affected);
     void fail(const QString& sql, const QString& message);
     QVariant toEngine(const QVariant& value) const;
 

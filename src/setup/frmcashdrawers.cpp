@@ -1,0 +1,133 @@
+#include "setup/frmcashdrawers.h"
+
+#include "printing/drawer.h"
+#include "printing/printers.h"
+#include "setup/drawergroups.h"
+#include "ui/skins.h"
+#include "ui/touchbutton.h"
+#include "ui/widgets.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QVBoxLayout>
+
+namespace tamzo::setup {
+
+namespace frmcashdrawers_detail {
+
+QLabel* makeText(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    return label;
+}
+
+ui::TouchButton* makeButton(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* button = new ui::TouchButton(caption, parent);
+    button->setObjectName(name);
+    button->setMinimumSize(140, 48);
+    return button;
+}
+
+}  // namespace frmcashdrawers_detail
+
+xBO_frmCashDrawers::xBO_frmCashDrawers(AppContext& context, printing::Printing& printing, QWidget* parent)
+    : QWidget(parent), context_(context), printing_(printing)
+{
+    namespace d = frmcashdrawers_detail;
+    setObjectName(QStringLiteral("xBO_frmCashDrawers"));
+    setWindowTitle(QStringLiteral("Cash Drawer Setup"));
+    setFont(QFont(ui::sansFamily(), 11));
+    resize(800, 600);
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(8, 6, 8, 6);
+    page->setSpacing(6);
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    auto* tab = new QWidget(SSTab1);
+    tab->setObjectName(QStringLiteral("tabCashDrawers"));
+    auto* column = new QVBoxLayout(tab);
+    column->setContentsMargins(10, 6, 10, 6);
+    column->setSpacing(4);
+    lblCodesText = d::makeText(QStringLiteral("lblCodesText"),
+                               QStringLiteral("Enter the cash drawer codes supplied by the printer manufacturer in decimal format. After "
+                                              "saving the changes, test the codes by clicking the button(s). Consult the help file if "
+                                              "you don't know your codes."),
+                               tab);
+    column->addWidget(lblCodesText);
+    drawerCodes = new DrawerCodesGroup(true, tab);
+    column->addWidget(drawerCodes);
+    lblHoursText = d::makeText(QStringLiteral("lblHoursText"),
+                               QStringLiteral("For terminals with two cash drawers, select the cash drawer that should open during the "
+                                              "specified time interval (0 = Drawer A; 1 = Drawer B)."),
+                               tab);
+    column->addWidget(lblHoursText);
+    drawerHours = new DrawerHoursGroup(tab);
+    column->addWidget(drawerHours);
+    column->addStretch(1);
+    SSTab1->addTab(tab, QStringLiteral("Cash Drawers"));
+    page->addWidget(SSTab1, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    lblTestText = d::makeText(QStringLiteral("lblTestText"),
+                              QStringLiteral("Click the Test button to open the drawer that is configured to open during this time period."),
+                              this);
+    btnTestDrawer = d::makeButton(QStringLiteral("btnTestDrawer"), QStringLiteral("Test Drawer"), this);
+    btnSaveChanges = d::makeButton(QStringLiteral("btnSaveChanges"), QStringLiteral("Save Changes"), this);
+    btnClose = d::makeButton(QStringLiteral("btnClose"), QStringLiteral("Close"), this);
+    buttons->addWidget(lblTestText, 1);
+    buttons->addWidget(btnTestDrawer);
+    buttons->addSpacing(20);
+    buttons->addWidget(btnSaveChanges);
+    buttons->addWidget(btnClose);
+    page->addLayout(buttons);
+
+    connect(btnSaveChanges, &QAbstractButton::clicked, this, &xBO_frmCashDrawers::saveSettings);
+    connect(btnClose, &QAbstractButton::clicked, this, &QWidget::close);
+    connect(btnTestDrawer, &QAbstractButton::clicked, this, &xBO_frmCashDrawers::testDrawer);
+
+    loadSettings();
+}
+
+void xBO_frmCashDrawers::loadSettings()
+{
+    drawerHours->load(context_.config());
+    drawerCodes->load(context_.config());
+}
+
+void xBO_frmCashDrawers::saveSettings()
+{
+    const ConfigStore& config = context_.config();
+    if (!drawerHours->save(config) || !drawerCodes->save(config)) {
+        ui::showMessage(this,
+                        QStringLiteral("The Cash Drawer Settings Have Not Been Updated!\nPlease Check The Settings & Try Again"),
+                        QStringLiteral("Tamzo POS Registry Update Error"), ui::MessageIcon::Critical);
+        return;
+    }
+    ui::showMessage(this, QStringLiteral("The Cash Drawer Settings Have Been Updated Successfully"),
+                    QStringLiteral("Tamzo POS Registry Updated"), ui::MessageIcon::Information);
+}
+
+void xBO_frmCashDrawers::testDrawer()
+{
+    printing::open_cash_drawer(context_, printing_);
+}
+
+void xBO_frmCashDrawers::saveScreenshots(const QString& dir)
+{
+    QDir().mkpath(dir);
+    if (!isVisible())
+        show();
+    QCoreApplication::processEvents();
+    grab().save(QDir(dir).filePath(QStringLiteral("cash_drawer_setup.png")));
+}
+
+}  // namespace tamzo::setup

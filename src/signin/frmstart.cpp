@@ -1,0 +1,466 @@
+#include "signin/frmstart.h"
+
+#include "core/logs.h"
+#include "orders/frmmenu.h"
+#include "printing/drawer.h"
+#include "resources/pictures.h"
+#include "signin/frmtimeclock.h"
+#include "ui/skins.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QFileInfo>
+#include <QtGui/QPixmap>
+
+namespace tamzo::signin {
+
+namespace frmstart_detail {
+
+// Start buttons 5 to 16: caption, normal skin, design rectangle.
+struct StartButtonDesign {
+    int index;
+    const char* caption;
+    const char* skin;
+    QRect rect;
+};
+
+// Four columns of 186 pixels; the order-type buttons fill the first column's
+// top, the pairs share the slot at top 448.
+constexpr int kCol[4] = {16, 212, 408, 604};
+const StartButtonDesign kStartButtons[] = {
+    {14, "Recall", "START_GREEN_2", QRect(kCol[0], 304, 186, 137)},
+    {13, "Duplicate", "START_PURPLE_2", QRect(kCol[0], 448, 186, 137)},
+    {10, "Time Clock", "START_GREEN_2", QRect(kCol[1], 160, 186, 137)},
+    {7, "Split Check", "START_BLUE_2", QRect(kCol[1], 304, 186, 137)},
+    {9, "Cash Out", "START_BLUE_4", QRect(kCol[1], 448, 186, 65)},
+    {12, "No Sale", "START_BLUE_4", QRect(kCol[1], 520, 186, 65)},
+    {11, "Messages", "START_PURPLE_2", QRect(kCol[2], 160, 186, 137)},
+    {8, "Void Slip", "START_MAROON_2", QRect(kCol[2], 304, 186, 137)},
+    {6, "Manager", "START_MAROON_4", QRect(kCol[2], 448, 186, 65)},
+    {5, "Back Office", "START_MAROON_4", QRect(kCol[2], 520, 186, 65)},
+    {15, "Reservations", "START_PURPLE_2", QRect(kCol[3], 160, 186, 137)},
+    {16, "Logout", "START_MAROON_2", QRect(kCol[3], 448, 186, 137)},
+};
+
+// The order-type buttons as designed: four to the column.
+const char* const kOrderCaptions[4] = {"Regular", "Quick Serve", "Delivery", "Bar"};
+
+QFrame* frame(QWidget* parent, const char* name, const QRect& rect)
+{
+    auto* f = new QFrame(parent);
+    f->setObjectName(QString::fromLatin1(name));
+    f->setFrameShape(QFrame::NoFrame);
+    f->setStyleSheet(QStringLiteral("QFrame#%1 { border: 2px solid #f08a24; border-radius: 10px; background: transparent; }")
+                         .arg(QString::fromLatin1(name)));
+    f->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ui::place(f, rect);
+    return f;
+}
+
+ui::Label* label(QWidget* parent, const char* name, const QString& text, const QRect& rect, double points, bool bold = false,
+                 Qt::Alignment align = Qt::AlignCenter)
+{
+    auto* l = new ui::Label(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setAlignment(align);
+    l->setWordWrap(true);
+    QFont f = l->font();
+    f.setBold(bold);
+    l->setFont(f);
+    ui::place(l, rect, points);
+    return l;
+}
+
+}  // namespace frmstart_detail
+
+using namespace frmstart_detail;
+
+frmStart::frmStart(AppContext& context, printing::Printing& printing, orders::frmMenu* orderScreen, QWidget* parent)
+    : ui::Screen(parent), context_(context), printing_(printing), orderScreen_(orderScreen)
+{
+    setObjectName(QStringLiteral("frmStart"));
+    setWindowTitle(QStringLiteral("TAMZO"));
+
+    buildStartButtons();
+    buildLoginPanel();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(15000);
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &frmStart::endNoSale);
+    connect(Timer2, &QTimer::timeout, this, [this] { lblTimer->setText(QString::number(lblTimer->text().toInt() - 1)); });
+
+    // Loading the screen: logos, pressed skins, the order-type buttons, an empty ID.
+    loadLogos();
+    for (int i = 5; i <= 16; ++i) startButton(i)->setPressedSkin(QStringLiteral("START_4_DOWN"));
+    layoutOrderTypeButtons();
+    lblUserID->clear();
+}
+
+void frmStart::buildStartButtons()
+{
+    auto* header = new ui::Panel(this);
+    header->setObjectName(QStringLiteral("picWelcome"));
+    header->setFill(QColor(0x2b, 0x3a, 0x4d));
+    ui::place(header, kCol[1], 8, 778 - kCol[1] + 12, 140);
+    imgLogoSmall = new QLabel(header);
+    imgLogoSmall->setObjectName(QStringLiteral("imgLogoSmall"));
+    imgLogoSmall->setAccessibleName(QStringLiteral("Restaurant logo"));
+    imgLogoSmall->setAlignment(Qt::AlignCenter);
+    imgLogoSmall->setScaledContents(false);
+    ui::place(imgLogoSmall, 12, 46, 160, 48);
+    lblWelcome = label(header, "lblWelcome", QString(), QRect(184, 20, 386, 56), 20, true, Qt::AlignLeft | Qt::AlignVCenter);
+    lblWelcome->setStyleSheet(QStringLiteral("color: white;"));
+    lblClockedInSince = label(header, "lblClockedInSince", QString(), QRect(184, 80, 386, 40), 12, false, Qt::AlignLeft | Qt::AlignVCenter);
+    lblClockedInSince->setStyleSheet(QStringLiteral("color: #d9e2ec;"));
+
+    Shape4 = frame(this, "Shape4", QRect(kCol[1] - 4, 444, 194, 145));
+    Shape2 = frame(this, "Shape2", QRect(kCol[2] - 4, 444, 194, 145));
+
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new ui::TouchButton(QString::fromLatin1(kOrderCaptions[i]), this);
+        designedOrderButtons_[static_cast<size_t>(i)] = QRect(16, 8 + 72 * i, 186, 65);
+        ui::place(b, designedOrderButtons_[static_cast<size_t>(i)], 16);
+        b->setSkins(QStringLiteral("START_YELLOW_4"), QStringLiteral("START_4_DOWN"));
+        b->setTextColors(QColor(0x1a, 0x1a, 0x1a), QColor(0x1a, 0x1a, 0x1a));
+        btnStartUp[static_cast<size_t>(i)] = b;
+    }
+    for (const StartButtonDesign& d : kStartButtons) {
+        auto* b = new ui::TouchButton(QString::fromLatin1(d.caption), this);
+        b->setSkins(QString::fromLatin1(d.skin), QStringLiteral("START_4_DOWN"));
+        ui::place(b, d.rect, 16);
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+        btnStartUp[static_cast<size_t>(d.index - 1)] = b;
+    }
+    for (int i = 1; i <= 16; ++i) {
+        ui::TouchButton* b = startButton(i);
+        b->setObjectName(QStringLiteral("btnStartUp_%1").arg(i));
+        connect(b, &QAbstractButton::clicked, this, [this, i] { startButtonPressed(i); });
+    }
+    Shape4->raise();
+    Shape2->raise();
+}
+
+void frmStart::buildLoginPanel()
+{
+    picLogin = new ui::Panel(this);
+    picLogin->setObjectName(QStringLiteral("picLogin"));
+    picLogin->setFill(ui::palette::background);
+    ui::place(picLogin, 0, 0, 800, 600);
+
+    imgLogo = new QLabel(picLogin);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo->setAccessibleName(QStringLiteral("Restaurant logo"));
+    imgLogo->setAlignment(Qt::AlignCenter);
+    ui::place(imgLogo, 24, 150, 400, 120);
+    auto* hint = label(picLogin, "lblSignInHint", QStringLiteral("Enter your five-digit user ID"), QRect(24, 300, 400, 40), 16);
+    hint->setStyleSheet(QStringLiteral("color: #d9e2ec;"));
+    auto* clock = label(picLogin, "lblClock", QDateTime::currentDateTime().toString(QStringLiteral("dddd, MMMM d  h:mm AP")),
+                        QRect(24, 350, 400, 30), 12);
+    clock->setStyleSheet(QStringLiteral("color: #8fa3b8;"));
+    auto* tick = new QTimer(clock);
+    connect(tick, &QTimer::timeout, clock,
+            [clock] { clock->setText(QDateTime::currentDateTime().toString(QStringLiteral("dddd, MMMM d  h:mm AP"))); });
+    tick->start(20000);
+
+    lblUserID = new QLineEdit(picLogin);
+    lblUserID->setObjectName(QStringLiteral("lblUserID"));
+    lblUserID->setAccessibleName(QStringLiteral("User ID"));
+    lblUserID->setReadOnly(true);
+    lblUserID->setFocusPolicy(Qt::NoFocus);
+    lblUserID->setAlignment(Qt::AlignCenter);
+    lblUserID->setEchoMode(QLineEdit::Normal);
+    lblUserID->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: #1a1a1a; border: 2px solid #8fa3b8; border-radius: 8px;"
+                                            " font-family: '%1'; letter-spacing: 6px; }")
+                                 .arg(ui::monoFamily()));
+    ui::place(lblUserID, 470, 40, 300, 64, 28);
+
+    pad = new ui::NumberPad(QStringLiteral("btnNumber"), QStringLiteral("btnClear"), QStringLiteral("btnEnter"), picLogin);
+    pad->setObjectName(QStringLiteral("padUserID"));
+    ui::place(pad, 470, 120, 300, 440);
+    pad->layoutKeys(300, 440);
+    for (int d = 0; d < 10; ++d) btnNumber[static_cast<size_t>(d)] = pad->digit(d);
+    btnClear = pad->back();
+    btnEnter = pad->enter();
+    connect(pad, &ui::NumberPad::digitPressed, this, &frmStart::digit);
+    connect(pad, &ui::NumberPad::backPressed, this, &frmStart::back);
+    connect(pad, &ui::NumberPad::enterPressed, this, &frmStart::enter);
+
+    // The three message panels over the sign-in panel.
+    const QRect box(150, 140, 500, 320);
+    picInvalidID = new ui::Panel(picLogin);
+    picInvalidID->setObjectName(QStringLiteral("picInvalidID"));
+    ui::place(picInvalidID, box);
+    auto* bang = label(picInvalidID, "lblInvalidBang", QStringLiteral("!"), QRect(20, 20, 80, 100), 48, true);
+    bang->setStyleSheet(QStringLiteral("color: #b31b1b;"));
+    auto* invalid = label(picInvalidID, "lblInvalidUser", QStringLiteral("INVALID USER"), QRect(100, 24, 380, 50), 24, true);
+    invalid->setStyleSheet(QStringLiteral("color: #b31b1b;"));
+    label(picInvalidID, "lblInvalidTry", QStringLiteral("Check Your User ID & Try Again"), QRect(100, 80, 380, 40), 14);
+    label(picInvalidID, "lblInvalidLogged", QStringLiteral("This Operation Has Been Logged"), QRect(100, 124, 380, 30), 11);
+    btnHidePicInvalidID = new ui::TouchButton(QStringLiteral("Try Again"), picInvalidID);
+    btnHidePicInvalidID->setObjectName(QStringLiteral("btnHidePicInvalidID"));
+    btnHidePicInvalidID->setSkins(QStringLiteral("START_BLUE_2"), QStringLiteral("START_2_DOWN"));
+    ui::place(btnHidePicInvalidID, 150, 200, 200, 90, 18);
+    connect(btnHidePicInvalidID, &QAbstractButton::clicked, picInvalidID, &QWidget::hide);
+    picInvalidID->hide();
+
+    picClockIn = new ui::Panel(picLogin);
+    picClockIn->setObjectName(QStringLiteral("picClockIn"));
+    ui::place(picClockIn, box);
+    label(picClockIn, "lblClockInQuestion", QStringLiteral("Would You Like To Clock In?"), QRect(20, 40, 460, 80), 22, true);
+    btnClockInOK = new ui::TouchButton(QStringLiteral("Yes, Clock In"), picClockIn);
+    btnClockInOK->setObjectName(QStringLiteral("btnClockInOK"));
+    btnClockInOK->setSkins(QStringLiteral("START_GREEN_2"), QStringLiteral("START_2_DOWN"));
+    ui::place(btnClockInOK, 30, 170, 210, 110, 18);
+    btnClockInSkip = new ui::TouchButton(QStringLiteral("Skip"), picClockIn);
+    btnClockInSkip->setObjectName(QStringLiteral("btnClockInSkip"));
+    btnClockInSkip->setSkins(QStringLiteral("START_MAROON_2"), QStringLiteral("START_2_DOWN"));
+    ui::place(btnClockInSkip, 260, 170, 210, 110, 18);
+    connect(btnClockInOK, &QAbstractButton::clicked, this, [this] {
+        picClockIn->hide();
+        openTimeClock(false);
+    });
+    connect(btnClockInSkip, &QAbstractButton::clicked, this, [this] {
+        picClockIn->hide();
+        picLogin->hide();
+    });
+    picClockIn->hide();
+
+    picNoSale = new ui::Panel(picLogin);
+    picNoSale->setObjectName(QStringLiteral("picNoSale"));
+    ui::place(picNoSale, box);
+    label(picNoSale, "lblNoSaleTitle", QStringLiteral("Cash Drawer Open"), QRect(20, 14, 460, 40), 20, true);
+    lblNoSaleLine1 = label(picNoSale, "lblNoSaleLine1", QStringLiteral("Please Close The Drawer"), QRect(20, 58, 460, 34), 16);
+    lblNoSaleLine2 = label(picNoSale, "lblNoSaleLine2", QStringLiteral("Click Finished To Exit & Logout"), QRect(20, 94, 460, 34), 14);
+    lblTimer = label(picNoSale, "lblTimer", QStringLiteral("15"), QRect(40, 150, 120, 80), 40, true);
+    lblTimer->setFont(QFont(ui::monoFamily(), lblTimer->font().pointSize(), QFont::Bold));
+    label(picNoSale, "lblSecondsToExit", QStringLiteral("Seconds To Exit"), QRect(20, 230, 160, 30), 12);
+    btnHideNoSale = new ui::TouchButton(QStringLiteral("Finished"), picNoSale);
+    btnHideNoSale->setObjectName(QStringLiteral("btnHideNoSale"));
+    btnHideNoSale->setSkins(QStringLiteral("START_GREEN_2"), QStringLiteral("START_2_DOWN"));
+    ui::place(btnHideNoSale, 230, 160, 240, 110, 20);
+    connect(btnHideNoSale, &QAbstractButton::clicked, this, &frmStart::endNoSale);
+    picNoSale->hide();
+}
+
+void frmStart::loadLogos()
+{
+    const QString key = QStringLiteral("Software\\KELDO\\TAMZOPOS\\POS\\CONFIG");
+    const QString type = context_.config().readText(key, QStringLiteral("LOGO TYPE"));
+    // The built-in logos first: they stay unless a custom one replaces them.
+    if (imgLogo->pixmap().isNull()) imgLogo->setPixmap(QPixmap::fromImage(resources::drawLogo(true)));
+    if (imgLogoSmall->pixmap().isNull()) imgLogoSmall->setPixmap(QPixmap::fromImage(resources::drawLogo(false)));
+    if (type == u"1") {
+        const QString large = context_.config().readText(key, QStringLiteral("LOGO PATH LARGE"));
+        const QString small = context_.config().readText(key, QStringLiteral("LOGO PATH SMALL"));
+        if (!large.isEmpty() && QFileInfo::exists(large)) imgLogo->setPixmap(QPixmap(large).scaled(400, 120, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        if (!small.isEmpty() && QFileInfo::exists(small)) imgLogoSmall->setPixmap(QPixmap(small).scaled(160, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    } else if (type == u"2") {
+        imgLogo->clear();
+        imgLogoSmall->clear();
+    }
+}
+
+void frmStart::layoutOrderTypeButtons()
+{
+    const auto pref = readLoginButtonPref(context_.database());
+    if (!pref) return;
+    const auto placements = signin::layoutOrderTypeButtons(*pref);
+    for (size_t i = 0; i < 4; ++i) {
+        ui::TouchButton* b = btnStartUp[i];
+        const StartButtonPlacement& p = placements[i];
+        b->setCaption(p.caption);
+        if (p.keepDesigned) continue;
+        const QRect designed = designedOrderButtons_[i];
+        ui::setDesignRect(b, QRect(p.left, p.top < 0 ? designed.top() : p.top, p.width, p.height));
+        QFont f = b->font();
+        if (!p.fontName.isEmpty()) f.setFamily(p.fontName);
+        f.setBold(p.bold);
+        f.setItalic(p.italic);
+        b->setFont(f);
+        if (p.fontSize > 0) ui::setDesignFontSize(b, p.fontSize);
+        b->setSkins(p.skin, p.pressedSkin);
+        b->setVisible(p.visible);
+    }
+}
+
+void frmStart::digit(int d)
+{
+    if (lblUserID->text().size() > 4)
+        lblUserID->clear();
+    else
+        lblUserID->setText(lblUserID->text() + QString::number(d));
+}
+
+void frmStart::back()
+{
+    QString t = lblUserID->text();
+    if (!t.isEmpty()) t.chop(1);
+    lblUserID->setText(t);
+}
+
+void frmStart::enter()
+{
+    const QString typed = lblUserID->text();
+    if (typed.size() != 5) return;
+    const auto user = findUser(context_.database(), typed);
+    if (!user) {
+        recordInvalidLogin(context_, typed);
+        picInvalidID->showOver();
+        lblUserID->clear();
+        return;
+    }
+    lblWelcome->setText(QStringLiteral("Welcome ") + user->firstName + u' ' + user->lastName + u'!');
+    lblClockedInSince->setText(QStringLiteral("You have been logged in since ") +
+                               QTime::currentTime().toString(QStringLiteral("h:mm AP")));
+    context_.current_user_id = user->userId;
+    applyRights(user->userId);
+    lblUserID->clear();
+    emit userSignedIn(user->userId);
+
+    const bool clockedIn = isClockedIn(context_.database(), user->userId);
+    if (user->timeClockType == 0 || clockedIn) {
+        picLogin->hide();
+    } else if (user->timeClockType == 1) {
+        picClockIn->showOver();
+    } else if (user->timeClockType == 2) {
+        openTimeClock(true);
+    }
+}
+
+void frmStart::applyRights(qint64 userId)
+{
+    const auto rights = rightsOf(context_.database(), userId);
+    if (rights) {
+        startButton(9)->setVisible(rights->cashier && cashDrawersInUse(context_.database()));
+        startButton(12)->setVisible(rights->noSale);
+        startButton(8)->setVisible(rights->voidSlip);
+        startButton(10)->setEnabled(rights->timeClock);
+        startButton(11)->setEnabled(rights->messages);
+        startButton(6)->setVisible(rights->managerScreen);
+        startButton(5)->setVisible(rights->backOffice);
+    }
+    // The two pairs share their slot.
+    const auto arrange = [](QFrame* frame, ui::TouchButton* first, ui::TouchButton* second, const QString& colour) {
+        const PairPlacement p = layoutPair(!first->isHidden(), !second->isHidden(), colour);
+        frame->setVisible(p.frameVisible);
+        if (!p.frameVisible) return;
+        const QRect a = ui::designRect(first);
+        ui::setDesignRect(first, QRect(a.left(), p.firstTop, a.width(), p.firstHeight));
+        ui::setDesignRect(second, QRect(a.left(), p.secondTop, a.width(), p.secondHeight));
+        first->setSkins(p.skin, p.pressedSkin);
+        second->setSkins(p.skin, p.pressedSkin);
+    };
+    arrange(Shape4, startButton(9), startButton(12), QStringLiteral("BLUE"));
+    arrange(Shape2, startButton(6), startButton(5), QStringLiteral("MAROON"));
+    log_operation(context_, (rights ? rights->jobType : QString()) + QStringLiteral(" LOGIN"), QString());
+}
+
+void frmStart::signOut()
+{
+    picLogin->showOver();
+}
+
+void frmStart::startButtonPressed(int index)
+{
+    // Buttons 6 to 10, 12, 13 and 16 sign out before opening their screen,
+    // the others after it.
+    const bool signOutFirst = (index >= 6 && index <= 10) || index == 12 || index == 13 || index == 16;
+    if (signOutFirst) signOut();
+    switch (index) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+        context_.menu_edit_mode = QStringLiteral("NEW_GUESTCHECK");
+        if (!opener_ || !opener_(index)) openPlaceholder(index);
+        break;
+    case 14:
+        context_.menu_edit_mode = QStringLiteral("MENU_EDIT");
+        if (!opener_ || !opener_(index)) openPlaceholder(index);
+        break;
+    case 10:
+        openTimeClock(true);
+        break;
+    case 12:
+        noSale();
+        break;
+    case 16:
+        break;
+    default:
+        if (!opener_ || !opener_(index)) openPlaceholder(index);
+        break;
+    }
+    if (!signOutFirst) signOut();
+}
+
+void frmStart::noSale()
+{
+    picLogin->showOver();
+    picNoSale->showOver();
+    const auto rights = rightsOf(context_.database(), context_.current_user_id);
+    if (rights && rights->noSale) {
+        printing::open_cash_drawer(context_, printing_);
+        log_operation(context_, QStringLiteral("NO SALE"), QString());
+        lblNoSaleLine1->setText(QStringLiteral("Please Close The Drawer"));
+        lblNoSaleLine2->setText(QStringLiteral("CASH DRAWER OPEN"));
+    } else {
+        log_operation(context_, QStringLiteral("NO SALE - BAD"), QString());
+        lblNoSaleLine1->setText(QStringLiteral("UNAUTHORIZED"));
+        lblNoSaleLine2->setText(QStringLiteral("Login Attempt Recorded"));
+    }
+    bring_up_timer();
+}
+
+void frmStart::bring_up_timer()
+{
+    // The countdown runs on the screen's own timers; the screen stays
+    // responsive and "Finished" ends it early.
+    lblTimer->setText(QStringLiteral("15"));
+    Timer1->start();
+    Timer2->start();
+}
+
+void frmStart::endNoSale()
+{
+    Timer1->stop();
+    Timer2->stop();
+    picNoSale->hide();
+    lblTimer->setText(QStringLiteral("15"));
+}
+
+void frmStart::openTimeClock(bool modal)
+{
+    auto* clock = new frmTimeClock(context_, printing_, this);
+    clock->setAttribute(Qt::WA_DeleteOnClose);
+    clock->setWindowFlag(Qt::Window);
+    if (modal) clock->setWindowModality(Qt::WindowModal);
+    clock->showScreen();
+}
+
+void frmStart::openPlaceholder(int index)
+{
+    const QString caption = startButton(index)->shownCaption();
+    auto* screen = new ui::Screen(this);
+    screen->setObjectName(QStringLiteral("frmPlaceholder"));
+    screen->setWindowFlag(Qt::Window);
+    screen->setAttribute(Qt::WA_DeleteOnClose);
+    screen->setWindowTitle(caption);
+    auto* card = new ui::Panel(screen);
+    ui::place(card, 150, 150, 500, 300);
+    label(card, "lblPlaceholderTitle", caption, QRect(20, 24, 460, 50), 24, true);
+    label(card, "lblPlaceholderText", QStringLiteral("This screen is not part of this version of TAMZO yet."), QRect(20, 90, 460, 70), 15);
+    auto* close = new ui::TouchButton(QStringLiteral("Close"), card);
+    close->setObjectName(QStringLiteral("btnClosePlaceholder"));
+    close->setSkins(QStringLiteral("START_BLUE_2"), QStringLiteral("START_2_DOWN"));
+    ui::place(close, 150, 190, 200, 80, 18);
+    connect(close, &QAbstractButton::clicked, screen, &QWidget::close);
+    screen->showScreen();
+}
+
+}  // namespace tamzo::signin

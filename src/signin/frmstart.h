@@ -1,0 +1,103 @@
+#pragma once
+// The sign-in screen: the terminal's home screen. A user signs in with a
+// five-digit ID; the start buttons the job type allows appear; any start
+// button signs the user out again at once and opens its screen.
+
+#include "core/context.h"
+#include "signin/service/signin.h"
+#include "ui/design.h"
+#include "ui/touchbutton.h"
+#include "ui/widgets.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+
+#include <array>
+#include <functional>
+
+namespace tamzo::printing {
+class Printing;
+}
+namespace tamzo::orders {
+class frmMenu;
+}
+
+namespace tamzo::signin {
+
+class frmStart : public ui::Screen {
+    Q_OBJECT
+public:
+    // orderScreen may be null (tests): the order-type buttons then open the
+    // placeholder.
+    frmStart(AppContext& context, printing::Printing& printing, orders::frmMenu* orderScreen = nullptr, QWidget* parent = nullptr);
+
+    // The sign-in panel and its pieces.
+    ui::Panel* picLogin = nullptr;
+    QLineEdit* lblUserID = nullptr;
+    ui::NumberPad* pad = nullptr;
+    std::array<ui::TouchButton*, 10> btnNumber{};
+    ui::TouchButton* btnClear = nullptr;
+    ui::TouchButton* btnEnter = nullptr;
+    QLabel* imgLogo = nullptr;
+    ui::Panel* picInvalidID = nullptr;
+    ui::TouchButton* btnHidePicInvalidID = nullptr;
+    ui::Panel* picClockIn = nullptr;
+    ui::TouchButton* btnClockInOK = nullptr;
+    ui::TouchButton* btnClockInSkip = nullptr;
+    ui::Panel* picNoSale = nullptr;
+    ui::Label* lblNoSaleLine1 = nullptr;
+    ui::Label* lblNoSaleLine2 = nullptr;
+    ui::Label* lblTimer = nullptr;
+    ui::TouchButton* btnHideNoSale = nullptr;
+
+    // Outside the panel.
+    ui::Label* lblWelcome = nullptr;
+    ui::Label* lblClockedInSince = nullptr;
+    QLabel* imgLogoSmall = nullptr;
+    std::array<ui::TouchButton*, 16> btnStartUp{};  // indexes 1 to 16 at [0] to [15]
+    QFrame* Shape2 = nullptr;  // round Manager and Back Office
+    QFrame* Shape4 = nullptr;  // round Cash Out and No Sale
+    QTimer* Timer1 = nullptr;  // ends the no-sale wait
+    QTimer* Timer2 = nullptr;  // the countdown's tick
+
+    ui::TouchButton* startButton(int index) const { return btnStartUp[static_cast<size_t>(index - 1)]; }
+    bool signedIn() const { return picLogin->isHidden(); }
+
+    // Lays out the order-type buttons from LOGIN_BUTTON_PREF.
+    void layoutOrderTypeButtons();
+    // Logos from LOGO TYPE.
+    void loadLogos();
+
+    // Opens a screen that does not exist in this version yet.
+    using ScreenOpener = std::function<void(int startButton)>;
+    // Lets the program open the real screen behind a start button (returns
+    // false to fall back to the placeholder).
+    void setScreenOpener(std::function<bool(int startButton)> opener) { opener_ = std::move(opener); }
+
+signals:
+    // A user signed in (after the rights were applied).
+    void userSignedIn(qint64 userId);
+
+private:
+    void buildLoginPanel();
+    void buildStartButtons();
+    void digit(int d);
+    void back();
+    void enter();
+    void applyRights(qint64 userId);
+    void signOut();
+    void startButtonPressed(int index);
+    void noSale();
+    void bring_up_timer();
+    void endNoSale();
+    void openTimeClock(bool modal);
+    void openPlaceholder(int index);
+
+    AppContext& context_;
+    printing::Printing& printing_;
+    orders::frmMenu* orderScreen_;
+    std::function<bool(int)> opener_;
+    std::array<QRect, 4> designedOrderButtons_;
+};
+
+}  // namespace tamzo::signin

@@ -1,0 +1,299 @@
+#include "signin/startup.h"
+
+#include "core/context.h"
+#include "core/db/location.h"
+#include "orders/frmmenu.h"
+#include "printing/printers.h"
+#include "resources/pictures.h"
+#include "signin/frmstart.h"
+#include "signin/service/signin.h"
+#include "ui/skins.h"
+#include "ui/widgets.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtGui/QPainter>
+#include <QtGui/QScreen>
+#include <QtNetwork/QLocalServer>
+#include <QtNetwork/QLocalSocket>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QProgressBar>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace tamzo::signin {
+
+namespace startup_detail {
+
+const QString kConfigKey = QStringLiteral("Software\\KELDO\\TAMZOPOS\\POS\\CONFIG");
+const QString kMercuryKey = QStringLiteral("Software\\KELDO\\TAMZOPOS\\POS\\MERCURY");
+
+// The name of this machine's one-instance marker (per user).
+QString instanceName()
+{
+    return QStringLiteral("TAMZO_MUTEX-%1").arg(getuid());
+}
+
+void repaint()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// Optional trace of the start-up's moments (TAMZO_STARTUP_TRACE=1): the time
+// from process start to the sign-in screen is measured with it.
+void trace(const QElapsedTimer& since, const char* step)
+{
+    static const bool on = qEnvironmentVariableIntValue("TAMZO_STARTUP_TRACE") != 0;
+    if (on) std::fprintf(stderr, "tamzo-startup %lld ms %s\n", static_cast<long long>(since.elapsed()), step);
+}
+
+}  // namespace startup_detail
+
+using namespace startup_detail;
+
+QString serverDatabaseMissingText()
+{
+    return QStringLiteral("Your server database is not available.\rPlease contact support for assistance.\rPOS will now exit.");
+}
+
+QString terminalDatabaseMissingText()
+{
+    const QString rule(67, u'-');
+    return QStringList{QStringLiteral("Your server database is not available."),
+                       QString(),
+                       rule,
+                       QStringLiteral("     Additional Info: This terminal cannot find the server."),
+                       QStringLiteral("               Please verify that the server is online."),
+                       QStringLiteral("           If necessary, run the setup program again."),
+                       rule,
+                       QString(),
+                       QStringLiteral("                      Tamzo POS will now exit.")}
+        .join(u'\r');
+}
+
+QString paymentProcessorList(const ConfigStore& config)
+{
+    const QString p1 = config.readText(kMercuryKey, QStringLiteral("PROCESSOR_1"));
+    const QString p2 = config.readText(kMercuryKey, QStringLiteral("PROCESSOR_2"));
+    const QString p3 = config.readText(kMercuryKey, QStringLiteral("PROCESSOR_3"));
+    const QString p4 = config.readText(kMercuryKey, QStringLiteral("PROCESSOR_4"));
+    QString list = p1;
+    if (p2.size() > 1) list += u';' + p2;
+    if (!p3.isEmpty()) list += u';' + p3;
+    if (p4.size() > 1) list += u';' + p4;
+    return list;
+}
+
+frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmSplash"));
+    setFixedSize(520, 320);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, ui::palette::background);
+    setPalette(pal);
+
+    auto* logo = new QLabel(this);
+    logo->setObjectName(QStringLiteral("picSplash"));
+    logo->setPixmap(QPixmap::fromImage(resources::drawLogo(true)));
+    logo->setAlignment(Qt::AlignCenter);
+    logo->setGeometry(60, 40, 400, 120);
+
+    lblStatus = new QLabel(QStringLiteral("Loading POS v.3.2......."), this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setGeometry(40, 200, 440, 28);
+    lblStatus->setStyleSheet(QStringLiteral("color: white; font-size: 14px;"));
+    Progress1 = new QProgressBar(this);
+    Progress1->setObjectName(QStringLiteral("Progress1"));
+    Progress1->setRange(0, 100);
+    Progress1->setValue(0);
+    Progress1->setTextVisible(false);
+    Progress1->setGeometry(40, 236, 440, 18);
+    Progress1->setStyleSheet(QStringLiteral("QProgressBar { background: #2b3a4d; border: 1px solid #8fa3b8; border-radius: 6px; }"
+                                            "QProgressBar::chunk { background: #f08a24; border-radius: 5px; }"));
+    lblResolution = new QLabel(QStringLiteral("Please set your screen resolution to 800x600 pixels to view this program correctly."), this);
+    lblResolution->setObjectName(QStringLiteral("lblResolution"));
+    lblResolution->setGeometry(40, 268, 440, 40);
+    lblResolution->setWordWrap(true);
+    lblResolution->setStyleSheet(QStringLiteral("color: #8fa3b8; font-size: 11px;"));
+    lblResolution->hide();
+}
+
+void frmSplash::advance(int by)
+{
+    if (Progress1->value() + by <= 100) Progress1->setValue(Progress1->value() + by);
+}
+
+void frmSplash::status(const QString& text, const QColor& colour)
+{
+    lblStatus->setText(text);
+    lblStatus->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(colour == Qt::black ? QStringLiteral("white") : colour.name()));
+}
+
+bool shutDownComputer(bool restart, QString* error)
+{
+    QProcess p;
+    p.start(QStringLiteral("systemctl"), {restart ? QStringLiteral("reboot") : QStringLiteral("poweroff")});
+    if (!p.waitForStarted(5000)) {
+        if (error) *error = QStringLiteral("systemctl cannot be started: %1").arg(p.errorString());
+        return false;
+    }
+    p.waitForFinished(30000);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        if (error) *error = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+        return false;
+    }
+    return true;
+}
+
+int runPointOfSale(int argc, char** argv)
+{
+    QElapsedTimer since;
+    since.start();
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("TAMZO"));
+    QFont font(ui::sansFamily(), 11);
+    app.setFont(font);
+    trace(since, "application");
+
+    const ConfigStore config;
+    // Card-payment settings.
+    const QString merchant = config.readText(kMercuryKey, QStringLiteral("MERCHANT_ID"));
+    const QString processors = paymentProcessorList(config);
+
+    // Where the database lies; the two checks that stop the program.
+    const QString dbKey = db::kDbKey.toString();
+    const QString role = config.readText(dbKey, QStringLiteral("DB ROLE"), QStringLiteral("1"));
+    const db::ConnectionInfo info = db::configuredConnection(config);
+    bool available = true;
+    if (info.engine == db::Engine::SQLite) {
+        available = QFileInfo::exists(info.path);
+    } else {
+        db::Database probe(info);
+        available = probe.open().ok;
+    }
+    if (!available) {
+        ui::showMessage(nullptr, role == u"0" ? serverDatabaseMissingText() : terminalDatabaseMissingText(), kCriticalTitle.toString(),
+                        ui::MessageIcon::Critical);
+        return 1;
+    }
+
+    AppContext context(info, config);
+    context.payment_merchant_id = merchant;
+    context.payment_processor_list = processors;
+    context.current_user_id = 0;
+
+    frmSplash splash;
+    if (QGuiApplication::primaryScreen() && QGuiApplication::primaryScreen()->size().width() != 800) splash.lblResolution->show();
+    if (auto* s = QGuiApplication::primaryScreen()) splash.move(s->geometry().center() - splash.rect().center());
+    splash.show();
+    splash.advance(5);
+    repaint();
+    trace(since, "splash");
+
+    // One instance per machine: a second start brings the first to the front.
+    {
+        QLocalSocket other;
+        other.connectToServer(instanceName());
+        if (other.waitForConnected(500)) {
+            other.write("raise\n");
+            other.waitForBytesWritten(1000);
+            other.disconnectFromServer();
+            return 0;
+        }
+    }
+    QLocalServer instance;
+    QLocalServer::removeServer(instanceName());
+    instance.listen(instanceName());
+
+    context.current_terminal_id = terminalName(config.readText(kConfigKey, QStringLiteral("TOUCH SCREEN ID"), QStringLiteral("TERMINAL01")));
+
+    splash.status(QStringLiteral("Initializing Database Provider..."));
+    repaint();
+    splash.advance(5);
+
+    splash.status(QStringLiteral("Retrieving Startup Data. Please Wait..."), QColor(0xe5, 0x39, 0x35));
+    orders::frmMenu orderScreen(context);
+    orderScreen.hide();
+    splash.status(QStringLiteral("Loading Menu Buttons..."));
+    repaint();
+    for (int i = 1; i <= 5; ++i) {
+        splash.advance(1);
+        splash.status(QStringLiteral("Loading Menu Buttons(%1)...").arg(i));
+        repaint();
+    }
+    splash.status(QStringLiteral("Initializing Color Classes..."));
+    repaint();
+    int counter = 0;
+    // Each modifier button takes the skins of the fourth button of its row.
+    for (int i = 0; i < 25; ++i) {
+        ui::TouchButton* model = orderScreen.btn_item_modifier[static_cast<size_t>((i / 5) * 5 + 3)];
+        orderScreen.btn_item_modifier[static_cast<size_t>(i)]->setSkins(model->normalSkin(), orderScreen.btn_item_modifier[3]->pressedSkin());
+        ++counter;
+        splash.advance(1);
+        splash.status(QStringLiteral("Initializing Color Classes %1%...").arg(counter));
+    }
+    repaint();
+    for (ui::TouchButton* b : orderScreen.btn_menu_item) {
+        b->hide();
+        b->setCaption(QString());
+        ++counter;
+        splash.advance(1);
+        splash.status(QStringLiteral("Initializing Color Classes %1%...").arg(counter));
+    }
+    repaint();
+    for (ui::Panel* p : {orderScreen.picTables, orderScreen.picBarLounge, orderScreen.pboxNoDrinks, orderScreen.pBoxOrderPreferences,
+                         orderScreen.picMenuEdit}) {
+        const QRect r = ui::designRect(p);
+        ui::setDesignRect(p, QRect(0, 0, r.width(), r.height()));
+    }
+    // Category buttons from MENU_CATEGORIES; rows after the fifteenth change nothing.
+    const auto categories = orders::readCategoryButtons(context.database());
+    for (size_t i = 0; i < categories.size(); ++i) {
+        splash.advance(1);
+        ++counter;
+        if (i < orderScreen.btnCategoryButton.size()) orders::applyCategoryButton(orderScreen.btnCategoryButton[i], categories[i]);
+        splash.status(QStringLiteral("Querying Menu Database %1%...").arg(counter));
+    }
+    repaint();
+    splash.advance(1);
+    trace(since, "categories");
+    // The busy marks cover their tables exactly.
+    for (size_t j = 0; j < orderScreen.imgTable.size(); ++j)
+        ui::place(orderScreen.picTableInUse[j], ui::designRect(orderScreen.imgTable[j]));
+    splash.advance(1);
+    splash.advance(10);
+    orderScreen.guestcheck->setVisibleColumnWidthsTwips(2450, 1080);
+    orderScreen.lvPizza->setVisibleColumnWidthsTwips(2750.17, 1000.06);
+    splash.advance(10);
+    repaint();
+    splash.status(QStringLiteral("Loading Registry Settings 100%..."));
+    repaint();
+
+    // Printouts go on a thread of their own; waiting jobs are sent again.
+    printing::Printing printing(config);
+    printing.startBackgroundDelivery();
+
+    frmStart signIn(context, printing, &orderScreen);
+    QObject::connect(&instance, &QLocalServer::newConnection, &signIn, [&instance, &signIn] {
+        while (QLocalSocket* s = instance.nextPendingConnection()) {
+            s->deleteLater();
+            signIn.showNormal();
+            signIn.raise();
+            signIn.activateWindow();
+        }
+    });
+    repaint();
+    splash.close();
+    signIn.showScreen();
+    repaint();
+    trace(since, "sign-in screen shown");
+    if (qEnvironmentVariableIntValue("TAMZO_EXIT_AFTER_STARTUP") != 0) return 0;
+    return app.exec();
+}
+
+}  // namespace tamzo::signin

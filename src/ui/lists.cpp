@@ -1,0 +1,1102 @@
+#include "ui/lists.h"
+
+#include "schema/schema.h"
+#include "ui/skins.h"
+
+#include <QtCore/QLocale>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateTimeEdit>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QScroller>
+#include <QtWidgets/QStyledItemDelegate>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace tamzo::ui {
+
+namespace lists_detail {
+
+int twipsToPixels(double twips)
+{
+    return static_cast<int>(std::lround(twips / 15.0));
+}
+
+QColor lineColour(GuestCheckList::LineColor color)
+{
+    switch (color) {
+    case GuestCheckList::LineColor::Stored:
+        return palette::stored;
+    case GuestCheckList::LineColor::Highlighted:
+        return palette::highlighted;
+    case GuestCheckList::LineColor::New:
+        break;
+    }
+    return QColor(Qt::black);
+}
+
+// The guest check marks its lines by colour alone: a selected line is painted
+// exactly as an unselected one, and no focus frame is drawn.
+class PlainSelectionDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
+    }
+};
+
+const QString kDateTimeFormat = QStringLiteral("M/d/yyyy h:mm AP");
+const QString kDateFormat = QStringLiteral("M/d/yyyy");
+const QString kTimeFormat = QStringLiteral("h:mm AP");
+
+// Date and time text a manager may type into a cell, the fullest forms first.
+const QStringList& dateTimeInputFormats()
+{
+    static const QStringList formats = {
+        QStringLiteral("M/d/yyyy h:mm:ss AP"), QStringLiteral("M/d/yyyy h:mm AP"), QStringLiteral("M/d/yyyy H:mm:ss"),
+        QStringLiteral("M/d/yyyy H:mm"),       QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm"),
+        QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
+    };
+    return formats;
+}
+const QStringList& dateInputFormats()
+{
+    static const QStringList formats = {QStringLiteral("M/d/yyyy"), QStringLiteral("M/d/yy"), QStringLiteral("yyyy-MM-dd")};
+    return formats;
+}
+const QStringList& timeInputFormats()
+{
+    static const QStringList formats = {QStringLiteral("h:mm:ss AP"), QStringLiteral("h:mm AP"), QStringLiteral("h AP"),
+                                        QStringLiteral("H:mm:ss"), QStringLiteral("H:mm")};
+    return formats;
+}
+
+bool isNumericType(int id)
+{
+    switch (id) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isBlank(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return true;
+    return v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty();
+}
+
+// A number typed by hand: plain "12.5", or in the terminal's own form.
+std::optional<double> parseNumber(const QString& text)
+{
+    bool ok = false;
+    double d = QLocale::c().toDouble(text, &ok);
+    if (!ok) d = Money::textLocale().toDouble(text, &ok);
+    if (!ok || !std::isfinite(d)) return std::nullopt;
+    return d;
+}
+
+std::optional<qint64> parseInteger(const QVariant& in)
+{
+    const int id = in.metaType().id();
+    if (id == QMetaType::Double || id == QMetaType::Float) {
+        const double d = in.toDouble();
+        if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9.0e15) return std::nullopt;
+        return static_cast<qint64>(d);
+    }
+    if (id == QMetaType::Bool) return in.toBool() ? 1 : 0;
+    bool ok = false;
+    const QString text = in.toString().trimmed();
+    qint64 n = QLocale::c().toLongLong(text, &ok);
+    if (!ok) n = Money::textLocale().toLongLong(text, &ok);
+    if (!ok) return std::nullopt;
+    return n;
+}
+
+std::optional<bool> parseYesNo(const QVariant& in)
+{
+    const int id = in.metaType().id();
+    if (id == QMetaType::Bool) return in.toBool();
+    if (isNumericType(id)) return in.toDouble() != 0;
+    const QString s = in.toString().trimmed().toLower();
+    if (s == u"true" || s == u"yes" || s == u"y" || s == u"t" || s == u"1" || s == u"-1" || s == u"on") return true;
+    if (s == u"false" || s == u"no" || s == u"n" || s == u"f" || s == u"0" || s == u"off" || s.isEmpty()) return false;
+    return std::nullopt;
+}
+
+std::optional<Money> parseMoney(const QVariant& in)
+{
+    if (in.metaType() == QMetaType::fromType<Money>()) return in.value<Money>();
+    if (isNumericType(in.metaType().id())) return Money::fromDouble(in.toDouble());
+    const QString text = in.toString().trimmed();
+    if (auto m = Money::parse(text)) return m;
+    return Money::fromDecimal(text);
+}
+
+template <typename T>
+T parseWithFormats(const QString& text, const QStringList& formats)
+{
+    for (const QString& f : formats) {
+        const T v = T::fromString(text, f);
+        if (v.isValid()) return v;
+    }
+    return T();
+}
+
+}  // namespace lists_detail
+
+// ---------------------------------------------------------------------------
+// GuestCheckList
+
+GuestCheckList::GuestCheckList(QWidget* parent) : QTreeWidget(parent)
+{
+    setColumnCount(ColumnCount);
+    setHeaderLabels({QStringLiteral("ITEM_NAME"), QStringLiteral("ITEM_PRICE"), QStringLiteral("ITEM_TAX"),
+                     QStringLiteral("ITEM_TYPE"), QStringLiteral("ITEM_ID"), QStringLiteral("BOUND_ITEM"),
+                     QStringLiteral("TAKE_OUT"), QStringLiteral("TAX_RATE"), QStringLiteral("8"), QStringLiteral("9"),
+                     QStringLiteral("10")});
+    setHeaderHidden(true);
+    for (int c = ITEM_TAX; c < ColumnCount; ++c) setColumnHidden(c, true);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::Fixed);
+
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setItemDelegate(new lists_detail::PlainSelectionDelegate(this));
+    setMouseTracking(false);
+    viewport()->setAttribute(Qt::WA_Hover, false);
+
+    QFont f(sansFamily());
+    f.setPointSize(11);
+    setFont(f);
+    QPalette p = palette();
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, Qt::black);
+    // Lines carry their meaning in their text colour; a selected line looks like any other.
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Highlight, Qt::white);
+        p.setColor(group, QPalette::HighlightedText, Qt::black);
+    }
+    setPalette(p);
+}
+
+void GuestCheckList::setVisibleColumnWidthsTwips(double nameTwips, double priceTwips)
+{
+    setColumnWidth(ITEM_NAME, lists_detail::twipsToPixels(nameTwips));
+    setColumnWidth(ITEM_PRICE, lists_detail::twipsToPixels(priceTwips));
+}
+
+int GuestCheckList::addLine(const QStringList& values, LineColor color)
+{
+    auto* item = new QTreeWidgetItem();
+    for (int c = 0; c < ColumnCount && c < values.size(); ++c) item->setText(c, values[c]);
+    item->setTextAlignment(ITEM_PRICE, Qt::AlignRight | Qt::AlignVCenter);
+    QFont mono(monoFamily());
+    mono.setPointSize(font().pointSize());
+    item->setFont(ITEM_PRICE, mono);
+    addTopLevelItem(item);
+    const int row = topLevelItemCount() - 1;
+    setLineColor(row, color);
+    return row;
+}
+
+void GuestCheckList::setLineColor(int row, LineColor color)
+{
+    QTreeWidgetItem* item = topLevelItem(row);
+    if (!item) return;
+    item->setData(ITEM_NAME, Qt::UserRole, static_cast<int>(color));
+    const QBrush brush(lists_detail::lineColour(color));
+    for (int c = 0; c < ColumnCount; ++c) item->setForeground(c, brush);
+}
+
+GuestCheckList::LineColor GuestCheckList::lineColor(int row) const
+{
+    const QTreeWidgetItem* item = topLevelItem(row);
+    if (!item) return LineColor::New;
+    return static_cast<LineColor>(item->data(ITEM_NAME, Qt::UserRole).toInt());
+}
+
+QString GuestCheckList::value(int row, Column column) const
+{
+    const QTreeWidgetItem* item = topLevelItem(row);
+    return item ? item->text(column) : QString();
+}
+
+void GuestCheckList::showLine(int row)
+{
+    if (QTreeWidgetItem* item = topLevelItem(row)) scrollToItem(item);
+}
+
+// ---------------------------------------------------------------------------
+// GridModel: the rows of one table or query, each edit written at once.
+
+class GridModel : public QAbstractTableModel {
+public:
+    using Kind = GridColumn::Kind;
+
+    struct ColumnInfo {
+        QString name;                                   // the declared name, or the query's
+        std::optional<schema::ColumnType> declared;     // a bound table's declaration
+        Kind inferred = Kind::Text;                     // the kind the data itself suggests
+    };
+
+    GridModel(db::Database& database, QObject* parent) : QAbstractTableModel(parent), db_(database) {}
+
+    std::function<void(const QString&)> onError;
+    std::function<void(int)> onRowWritten;
+
+    // --- binding -----------------------------------------------------------
+
+    bool bindTable(const QString& table, const QString& key, const QString& where, const db::Params& params,
+                   const QString& orderBy)
+    {
+        const schema::Table* t = nullptr;
+        if (db::Database::isValidIdentifier(table)) t = schema::findTable(table);
+        if (!t) {
+            unbind();
+            return fail(QStringLiteral("\"%1\" is not a table of this database").arg(table));
+        }
+        const schema::Column* k = db::Database::isValidIdentifier(key) ? t->column(key) : nullptr;
+        if (!k) {
+            unbind();
+            return fail(QStringLiteral("\"%1\" is not a column of %2").arg(key, t->name));
+        }
+        QString sql = QStringLiteral("SELECT * FROM ") + db_.quote(t->name);
+        if (!where.trimmed().isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+        if (!orderBy.trimmed().isEmpty())
+            sql += QStringLiteral(" ORDER BY ") + orderBy;
+        else if (k->type == schema::ColumnType::Counter)
+            sql += QStringLiteral(" ORDER BY ") + db_.quote(k->name);  // the order the rows were added in
+        table_ = t;
+        key_ = k->name;
+        sql_ = sql;
+        params_ = params;
+        return reload();
+    }
+
+    bool bindQuery(const QString& sql, const db::Params& params)
+    {
+        table_ = nullptr;
+        key_.clear();
+        sql_ = sql;
+        params_ = params;
+        return reload();
+    }
+
+    bool reload()
+    {
+        beginResetModel();
+        rows_.clear();
+        columns_.clear();
+        db::Result r;
+        if (!sql_.isEmpty()) r = db_.query(sql_, params_);
+        if (r.ok()) {
+            rows_ = std::move(r.rows);
+            QStringList names = r.columns;
+            if (names.isEmpty() && table_)
+                for (const schema::Column& c : table_->columns) names << c.name;
+            for (const QString& n : names) {
+                ColumnInfo info;
+                info.name = n;
+                if (table_) {
+                    if (const schema::Column* c = table_->column(n)) {
+                        info.name = c->name;
+                        info.declared = c->type;
+                    }
+                }
+                info.inferred = info.declared ? kindOfType(*info.declared) : inferKind(n);
+                columns_.push_back(std::move(info));
+            }
+        }
+        endResetModel();
+        if (sql_.isEmpty()) return fail(QStringLiteral("The grid is bound to no table or query"));
+        if (!r.ok()) return fail(r.status.message);
+        lastError_.clear();
+        return true;
+    }
+
+    void unbind()
+    {
+        beginResetModel();
+        table_ = nullptr;
+        key_.clear();
+        sql_.clear();
+        params_.clear();
+        rows_.clear();
+        columns_.clear();
+        endResetModel();
+    }
+
+    // --- column settings ---------------------------------------------------
+
+    void setSettings(const std::vector<GridColumn>& settings)
+    {
+        for (const GridColumn& s : settings) settings_.insert(s.column.toLower(), s);
+        if (!columns_.empty()) {
+            emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+            if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        }
+    }
+
+    const GridColumn* setting(int column) const
+    {
+        if (column < 0 || column >= columnCount()) return nullptr;
+        const auto it = settings_.constFind(columns_[static_cast<size_t>(column)].name.toLower());
+        return it == settings_.cend() ? nullptr : &*it;
+    }
+
+    // How the column is shown: the kind set for it, or the one its data suggests.
+    Kind displayKind(int column) const
+    {
+        const Kind inferred = columns_[static_cast<size_t>(column)].inferred;
+        const GridColumn* s = setting(column);
+        if (!s) return inferred;
+        switch (s->kind) {
+        case Kind::Auto:
+        case Kind::ReadOnly:
+            return inferred;
+        case Kind::Text:  // a text box: the declared type still decides the look
+            return inferred == Kind::CheckBox ? Kind::Text : inferred;
+        default:
+            return s->kind;
+        }
+    }
+
+    bool isEditable(int column) const
+    {
+        if (!table_ || column < 0 || column >= columnCount()) return false;
+        const ColumnInfo& c = columns_[static_cast<size_t>(column)];
+        if (!c.declared || *c.declared == schema::ColumnType::Counter) return false;
+        const GridColumn* s = setting(column);
+        return !(s && s->kind == Kind::ReadOnly);
+    }
+
+    int columnOf(const QString& name) const
+    {
+        for (size_t i = 0; i < columns_.size(); ++i)
+            if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+        return -1;
+    }
+
+    // --- reading -----------------------------------------------------------
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+    }
+
+    QVariant keyOf(int row) const
+    {
+        if (!table_ || row < 0 || row >= rowCount()) return {};
+        return rows_[static_cast<size_t>(row)].value(key_);
+    }
+
+    // The stored value in its own type: Money, bool, QDateTime, integer, number, text.
+    QVariant typedValue(int row, int column) const
+    {
+        if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return {};
+        const db::Row& r = rows_[static_cast<size_t>(row)];
+        const ColumnInfo& c = columns_[static_cast<size_t>(column)];
+        if (r.isNull(c.name)) return {};
+        if (!c.declared) return r.value(column);
+        switch (*c.declared) {
+        case schema::ColumnType::Counter:
+        case schema::ColumnType::Integer:
+            return r.integer(c.name);
+        case schema::ColumnType::Number:
+            return r.number(c.name);
+        case schema::ColumnType::Money:
+            return QVariant::fromValue(r.money(c.name));
+        case schema::ColumnType::YesNo:
+            return r.yesNo(c.name);
+        case schema::ColumnType::DateTime:
+            return r.dateTime(c.name);
+        case schema::ColumnType::Text:
+        case schema::ColumnType::Memo:
+            break;
+        }
+        return r.text(c.name);
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) return {};
+        const int column = index.column();
+        const Kind kind = displayKind(column);
+        switch (role) {
+        case Qt::DisplayRole:
+            return kind == Kind::CheckBox ? QVariant() : QVariant(displayText(index.row(), column, kind));
+        case Qt::EditRole:
+            return editValue(index.row(), column, kind);
+        case Qt::CheckStateRole:
+            if (kind != Kind::CheckBox) return {};
+            return static_cast<int>(checked(index.row(), column) ? Qt::Checked : Qt::Unchecked);
+        case Qt::TextAlignmentRole:
+            if (kind == Kind::Money || kind == Kind::Number) return int(Qt::AlignRight | Qt::AlignVCenter);
+            if (kind == Kind::CheckBox) return int(Qt::AlignCenter);
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
+        case Qt::FontRole:
+            if (kind == Kind::Money) {
+                QFont mono(monoFamily());
+                mono.setPointSize(11);
+                return mono;
+            }
+            return {};
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal) return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+        if (section < 0 || section >= columnCount()) return {};
+        const GridColumn* s = setting(section);
+        if (role == Qt::DisplayRole)
+            return s && !s->caption.isEmpty() ? s->caption : columns_[static_cast<size_t>(section)].name;
+        if (role == Qt::ToolTipRole && s && !s->toolTip.isEmpty()) return s->toolTip;
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        if (!index.isValid()) return Qt::NoItemFlags;
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (isEditable(index.column()))
+            f |= displayKind(index.column()) == Kind::CheckBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+        return f;
+    }
+
+    // --- writing -----------------------------------------------------------
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) return false;
+        if (role != Qt::EditRole && role != Qt::CheckStateRole) return false;
+        const int row = index.row();
+        const int column = index.column();
+        const ColumnInfo& c = columns_[static_cast<size_t>(column)];
+        if (!isEditable(column)) {
+            return failCell(index, table_ ? QStringLiteral("The column %1 cannot be changed here").arg(c.name)
+                                          : QStringLiteral("This list cannot be changed"));
+        }
+        QVariant input = value;
+        if (role == Qt::CheckStateRole)
+            input = value.toInt() == Qt::Checked;
+        QString why;
+        const std::optional<QVariant> stored = toStored(column, input, &why);
+        if (!stored) return failCell(index, why);
+
+        const QVariant key = keyOf(row);
+        const db::ExecResult w = db_.exec(QStringLiteral("UPDATE ") + db_.quote(table_->name) + QStringLiteral(" SET ") +
+                                              db_.quote(c.name) + QStringLiteral(" = ? WHERE ") + db_.quote(key_) +
+                                              QStringLiteral(" = ?"),
+                                          {*stored, key});
+        if (!w.ok()) return failCell(index, w.status.message);
+        if (w.rowsAffected == 0) return failCell(index, QStringLiteral("The row is no longer in %1").arg(table_->name));
+
+        // The row as the database now holds it (the key itself may have changed).
+        const QVariant newKey = c.name.compare(key_, Qt::CaseInsensitive) == 0 ? *stored : key;
+        refreshRow(row, newKey);
+        lastError_.clear();
+        if (onRowWritten) onRowWritten(row);
+        return true;
+    }
+
+    bool addRow(const db::Fields& initial, int* newRow)
+    {
+        if (!table_) return fail(QStringLiteral("This list cannot be changed"));
+        for (const auto& [name, v] : initial)
+            if (!table_->column(name)) return fail(QStringLiteral("\"%1\" is not a column of %2").arg(name, table_->name));
+        QVariant key;
+        if (table_->counterColumn().compare(key_, Qt::CaseInsensitive) == 0) {
+            const db::InsertResult r = db_.insert(table_->name, initial, key_);
+            if (!r.ok()) return fail(r.status.message);
+            key = r.key;
+        } else {
+            for (const auto& [name, v] : initial)
+                if (name.compare(key_, Qt::CaseInsensitive) == 0) key = v;
+            if (lists_detail::isBlank(key)) return fail(QStringLiteral("A new row of %1 needs its %2").arg(table_->name, key_));
+            const db::InsertResult r = db_.insert(table_->name, initial);
+            if (!r.ok()) return fail(r.status.message);
+        }
+        const db::Result r = selectByKey(key);
+        if (!r.ok() || r.empty()) {
+            // Written, but not readable back by its key: show the table afresh.
+            reload();
+            *newRow = rowCount() - 1;
+        } else {
+            const int row = rowCount();
+            beginInsertRows({}, row, row);
+            rows_.push_back(r.rows.front());
+            endInsertRows();
+            *newRow = row;
+        }
+        lastError_.clear();
+        if (onRowWritten) onRowWritten(*newRow);
+        return true;
+    }
+
+    bool deleteRow(int row)
+    {
+        if (!table_) return fail(QStringLiteral("This list cannot be changed"));
+        if (row < 0 || row >= rowCount()) return fail(QStringLiteral("There is no row %1").arg(row + 1));
+        const db::ExecResult r = db_.exec(QStringLiteral("DELETE FROM ") + db_.quote(table_->name) + QStringLiteral(" WHERE ") +
+                                              db_.quote(key_) + QStringLiteral(" = ?"),
+                                          {keyOf(row)});
+        if (!r.ok()) return fail(r.status.message);
+        beginRemoveRows({}, row, row);
+        rows_.erase(rows_.begin() + row);
+        endRemoveRows();
+        lastError_.clear();
+        return true;
+    }
+
+    const QString& lastError() const { return lastError_; }
+
+    bool fail(const QString& message)
+    {
+        lastError_ = message;
+        if (onError) onError(message);
+        return false;
+    }
+
+private:
+    bool failCell(const QModelIndex& index, const QString& message)
+    {
+        emit dataChanged(index, index);  // the cell shows its stored value again
+        return fail(message);
+    }
+
+    db::Result selectByKey(const QVariant& key)
+    {
+        return db_.query(QStringLiteral("SELECT * FROM ") + db_.quote(table_->name) + QStringLiteral(" WHERE ") + db_.quote(key_) +
+                             QStringLiteral(" = ?"),
+                         {key});
+    }
+
+    void refreshRow(int row, const QVariant& key)
+    {
+        const db::Result r = selectByKey(key);
+        if (r.ok() && !r.empty()) rows_[static_cast<size_t>(row)] = r.rows.front();
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    }
+
+    static Kind kindOfType(schema::ColumnType type)
+    {
+        switch (type) {
+        case schema::ColumnType::Counter:
+        case schema::ColumnType::Integer:
+        case schema::ColumnType::Number:
+            return Kind::Number;
+        case schema::ColumnType::Money:
+            return Kind::Money;
+        case schema::ColumnType::YesNo:
+            return Kind::CheckBox;
+        case schema::ColumnType::DateTime:
+            return Kind::DateTime;
+        case schema::ColumnType::Text:
+        case schema::ColumnType::Memo:
+            break;
+        }
+        return Kind::Text;
+    }
+
+    // A query's column: judged by its first value that is not null.
+    Kind inferKind(const QString& name) const
+    {
+        for (const db::Row& r : rows_) {
+            const QVariant v = r.value(name);
+            if (!v.isValid() || v.isNull()) continue;
+            const int id = v.metaType().id();
+            if (id == QMetaType::Bool) return Kind::CheckBox;
+            if (id == QMetaType::QDateTime || id == QMetaType::QDate) return Kind::DateTime;
+            if (lists_detail::isNumericType(id)) return Kind::Number;
+            return Kind::Text;
+        }
+        return Kind::Text;
+    }
+
+    bool checked(int row, int column) const
+    {
+        return rows_[static_cast<size_t>(row)].yesNo(columns_[static_cast<size_t>(column)].name);
+    }
+
+    Money moneyOf(int row, int column) const
+    {
+        const db::Row& r = rows_[static_cast<size_t>(row)];
+        const ColumnInfo& c = columns_[static_cast<size_t>(column)];
+        // Money columns (and undeclared ones) hold ten-thousandths; others are plain numbers.
+        if (!c.declared || *c.declared == schema::ColumnType::Money) return r.money(c.name);
+        return Money::fromDouble(r.number(c.name)).value_or(Money());
+    }
+
+    QString numberText(int row, int column) const
+    {
+        const db::Row& r = rows_[static_cast<size_t>(row)];
+        const ColumnInfo& c = columns_[static_cast<size_t>(column)];
+        const QVariant v = r.value(c.name);
+        const int id = v.metaType().id();
+        const GridColumn* s = setting(column);
+        const int decimals = s ? s->decimals : -1;
+        if (c.declared == schema::ColumnType::Money) {
+            const Money m = r.money(c.name);
+            return decimals == 4 ? m.toPlain4() : m.toPlain2();
+        }
+        const bool integral = c.declared ? (*c.declared == schema::ColumnType::Integer || *c.declared == schema::ColumnType::Counter)
+                                         : (id != QMetaType::Double && id != QMetaType::Float && lists_detail::isNumericType(id));
+        if (integral && decimals < 0) return QString::number(r.integer(c.name));
+        const double d = r.number(c.name);
+        if (decimals >= 0) return QString::number(d, 'f', decimals);
+        return QString::number(d, 'g', 15);
+    }
+
+    QDateTime dateTimeOf(int row, int column) const
+    {
+        return rows_[static_cast<size_t>(row)].dateTime(columns_[static_cast<size_t>(column)].name);
+    }
+
+    QString displayText(int row, int column, Kind kind) const
+    {
+        const db::Row& r = rows_[static_cast<size_t>(row)];
+        const QString& name = columns_[static_cast<size_t>(column)].name;
+        if (r.isNull(name)) return {};
+        switch (kind) {
+        case Kind::Money:
+            return moneyOf(row, column).toText();
+        case Kind::Number:
+            return numberText(row, column);
+        case Kind::DateTime:
+            return dateTimeOf(row, column).toString(lists_detail::kDateTimeFormat);
+        case Kind::Date:
+            return dateTimeOf(row, column).toString(lists_detail::kDateFormat);
+        case Kind::Time:
+            return dateTimeOf(row, column).toString(lists_detail::kTimeFormat);
+        case Kind::ValueList: {
+            const QString stored = r.text(name);
+            const GridColumn* s = setting(column);
+            if (s) {
+                const qsizetype i = s->values.indexOf(stored, 0);
+                if (i >= 0) return i < s->valueTexts.size() ? s->valueTexts[i] : s->values[i];
+                for (qsizetype j = 0; j < s->values.size(); ++j)  // stored numbers may read back as "5" or "5.0"
+                    if (s->values[j].compare(stored, Qt::CaseInsensitive) == 0)
+                        return j < s->valueTexts.size() ? s->valueTexts[j] : s->values[j];
+            }
+            return stored;
+        }
+        default:
+            return r.text(name);
+        }
+    }
+
+    QVariant editValue(int row, int column, Kind kind) const
+    {
+        const db::Row& r = rows_[static_cast<size_t>(row)];
+        const QString& name = columns_[static_cast<size_t>(column)].name;
+        switch (kind) {
+        case Kind::CheckBox:
+            return checked(row, column);
+        case Kind::DateTime:
+        case Kind::Date:
+        case Kind::Time: {
+            QDateTime dt = dateTimeOf(row, column);
+            if (!dt.isValid()) {  // an empty cell starts from now, to the minute
+                dt = QDateTime::currentDateTime();
+                dt.setTime(QTime(dt.time().hour(), dt.time().minute()));
+            }
+            if (kind == Kind::Date) return dt.date();
+            if (kind == Kind::Time) return dt.time();
+            return dt;
+        }
+        case Kind::Money:
+            return r.isNull(name) ? QString() : moneyOf(row, column).toText();
+        case Kind::Number:
+            return r.isNull(name) ? QString() : numberText(row, column);
+        default:
+            return r.text(name);
+        }
+    }
+
+    // The value to write for what was entered, in the column's declared type;
+    // nullopt (and the reason) when the entry does not fit the column.
+    std::optional<QVariant> toStored(int column, const QVariant& in, QString* why) const
+    {
+        using lists_detail::isBlank;
+        const ColumnInfo& c = columns_[static_cast<size_t>(column)];
+        const Kind kind = displayKind(column);
+        const QString shown = in.toString().trimmed();
+        const schema::ColumnType type = *c.declared;
+        switch (type) {
+        case schema::ColumnType::YesNo: {
+            const auto b = lists_detail::parseYesNo(in);
+            if (!b) *why = QStringLiteral("\"%1\" is neither yes nor no").arg(shown);
+            return b ? std::optional<QVariant>(*b) : std::nullopt;
+        }
+        case schema::ColumnType::Money: {
+            if (isBlank(in)) return QVariant();
+            const auto m = lists_detail::parseMoney(in);
+            if (!m) *why = QStringLiteral("\"%1\" is not an amount of money").arg(shown);
+            return m ? std::optional<QVariant>(QVariant::fromValue(*m)) : std::nullopt;
+        }
+        case schema::ColumnType::Number: {
+            if (kind == Kind::CheckBox) return QVariant(in.toBool() ? 1.0 : 0.0);
+            if (isBlank(in)) return QVariant();
+            std::optional<double> d;
+            if (lists_detail::isNumericType(in.metaType().id()))
+                d = in.toDouble();
+            else if (kind == Kind::Money) {
+                if (const auto m = lists_detail::parseMoney(in)) d = static_cast<double>(m->raw()) / Money::kScale;
+            } else
+                d = lists_detail::parseNumber(shown);
+            if (!d) *why = QStringLiteral("\"%1\" is not a number").arg(shown);
+            return d ? std::optional<QVariant>(*d) : std::nullopt;
+        }
+        case schema::ColumnType::Integer:
+        case schema::ColumnType::Counter: {
+            if (kind == Kind::CheckBox) return QVariant(qlonglong(in.toBool() ? 1 : 0));
+            if (isBlank(in)) return QVariant();
+            const auto n = lists_detail::parseInteger(in);
+            if (!n) *why = QStringLiteral("\"%1\" is not a whole number").arg(shown);
+            return n ? std::optional<QVariant>(qlonglong(*n)) : std::nullopt;
+        }
+        case schema::ColumnType::DateTime: {
+            if (isBlank(in)) return QVariant();
+            const int id = in.metaType().id();
+            if (id == QMetaType::QDateTime || id == QMetaType::QDate || id == QMetaType::QTime) {
+                const bool valid = id == QMetaType::QDateTime ? in.toDateTime().isValid()
+                                   : id == QMetaType::QDate   ? in.toDate().isValid()
+                                                              : in.toTime().isValid();
+                if (valid) return in;
+            } else {
+                using lists_detail::parseWithFormats;
+                if (kind != Kind::Time) {
+                    if (kind != Kind::Date) {
+                        const QDateTime dt = parseWithFormats<QDateTime>(shown, lists_detail::dateTimeInputFormats());
+                        if (dt.isValid()) return QVariant(dt);
+                    }
+                    const QDate d = parseWithFormats<QDate>(shown, lists_detail::dateInputFormats());
+                    if (d.isValid()) return QVariant(d);
+                }
+                const QTime t = parseWithFormats<QTime>(shown, lists_detail::timeInputFormats());
+                if (t.isValid()) return QVariant(t);
+            }
+            *why = QStringLiteral("\"%1\" is not a date or time").arg(shown);
+            return std::nullopt;
+        }
+        case schema::ColumnType::Text:
+        case schema::ColumnType::Memo:
+            break;
+        }
+        if (kind == Kind::CheckBox) return QVariant(in.toBool() ? QStringLiteral("True") : QStringLiteral("False"));
+        if (!in.isValid() || in.isNull()) return QVariant(QString());
+        return QVariant(in.toString());
+    }
+
+    db::Database& db_;
+    const schema::Table* table_ = nullptr;  // null: a read-only query
+    QString key_;
+    QString sql_;
+    db::Params params_;
+    std::vector<ColumnInfo> columns_;
+    std::vector<db::Row> rows_;
+    QHash<QString, GridColumn> settings_;  // by lower-case column name
+    QString lastError_;
+};
+
+namespace lists_detail {
+
+// Editors of the grid: drop-down lists, date and time boxes, and check boxes
+// that a touch anywhere in the cell turns on or off.
+class GridDelegate : public QStyledItemDelegate {
+public:
+    GridDelegate(GridModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        using Kind = GridColumn::Kind;
+        const Kind kind = model_->displayKind(index.column());
+        if (kind == Kind::ValueList) {
+            auto* combo = new QComboBox(parent);
+            if (const GridColumn* s = model_->setting(index.column())) {
+                for (qsizetype i = 0; i < s->values.size(); ++i)
+                    combo->addItem(i < s->valueTexts.size() ? s->valueTexts[i] : s->values[i], s->values[i]);
+            }
+            combo->setMaxVisibleItems(12);
+            // A choice touched in the list is written at once, as on a touch screen nothing else confirms it.
+            auto* self = const_cast<GridDelegate*>(this);
+            QObject::connect(combo, &QComboBox::activated, self, [self, combo] {
+                emit self->commitData(combo);
+                emit self->closeEditor(combo, QAbstractItemDelegate::NoHint);
+            });
+            return combo;
+        }
+        if (kind == Kind::DateTime || kind == Kind::Date || kind == Kind::Time) {
+            auto* edit = new QDateTimeEdit(parent);
+            edit->setDisplayFormat(kind == Kind::Date ? kDateFormat : kind == Kind::Time ? kTimeFormat : kDateTimeFormat);
+            edit->setCalendarPopup(kind != Kind::Time);
+            return edit;
+        }
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            const QString stored = index.data(Qt::EditRole).toString();
+            int i = combo->findData(stored);
+            if (i < 0) i = combo->findData(stored, Qt::UserRole, Qt::MatchFixedString);
+            combo->setCurrentIndex(i);
+            return;
+        }
+        if (auto* edit = qobject_cast<QDateTimeEdit*>(editor)) {
+            const QVariant v = index.data(Qt::EditRole);
+            if (v.metaType().id() == QMetaType::QDate)
+                edit->setDate(v.toDate());
+            else if (v.metaType().id() == QMetaType::QTime)
+                edit->setTime(v.toTime());
+            else
+                edit->setDateTime(v.toDateTime());
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        using Kind = GridColumn::Kind;
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            if (combo->currentIndex() >= 0) model->setData(index, combo->currentData(), Qt::EditRole);
+            return;
+        }
+        if (auto* edit = qobject_cast<QDateTimeEdit*>(editor)) {
+            const Kind kind = model_->displayKind(index.column());
+            const QVariant v = kind == Kind::Date ? QVariant(edit->date()) : kind == Kind::Time ? QVariant(edit->time())
+                                                                                                : QVariant(edit->dateTime());
+            model->setData(index, v, Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (model_->displayKind(index.column()) != GridColumn::Kind::CheckBox) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        // The cell's background, then one large box in its middle.
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        const bool on = opt.checkState == Qt::Checked;
+        opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+        opt.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        QStyleOptionViewItem box(opt);
+        const int side = std::max(12, std::min(22, opt.rect.height() - 10));
+        box.rect = QRect(opt.rect.center().x() - side / 2, opt.rect.center().y() - side / 2, side, side);
+        box.state = (opt.state & ~(QStyle::State_HasFocus | QStyle::State_Selected)) | (on ? QStyle::State_On : QStyle::State_Off);
+        if (!(index.flags() & Qt::ItemIsUserCheckable)) box.state &= ~QStyle::State_Enabled;
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, widget);
+    }
+
+protected:
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override
+    {
+        if (model_->displayKind(index.column()) != GridColumn::Kind::CheckBox || !(index.flags() & Qt::ItemIsUserCheckable))
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        bool toggle = false;
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease: {
+            const auto* me = static_cast<QMouseEvent*>(event);
+            toggle = me->button() == Qt::LeftButton && option.rect.contains(me->position().toPoint());
+            break;
+        }
+        case QEvent::MouseButtonDblClick:
+            return true;  // the second touch of a double tap toggles on its release
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            toggle = key == Qt::Key_Space || key == Qt::Key_Select;
+            break;
+        }
+        default:
+            break;
+        }
+        if (!toggle) return false;
+        const bool on = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        model->setData(index, static_cast<int>(on ? Qt::Unchecked : Qt::Checked), Qt::CheckStateRole);
+        return true;
+    }
+
+private:
+    GridModel* model_;
+};
+
+}  // namespace lists_detail
+
+// ---------------------------------------------------------------------------
+// GridEditor
+
+GridEditor::GridEditor(db::Database& database, QWidget* parent) : QTableView(parent), model_(new GridModel(database, this))
+{
+    model_->onError = [this](const QString& message) { emit error(message); };
+    model_->onRowWritten = [this](int row) { emit rowChanged(row); };
+    setModel(model_);
+    setItemDelegate(new lists_detail::GridDelegate(model_, this));
+
+    QFont f(sansFamily());
+    f.setPointSize(11);
+    setFont(f);
+    QFont headerFont(f);
+    headerFont.setBold(true);
+    horizontalHeader()->setFont(headerFont);
+    horizontalHeader()->setMinimumHeight(36);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(false);
+    verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(36);
+    verticalHeader()->setDefaultSectionSize(40);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setResizeContentsPrecision(40);  // column widths judged by the first rows
+
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setWordWrap(false);
+    setMouseTracking(false);
+    viewport()->setAttribute(Qt::WA_Hover, false);
+    QScroller::grabGesture(viewport(), QScroller::TouchGesture);
+
+    QPalette p = palette();
+    p.setColor(QPalette::Highlight, palette::highlighted);
+    p.setColor(QPalette::HighlightedText, palette::textOnDark);
+    p.setColor(QPalette::Inactive, QPalette::Highlight, palette::highlighted);
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText, palette::textOnDark);
+    setPalette(p);
+}
+
+GridEditor::~GridEditor() = default;
+
+void GridEditor::applyColumns()
+{
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const GridColumn* s = model_->setting(c);
+        setColumnHidden(c, s && s->hidden);
+        if (s && s->widthTwips > 0) {
+            setColumnWidth(c, lists_detail::twipsToPixels(s->widthTwips));
+        } else {
+            // Wide enough for the caption and the first rows, within reason.
+            resizeColumnToContents(c);
+            setColumnWidth(c, std::clamp(columnWidth(c) + 12, 60, 320));
+        }
+    }
+}
+
+bool GridEditor::bindTable(const QString& table, const QString& keyColumn, const QString& where, const db::Params& params,
+                           const QString& orderBy)
+{
+    const bool ok = model_->bindTable(table, keyColumn, where, params, orderBy);
+    applyColumns();
+    return ok;
+}
+
+bool GridEditor::bindQuery(const QString& sql, const db::Params& params)
+{
+    const bool ok = model_->bindQuery(sql, params);
+    applyColumns();
+    return ok;
+}
+
+bool GridEditor::reload()
+{
+    const bool ok = model_->reload();
+    applyColumns();
+    return ok;
+}
+
+void GridEditor::setColumns(const std::vector<GridColumn>& columns)
+{
+    model_->setSettings(columns);
+    applyColumns();
+}
+
+bool GridEditor::addRow(const db::Fields& initial)
+{
+    int row = -1;
+    if (!model_->addRow(initial, &row)) return false;
+    if (row >= 0) {
+        selectRow(row);
+        scrollTo(model_->index(row, 0));
+    }
+    return true;
+}
+
+bool GridEditor::deleteRow(int row)
+{
+    return model_->deleteRow(row);
+}
+
+int GridEditor::rowCount() const
+{
+    return model_->rowCount();
+}
+
+QVariant GridEditor::keyOf(int row) const
+{
+    return model_->keyOf(row);
+}
+
+QVariant GridEditor::value(int row, const QString& column) const
+{
+    return model_->typedValue(row, model_->columnOf(column));
+}
+
+bool GridEditor::setValue(int row, const QString& column, const QVariant& value)
+{
+    const int c = model_->columnOf(column);
+    if (c < 0 || row < 0 || row >= model_->rowCount())
+        return model_->fail(QStringLiteral("There is no cell %1 in row %2").arg(column).arg(row + 1));
+    return model_->setData(model_->index(row, c), value, Qt::EditRole);
+}
+
+const QString& GridEditor::lastError() const
+{
+    return model_->lastError();
+}
+
+}  // namespace tamzo::ui

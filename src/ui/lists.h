@@ -1,0 +1,94 @@
+#pragma once
+// Lists of the touch screens: the guest-check line list and the grid editor
+// bound to a table or view.
+
+#include "core/db/database.h"
+
+#include <QtCore/QAbstractTableModel>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QTreeWidget>
+
+namespace tamzo::ui {
+
+// The guest-check line list: eleven columns ITEM_NAME, ITEM_PRICE, ITEM_TAX,
+// ITEM_TYPE, ITEM_ID, BOUND_ITEM, TAKE_OUT, TAX_RATE, "8" (route class),
+// "9" (route printer) and "10"; only the first two are visible. Lines are
+// black when new, red when stored; the highlighted line is blue. No scroll
+// bars: the screens page through it with their own buttons.
+class GuestCheckList : public QTreeWidget {
+    Q_OBJECT
+public:
+    enum Column { ITEM_NAME, ITEM_PRICE, ITEM_TAX, ITEM_TYPE, ITEM_ID, BOUND_ITEM, TAKE_OUT, TAX_RATE, ROUTE_CLASS, ROUTE_PRINTER, COLUMN_10, ColumnCount };
+    enum class LineColor { New, Stored, Highlighted };
+
+    explicit GuestCheckList(QWidget* parent = nullptr);
+    // Widths of the two visible columns in twips (the others are 0 wide).
+    void setVisibleColumnWidthsTwips(double nameTwips, double priceTwips);
+    // Appends a line; values are the eleven columns (missing ones empty).
+    int addLine(const QStringList& values, LineColor color = LineColor::New);
+    void setLineColor(int row, LineColor color);
+    LineColor lineColor(int row) const;
+    QString value(int row, Column column) const;
+    int lineCount() const { return topLevelItemCount(); }
+    // Shows the row (scrolling without scroll bars).
+    void showLine(int row);
+};
+
+// One column of a grid editor: the data column, its caption and help text,
+// hidden or not, width in twips, and how it is edited.
+struct GridColumn {
+    enum class Kind { Auto, Text, Number, Money, CheckBox, DateTime, Date, Time, ValueList, ReadOnly };
+    QString column{};
+    QString caption{};
+    QString toolTip{};
+    bool hidden = false;
+    double widthTwips = 0;
+    Kind kind = Kind::Auto;   // Auto: from the table's declared column type
+    QStringList values{};     // ValueList: the choices (shown and stored as given)
+    QStringList valueTexts{}; // ValueList: the text shown for each value (empty: the value itself)
+    int decimals = -1;        // numbers: shown with this many decimals (-1: as stored)
+};
+
+// A grid bound to a table (editable: changes are written at once, rows added
+// and deleted) or to any query (read-only). Column kinds come from the
+// table's declaration: yes/no as check boxes, money as money text, date-times
+// as dates. Errors are reported through error() and lastError(), never thrown.
+class GridModel;
+class GridEditor : public QTableView {
+    Q_OBJECT
+public:
+    explicit GridEditor(db::Database& database, QWidget* parent = nullptr);
+    ~GridEditor() override;
+
+    // SELECT * FROM table [WHERE where] [ORDER BY orderBy]; the rows are edited
+    // by their key column (a counter or another unique column).
+    bool bindTable(const QString& table, const QString& keyColumn, const QString& where = {}, const db::Params& params = {},
+                   const QString& orderBy = {});
+    // Any statement, shown read-only.
+    bool bindQuery(const QString& sql, const db::Params& params = {});
+    bool reload();
+
+    // Captions, tool tips, hidden columns, widths, kinds (by column name; the
+    // columns not named keep their defaults).
+    void setColumns(const std::vector<GridColumn>& columns);
+
+    // Adds an empty row (the key from the database) and selects it.
+    bool addRow(const db::Fields& initial = {});
+    bool deleteRow(int row);
+    int rowCount() const;
+    QVariant keyOf(int row) const;
+    QVariant value(int row, const QString& column) const;
+    bool setValue(int row, const QString& column, const QVariant& value);
+
+    const QString& lastError() const;
+
+signals:
+    void error(const QString& message);
+    void rowChanged(int row);
+
+private:
+    void applyColumns();
+    GridModel* model_;
+};
+
+}  // namespace tamzo::ui

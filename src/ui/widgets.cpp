@@ -1,0 +1,382 @@
+#include "ui/widgets.h"
+
+#include "ui/design.h"
+#include "ui/skins.h"
+
+#include <QtCore/QEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QPushButton>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace tamzo::ui {
+
+namespace widgets_detail {
+
+constexpr int kGap = 6;
+
+void styleKey(TouchButton* key, bool action)
+{
+    key->setSkins(action ? QStringLiteral("KEY_ACTION") : QStringLiteral("KEY"), QString());
+    const QColor text = action ? palette::textOnDark : palette::text;
+    key->setTextColors(text, text);
+}
+
+bool isDesignRectChange(QEvent* event)
+{
+    return event->type() == QEvent::DynamicPropertyChange
+        && static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kDesignRectProperty;
+}
+
+// An unplaced pad or keyboard sized by a layout lays its keys out for its size.
+void layoutForSize(QWidget* widget, const QSize& size, const std::function<void(int, int)>& layout)
+{
+    if (designRect(widget).isValid())
+        return;
+    const double scale = scaleOf(widget);
+    layout(static_cast<int>(size.width() / scale), static_cast<int>(size.height() / scale));
+}
+
+struct MessageState {
+    bool autoAnswer = false;
+    bool yes = true;
+    std::vector<MessageRecord> records;
+};
+
+MessageState& messages()
+{
+    static MessageState state;
+    return state;
+}
+
+QString normalisedText(const QString& text)
+{
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(u'\r', u'\n');
+    return out;
+}
+
+QMessageBox::Icon boxIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::None: return QMessageBox::NoIcon;
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Critical: return QMessageBox::Critical;
+    case MessageIcon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Runs a message box with big touch buttons; returns the button pressed.
+QMessageBox::StandardButton runBox(QWidget* parent, const QString& text, const QString& title, MessageIcon icon,
+                                   QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    const double scale = scaleOf(parent);
+    QMessageBox box(parent);
+    box.setIcon(boxIcon(icon));
+    box.setWindowTitle(title);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(normalisedText(text));
+    box.setStandardButtons(buttons);
+    box.setDefaultButton(defaultButton);
+    QFont font(sansFamily());
+    font.setPointSizeF(14 * scale);
+    box.setFont(font);
+    QFont buttonFont = font;
+    buttonFont.setBold(true);
+    for (QAbstractButton* button : box.buttons()) {
+        button->setFont(buttonFont);
+        button->setText(TouchButton::shownCaptionOf(button->text()));  // no mnemonic underlines
+        button->setMinimumSize(static_cast<int>(std::lround(110 * scale)), static_cast<int>(std::lround(54 * scale)));
+        button->setFocusPolicy(Qt::NoFocus);
+    }
+    box.exec();
+    return box.standardButton(box.clickedButton());
+}
+
+}  // namespace widgets_detail
+
+// ---------------------------------------------------------------- Panel
+
+Panel::Panel(QWidget* parent) : QFrame(parent)
+{
+    // The panel paints its own rounded card; the corners show what is behind.
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_StyledBackground, false);
+    setFill(palette::panel);
+}
+
+void Panel::setFill(const QColor& colour)
+{
+    fill_ = colour;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, colour);
+    pal.setColor(QPalette::WindowText, textColorOn(colour));
+    setPalette(pal);
+    update();
+}
+
+void Panel::showOver()
+{
+    show();
+    raise();
+}
+
+void Panel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const double radius = std::max(3.0, 6.0 * scaleOf(this));
+    painter.setPen(QPen(fill_.darker(fill_.lightness() > 128 ? 140 : 160), 1.0));
+    painter.setBrush(fill_);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}
+
+// ---------------------------------------------------------------- Label
+
+Label::Label(const QString& text, QWidget* parent) : QLabel(text, parent)
+{
+    QFont font;
+    font.setFamily(sansFamily());
+    setFont(font);
+    setAttribute(Qt::WA_Hover, false);
+    setTextInteractionFlags(Qt::NoTextInteraction);
+}
+
+Label* Label::amount(QWidget* parent)
+{
+    auto* label = new Label(QString(), parent);
+    QFont font;
+    font.setFamily(monoFamily());
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+// ---------------------------------------------------------------- NumberPad
+
+NumberPad::NumberPad(const QString& digitPrefix, const QString& backName, const QString& enterName, QWidget* parent)
+    : QWidget(parent)
+{
+    for (int d = 0; d <= 9; ++d) {
+        auto* key = new TouchButton(QString::number(d), this);
+        key->setObjectName(QStringLiteral("%1_%2").arg(digitPrefix).arg(d));
+        key->setTag(d);
+        widgets_detail::styleKey(key, false);
+        connect(key, &QAbstractButton::clicked, this, [this, d] { emit digitPressed(d); });
+        digits_[static_cast<size_t>(d)] = key;
+    }
+    back_ = new TouchButton(QStringLiteral("\u25C4"), this);
+    back_->setObjectName(backName);
+    back_->setAccessibleDescriptionName(QStringLiteral("Back"));
+    widgets_detail::styleKey(back_, false);
+    connect(back_, &QAbstractButton::clicked, this, &NumberPad::backPressed);
+
+    enter_ = new TouchButton(QStringLiteral("Enter"), this);
+    enter_->setObjectName(enterName);
+    widgets_detail::styleKey(enter_, true);
+    connect(enter_, &QAbstractButton::clicked, this, &NumberPad::enterPressed);
+
+    constexpr int kWidth = 246;
+    constexpr int kHeight = 300;
+    resize(kWidth, kHeight);
+    layoutKeys(kWidth, kHeight);
+}
+
+void NumberPad::layoutKeys(int width, int height)
+{
+    using widgets_detail::kGap;
+    const double keyW = (width - 2.0 * kGap) / 3.0;
+    const double keyH = (height - 3.0 * kGap) / 4.0;
+    const double points = std::clamp(keyH * 0.30, 12.0, 24.0);
+    auto put = [&](TouchButton* key, int row, int column) {
+        const int x = static_cast<int>(std::lround(column * (keyW + kGap)));
+        const int y = static_cast<int>(std::lround(row * (keyH + kGap)));
+        const int right = static_cast<int>(std::lround(column * (keyW + kGap) + keyW));
+        const int bottom = static_cast<int>(std::lround(row * (keyH + kGap) + keyH));
+        place(key, QRect(x, y, right - x, bottom - y), points);
+    };
+    // 1 2 3 / 4 5 6 / 7 8 9 / back 0 enter
+    for (int d = 1; d <= 9; ++d)
+        put(digits_[static_cast<size_t>(d)], (d - 1) / 3, (d - 1) % 3);
+    put(back_, 3, 0);
+    put(digits_[0], 3, 1);
+    put(enter_, 3, 2);
+    setDesignFontSize(enter_, std::max(12.0, points * 0.75));
+}
+
+bool NumberPad::event(QEvent* event)
+{
+    if (widgets_detail::isDesignRectChange(event)) {
+        const QRect rect = designRect(this);
+        layoutKeys(rect.width(), rect.height());
+    }
+    return QWidget::event(event);
+}
+
+void NumberPad::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    widgets_detail::layoutForSize(this, size(), [this](int w, int h) { layoutKeys(w, h); });
+}
+
+// ---------------------------------------------------------------- OnScreenKeyboard
+
+OnScreenKeyboard::OnScreenKeyboard(QWidget* parent) : QWidget(parent)
+{
+    const QString digits = QStringLiteral("1234567890");
+    for (int i = 0; i < digits.size(); ++i) {
+        const QString digit(digits[i]);
+        auto* key = addKey(QStringLiteral("key_") + digit, digit, 0, i, 1);
+        connect(key, &QAbstractButton::clicked, this, [this, digit] { type(digit); });
+    }
+    auto* back = addKey(QStringLiteral("key_BACK"), QStringLiteral("\u25C4"), 0, 10, 1);
+    back->setAccessibleDescriptionName(QStringLiteral("Back"));
+    connect(back, &QAbstractButton::clicked, this, [this] {
+        if (target_)
+            target_->backspace();
+    });
+
+    const QString rows[] = {QStringLiteral("QWERTYUIOP"), QStringLiteral("ASDFGHJKL"), QStringLiteral("ZXCVBNM")};
+    const double starts[] = {0.5, 1.0, 1.5};
+    for (int r = 0; r < 3; ++r) {
+        for (int i = 0; i < rows[r].size(); ++i) {
+            const QString letter(rows[r][i]);
+            auto* key = addKey(QStringLiteral("key_") + letter, letter, r + 1, starts[r] + i, 1);
+            connect(key, &QAbstractButton::clicked, this, [this, letter] { type(caps_ ? letter : letter.toLower()); });
+            letters_.push_back(key);
+        }
+    }
+    capsKey_ = addKey(QStringLiteral("key_CAPS"), QStringLiteral("Caps"), 3, 0, 1.5);
+    capsKey_->setToggle(true);
+    capsKey_->setChecked(caps_);
+    connect(capsKey_, &QAbstractButton::clicked, this, [this] { setCaps(!caps_); });
+
+    auto* enter = addKey(QStringLiteral("key_ENTER"), QStringLiteral("Enter"), 3, 8.5, 2.5);
+    widgets_detail::styleKey(enter, true);
+    connect(enter, &QAbstractButton::clicked, this, &OnScreenKeyboard::enterPressed);
+
+    auto* space = addKey(QStringLiteral("key_SPACE"), QStringLiteral("Space"), 4, 2, 7);
+    connect(space, &QAbstractButton::clicked, this, [this] { type(QStringLiteral(" ")); });
+
+    constexpr int kWidth = 780;
+    constexpr int kHeight = 250;
+    resize(kWidth, kHeight);
+    layoutKeys(kWidth, kHeight);
+}
+
+TouchButton* OnScreenKeyboard::addKey(const QString& name, const QString& caption, int row, double column, double width)
+{
+    auto* key = new TouchButton(caption, this);
+    key->setObjectName(name);
+    widgets_detail::styleKey(key, false);
+    keys_.push_back({key, row, column, width});
+    return key;
+}
+
+TouchButton* OnScreenKeyboard::key(const QString& objectName) const
+{
+    for (const Key& k : keys_) {
+        if (k.button->objectName() == objectName)
+            return k.button;
+    }
+    return nullptr;
+}
+
+void OnScreenKeyboard::layoutKeys(int width, int height)
+{
+    using widgets_detail::kGap;
+    constexpr double kColumns = 11.0;
+    constexpr int kRows = 5;
+    const double unit = (width + kGap) / kColumns;
+    const double rowH = (height + kGap) / static_cast<double>(kRows);
+    const double points = std::clamp((rowH - kGap) * 0.36, 10.0, 20.0);
+    for (const Key& k : keys_) {
+        const int x = static_cast<int>(std::lround(k.column * unit));
+        const int right = static_cast<int>(std::lround((k.column + k.width) * unit)) - kGap;
+        const int y = static_cast<int>(std::lround(k.row * rowH));
+        const int bottom = static_cast<int>(std::lround((k.row + 1) * rowH)) - kGap;
+        place(k.button, QRect(x, y, right - x, bottom - y), points);
+    }
+}
+
+void OnScreenKeyboard::setCaps(bool on)
+{
+    caps_ = on;
+    if (capsKey_)
+        capsKey_->setChecked(on);
+    for (TouchButton* key : letters_) {
+        const QString letter = key->objectName().mid(4);
+        key->setCaption(on ? letter : letter.toLower());
+    }
+}
+
+void OnScreenKeyboard::type(const QString& text)
+{
+    if (target_)
+        target_->insert(text);
+}
+
+bool OnScreenKeyboard::event(QEvent* event)
+{
+    if (widgets_detail::isDesignRectChange(event)) {
+        const QRect rect = designRect(this);
+        layoutKeys(rect.width(), rect.height());
+    }
+    return QWidget::event(event);
+}
+
+void OnScreenKeyboard::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    widgets_detail::layoutForSize(this, size(), [this](int w, int h) { layoutKeys(w, h); });
+}
+
+// ---------------------------------------------------------------- messages
+
+void showMessage(QWidget* parent, const QString& text, const QString& title, MessageIcon icon)
+{
+    auto& state = widgets_detail::messages();
+    if (state.autoAnswer) {
+        state.records.push_back({widgets_detail::normalisedText(text), title, icon});
+        return;
+    }
+    widgets_detail::runBox(parent, text, title, icon, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool askYesNo(QWidget* parent, const QString& text, const QString& title, MessageIcon icon)
+{
+    auto& state = widgets_detail::messages();
+    if (state.autoAnswer) {
+        state.records.push_back({widgets_detail::normalisedText(text), title, icon});
+        return state.yes;
+    }
+    return widgets_detail::runBox(parent, text, title, icon, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+void setMessagesAutoAnswer(bool enabled, bool yes)
+{
+    auto& state = widgets_detail::messages();
+    state.autoAnswer = enabled;
+    state.yes = yes;
+}
+
+const std::vector<MessageRecord>& recordedMessages()
+{
+    return widgets_detail::messages().records;
+}
+
+void clearRecordedMessages()
+{
+    widgets_detail::messages().records.clear();
+}
+
+}  // namespace tamzo::ui

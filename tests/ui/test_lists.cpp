@@ -1,0 +1,276 @@
+// The guest-check line list and the grid editor: line colours and columns; a
+// grid that writes each edit to its table at once, in the column's own type,
+// refuses what does not fit and never binds to a name it does not know.
+
+#include "common/testdb.h"
+#include "schema/schema.h"
+#include "ui/lists.h"
+#include "ui/skins.h"
+
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
+
+#include <gtest/gtest.h>
+
+using tamzo::Money;
+using tamzo::db::Database;
+using tamzo::db::Engine;
+using tamzo::ui::GridColumn;
+using tamzo::ui::GridEditor;
+using tamzo::ui::GuestCheckList;
+
+namespace {
+
+TEST(GuestCheckList, ElevenColumnsTwoShownAndLinesColouredByState)
+{
+    GuestCheckList list;
+    ASSERT_EQ(list.columnCount(), 11);
+    const QStringList names = {"ITEM_NAME", "ITEM_PRICE", "ITEM_TAX", "ITEM_TYPE", "ITEM_ID", "BOUND_ITEM",
+                               "TAKE_OUT",  "TAX_RATE",   "8",        "9",         "10"};
+    for (int c = 0; c < 11; ++c) {
+        EXPECT_EQ(list.headerItem()->text(c), names[c]);
+        EXPECT_EQ(list.isColumnHidden(c), c > 1) << c;
+    }
+    list.setVisibleColumnWidthsTwips(2450, 1200);
+    EXPECT_EQ(list.columnWidth(0), 163);
+    EXPECT_EQ(list.columnWidth(1), 80);
+
+    const int burger = list.addLine({"Burger", "$5.00", "$0.41", "REGULAR", "7", "", "", "TAX_RATE_A", "MISC", "P1"});
+    const int cheese = list.addLine({" - Cheese", "", "$0.00", "MODIFIER", "3", "1"}, GuestCheckList::LineColor::Stored);
+    EXPECT_EQ(list.lineCount(), 2);
+    EXPECT_EQ(list.value(burger, GuestCheckList::ROUTE_PRINTER), "P1");
+    EXPECT_EQ(list.value(cheese, GuestCheckList::BOUND_ITEM), "1");
+    EXPECT_EQ(list.value(cheese, GuestCheckList::TAX_RATE), "");
+
+    const auto textColour = [&](int row) { return list.topLevelItem(row)->foreground(0).color(); };
+    EXPECT_EQ(list.lineColor(burger), GuestCheckList::LineColor::New);
+    EXPECT_EQ(textColour(burger), QColor(Qt::black));
+    EXPECT_EQ(textColour(cheese), tamzo::ui::palette::stored);
+    list.setLineColor(burger, GuestCheckList::LineColor::Highlighted);
+    EXPECT_EQ(list.lineColor(burger), GuestCheckList::LineColor::Highlighted);
+    EXPECT_EQ(textColour(burger), tamzo::ui::palette::highlighted);
+
+    // The colour is the only mark: selecting a line does not change how it looks.
+    list.resize(300, 200);
+    list.show();
+    const QImage before = list.grab().toImage();
+    list.setCurrentItem(list.topLevelItem(cheese));
+    ASSERT_TRUE(list.topLevelItem(cheese)->isSelected());
+    EXPECT_EQ(list.grab().toImage(), before);
+}
+
+class GridEditorTest : public ::testing::TestWithParam<Engine> {
+protected:
+    static QModelIndex cell(GridEditor& grid, int row, const char* column)
+    {
+        for (int c = 0; c < grid.model()->columnCount(); ++c)
+            if (grid.model()->headerData(c, Qt::Horizontal).toString().compare(QLatin1String(column), Qt::CaseInsensitive) == 0)
+                return grid.model()->index(row, c);
+        ADD_FAILURE() << "no column " << column;
+        return {};
+    }
+    static QString shown(const QModelIndex& index) { return index.data(Qt::DisplayRole).toString(); }
+    static void click(GridEditor& grid, const QModelIndex& index)
+    {
+        grid.scrollTo(index);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(index).center());
+    }
+};
+
+TEST_P(GridEditorTest, CellsAreWrittenAtOnceInTheirColumnsTypeAndBadEntriesRefused)
+{
+    TAMZO_TEST_DB(db, true);
+    const auto customer = db.insert("CUSTOMERS", {{"NAME", "Ann"}, {"DELIVERY_CHARGE", QVariant::fromValue(Money::fromUnits(2))}},
+                                    "CUSTOMER_ID");
+    ASSERT_TRUE(customer.ok()) << db.lastError().toStdString();
+    const auto readCustomer = [&] {
+        return db.query("SELECT NAME, DELIVERY_CHARGE FROM CUSTOMERS WHERE CUSTOMER_ID = ?", {customer.key}).rows.at(0);
+    };
+
+    GridEditor grid(db);
+    QSignalSpy errors(&grid, &GridEditor::error);
+    ASSERT_TRUE(grid.bindTable("CUSTOMERS", "CUSTOMER_ID", "CUSTOMER_ID = ?", {customer.key}));
+    ASSERT_EQ(grid.rowCount(), 1);
+    QAbstractItemModel& m = *grid.model();
+
+    EXPECT_TRUE(m.setData(cell(grid, 0, "NAME"), "Jane Roe"));
+    EXPECT_EQ(readCustomer().text(u"NAME"), "Jane Roe");
+
+    const QModelIndex charge = cell(grid, 0, "DELIVERY_CHARGE");
+    EXPECT_TRUE(m.setData(charge, "$1,234.50"));
+    EXPECT_EQ(readCustomer().money(u"DELIVERY_CHARGE").raw(), 12345000);
+    EXPECT_EQ(shown(charge), "$1,234.50");
+    EXPECT_EQ(grid.value(0, "delivery_charge").value<Money>(), Money::fromCents(123450));
+    EXPECT_EQ(errors.count(), 0);
+
+    EXPECT_FALSE(m.setData(charge, "abc"));
+    EXPECT_EQ(errors.count(), 1);
+    EXPECT_FALSE(grid.lastError().isEmpty());
+    EXPECT_EQ(readCustomer().money(u"DELIVERY_CHARGE").raw(), 12345000);
+    EXPECT_EQ(shown(charge), "$1,234.50");
+
+    // The counter is the row's identity: shown, never edited.
+    EXPECT_FALSE(cell(grid, 0, "CUSTOMER_ID").flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(grid.setValue(0, "CUSTOMER_ID", 99));
+
+    // Dates, times and whole numbers.
+    const auto booking = db.insert("RESERVATIONS", {{"PartyName", "Lee"}, {"Adults", 2}}, "AutoID");
+    ASSERT_TRUE(booking.ok()) << db.lastError().toStdString();
+    ASSERT_TRUE(grid.bindTable("RESERVATIONS", "AutoID"));
+    ASSERT_EQ(grid.rowCount(), 1);
+    grid.setColumns({{.column = "ReserveTime", .kind = GridColumn::Kind::Time}});
+    struct Case {
+        const char* column;
+        QVariant entered;
+        bool accepted;
+        const char* shownAfter;
+    };
+    const Case cases[] = {
+        {"ReserveDate", "3/6/2024 9:30 PM", true, "3/6/2024 9:30 PM"},
+        {"ReserveDate", "someday", false, "3/6/2024 9:30 PM"},
+        {"ReserveDate", QDateTime(QDate(2025, 1, 2), QTime(8, 5)), true, "1/2/2025 8:05 AM"},
+        {"ReserveTime", "7:15 PM", true, "7:15 PM"},
+        {"Adults", "4", true, "4"},
+        {"Adults", "four", false, "4"},
+        {"Adults", "", true, ""},
+    };
+    for (const Case& c : cases) {
+        const QModelIndex index = cell(grid, 0, c.column);
+        EXPECT_EQ(m.setData(index, c.entered), c.accepted) << c.column << " " << c.entered.toString().toStdString();
+        EXPECT_EQ(shown(index), c.shownAfter) << c.column;
+    }
+    const auto stored = db.query("SELECT * FROM RESERVATIONS WHERE AutoID = ?", {booking.key}).rows.at(0);
+    EXPECT_EQ(stored.dateTime(u"ReserveDate"), QDateTime(QDate(2025, 1, 2), QTime(8, 5)));
+    EXPECT_EQ(stored.dateTime(u"ReserveTime").time(), QTime(19, 15));
+    EXPECT_TRUE(stored.isNull(u"Adults"));
+}
+
+TEST_P(GridEditorTest, CheckBoxesValueListsAndColumnSettings)
+{
+    TAMZO_TEST_DB(db, true);
+    ASSERT_TRUE(db.insert("MENU_CATEGORIES", {{"MENU_CATEGORY", "Drinks"}, {"Visible", false}, {"BUTTON_COLOR", "CATEGORY_BUTTON_RED"}}).ok());
+    const auto readDrinks = [&] {
+        return db.query("SELECT * FROM MENU_CATEGORIES WHERE MENU_CATEGORY = ?", {"Drinks"}).rows.at(0);
+    };
+
+    GridEditor grid(db);
+    ASSERT_TRUE(grid.bindTable("MENU_CATEGORIES", "MENU_CATEGORY", "MENU_CATEGORY = ?", {"Drinks"}));
+    grid.setColumns({
+        {.column = "button_color", .caption = "COLOR", .toolTip = "The button's skin", .widthTwips = 1500,
+         .kind = GridColumn::Kind::ValueList, .values = {"CATEGORY_BUTTON_RED", "CATEGORY_BUTTON_GREEN"},
+         .valueTexts = {"Red", "Green"}},
+        {.column = "LANGUAGE_2", .hidden = true},
+    });
+    const QModelIndex colour = cell(grid, 0, "COLOR");
+    ASSERT_TRUE(colour.isValid());
+    EXPECT_EQ(grid.model()->headerData(colour.column(), Qt::Horizontal, Qt::ToolTipRole).toString(), "The button's skin");
+    EXPECT_EQ(grid.columnWidth(colour.column()), 100);
+    EXPECT_TRUE(grid.isColumnHidden(cell(grid, 0, "LANGUAGE_2").column()));
+    EXPECT_EQ(shown(colour), "Red");
+
+    grid.resize(780, 400);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+    // A touch anywhere in a yes/no cell turns it over and writes it.
+    const QModelIndex visible = cell(grid, 0, "Visible");
+    ASSERT_TRUE(visible.flags() & Qt::ItemIsUserCheckable);
+    click(grid, visible);
+    EXPECT_TRUE(readDrinks().yesNo(u"Visible"));
+    EXPECT_EQ(visible.data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    click(grid, visible);
+    EXPECT_FALSE(readDrinks().yesNo(u"Visible"));
+
+    // The drop-down shows the texts and stores the values.
+    grid.setCurrentIndex(colour);
+    grid.edit(colour);
+    auto* combo = grid.viewport()->findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), "Red");
+    combo->setCurrentIndex(combo->findText("Green"));
+    QTest::keyClick(combo, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the editor commits on its way out
+    EXPECT_EQ(readDrinks().text(u"BUTTON_COLOR"), "CATEGORY_BUTTON_GREEN");
+    EXPECT_EQ(shown(colour), "Green");
+}
+
+TEST_P(GridEditorTest, RowsAreAddedWithTheirKeyAndDeletedByIt)
+{
+    TAMZO_TEST_DB(db, true);
+    const auto count = [&](const char* sql, const QVariant& value) {
+        return db.query(sql, {value}).rows.at(0).integer(u"N");
+    };
+
+    // A counter key comes from the database.
+    GridEditor reasons(db);
+    QSignalSpy written(&reasons, &GridEditor::rowChanged);
+    ASSERT_TRUE(reasons.bindTable("VOID_REASONS", "ID"));
+    const int before = reasons.rowCount();
+    ASSERT_TRUE(reasons.addRow({{"VOID_REASON", "Spilled"}}));
+    ASSERT_EQ(reasons.rowCount(), before + 1);
+    const int row = before;
+    EXPECT_EQ(reasons.currentIndex().row(), row);
+    EXPECT_EQ(written.count(), 1);
+    const auto stored = db.query("SELECT ID FROM VOID_REASONS WHERE VOID_REASON = ?", {"Spilled"});
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(reasons.keyOf(row).toLongLong(), stored.rows[0].integer(u"ID"));
+    EXPECT_EQ(reasons.value(row, "VOID_REASON").toString(), "Spilled");
+    ASSERT_TRUE(reasons.addRow({{"VOID_REASON", "Cold"}}));
+    EXPECT_NE(reasons.keyOf(row + 1), reasons.keyOf(row));
+
+    EXPECT_TRUE(reasons.deleteRow(row));
+    EXPECT_EQ(count("SELECT COUNT(*) AS N FROM VOID_REASONS WHERE VOID_REASON = ?", "Spilled"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) AS N FROM VOID_REASONS WHERE VOID_REASON = ?", "Cold"), 1);
+    EXPECT_EQ(reasons.rowCount(), before + 1);
+    EXPECT_EQ(reasons.value(row, "VOID_REASON").toString(), "Cold");
+
+    // A key that is not a counter must be given with the new row.
+    GridEditor categories(db);
+    ASSERT_TRUE(categories.bindTable("MENU_CATEGORIES", "MENU_CATEGORY"));
+    const int n = categories.rowCount();
+    EXPECT_FALSE(categories.addRow({{"POSITION", 3}}));
+    ASSERT_TRUE(categories.addRow({{"MENU_CATEGORY", "Desserts"}, {"POSITION", 3}}));
+    EXPECT_EQ(categories.keyOf(n).toString(), "Desserts");
+    EXPECT_EQ(categories.value(n, "POSITION").toLongLong(), 3);
+    EXPECT_TRUE(categories.deleteRow(n));
+    EXPECT_EQ(count("SELECT COUNT(*) AS N FROM MENU_CATEGORIES WHERE MENU_CATEGORY = ?", "Desserts"), 0);
+}
+
+TEST_P(GridEditorTest, UnknownNamesAreRefusedAndQueriesAreReadOnly)
+{
+    TAMZO_TEST_DB(db, true);
+    ASSERT_TRUE(db.insert("VOID_REASONS", {{"VOID_REASON", "Cold"}}).ok());
+
+    GridEditor grid(db);
+    QSignalSpy errors(&grid, &GridEditor::error);
+    const std::pair<const char*, const char*> refused[] = {
+        {"NO_SUCH_TABLE", "ID"}, {"VOID_REASONS; DROP TABLE VOID_REASONS", "ID"}, {"qryModifiers", "ID"},
+        {"VOID_REASONS", "NO_COLUMN"}, {"VOID_REASONS", "ID = ID OR 1"},
+    };
+    for (const auto& [table, key] : refused) {
+        ASSERT_TRUE(grid.bindTable("VOID_REASONS", "ID"));
+        EXPECT_FALSE(grid.bindTable(table, key)) << table << " " << key;
+        EXPECT_EQ(grid.rowCount(), 0);
+        EXPECT_FALSE(grid.addRow({{"VOID_REASON", "x"}}));
+    }
+    EXPECT_EQ(errors.count(), 2 * static_cast<int>(std::size(refused)));
+    EXPECT_EQ(db.query("SELECT VOID_REASON FROM VOID_REASONS").size(), 1);
+
+    ASSERT_TRUE(grid.bindQuery("SELECT VOID_REASON, ID FROM VOID_REASONS WHERE VOID_REASON = ?", {"Cold"}));
+    ASSERT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(grid.value(0, "VOID_REASON").toString(), "Cold");
+    const QModelIndex reason = grid.model()->index(0, 0);
+    EXPECT_FALSE(reason.flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(grid.model()->setData(reason, "Hot"));
+    EXPECT_FALSE(grid.setValue(0, "VOID_REASON", "Hot"));
+    EXPECT_FALSE(grid.addRow({{"VOID_REASON", "Hot"}}));
+    EXPECT_FALSE(grid.deleteRow(0));
+    EXPECT_EQ(db.query("SELECT VOID_REASON FROM VOID_REASONS").rows.at(0).text(u"VOID_REASON"), "Cold");
+    EXPECT_FALSE(grid.bindQuery("SELECT * FROM NO_SUCH_TABLE"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, GridEditorTest, tamzo::test::kEngines, tamzo::test::engineName);
+
+}  // namespace
