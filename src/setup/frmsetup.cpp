@@ -193,7 +193,7 @@ QWidget* frmSetup::buildDatabaseTab()
                                                "database that is served from another terminal."),
                                 tab, QStringLiteral("lblServerRole"));
     lblServerRole->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    lblServerRole->setContentsMargins(2, 8, 2, 0);
+    lblServerRole->setContentsMargins(0, 8, 0, 0);
     place->addWidget(lblServerRole);
 
     Picture1 = new ui::Panel(tab);
@@ -439,14 +439,13 @@ void frmSetup::showMapDriveHelp()
     // There are no drive letters to map here: the server's shared folder is
     // mounted by the system, and this window only stores where it is mounted.
     const QString text = QStringList{
-        QStringLiteral("On this system the server's shared Tamzo POS folder is mounted as a folder by the system administrator."),
-        QStringLiteral("On the server, share the Tamzo POS folder (the one that holds DATA/POS.DBX), for example with Samba."),
-        QStringLiteral("On this terminal, add a line for the share to /etc/fstab, for example:"),
-        QStringLiteral("//SERVER/TamzoPOS  /mnt/tamzo  cifs  credentials=/etc/tamzo-share,_netdev  0  0"),
-        QStringLiteral("Run 'sudo mount -a' once; the folder is mounted again at every start."),
-        QStringLiteral("Then select /mnt/tamzo as the server location and click Save Settings."),
-        QStringLiteral("With several terminals, a PostgreSQL server is the safer choice: a database file on a shared folder is "
-                       "meant for one terminal at a time."),
+        QStringLiteral("There are no drive letters here: the server's shared Tamzo POS folder is mounted as a folder."),
+        QStringLiteral("1. On the server, share the Tamzo POS folder (the one with the DATA folder), e.g. with Samba."),
+        QStringLiteral("2. Add a line to /etc/fstab on this terminal, e.g.:"),
+        QStringLiteral("//server/tamzo /mnt/tamzo cifs guest,_netdev 0 0"),
+        QStringLiteral("3. Run 'sudo mount -a'; it is mounted again at every start."),
+        QStringLiteral("4. Select /mnt/tamzo as the server location and save the settings."),
+        QStringLiteral("With several terminals, a PostgreSQL server is the safer choice."),
     }.join(u'\n');
     ui::showMessage(this, text, QStringLiteral("How To Map A Network Drive"), ui::MessageIcon::Information);
 }

@@ -38,7 +38,7 @@ const StartButtonDesign kStartButtons[] = {
     {6, "Manager", "START_MAROON_4", QRect(kCol[2], 448, 186, 65)},
     {5, "Back Office", "START_MAROON_4", QRect(kCol[2], 520, 186, 65)},
     {15, "Reservations", "START_PURPLE_2", QRect(kCol[3], 160, 186, 137)},
-    {16, "Logout", "START_MAROON_2", QRect(kCol[3], 448, 186, 137)},
+    {16, "Logout", "START_MAROON_1", QRect(kCol[3], 304, 186, 281)},
 };
 
 // The order-type buttons as designed: four to the column.
@@ -158,6 +158,10 @@ void frmStart::buildLoginPanel()
     imgLogo->setAccessibleName(QStringLiteral("Restaurant logo"));
     imgLogo->setAlignment(Qt::AlignCenter);
     ui::place(imgLogo, 24, 150, 400, 120);
+    const db::Result prefs = context_.database().query(QStringLiteral("SELECT RESTAURANT_NAME FROM PREFERENCES"));
+    auto* name = label(picLogin, "lblRestaurantName", prefs.empty() ? QString() : prefs.rows.front().text(u"RESTAURANT_NAME"),
+                       QRect(24, 90, 400, 44), 20, true);
+    name->setStyleSheet(QStringLiteral("color: white;"));
     auto* hint = label(picLogin, "lblSignInHint", QStringLiteral("Enter your five-digit user ID"), QRect(24, 300, 400, 40), 16);
     hint->setStyleSheet(QStringLiteral("color: #d9e2ec;"));
     auto* clock = label(picLogin, "lblClock", QDateTime::currentDateTime().toString(QStringLiteral("dddd, MMMM d  h:mm AP")),

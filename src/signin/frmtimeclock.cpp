@@ -82,7 +82,7 @@ QPlainTextEdit* makeReportArea(QWidget* parent, const char* name, const QRect& r
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; }"
         "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
     QScroller::grabGesture(t->viewport(), QScroller::LeftMouseButtonGesture);
-    ui::place(t, rect, 12);
+    ui::place(t, rect, 13);
     return t;
 }
 
@@ -105,9 +105,9 @@ ReportParts makeReportPanel(QWidget* screen, const char* panelName, const QStrin
               Qt::AlignRight | Qt::AlignVCenter);
     ui::Label* date = makeLabel(panel, dateName, QString(), QRect(266, 56, 224, 32), 14, true,
                                 Qt::AlignLeft | Qt::AlignVCenter);
-    QPlainTextEdit* text = makeReportArea(panel, textName, QRect(30, 96, kPanelW - 60, 378));
+    QPlainTextEdit* text = makeReportArea(panel, textName, QRect(20, 96, kPanelW - 40, 378));
     ui::TouchButton* print = makeButton(panel, printName, QStringLiteral("PRINT"), QStringLiteral("START_BLUE_1"),
-                                        QStringLiteral("START_1_DOWN"), QRect(kPanelW - 30 - 180, 486, 180, 58), 16);
+                                        QStringLiteral("START_1_DOWN"), QRect(kPanelW - 20 - 180, 486, 180, 58), 16);
     return {panel, date, text, print};
 }
 

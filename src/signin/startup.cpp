@@ -13,6 +13,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
+#include <QtCore/QThread>
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
 #include <QtNetwork/QLocalServer>
@@ -288,6 +289,12 @@ int runPointOfSale(int argc, char** argv)
         }
     });
     repaint();
+    // The splash may be asked to stay a moment (demonstrations, screenshots).
+    const int hold = qEnvironmentVariableIntValue("TAMZO_SPLASH_MIN_MS");
+    while (since.elapsed() < hold) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(20);
+    }
     splash.close();
     signIn.showScreen();
     repaint();

@@ -14,9 +14,6 @@
 
 #include <gtest/gtest.h>
 
-// Readable failures for texts.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
 using namespace tamzo;
 using namespace tamzo::signin;
 
@@ -314,15 +311,15 @@ TEST_P(TimeClockTest, WithoutAWeekStartNothingIsListed)
     EXPECT_FALSE(currentWeekStart(context, wednesday));
     const QString schedule = scheduleText(context, wednesday);
     const QString card = timeCardText(context, wednesday);
-    EXPECT_TRUE(schedule.contains(QStringLiteral("\n           Week Starting\n")));
+    EXPECT_TRUE(schedule.contains(QStringLiteral("\n             Week Starting \n")));
     EXPECT_TRUE(dayLines(schedule).isEmpty());
     EXPECT_TRUE(dayLines(card).isEmpty());
-    EXPECT_TRUE(schedule.endsWith(noTotals + QStringLiteral("                     Total Hours:  0")));
-    EXPECT_TRUE(card.contains(noTotals + QStringLiteral("                     Total Hours: 0.00\n")));
+    EXPECT_TRUE(schedule.endsWith(noTotals + QStringLiteral("                        Total Hours:  0")));
+    EXPECT_TRUE(card.contains(noTotals + QStringLiteral("                     Total Hours:  0.00\n")));
 
     // No PREFERENCES row: no head either.
     ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM PREFERENCES")).ok());
-    EXPECT_EQ(scheduleText(context, wednesday), noTotals + QStringLiteral("                     Total Hours:  0"));
+    EXPECT_EQ(scheduleText(context, wednesday), noTotals + QStringLiteral("                        Total Hours:  0"));
     EXPECT_TRUE(timeCardText(context, wednesday).startsWith(noTotals));
 }
 

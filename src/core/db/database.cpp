@@ -436,7 +436,7 @@ QString pgError(PGconn* conn, const PGresult* r)
 
 QString placeholderMismatch(int placeholders, size_t values)
 {
-    return QStringLiteral("the statement has %1 placeholders for %2 values").arg(placeholders).arg(values);
+    return QStringLiteral("the number of values (%1) does not match the statement's placeholders (%2)").arg(values).arg(placeholders);
 }
 
 }  // namespace database_native
@@ -971,11 +971,11 @@ Status Database::run(const QString& sql, const Params& params, Result* rows, qin
         d_->forget(sql);
         if (attempt == 0) {
             // A connection the server dropped is opened again once, outside a transaction.
-            if (o.connectionLost && txDepth_ == 0 && false) {
+            if (o.connectionLost && txDepth_ == 0) {
                 close();
                 continue;
             }
-            if (o.stalePlan && false) continue;
+            if (o.stalePlan) continue;
         }
         if (rows) {
             rows->columns.clear();

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Starts TAMZO under Xvfb with the demo restaurant, works it as a person would
+# (touches on the screen) and saves screenshots: the splash, the sign-in screen
+# signed out and signed in, the time clock's three panels, and TamzoSetup's
+# four tabs. Usage: scripts/screenshots.sh [OUTPUT_FOLDER]  (default build/screenshots)
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+"$top/scripts/deps.sh"
+"$top/scripts/build.sh"
+build="${TAMZO_BUILD_DIR:-$top/build}"
+out="${1:-$build/screenshots}"
+mkdir -p "$out"
+
+work="$(mktemp -d /tmp/tamzo-shots.XXXXXX)"
+export TAMZO_CONFIG_DIR="$work/config" TAMZO_HOME="$work/server"
+admin="$build/apps/tamzo-admin/tamzo-admin"
+"$admin" setting 'Software\KELDO\TAMZOPOS\POS\DB' 'DB ROLE' 0
+for p in slipPrinter PRINTER_A PRINTER_B PRINTER_C PRINTER_D; do
+  "$admin" setting 'Software\KELDO\TAMZOPOS\POS\PRINTERS' "$p" spool
+done
+"$admin" init "$TAMZO_HOME" --demo >/dev/null
+
+display=":$(( 90 + RANDOM % 100 ))"
+Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export DISPLAY="$display"
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+
+shot() { sleep "${2:-1}"; import -window root "$out/$1.png"; echo "$out/$1.png"; }
+tap() { xdotool mousemove "$1" "$2" click 1; sleep 0.25; }
+# The sign-in pad's keys (design coordinates at 800 x 600).
+key() {
+  case "$1" in
+    1) tap 517 172 ;; 2) tap 619 172 ;; 3) tap 721 172 ;;
+    4) tap 517 284 ;; 5) tap 619 284 ;; 6) tap 721 284 ;;
+    7) tap 517 395 ;; 8) tap 619 395 ;; 9) tap 721 395 ;;
+    0) tap 619 506 ;; enter) tap 721 506 ;;
+  esac
+}
+
+TAMZO_SPLASH_MIN_MS=2500 "$build/apps/TAMZO/TAMZO" 2>"$work/tamzo.log" &
+pids+=($!)
+shot 01-splash 1.2
+shot 02-sign-in 2.5
+for d in 1 0 0 0 1; do key "$d"; done
+key enter
+shot 03-signed-in-manager
+tap 305 228                       # Time Clock
+shot 04-time-clock-status
+tap 135 235                       # View Schedule
+shot 05-time-clock-schedule
+tap 135 333                       # View Time Card
+shot 06-time-clock-time-card
+tap 135 537                       # Close
+for d in 4 0 0 0 4; do key "$d"; done
+key enter
+shot 07-signed-in-cashier
+kill "${pids[0]}" 2>/dev/null || true
+
+# TamzoSetup: one screenshot per tab (Ctrl+Tab moves to the next tab).
+"$build/apps/TamzoSetup/TamzoSetup" 2>>"$work/tamzo.log" &
+pids+=($!)
+sleep 2
+win="$(xdotool search --name 'Tamzo POS Setup' | head -1)"
+for tab in 1 2 3 4; do
+  shot "1${tab}-setup-tab-$tab" 0.5
+  xdotool windowactivate --sync "$win" key ctrl+Tab 2>/dev/null || xdotool key ctrl+Tab
+done
+echo "Screenshots in $out"
