@@ -45,6 +45,10 @@ key() {
   esac
 }
 
+if pgrep -x TAMZO >/dev/null; then
+  echo "TAMZO is already running on this machine (one instance per machine): close it first." >&2
+  exit 1
+fi
 TAMZO_SPLASH_MIN_MS=2500 "$build/apps/TAMZO/TAMZO" 2>"$work/tamzo.log" &
 pids+=($!)
 shot 01-splash 1.2
@@ -64,13 +68,14 @@ key enter
 shot 07-signed-in-cashier
 kill "${pids[0]}" 2>/dev/null || true
 
-# TamzoSetup: one screenshot per tab (Ctrl+Tab moves to the next tab).
+# TamzoSetup: one screenshot per tab, each tab touched on its header.
 "$build/apps/TamzoSetup/TamzoSetup" 2>>"$work/tamzo.log" &
 pids+=($!)
 sleep 2
-win="$(xdotool search --name 'Tamzo POS Setup' | head -1)"
-for tab in 1 2 3 4; do
-  shot "1${tab}-setup-tab-$tab" 0.5
-  xdotool windowactivate --sync "$win" key ctrl+Tab 2>/dev/null || xdotool key ctrl+Tab
+n=1
+for x in 56 140 238 350; do
+  tap "$x" 68
+  shot "1${n}-setup-tab-$n" 0.5
+  n=$((n + 1))
 done
 echo "Screenshots in $out"
