@@ -177,9 +177,16 @@ int runPointOfSale(int argc, char** argv)
         db::Database probe(info);
         available = probe.open().ok;
     }
+    // Automation (tests, kiosks without anyone to press OK): message boxes are
+    // answered at once and written to standard error.
+    const bool automation = qEnvironmentVariableIntValue("TAMZO_AUTOMATION") != 0;
+    if (automation) ui::setMessagesAutoAnswer(true);
     if (!available) {
         ui::showMessage(nullptr, role == u"0" ? serverDatabaseMissingText() : terminalDatabaseMissingText(), kCriticalTitle.toString(),
                         ui::MessageIcon::Critical);
+        if (automation)
+            for (const auto& m : ui::recordedMessages())
+                std::fprintf(stderr, "message: %s\n%s\n", qPrintable(m.title), qPrintable(m.text));
         return 1;
     }
 
