@@ -306,7 +306,7 @@ std::vector<Line> withModifiers(const Restaurant& r, const Sellable& item, Rando
 void fillLines(const Restaurant& r, Check& c, Random& rnd)
 {
     const bool dineIn = c.orderType.compare(u"DINE IN", Qt::CaseInsensitive) == 0;
-    const int target = std::clamp(2 + 2 * c.guests + rnd.between(-1, 2), 4, 12);
+    const int target = std::clamp(3 + 2 * c.guests + rnd.between(-1, 2), 4, 12);
     std::vector<std::vector<Line>> wishes;  // in the order the server keys them
     for (int g = 0; g < c.guests; ++g) {
         if (dineIn && !r.bar.empty() && rnd.chance(0.35))
