@@ -1,0 +1,375 @@
+// The miscellaneous item window on the demo restaurant: typing the text and
+// the price, choosing a remote printer, the line it adds to the guest check
+// (modifier, no price, take-out order, cancel), the printers it offers; and
+// the on-screen keyboard window writing into its caller's field.
+
+#include "orders/frmkeyboard.h"
+#include "orders/frmmisc.h"
+
+#include "common/testdb.h"
+#include "core/context.h"
+#include "schema/schema.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QSignalSpy>
+#include <QtWidgets/QApplication>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+using namespace tamzo;
+using namespace tamzo::orders;
+
+namespace {
+
+QString s(const char* text) { return QString::fromUtf8(text); }
+
+class MiscScreenTest : public ::testing::TestWithParam<db::Engine> {
+protected:
+    QTemporaryDir configDir;
+    ConfigStore config{configDir.path()};
+
+    static ::testing::AssertionResult demo(db::Database& db)
+    {
+        const db::Status st = db.transaction([](db::Database& d) { return schema::loadDemo(d).ok; });
+        if (st.ok) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << st.message.toStdString();
+    }
+};
+
+// Types text on the window's keyboard: letters and digits by the key that
+// carries them (in the case the caps key gives), " " on the space bar.
+void type(frmMisc& form, const QString& text)
+{
+    for (const QChar ch : text) {
+        if (ch == u' ') {
+            form.btnKeyboard[frmMisc::kKeySpace]->press();
+            continue;
+        }
+        bool found = false;
+        for (ui::TouchButton* key : form.btnKeyboard) {
+            if (key->tag().toString().compare(QString(ch), Qt::CaseInsensitive) == 0) {
+                if (ch.isLetter() && ch.isUpper() != form.btnCAPS->isChecked()) form.btnCAPS->press();
+                key->press();
+                found = true;
+                break;
+            }
+        }
+        ASSERT_TRUE(found) << "no key for " << QString(ch).toStdString();
+    }
+}
+
+void typeAmount(frmMisc& form, const std::vector<int>& keys)
+{
+    for (int k : keys) form.btnNum[static_cast<size_t>(k)]->press();
+}
+
+ui::TouchButton* option(frmMisc& form, const QString& caption)
+{
+    for (ui::TouchButton* o : form.optRemotePrint)
+        if (!o->isHidden() && o->shownCaption() == caption) return o;
+    return nullptr;
+}
+
+TEST_P(MiscScreenTest, OpenPriceItemGoesToTheChosenKitchenPrinterTaxedAtRateA)
+{
+    TAMZO_TEST_DB(db, true);
+    ASSERT_TRUE(demo(db));
+    AppContext context(db_holder->info(), config);
+    GuestCheck check;
+    frmMisc form(context, check);
+    QSignalSpy added(&form, &frmMisc::itemAdded);
+    form.show();
+
+    // Opens on the text panel, empty, "None" chosen, the tax note of rate A.
+    EXPECT_TRUE(form.picMISCITEM->isVisible());
+    EXPECT_FALSE(form.picMISCprice->isVisible());
+    EXPECT_EQ(form.lblMISCtext->text(), QString());
+    EXPECT_TRUE(form.optRemotePrint[0]->isChecked());
+    EXPECT_EQ(form.lblTaxRate->text(), s("Note: This item will be taxed at TAX RATE A - 8.25% (as specified on the manager screen)."));
+
+    type(form, s("Birthday Cake 2"));
+    form.btnKeyboard[frmMisc::kKeyBack]->press();
+    type(form, s("& Candles"));
+    EXPECT_EQ(form.lblMISCtext->text(), s("Birthday Cake & Candles"));
+
+    form.btnContinue->press();
+    EXPECT_TRUE(form.picMISCprice->isVisible());
+    EXPECT_FALSE(form.picMISCITEM->isVisible());
+    EXPECT_TRUE(form.btnCancel->isVisible());
+    EXPECT_EQ(form.lblMISCnum->text(), QString());
+    QStringList shown;
+    for (const char* k : {"0.01", "0.12", "1.23", "12.34"}) {
+        typeAmount(form, {static_cast<int>(shown.size()) + 1});
+        shown << form.lblMISCnum->text();
+        EXPECT_EQ(shown.back(), s(k));
+    }
+
+    ui::TouchButton* kitchen = option(form, s("Kitchen"));
+    ASSERT_NE(kitchen, nullptr);
+    kitchen->press();
+    EXPECT_FALSE(form.optRemotePrint[0]->isChecked());
+    form.btnAddItem->press();
+
+    ASSERT_EQ(check.lineCount(), 1);
+    const GuestCheckLine& line = check.line(0);
+    EXPECT_EQ(line.text, s("Birthday Cake & Candles"));
+    EXPECT_EQ(line.price, Money::fromCents(1234));
+    EXPECT_EQ(line.tax, Money::fromCents(102));  // 12.34 × 8.25 % = 1.01805
+    EXPECT_EQ(line.kind, s("REGULAR"));
+    EXPECT_EQ(line.itemType, s("MISC"));
+    EXPECT_EQ(line.itemId, s("0"));
+    EXPECT_EQ(line.boundItem, QString());
+    EXPECT_EQ(line.takeOut, QString());
+    EXPECT_EQ(line.taxRate, s("TAX_RATE_A"));
+    EXPECT_EQ(line.routeClass, s("MISC"));
+    EXPECT_EQ(line.routePrinter, s("PRINTER_A"));
+    EXPECT_EQ(check.totals().totalText(), s("$13.36"));
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_EQ(added.at(0).at(0).toInt(), 0);
+    EXPECT_TRUE(added.at(0).at(1).toBool());  // not take-out: the order screen shows ToGoButton
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_P(MiscScreenTest, LineAddedByModifierAmountAndOrderKind)
+{
+    TAMZO_TEST_DB(db, true);
+    ASSERT_TRUE(demo(db));
+    AppContext context(db_holder->info(), config);
+
+    struct Case {
+        const char* name;
+        bool itemAbove;
+        bool takeOut;
+        bool modifier;
+        std::vector<int> digits;
+        bool cancel;
+        const char* text;                 // the MISC line's text
+        std::optional<qint64> priceCents;  // absent: no price column
+        qint64 taxCents;
+        QStringList after;  // the texts of the lines after it
+    };
+    const Case cases[] = {
+        {"no digits: 0.00, shown without a price", false, false, false, {}, false, "NAPKINS", std::nullopt, 0, {}},
+        {"zeros only", false, false, false, {0, 0}, false, "NAPKINS", std::nullopt, 0, {}},
+        {"modifier of the item above", true, false, true, {5, 0}, false, "        NAPKINS", 50, 4, {}},
+        {"modifier on an empty check: no blanks", false, false, true, {5, 0}, false, "NAPKINS", 50, 4, {}},
+        {"take-out order: the take-out line follows", false, true, false, {1, 0, 0}, false, "NAPKINS", 100, 8,
+         {s("      ***Take-Out")}},
+        {"cancel adds nothing", true, false, false, {1}, true, nullptr, std::nullopt, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GuestCheck check;
+        check.take_out_order = c.takeOut;
+        if (c.itemAbove) check.add_guest_check_line(s("REGULAR"), s("Cheeseburger"), Money::fromCents(899), {});
+        const int before = check.lineCount();
+        frmMisc form(context, check);
+        QSignalSpy added(&form, &frmMisc::itemAdded);
+        form.show();
+        type(form, s("NAPKINS"));
+        form.btnModifier->setChecked(c.modifier);
+        form.btnContinue->press();
+        typeAmount(form, c.digits);
+        (c.cancel ? form.btnCancel : form.btnAddItem)->press();
+        EXPECT_FALSE(form.isVisible());
+
+        if (!c.text) {
+            EXPECT_EQ(check.lineCount(), before);
+            EXPECT_EQ(added.size(), 0);
+            continue;
+        }
+        ASSERT_EQ(check.lineCount(), before + 1 + c.after.size());
+        const GuestCheckLine& line = check.line(before);
+        EXPECT_EQ(line.text, s(c.text));
+        EXPECT_EQ(line.price, c.priceCents ? std::optional<Money>(Money::fromCents(*c.priceCents)) : std::nullopt);
+        EXPECT_EQ(line.tax, Money::fromCents(c.taxCents));
+        EXPECT_EQ(line.routePrinter, QString());  // "None"
+        for (int i = 0; i < c.after.size(); ++i) {
+            const GuestCheckLine& next = check.line(before + 1 + i);
+            EXPECT_EQ(next.text, c.after[i]);
+            EXPECT_FALSE(next.price.has_value());
+            EXPECT_FALSE(next.tax.has_value());
+        }
+        ASSERT_EQ(added.size(), 1);
+        EXPECT_EQ(added.at(0).at(0).toInt(), before);
+        EXPECT_EQ(added.at(0).at(1).toBool(), !c.takeOut);
+    }
+}
+
+// The options: the first six enabled printers by PRINTER_ID, captioned with
+// their names and tagged with their IDs; the rest hidden. Without a tax rate
+// the note says 0 % and the item has no tax.
+TEST_P(MiscScreenTest, OffersTheFirstSixEnabledPrintersByPrinterId)
+{
+    TAMZO_TEST_DB(db, true);
+    ASSERT_TRUE(demo(db));
+    AppContext context(db_holder->info(), config);
+
+    const auto offered = [&] {
+        GuestCheck check;
+        frmMisc form(context, check);
+        QStringList out;
+        for (int i = 1; i < static_cast<int>(form.optRemotePrint.size()); ++i) {
+            ui::TouchButton* o = form.optRemotePrint[static_cast<size_t>(i)];
+            if (!o->isHidden()) out << o->shownCaption() + u'=' + o->tag().toString();
+        }
+        EXPECT_FALSE(form.optRemotePrint[0]->isHidden());
+        return out;
+    };
+    EXPECT_EQ(offered(), (QStringList{s("Kitchen=PRINTER_A"), s("Cold Line=PRINTER_B"), s("Bar=PRINTER_C"),
+                                      s("Pizza Oven=PRINTER_D")}));
+
+    // Ten enabled but B, and one whose ID sorts first though stored last.
+    ASSERT_TRUE(db.exec(s("UPDATE PRINTER_SETTINGS SET ENABLED = ? WHERE PRINTER_ID <> ?"), {true, s("PRINTER_B")}).ok());
+    ASSERT_TRUE(db.exec(s("UPDATE PRINTER_SETTINGS SET ENABLED = ? WHERE PRINTER_ID = ?"), {false, s("PRINTER_B")}).ok());
+    ASSERT_TRUE(db.insert(s("PRINTER_SETTINGS"), {{s("PRINTER_ID"), s("PRINTER_0")}, {s("PRINTER_NAME"), s("Expo & Pass")},
+                                                  {s("ENABLED"), true}, {s("POSITION"), 11}})
+                    .ok());
+    EXPECT_EQ(offered(), (QStringList{s("Expo & Pass=PRINTER_0"), s("Kitchen=PRINTER_A"), s("Bar=PRINTER_C"),
+                                      s("Pizza Oven=PRINTER_D"), s("Printer E=PRINTER_E"), s("Printer F=PRINTER_F")}));
+
+    ASSERT_TRUE(db.exec(s("UPDATE PRINTER_SETTINGS SET ENABLED = ?"), {false}).ok());
+    EXPECT_EQ(offered(), QStringList());
+
+    // No tax rate to read.
+    ASSERT_TRUE(db.exec(s("DELETE FROM PREFERENCES")).ok());
+    GuestCheck check;
+    frmMisc form(context, check);
+    EXPECT_EQ(form.lblTaxRate->text(), s("Note: This item will be taxed at TAX RATE A - 0% (as specified on the manager screen)."));
+    type(form, s("CORKAGE"));
+    form.btnContinue->press();
+    typeAmount(form, {1, 5, 0, 0});
+    form.btnAddItem->press();
+    ASSERT_EQ(check.lineCount(), 1);
+    EXPECT_EQ(check.line(0).price, Money::fromCents(1500));
+    EXPECT_EQ(check.line(0).tax, Money());
+}
+
+// The text keys: caps follows the toggle (and the captions with it), the
+// space bar, backspace (nothing on an empty text), clear; "Edit Text" goes
+// back with the text kept. Pictures of both panels with TAMZO_SCREENSHOTS.
+TEST_P(MiscScreenTest, TextKeys)
+{
+    TAMZO_TEST_DB(db, true);
+    ASSERT_TRUE(demo(db));
+    AppContext context(db_holder->info(), config);
+    GuestCheck check;
+    frmMisc form(context, check);
+    form.show();
+
+    ui::TouchButton* keyQ = nullptr;
+    for (ui::TouchButton* key : form.btnKeyboard)
+        if (key->tag().toString() == u"Q") keyQ = key;
+    ASSERT_NE(keyQ, nullptr);
+
+    form.btnKeyboard[frmMisc::kKeyBack]->press();
+    EXPECT_EQ(form.lblMISCtext->text(), QString());
+    ASSERT_TRUE(form.btnCAPS->isChecked());
+    EXPECT_EQ(keyQ->shownCaption(), s("Q"));
+    keyQ->press();
+    form.btnCAPS->press();
+    EXPECT_EQ(keyQ->shownCaption(), s("q"));
+    keyQ->press();
+    form.btnKeyboard[frmMisc::kKeySpace]->press();
+    form.btnKeyboard[frmMisc::kKeySpace]->press();
+    EXPECT_EQ(form.lblMISCtext->text(), s("Qq  "));
+    form.btnKeyboard[frmMisc::kKeyBack]->press();
+    EXPECT_EQ(form.lblMISCtext->text(), s("Qq "));
+    form.btnCLEAR->press();
+    EXPECT_EQ(form.lblMISCtext->text(), QString());
+
+    form.btnCAPS->press();
+    type(form, s("Crab Cakes"));
+    form.btnContinue->press();
+    typeAmount(form, {1, 8, 9, 5});
+    form.btnEditText->press();
+    EXPECT_TRUE(form.picMISCITEM->isVisible());
+    EXPECT_EQ(form.lblMISCtext->text(), s("Crab Cakes"));
+
+    // Every key is a touch target of at least 60 × 44 at 800 × 600.
+    for (QAbstractButton* b : form.findChildren<QAbstractButton*>()) {
+        const QRect r = ui::designRect(b);
+        EXPECT_TRUE(r.width() >= 60 && r.height() >= 44) << b->objectName().toStdString();
+    }
+
+    const QString shots = qEnvironmentVariable("TAMZO_SCREENSHOTS");
+    if (!shots.isEmpty() && GetParam() == db::Engine::SQLite) {
+        form.btnModifier->setChecked(true);
+        form.optRemotePrint[1]->setChecked(true);
+        form.saveScreenshots(shots);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MiscScreenTest, test::kEngines, test::engineName);
+
+// The keyboard window: it starts with the field's text and the prompt; keys
+// append their captions (caps changes them), backspace and clear; "Write"
+// fills the caller's field txtInfo_<control_number> and closes, "Close"
+// leaves it alone.
+TEST(KeyboardWindow, WritesIntoTheCallersField)
+{
+    QWidget caller;
+    std::vector<QLineEdit*> txtInfo;
+    for (int i = 0; i < 4; ++i) {
+        txtInfo.push_back(new QLineEdit(&caller));
+        txtInfo.back()->setObjectName(QStringLiteral("txtInfo_%1").arg(i));
+        txtInfo.back()->setText(QStringLiteral("field %1").arg(i));
+    }
+
+    {
+        frmKeyboard keyboard(&caller, 2, s("Street address"));
+        keyboard.show();
+        EXPECT_EQ(keyboard.calling_form, &caller);
+        EXPECT_EQ(keyboard.control_number, 2);
+        EXPECT_EQ(keyboard.target(), txtInfo[2]);
+        EXPECT_EQ(keyboard.lblFunction->text(), s("Street address"));
+        EXPECT_EQ(keyboard.txtBox->text(), s("field 2"));
+
+        keyboard.btnCLEAR->press();
+        keyboard.btnBKSP->press();  // nothing to remove
+        EXPECT_EQ(keyboard.txtBox->text(), QString());
+        for (int d : {1, 2}) keyboard.btnNumberPad[static_cast<size_t>(d)]->press();
+        keyboard.btnSpace->press();
+        keyboard.btnKeyboard[14]->press();  // O
+        EXPECT_EQ(keyboard.btnKeyboard[0]->shownCaption(), s("A"));
+        keyboard.btnCAPS->press();
+        for (int letter : {0, 10}) EXPECT_EQ(keyboard.btnKeyboard[static_cast<size_t>(letter)]->shownCaption(), QString(QChar(u'a' + letter)));
+        for (int letter : {0, 10, 10, 10, 11}) keyboard.btnKeyboard[static_cast<size_t>(letter)]->press();  // akkkl
+        keyboard.btnBKSP->press();
+        keyboard.btnBKSP->press();
+        EXPECT_EQ(keyboard.txtBox->text(), s("12 Oakk"));
+        keyboard.btnBKSP->press();
+        keyboard.btnWrite->press();
+        EXPECT_FALSE(keyboard.isVisible());
+        EXPECT_EQ(txtInfo[2]->text(), s("12 Oak"));
+        for (int i : {0, 1, 3}) EXPECT_EQ(txtInfo[static_cast<size_t>(i)]->text(), QStringLiteral("field %1").arg(i));
+
+        const QString shots = qEnvironmentVariable("TAMZO_SCREENSHOTS");
+        if (!shots.isEmpty()) {
+            keyboard.show();
+            keyboard.saveScreenshot(shots);
+        }
+    }
+    {
+        frmKeyboard keyboard(txtInfo[0], s("Name"));
+        keyboard.show();
+        keyboard.btnKeyboard[25]->press();  // Z
+        keyboard.btnClose->press();
+        EXPECT_FALSE(keyboard.isVisible());
+        EXPECT_EQ(txtInfo[0]->text(), s("field 0"));
+
+        frmKeyboard again(txtInfo[0], s("Name"));
+        again.btnKeyboard[25]->press();
+        again.btnWrite->press();
+        EXPECT_EQ(txtInfo[0]->text(), s("field 0Z"));
+    }
+}
+
+}  // namespace
