@@ -1,8 +1,97 @@
 #include "orders/frmmenu.h"
 
+#include "orders/frmmisc.h"
 #include "ui/skins.h"
 
+#include <QtCore/QDateTime>
+#include <QtCore/QEvent>
+#include <QtCore/QSignalBlocker>
+#include <QtCore/QTime>
+
+#include <algorithm>
+
+
 namespace tamzo::orders {
+
+namespace frmmenu_detail {
+
+// The dimmed backdrop behind a panel that opens over the whole screen.
+const QColor kScrim(0x0b, 0x12, 0x1c, 0xb4);
+const QColor kNotice(0xff, 0xd5, 0x4f);
+const QColor kMuted(0xb8, 0xc4, 0xd2);
+
+ui::TouchButton* button(QWidget* parent, const QString& name, const QString& caption, const QRect& rect, double points,
+                        const char* skin, const char* pressed, const QColor& text = Qt::white)
+{
+    auto* b = new ui::TouchButton(caption, parent);
+    b->setObjectName(name);
+    b->setSkins(QString::fromLatin1(skin), QString::fromLatin1(pressed));
+    b->setTextColors(text, text);
+    QFont f = b->font();
+    f.setBold(true);
+    b->setFont(f);
+    ui::place(b, rect, points);
+    return b;
+}
+
+ui::Label* label(QWidget* parent, const QString& name, const QString& text, const QRect& rect, double points, bool bold,
+                 Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto* l = new ui::Label(text, parent);
+    l->setObjectName(name);
+    l->setAlignment(align);
+    QFont f = l->font();
+    f.setBold(bold);
+    l->setFont(f);
+    ui::place(l, rect, points);
+    return l;
+}
+
+void setTextColour(QWidget* w, const QColor& colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colour);
+    w->setPalette(p);
+}
+
+ui::Panel* panel(QWidget* parent, const QString& name, const QRect& rect, const QColor& fill)
+{
+    auto* p = new ui::Panel(parent);
+    p->setObjectName(name);
+    p->setFill(fill);
+    ui::place(p, rect);
+    return p;
+}
+
+// A panel over the whole screen: a dimmed backdrop that takes every touch and
+// a card in it.
+ui::Panel* overlay(QWidget* parent, const QString& name)
+{
+    ui::Panel* p = panel(parent, name, QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight), kScrim);
+    p->hide();
+    return p;
+}
+
+// A caption shows "&" only when doubled; names are stored with a single one.
+QString captionOf(const QString& name)
+{
+    QString c = name;
+    return c.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+// A big "!" in a circle.
+ui::Label* bang(QWidget* parent, const QString& name, const QRect& rect, const QColor& circle)
+{
+    ui::Label* l = label(parent, name, QStringLiteral("!"), rect, 26, true, Qt::AlignCenter);
+    l->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: %2px; }")
+                         .arg(circle.name())
+                         .arg(rect.width() / 2));
+    return l;
+}
+
+}  // namespace frmmenu_detail
+
+using namespace frmmenu_detail;
 
 frmMenu::frmMenu(AppContext& context, QWidget* parent) : ui::Screen(parent), context_(context)
 {
@@ -14,54 +103,23 @@ frmMenu::frmMenu(AppContext& context, QWidget* parent) : ui::Screen(parent), con
     picMain->setFill(ui::palette::background);
     ui::place(picMain, 0, 0, 800, 600);
 
-    guestcheck = new ui::GuestCheckList(picMain);
-    guestcheck->setObjectName(QStringLiteral("guestcheck"));
-    ui::place(guestcheck, 8, 8, 262, 380, 11);
+    buildCheckColumn();
+    buildMenuArea();
+    buildModifierPanel();
+    buildInstructionPanel();
+    buildNotices();
 
-    lblOrderType = new ui::Label(QString(), picMain);
-    lblOrderType->setObjectName(QStringLiteral("lblOrderType"));
-    ui::place(lblOrderType, 280, 8, 510, 30, 14);
-
-    // Fifteen category buttons in three rows of five.
-    for (int i = 0; i < 15; ++i) {
-        auto* b = new ui::TouchButton(QStringLiteral("Category %1").arg(i + 1), picMain);
-        b->setObjectName(QStringLiteral("btnCategoryButton_%1").arg(i + 1));
-        b->setSkins(QStringLiteral("CATEGORY_BUTTON_GRAY"), QStringLiteral("CATEGORY_BUTTON_GRAY_MEDIUM"));
-        ui::place(b, 8 + (i % 5) * 157, 400 + (i / 5) * 64, 150, 58, 12);
-        btnCategoryButton[static_cast<size_t>(i)] = b;
-    }
-    // Twenty item buttons in four rows of five.
-    for (int i = 0; i < 20; ++i) {
-        auto* b = new ui::TouchButton(QString(), picMain);
-        b->setObjectName(QStringLiteral("btn_menu_item_%1").arg(i + 1));
-        b->setSkins(QStringLiteral("CATEGORY_BUTTON_WHITE"), QStringLiteral("CATEGORY_BUTTON_GRAY_LIGHT"));
-        b->setTextColors(ui::palette::text, ui::palette::text);
-        ui::place(b, 280 + (i % 5) * 102, 44 + (i / 5) * 86, 96, 80, 11);
-        btn_menu_item[static_cast<size_t>(i)] = b;
-    }
-    // Twenty-five modifier buttons in five rows of five.
-    for (int i = 0; i < 25; ++i) {
-        auto* b = new ui::TouchButton(QString(), picMain);
-        b->setObjectName(QStringLiteral("btn_item_modifier_%1").arg(i + 1));
-        b->setSkins(QStringLiteral("CATEGORY_BUTTON_ORANGE_LIGHT"), QStringLiteral("CATEGORY_BUTTON_ORANGE"));
-        b->hide();
-        ui::place(b, 280 + (i % 5) * 102, 44 + (i / 5) * 70, 96, 64, 10);
-        btn_item_modifier[static_cast<size_t>(i)] = b;
-    }
-
-    auto panel = [&](ui::Panel*& p, const char* name) {
+    // Panels of the screens still to come: the seating chart with its 72
+    // table places and busy overlays, the bar and the open-check list.
+    auto later = [&](ui::Panel*& p, const char* name) {
         p = new ui::Panel(this);
         p->setObjectName(QString::fromLatin1(name));
         p->hide();
         ui::place(p, 200, 150, 400, 300);
     };
-    panel(picTables, "picTables");
-    panel(picBarLounge, "picBarLounge");
-    panel(pboxNoDrinks, "pboxNoDrinks");
-    panel(pBoxOrderPreferences, "pBoxOrderPreferences");
-    panel(picMenuEdit, "picMenuEdit");
-
-    // The 72 table places of the seating chart and their busy overlays.
+    later(picTables, "picTables");
+    later(picBarLounge, "picBarLounge");
+    later(picMenuEdit, "picMenuEdit");
     for (int i = 0; i < 72; ++i) {
         auto* t = new ui::TouchButton(QString(), picTables);
         t->setObjectName(QStringLiteral("imgTable_%1").arg(i + 1));
@@ -72,12 +130,704 @@ frmMenu::frmMenu(AppContext& context, QWidget* parent) : ui::Screen(parent), con
         busy->hide();
         picTableInUse[static_cast<size_t>(i)] = busy;
     }
-
     lvPizza = new ui::GuestCheckList(this);
     lvPizza->setObjectName(QStringLiteral("lvPizza"));
     lvPizza->hide();
     ui::place(lvPizza, 8, 8, 250, 380, 11);
+
+    // Created hidden: the item area waits for a new order.
+    prefs_ = readMenuPreferences(context_.database());
+    if (prefs_) current_category_ = prefs_->forceCategory;
+    pBoxMenuItems->hide();
+    showCheck();
 }
+
+// ---- building ------------------------------------------------------------------
+
+void frmMenu::buildCheckColumn()
+{
+    guestcheck = new ui::GuestCheckList(picMain);
+    guestcheck->setObjectName(QStringLiteral("guestcheck"));
+    guestcheck->setAccessibleName(QStringLiteral("Guest check"));
+    ui::place(guestcheck, 6, 6, 252, 322, 12);
+    guestcheck->setVisibleColumnWidthsTwips(2450, 1080);
+    guestcheck->installEventFilter(this);
+    connect(guestcheck, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item, int) { listTouched(guestcheck->indexOfTopLevelItem(item)); });
+
+    // Moving through the check, removing a line, the take-out charge.
+    lvUp = button(picMain, QStringLiteral("lvUp"), QStringLiteral("\u25B2"), QRect(6, 332, 60, 50), 16, "KEY", "KEY",
+                  ui::palette::text);
+    lvUp->setAccessibleDescriptionName(QStringLiteral("Previous line of the guest check"));
+    lvDown = button(picMain, QStringLiteral("lvDown"), QStringLiteral("\u25BC"), QRect(70, 332, 60, 50), 16, "KEY", "KEY",
+                    ui::palette::text);
+    lvDown->setAccessibleDescriptionName(QStringLiteral("Next line of the guest check"));
+    btnRemoveFromGuestCheck = button(picMain, QStringLiteral("btnRemoveFromGuestCheck"), QStringLiteral("REMOVE"),
+                                     QRect(134, 332, 60, 50), 10, "CATEGORY_BUTTON_RED", "CATEGORY_BUTTON_MAROON");
+    btnRemoveFromGuestCheck->hide();
+    ToGoButton = button(picMain, QStringLiteral("ToGoButton"), QStringLiteral("TO GO"), QRect(198, 332, 60, 50), 11,
+                        "CATEGORY_BUTTON_YELLOW", "CATEGORY_BUTTON_ORANGE", ui::palette::text);
+    ToGoButton->hide();
+    connect(lvUp, &QAbstractButton::clicked, this, [this] { moveThroughCheck(false); });
+    connect(lvDown, &QAbstractButton::clicked, this, [this] { moveThroughCheck(true); });
+    connect(btnRemoveFromGuestCheck, &QAbstractButton::clicked, this, &frmMenu::removeTouched);
+    connect(ToGoButton, &QAbstractButton::clicked, this, &frmMenu::toGoTouched);
+
+    lblGUEST_CHECK_POSITION = label(picMain, QStringLiteral("lblGUEST_CHECK_POSITION"), QString(), QRect(6, 386, 252, 24), 12,
+                                    true, Qt::AlignCenter);
+    lblGUEST_CHECK_POSITION->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; color: #1a1a1a; border-radius: 4px; }").arg(kNotice.name()));
+    lblGUEST_CHECK_POSITION->hide();
+
+    // The totals: captions left, amounts right in the fixed-pitch face.
+    ui::Panel* totals = panel(picMain, QStringLiteral("picTotals"), QRect(6, 414, 252, 110), QColor(0x12, 0x1a, 0x24));
+    const struct {
+        const char* caption;
+        ui::Label** amount;
+        const char* name;
+        int top;
+        double points;
+    } rows[] = {{"SUBTOTAL", &lblSubTotal, "lblSubTotal", 6, 12},
+                {"TAX", &lblTax, "lblTax", 34, 12},
+                {"TOTAL", &lblTotal, "lblTotal", 66, 17}};
+    for (const auto& r : rows) {
+        const bool total = r.points > 12;
+        ui::Label* caption = label(totals, QStringLiteral("%1Caption").arg(QString::fromLatin1(r.name)),
+                                   QString::fromLatin1(r.caption), QRect(10, r.top, 100, total ? 38 : 26), r.points, total);
+        setTextColour(caption, total ? Qt::white : kMuted);
+        ui::Label* amount = ui::Label::amount(totals);
+        amount->setObjectName(QString::fromLatin1(r.name));
+        QFont f = amount->font();
+        f.setBold(total);
+        amount->setFont(f);
+        setTextColour(amount, Qt::white);
+        ui::place(amount, QRect(100, r.top, 142, total ? 38 : 26), r.points);
+        *r.amount = amount;
+    }
+    auto* rule = new QFrame(totals);
+    rule->setObjectName(QStringLiteral("lineTotals"));
+    rule->setStyleSheet(QStringLiteral("background: #3a4a5e;"));
+    ui::place(rule, 10, 62, 232, 1);
+
+    btnCancelOrder = button(picMain, QStringLiteral("btnCancelOrder"), QStringLiteral("CANCEL ORDER"), QRect(6, 530, 252, 64),
+                            15, "CATEGORY_BUTTON_MAROON", "CATEGORY_BUTTON_RED");
+    connect(btnCancelOrder, &QAbstractButton::clicked, this, &frmMenu::cancelOrder);
+}
+
+void frmMenu::buildMenuArea()
+{
+    // The order type and the order's instruction above the items.
+    pBoxMenuItems = panel(picMain, QStringLiteral("pBoxMenuItems"), QRect(264, 4, 530, 370), QColor(0, 0, 0, 0));
+    lblOrderType = label(pBoxMenuItems, QStringLiteral("lblOrderType"), QString(), QRect(0, 0, 196, 26), 15, true);
+    setTextColour(lblOrderType, Qt::white);
+    lblorderOptions = label(picMain, QStringLiteral("lblorderOptions"), QString(), QRect(264, 30, 196, 20), 11, false);
+    setTextColour(lblorderOptions, kNotice);
+    btnOrderInfo = button(pBoxMenuItems, QStringLiteral("btnOrderInfo"), QStringLiteral("ORDER INFO"), QRect(200, 0, 106, 46),
+                          11, "START_BLUE_2", "START_2_DOWN");
+    btnItemOptions = button(pBoxMenuItems, QStringLiteral("btnItemOptions"), QStringLiteral("ITEM OPTIONS"),
+                            QRect(310, 0, 108, 46), 11, "START_PURPLE_2", "START_2_DOWN");
+    btnOrderOptions = button(pBoxMenuItems, QStringLiteral("btnOrderOptions"), QStringLiteral("ORDER OPTIONS"),
+                             QRect(422, 0, 108, 46), 11, "START_PURPLE_2", "START_2_DOWN");
+    connect(btnOrderInfo, &QAbstractButton::clicked, this, &frmMenu::showOrderInfo);
+    connect(btnItemOptions, &QAbstractButton::clicked, this, [this] { openInstructions(InstructionList::Item); });
+    connect(btnOrderOptions, &QAbstractButton::clicked, this, [this] { openInstructions(InstructionList::Order); });
+
+    // Twenty item buttons, five to a row, and the paging column beside them.
+    for (int i = 0; i < kItemButtons; ++i) {
+        auto* b = new ui::TouchButton(QString(), pBoxMenuItems);
+        b->setObjectName(QStringLiteral("btn_menu_item_%1").arg(i + 1));
+        b->setSkins(QStringLiteral("CATEGORY_BUTTON_WHITE"), QStringLiteral("CATEGORY_BUTTON_GRAY_LIGHT"));
+        b->setTextColors(ui::palette::text, ui::palette::text);
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+        ui::place(b, (i % 5) * 94, 52 + (i / 5) * 80, 90, 76, 12);
+        b->hide();
+        btn_menu_item[static_cast<size_t>(i)] = b;
+        connect(b, &QAbstractButton::clicked, this, [this, i] { itemTouched(i + 1); });
+    }
+    up = button(pBoxMenuItems, QStringLiteral("up"), QStringLiteral("\u25B2"), QRect(470, 52, 60, 156), 20, "KEY", "KEY",
+                ui::palette::text);
+    up->setAccessibleDescriptionName(QStringLiteral("Previous page of items"));
+    down = button(pBoxMenuItems, QStringLiteral("down"), QStringLiteral("\u25BC"), QRect(470, 212, 60, 156), 20, "KEY", "KEY",
+                  ui::palette::text);
+    down->setAccessibleDescriptionName(QStringLiteral("Next page of items"));
+    up->hide();
+    down->hide();
+    connect(up, &QAbstractButton::clicked, this, [this] { pageItems(false); });
+    connect(down, &QAbstractButton::clicked, this, [this] { pageItems(true); });
+
+    // Fifteen category buttons in three rows of five; start-up gives them
+    // their captions, skins and fonts and shows those of the menu.
+    for (int i = 0; i < kCategoryButtons; ++i) {
+        auto* b = new ui::TouchButton(QString(), picMain);
+        b->hide();
+        b->setObjectName(QStringLiteral("btnCategoryButton_%1").arg(i + 1));
+        b->setSkins(QStringLiteral("CATEGORY_BUTTON_GRAY"), QStringLiteral("CATEGORY_BUTTON_GRAY_MEDIUM"));
+        ui::place(b, 264 + (i % 5) * 107, 380 + (i / 5) * 50, 102, 46, 12);
+        btnCategoryButton[static_cast<size_t>(i)] = b;
+        connect(b, &QAbstractButton::clicked, this, [this, i] { categoryTouched(i + 1); });
+    }
+
+    btnMisc = button(picMain, QStringLiteral("btnMisc"), QStringLiteral("MISC"), QRect(264, 530, 124, 64), 15, "START_BLUE_2",
+                     "START_2_DOWN");
+    btnOrderToGo = button(picMain, QStringLiteral("btnOrderToGo"), QStringLiteral("TAKE OUT"), QRect(394, 530, 124, 64), 14,
+                          "CATEGORY_BUTTON_YELLOW", "CATEGORY_BUTTON_ORANGE", ui::palette::text);
+    btnOrderToGo->setToggle(true);
+    btnFinishOrder = button(picMain, QStringLiteral("btnFinishOrder"), QStringLiteral("FINISH ORDER"), QRect(524, 530, 270, 64),
+                            18, "START_GREEN_2", "START_2_DOWN");
+    connect(btnMisc, &QAbstractButton::clicked, this, [this] {
+        auto* misc = new frmMisc(context_, check_, this);
+        connect(misc, &frmMisc::itemAdded, this, [this](int, bool showToGoButton) {
+            btnRemoveFromGuestCheck->hide();
+            setNotice({});
+            ToGoButton->setVisible(showToGoButton);
+            check_.highlightLast();
+            showCheck();
+        });
+        misc->showModal();
+    });
+    connect(btnOrderToGo, &QAbstractButton::toggled, this, [this](bool down) {
+        check_.orderType = down ? QStringLiteral("TAKE OUT") : QStringLiteral("REGULAR");
+        lblOrderType->setText(check_.orderType);
+    });
+    connect(btnFinishOrder, &QAbstractButton::clicked, this, &frmMenu::finishOrder);
+}
+
+void frmMenu::buildModifierPanel()
+{
+    // Covers over the rest of the screen: the left column below the check is
+    // dimmed; the check stays readable but cannot be touched.
+    picModHide = panel(picMain, QStringLiteral("picModHide"), QRect(0, 330, 262, 270), kScrim);
+    picModHide->hide();
+    picModHide2 = new QWidget(picMain);
+    picModHide2->setObjectName(QStringLiteral("picModHide2"));
+    ui::place(picModHide2, 0, 0, 262, 330);
+    picModHide2->hide();
+
+    pBoxModifiers = panel(picMain, QStringLiteral("pBoxModifiers"), QRect(264, 4, 530, 590), ui::palette::panel);
+    pBoxModifiers->hide();
+    lblModifiersInfo = label(pBoxModifiers, QStringLiteral("lblModifiersInfo"), QString(), QRect(12, 6, 506, 40), 17, true,
+                             Qt::AlignCenter);
+    for (int k = 0; k < kModifierPanels; ++k) {
+        ui::Panel* group = panel(pBoxModifiers, QStringLiteral("pic_mod_%1").arg(k + 1), QRect(8, 50 + k * 92, 514, 88),
+                                 QColor(0xe4, 0xdf, 0xd4));
+        group->hide();
+        pic_mod[static_cast<size_t>(k)] = group;
+        ui::Label* caption = label(group, QStringLiteral("lblMods_%1").arg(k + 1), QString(), QRect(10, 2, 494, 22), 11, true);
+        setTextColour(caption, QColor(0x5a, 0x3a, 0x10));
+        QFont f = caption->font();
+        f.setCapitalization(QFont::AllUppercase);
+        caption->setFont(f);
+        lblMods[static_cast<size_t>(k)] = caption;
+    }
+    for (int i = 0; i < 25; ++i) {
+        auto* b = new ui::TouchButton(QString(), pic_mod[static_cast<size_t>(i / 5)]);
+        b->setObjectName(QStringLiteral("btn_item_modifier_%1").arg(i + 1));
+        b->setSkins(QStringLiteral("CATEGORY_BUTTON_ORANGE_LIGHT"), QStringLiteral("CATEGORY_BUTTON_ORANGE"));
+        b->setTextColors(ui::palette::text, ui::palette::text);
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+        b->hide();
+        ui::place(b, 5 + (i % 5) * 101, 24, 98, 60, 11);
+        btn_item_modifier[static_cast<size_t>(i)] = b;
+        connect(b, &QAbstractButton::clicked, this, [this, i] { modifierTouched(i + 1); });
+    }
+    btnModsBack = button(pBoxModifiers, QStringLiteral("btnModsBack"), QStringLiteral("\u25C0  BACK"), QRect(8, 522, 130, 60),
+                         14, "START_BLUE_2", "START_2_DOWN");
+    btnModsBack->setAccessibleDescriptionName(QStringLiteral("Previous modifier groups"));
+    btnModsForward = button(pBoxModifiers, QStringLiteral("btnModsForward"), QStringLiteral("MORE  \u25B6"),
+                            QRect(144, 522, 130, 60), 14, "START_BLUE_2", "START_2_DOWN");
+    btnModsForward->setAccessibleDescriptionName(QStringLiteral("More modifier groups"));
+    btnModsClose = button(pBoxModifiers, QStringLiteral("btnModsClose"), QStringLiteral("DONE"), QRect(362, 522, 160, 60), 18,
+                          "START_GREEN_2", "START_2_DOWN");
+    btnModsBack->hide();
+    btnModsForward->hide();
+    connect(btnModsBack, &QAbstractButton::clicked, this, [this] { modifierPageStep(-1); });
+    connect(btnModsForward, &QAbstractButton::clicked, this, [this] { modifierPageStep(1); });
+    connect(btnModsClose, &QAbstractButton::clicked, this, &frmMenu::closeModifierPanel);
+}
+
+void frmMenu::buildInstructionPanel()
+{
+    pBoxOrderPreferences = overlay(this, QStringLiteral("pBoxOrderPreferences"));
+    ui::Panel* card = panel(pBoxOrderPreferences, QStringLiteral("picOrderPreferencesCard"), QRect(140, 60, 520, 480),
+                            ui::palette::panel);
+    lblOrderPreferences = label(card, QStringLiteral("lblOrderPreferences"), QString(), QRect(16, 10, 488, 44), 15, true,
+                                Qt::AlignCenter);
+    for (int i = 0; i < kInstructionButtons; ++i) {
+        auto* b = button(card, QStringLiteral("btnOrderPreferences_%1").arg(i + 1), QString(),
+                         QRect(16 + (i % 2) * 248, 60 + (i / 2) * 66, 240, 60), 13, "CATEGORY_BUTTON_PURPLE_LIGHT",
+                         "CATEGORY_BUTTON_PURPLE", ui::palette::text);
+        b->hide();
+        btnOrderPreferences[static_cast<size_t>(i)] = b;
+        connect(b, &QAbstractButton::clicked, this, [this, i] { instructionTouched(i + 1); });
+    }
+    btnOrderOptionsCancel = button(card, QStringLiteral("btnOrderOptionsCancel"), QStringLiteral("Cancel"),
+                                   QRect(170, 404, 180, 62), 16, "CATEGORY_BUTTON_MAROON", "CATEGORY_BUTTON_RED");
+    connect(btnOrderOptionsCancel, &QAbstractButton::clicked, this, [this] {
+        showCovers(false);
+        check_.orderInstruction.clear();
+        lblorderOptions->clear();
+        pBoxOrderPreferences->hide();
+    });
+}
+
+void frmMenu::buildNotices()
+{
+    // The drink rule: three panels shown and hidden together.
+    pboxNoDrinks = overlay(this, QStringLiteral("pboxNoDrinks"));
+    pboxNoDrinks2 = panel(pboxNoDrinks, QStringLiteral("pboxNoDrinks2"), QRect(180, 130, 440, 150), ui::palette::danger);
+    pboxNoDrinks3 = panel(pboxNoDrinks, QStringLiteral("pboxNoDrinks3"), QRect(180, 286, 440, 184), ui::palette::panel);
+    bang(pboxNoDrinks2, QStringLiteral("lblNoDrinksBang"), QRect(20, 45, 60, 60), QColor(0x7a, 0x0e, 0x0e));
+    ui::Label* before = label(pboxNoDrinks2, QStringLiteral("lblNoDrinks"), QStringLiteral("Before Entering Food Items..."),
+                              QRect(96, 22, 330, 40), 15, false);
+    setTextColour(before, Qt::white);
+    ui::Label* select = label(pboxNoDrinks2, QStringLiteral("lblNoDrinks2"), QStringLiteral("SELECT A DRINK"),
+                              QRect(96, 66, 330, 56), 26, true);
+    setTextColour(select, Qt::white);
+    label(pboxNoDrinks3, QStringLiteral("lblNoDrinks3"), QStringLiteral("FOR EACH GUEST"), QRect(20, 14, 400, 60), 24, true,
+          Qt::AlignCenter);
+    btnHidePicInvalidID = button(pboxNoDrinks3, QStringLiteral("btnHidePicInvalidID"), QStringLiteral("Cancel"),
+                                 QRect(130, 96, 180, 66), 17, "CATEGORY_BUTTON_MAROON", "CATEGORY_BUTTON_RED");
+    connect(btnHidePicInvalidID, &QAbstractButton::clicked, this, [this] {
+        pboxNoDrinks->hide();
+        pboxNoDrinks2->hide();
+        pboxNoDrinks3->hide();
+    });
+
+    // A sent line may only be removed with the remove privilege.
+    picDeleteError = overlay(this, QStringLiteral("picDeleteError"));
+    ui::Panel* card = panel(picDeleteError, QStringLiteral("picDeleteErrorCard"), QRect(170, 150, 460, 300), ui::palette::panel);
+    bang(card, QStringLiteral("lblDeleteErrorBang"), QRect(20, 24, 60, 60), ui::palette::danger);
+    ui::Label* text = label(card, QStringLiteral("lblDeleteError"),
+                            QStringLiteral("You are not authorized to delete completed items from this guest check. "
+                                           "Contact your manager for assistance."),
+                            QRect(96, 16, 344, 180), 15, false);
+    text->setWordWrap(true);
+    btnDeleteErrorContinue = button(card, QStringLiteral("btnDeleteErrorContinue"), QStringLiteral("Continue"),
+                                    QRect(140, 214, 180, 66), 17, "START_BLUE_2", "START_2_DOWN");
+    connect(btnDeleteErrorContinue, &QAbstractButton::clicked, picDeleteError, &QWidget::hide);
+
+    // "Guest Check Details".
+    picOrderInfo = overlay(this, QStringLiteral("picOrderInfo"));
+    ui::Panel* info = panel(picOrderInfo, QStringLiteral("picOrderInfoCard"), QRect(170, 80, 460, 440), ui::palette::panel);
+    label(info, QStringLiteral("lblOrderInfoTitle"), QStringLiteral("Guest Check Details"), QRect(16, 10, 428, 44), 18, true,
+          Qt::AlignCenter);
+    const struct {
+        const char* caption;
+        ui::Label** value;
+        const char* name;
+    } rows[] = {{"CHECK ID:", &lblCheckID_Edit, "lblCheckID_Edit"},
+                {"SERVER NAME:", &lblServerName_Edit, "lblServerName_Edit"},
+                {"START TIME:", &lblStartTime_Edit, "lblStartTime_Edit"},
+                {"TABLE:", &lblTable_Edit, "lblTable_Edit"},
+                {"ORDER TYPE:", &lblOrderType_Edit, "lblOrderType_Edit"},
+                {"CUSTOMER NAME:", &lblCustomerName_Edit, "lblCustomerName_Edit"},
+                {"DISCOUNT:", &lblDiscount_Edit, "lblDiscount_Edit"}};
+    int top = 62;
+    for (const auto& r : rows) {
+        ui::Label* caption = label(info, QStringLiteral("%1Caption").arg(QString::fromLatin1(r.name)),
+                                   QString::fromLatin1(r.caption), QRect(20, top, 170, 34), 12, true);
+        setTextColour(caption, QColor(0x55, 0x55, 0x55));
+        *r.value = label(info, QString::fromLatin1(r.name), QString(), QRect(196, top, 248, 34), 13, false);
+        top += 40;
+    }
+    btnHideCheckDetails = button(info, QStringLiteral("btnHideCheckDetails"), QStringLiteral("Close"), QRect(140, 356, 180, 66),
+                                 17, "START_BLUE_2", "START_2_DOWN");
+    connect(btnHideCheckDetails, &QAbstractButton::clicked, picOrderInfo, &QWidget::hide);
+}
+
+// ---- drawing the check ---------------------------------------------------------------
+
+void frmMenu::showCheck()
+{
+    const QSignalBlocker block(guestcheck);
+    guestcheck->clear();
+    for (const GuestCheckLine& line : check_.lines().lines())
+        guestcheck->addLine(line.columns(), static_cast<ui::GuestCheckList::LineColor>(line.color));
+    const int row = check_.highlighted();
+    if (row >= 0 && row < guestcheck->lineCount()) {
+        guestcheck->setCurrentItem(guestcheck->topLevelItem(row));
+        guestcheck->showLine(row);
+    } else {
+        guestcheck->clearSelection();
+    }
+    const CheckTotals& totals = check_.totals();
+    lblSubTotal->setText(totals.subtotalText());
+    lblTax->setText(totals.taxText());
+    lblTotal->setText(totals.totalText());
+}
+
+void frmMenu::setNotice(const QString& text)
+{
+    lblGUEST_CHECK_POSITION->setText(text);
+    lblGUEST_CHECK_POSITION->setVisible(!text.isEmpty());
+}
+
+bool frmMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    // The check gaining focus offers what fits its length.
+    if (watched == guestcheck && event->type() == QEvent::FocusIn) {
+        const int lines = check_.lineCount();
+        if (lines == 1) btnRemoveFromGuestCheck->show();
+        lvUp->setVisible(lines >= 2);
+        lvDown->setVisible(lines >= 2);
+    }
+    return ui::Screen::eventFilter(watched, event);
+}
+
+void frmMenu::listTouched(int row)
+{
+    check_.setHighlighted(row);
+    if (check_.lineCount() >= 2) {
+        btnRemoveFromGuestCheck->show();
+        setNotice({});
+    }
+}
+
+void frmMenu::moveThroughCheck(bool downwards)
+{
+    const QString notice = downwards ? check_.lvDown() : check_.lvUp();
+    setNotice(notice);
+    btnRemoveFromGuestCheck->show();
+    ToGoButton->hide();
+    showCheck();
+}
+
+void frmMenu::removeTouched()
+{
+    db::Database& db = context_.database();
+    const bool mayRemoveStored = readRemovePrivilege(db, context_.current_user_id);
+    const QString forceCategory = prefs_ ? prefs_->forceCategory : QString();
+    const RemoveOutcome outcome = check_.removeHighlighted(mayRemoveStored, forcedDrinkTest(db, forceCategory));
+    if (outcome.kind == RemoveOutcome::Kind::NotAuthorized) {
+        picDeleteError->showOver();
+        return;
+    }
+    if (outcome.kind == RemoveOutcome::Kind::Removed) {
+        btnRemoveFromGuestCheck->hide();
+        setNotice({});
+    }
+    showCheck();
+}
+
+// ---- the new order -------------------------------------------------------------------
+
+void frmMenu::reset_all_controls()
+{
+    check_.reset_all_controls();
+    guestcheck->show();
+    pBoxMenuItems->show();
+    showCheck();
+    closeModifierPanel();
+    for (QWidget* w : {static_cast<QWidget*>(picTables), static_cast<QWidget*>(picMenuEdit), static_cast<QWidget*>(picOrderInfo),
+                       static_cast<QWidget*>(pBoxOrderPreferences), static_cast<QWidget*>(pboxNoDrinks),
+                       static_cast<QWidget*>(picDeleteError)})
+        w->hide();
+    lblOrderType->clear();
+    ToGoButton->hide();
+    ToGoButton->setEnabled(true);
+    btnFinishOrder->setEnabled(true);
+    setEnabled(true);
+    lblorderOptions->clear();
+    setNotice({});
+    btnRemoveFromGuestCheck->hide();
+    const QSignalBlocker block(btnOrderToGo);
+    btnOrderToGo->setChecked(false);
+}
+
+void frmMenu::startOrder(int startButton, const QString& caption, const QString& serverName)
+{
+    context_.menu_edit_mode = QStringLiteral("NEW_GUESTCHECK");
+    reset_all_controls();
+    check_.startNewOrder(caption);
+    lblOrderType->setText(check_.orderType);
+    if (startButton == 1) check_.orderInfo = GuestCheck::newCheckInfo(serverName.section(u' ', 0, 0),
+                                                                      serverName.section(u' ', 1), QDateTime::currentDateTime());
+    // Dine-in and quick serve go straight to the menu; delivery and the bar
+    // start on an empty item area until a category is touched.
+    if (startButton == 1 || startButton == 2) VERIFY_REQUIRED_CATEGORY();
+    showScreen();
+    raise();
+    activateWindow();
+}
+
+void frmMenu::cancelOrder()
+{
+    check_.cancelOrder();
+    ToGoButton->hide();
+    ToGoButton->setEnabled(true);
+    hide();
+    emit orderCancelled();
+}
+
+void frmMenu::finishOrder()
+{
+    ui::showMessage(this, QStringLiteral("Finishing an order comes in a later version of TAMZO.\rThe guest check stays as it is."),
+                    QStringLiteral("TAMZO"), ui::MessageIcon::Information);
+}
+
+void frmMenu::showOrderInfo()
+{
+    const OrderInfo& info = check_.orderInfo;
+    lblCheckID_Edit->setText(info.checkId);
+    lblServerName_Edit->setText(info.serverName);
+    lblStartTime_Edit->setText(info.startTime);
+    lblTable_Edit->setText(check_.table);
+    lblOrderType_Edit->setText(info.orderType);
+    lblCustomerName_Edit->setText(info.customerName);
+    lblDiscount_Edit->setText(info.discount);
+    picOrderInfo->showOver();
+}
+
+// ---- categories and items ------------------------------------------------------------
+
+void frmMenu::clearItemArea()
+{
+    setNotice({});
+    for (ui::TouchButton* b : btn_menu_item) b->hide();
+    up->hide();
+    down->hide();
+}
+
+void frmMenu::fillItemArea(const std::vector<MenuItemButton>& listing, int first, int shown, bool paging)
+{
+    for (int j = 0; j < shown && j < kItemButtons; ++j) {
+        const size_t row = static_cast<size_t>(first + j);
+        if (row >= listing.size()) break;
+        ui::TouchButton* b = btn_menu_item[static_cast<size_t>(j)];
+        itemNames_[static_cast<size_t>(j)] = listing[row].name;
+        b->setCaption(captionOf(listing[row].name));
+        b->setTag(listing[row].id);
+        b->show();
+    }
+    up->setVisible(paging);
+    down->setVisible(paging);
+}
+
+void frmMenu::categoryTouched(int index)
+{
+    db::Database& db = context_.database();
+    clearItemArea();
+    if (const std::optional<QString> category = categoryAtPosition(db, index)) current_category_ = *category;
+    const std::vector<MenuItemButton> listing = categoryItems(db, current_category_);
+    if (listing.empty()) return;
+    const ItemPage page = categoryPage(item_page_, static_cast<int>(listing.size()));
+    fillItemArea(listing, page.first, page.shown, page.paging);
+    item_page_ = page.itemPage;
+    btnRemoveFromGuestCheck->hide();
+    setNotice({});
+    check_.highlightLast();
+    showCheck();
+}
+
+void frmMenu::pageItems(bool forward)
+{
+    const std::vector<MenuItemButton> listing = categoryItemsForPaging(context_.database(), current_category_);
+    const int rows = static_cast<int>(listing.size());
+    const std::optional<ItemPage> page = forward ? pageDown(item_page_, rows) : pageUp(item_page_, rows);
+    if (!page) return;
+    clearItemArea();
+    fillItemArea(listing, page->first, page->shown, page->paging);
+    item_page_ = page->itemPage;
+}
+
+void frmMenu::VERIFY_REQUIRED_CATEGORY()
+{
+    db::Database& db = context_.database();
+    clearItemArea();
+    const std::optional<MenuPreferences> prefs = readMenuPreferences(db);
+    if (prefs) prefs_ = prefs;
+    QStringList captions;
+    for (const ui::TouchButton* b : btnCategoryButton) captions << b->caption();
+    const StartCategory start = startCategory(prefs, current_category_, captions);
+    current_category_ = start.category;
+    const std::vector<MenuItemButton> listing = categoryItemsInTableOrder(db, current_category_);
+    const int rows = static_cast<int>(listing.size());
+    fillItemArea(listing, 0, std::min(rows, kItemButtons), rows > kItemButtons);
+    btnRemoveFromGuestCheck->hide();
+    setNotice({});
+    if (start.button > 0) btnCategoryButton[static_cast<size_t>(start.button - 1)]->press();
+}
+
+void frmMenu::itemTouched(int index)
+{
+    db::Database& db = context_.database();
+    const size_t i = static_cast<size_t>(index - 1);
+    const QString name = itemNames_[i];
+    const qint64 id = btn_menu_item[i]->tag().toLongLong();
+
+    modifier_page_ = 1;
+    btnModsBack->hide();
+    lblModifiersInfo->setText(modifierPanelTitle(name));
+    modifierItemId_ = id;
+    if (!check_.take_out_order) ToGoButton->show();
+
+    // The drink rule may refuse the item.
+    DrinkRuleInput rule;
+    rule.orderType = check_.orderType;
+    rule.forceDrinks = prefs_ && prefs_->forceDrinks;
+    rule.forceCategory = prefs_ ? prefs_->forceCategory : QString();
+    rule.takeOutOrder = check_.take_out_order;
+    rule.itemCategory = itemCategory(db, name);
+    rule.drinkCount = check_.drink_count;
+    rule.guests = check_.guests;
+    if (drinkRuleRefuses(rule)) {
+        pboxNoDrinks->showOver();
+        pboxNoDrinks2->show();
+        pboxNoDrinks3->show();
+        return;
+    }
+
+    // Its modifier groups open by themselves.
+    if (!modifierPanels(db, id).empty()) {
+        pBoxModifiers->show();
+        pBoxModifiers->raise();
+        showCovers(true);
+        renderModifierPage();
+    }
+
+    const ItemLines lines = itemLines(db, name, QTime::currentTime(), rule.forceCategory, current_tax_rate_,
+                                      check_.take_out_order);
+    if (lines.forcedCategory) ++check_.drink_count;
+    current_tax_rate_ = lines.taxRate;
+    addLine(check_, lines.item);
+    btnRemoveFromGuestCheck->hide();
+    setNotice({});
+    if (lines.takeOut) check_.appendLine(*lines.takeOut);
+    check_.highlightLast();
+    showCheck();
+}
+
+// ---- modifiers -----------------------------------------------------------------------
+
+void frmMenu::clearModifierButtons()
+{
+    for (ui::TouchButton* b : btn_item_modifier) {
+        b->hide();
+        b->setCaption(QString());
+        b->setTag(QVariant());
+    }
+    for (ui::Panel* p : pic_mod) p->hide();
+}
+
+void frmMenu::renderModifierPage()
+{
+    const std::vector<ModifierPanel> panels = modifierPanels(context_.database(), modifierItemId_);
+    const ModifierPage page = orders::modifierPage(static_cast<int>(panels.size()), modifier_page_);
+    clearModifierButtons();
+    for (int k = 0; k < page.shown; ++k) {
+        const ModifierPanel& group = panels[static_cast<size_t>(page.first + k)];
+        for (size_t j = 0; j < group.modifiers.size() && j < static_cast<size_t>(kModifiersAPanel); ++j) {
+            ui::TouchButton* b = btn_item_modifier[static_cast<size_t>(k * kModifiersAPanel) + j];
+            b->setCaption(captionOf(group.modifiers[j].name));
+            b->setTag(group.modifiers[j].id);
+            b->show();
+        }
+        lblMods[static_cast<size_t>(k)]->setText(group.caption);
+        pic_mod[static_cast<size_t>(k)]->show();
+    }
+    btnModsForward->setVisible(page.forward);
+    btnModsBack->setVisible(page.back);
+}
+
+void frmMenu::modifierPageStep(int step)
+{
+    modifier_page_ = std::max(modifier_page_ + step, 1);
+    renderModifierPage();
+}
+
+void frmMenu::closeModifierPanel()
+{
+    pBoxModifiers->hide();
+    showCovers(false);
+    clearModifierButtons();
+}
+
+void frmMenu::showCovers(bool on)
+{
+    picModHide->setVisible(on);
+    picModHide2->setVisible(on);
+    if (on) {
+        picModHide->raise();
+        picModHide2->raise();
+    }
+}
+
+void frmMenu::modifierTouched(int index)
+{
+    ToGoButton->hide();
+    btnRemoveFromGuestCheck->hide();
+    setNotice({});
+    if (check_.lineCount() >= 2) check_.highlightLast();
+    const qint64 id = btn_item_modifier[static_cast<size_t>(index - 1)]->tag().toLongLong();
+    const std::optional<ModifierLine> line =
+        modifierLine(context_.database(), id, check_.boundItemForModifier(), current_tax_rate_);
+    if (line) {
+        current_tax_rate_ = line->taxRate;
+        addLine(check_, line->line);
+        check_.highlightLast();
+    }
+    showCheck();
+}
+
+// ---- instructions and take-out -------------------------------------------------------
+
+void frmMenu::openInstructions(InstructionList list)
+{
+    showCovers(true);
+    lblOrderPreferences->setText(instructionHeading(list));
+    const std::vector<Instruction> rows = instructions(context_.database(), list);
+    for (size_t i = 0; i < btnOrderPreferences.size(); ++i) {
+        ui::TouchButton* b = btnOrderPreferences[i];
+        b->setTag(instructionTag(list));
+        if (i < rows.size()) {
+            instructionCaptions_[i] = rows[i].caption;
+            b->setCaption(captionOf(rows[i].caption));
+            b->setVisible(rows[i].enabled);
+        } else {
+            instructionCaptions_[i].clear();
+            b->setCaption(QString());
+            b->hide();
+        }
+    }
+    pBoxOrderPreferences->showOver();
+}
+
+void frmMenu::instructionTouched(int index)
+{
+    const size_t i = static_cast<size_t>(index - 1);
+    const QString caption = instructionCaptions_[i];
+    showCovers(false);
+    if (btnOrderPreferences[i]->tag().toString() == instructionTag(InstructionList::Item)) {
+        if (!check_.lines().isEmpty()) {
+            check_.appendLine(instructionLine(caption));
+            ToGoButton->hide();
+            check_.highlightLast();
+            showCheck();
+        }
+    } else {
+        check_.orderInstruction = caption;
+        lblorderOptions->setText(caption);
+    }
+    pBoxOrderPreferences->hide();
+}
+
+void frmMenu::toGoTouched()
+{
+    ToGoButton->hide();
+    if (check_.lines().isEmpty()) return;
+    const std::optional<GuestCheckLine> line = toGoLine(context_.database(), check_.line(check_.lineCount() - 1).text);
+    if (!line) return;
+    check_.appendLine(*line);
+    check_.highlightLast();
+    showCheck();
+    guestcheck->setFocus();
+}
+
+// ---- the category buttons of start-up ------------------------------------------------
 
 QColor storedColor(qint64 value)
 {

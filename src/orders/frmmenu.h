@@ -1,11 +1,14 @@
 #pragma once
-// The order screen. Created once, hidden, at start-up and reused for every
-// order. For now it holds the controls start-up prepares (category, item and
-// modifier buttons, the table places and their busy overlays, the guest-check
-// and pizza lists and the panels that are moved into place); order entry fills
-// it in.
+// The order screen: the guest check on the left with its totals and the
+// buttons that move through it, the category and item buttons on the right,
+// and the panels that open over them (modifiers, instructions, the drink rule,
+// order details, the refusal to remove a sent line). Created once, hidden, at
+// start-up and reused for every order. The screen only draws: the check is a
+// GuestCheck model and every menu lookup goes through the menu service.
 
 #include "core/context.h"
+#include "orders/service/guestcheck.h"
+#include "orders/service/menu.h"
 #include "ui/design.h"
 #include "ui/lists.h"
 #include "ui/touchbutton.h"
@@ -20,6 +23,28 @@ class frmMenu : public ui::Screen {
 public:
     explicit frmMenu(AppContext& context, QWidget* parent = nullptr);
 
+    // A new order from one of the sign-in screen's order-type buttons (1 to
+    // 4): the check is cleared, the order type is the caption in capitals and
+    // the screen is shown. serverName ("First L.") fills the order details of
+    // a dine-in check.
+    void startOrder(int startButton, const QString& caption, const QString& serverName = {});
+
+    // Clears the screen for a new order (the check, its totals and labels,
+    // the open panels).
+    void reset_all_controls();
+    // Shows the start-up category (the drink category while the drink rule is
+    // on) and presses its category button when there is one.
+    void VERIFY_REQUIRED_CATEGORY();
+
+    // The order on the screen and the values order entry keeps between touches.
+    GuestCheck& order() { return check_; }
+    const GuestCheck& order() const { return check_; }
+    const QString& currentCategory() const { return current_category_; }
+    int itemPage() const { return item_page_; }
+    int modifierPage() const { return modifier_page_; }
+    double currentTaxRate() const { return current_tax_rate_; }
+
+    // --- picMain -------------------------------------------------------------
     std::array<ui::TouchButton*, 15> btnCategoryButton{};  // indexes 1 to 15 at [0] to [14]
     std::array<ui::TouchButton*, 20> btn_menu_item{};
     std::array<ui::TouchButton*, 25> btn_item_modifier{};
@@ -35,8 +60,113 @@ public:
     ui::GuestCheckList* lvPizza = nullptr;
     ui::Label* lblOrderType = nullptr;
 
+    ui::TouchButton* lvUp = nullptr;
+    ui::TouchButton* lvDown = nullptr;
+    ui::TouchButton* btnRemoveFromGuestCheck = nullptr;
+    ui::TouchButton* ToGoButton = nullptr;
+    ui::TouchButton* btnOrderToGo = nullptr;  // toggle: "TAKE OUT" down, "REGULAR" up
+    ui::Label* lblGUEST_CHECK_POSITION = nullptr;
+    ui::Label* lblorderOptions = nullptr;
+    ui::Label* lblSubTotal = nullptr;
+    ui::Label* lblTax = nullptr;
+    ui::Label* lblTotal = nullptr;
+    ui::TouchButton* btnMisc = nullptr;
+    ui::TouchButton* btnCancelOrder = nullptr;
+    ui::TouchButton* btnFinishOrder = nullptr;
+
+    // --- pBoxMenuItems -------------------------------------------------------
+    ui::Panel* pBoxMenuItems = nullptr;
+    ui::TouchButton* up = nullptr;
+    ui::TouchButton* down = nullptr;
+    ui::TouchButton* btnOrderOptions = nullptr;
+    ui::TouchButton* btnItemOptions = nullptr;
+    ui::TouchButton* btnOrderInfo = nullptr;
+
+    // --- "Guest Check Details" -----------------------------------------------
+    ui::Panel* picOrderInfo = nullptr;
+    ui::Label* lblCheckID_Edit = nullptr;
+    ui::Label* lblServerName_Edit = nullptr;
+    ui::Label* lblStartTime_Edit = nullptr;
+    ui::Label* lblTable_Edit = nullptr;
+    ui::Label* lblOrderType_Edit = nullptr;
+    ui::Label* lblCustomerName_Edit = nullptr;
+    ui::Label* lblDiscount_Edit = nullptr;
+    ui::TouchButton* btnHideCheckDetails = nullptr;
+
+    // --- the modifier panel --------------------------------------------------
+    ui::Panel* pBoxModifiers = nullptr;
+    ui::Label* lblModifiersInfo = nullptr;
+    std::array<ui::Panel*, 5> pic_mod{};  // indexes 1 to 5 at [0] to [4]
+    std::array<ui::Label*, 5> lblMods{};
+    ui::TouchButton* btnModsForward = nullptr;
+    ui::TouchButton* btnModsBack = nullptr;
+    ui::TouchButton* btnModsClose = nullptr;
+    // Covers over the rest of the screen while the modifier or instruction
+    // panel is open.
+    QWidget* picModHide = nullptr;
+    QWidget* picModHide2 = nullptr;
+
+    // --- the instruction panel -----------------------------------------------
+    std::array<ui::TouchButton*, 10> btnOrderPreferences{};  // indexes 1 to 10
+    ui::Label* lblOrderPreferences = nullptr;  // the heading
+    ui::TouchButton* btnOrderOptionsCancel = nullptr;
+
+    // --- the drink rule and the refusal to remove ----------------------------
+    ui::Panel* pboxNoDrinks2 = nullptr;
+    ui::Panel* pboxNoDrinks3 = nullptr;
+    ui::TouchButton* btnHidePicInvalidID = nullptr;
+    ui::Panel* picDeleteError = nullptr;
+    ui::TouchButton* btnDeleteErrorContinue = nullptr;
+
+signals:
+    // "CANCEL ORDER": the screen is hidden; the sign-in screen shows itself.
+    void orderCancelled();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void buildCheckColumn();
+    void buildMenuArea();
+    void buildModifierPanel();
+    void buildInstructionPanel();
+    void buildNotices();
+
+    // Draws the model into the list and the total labels.
+    void showCheck();
+    void setNotice(const QString& text);
+    void clearItemArea();
+    void fillItemArea(const std::vector<MenuItemButton>& listing, int first, int shown, bool paging);
+    void clearModifierButtons();
+    void renderModifierPage();
+    void closeModifierPanel();
+    void showCovers(bool on);
+
+    void categoryTouched(int index);
+    void pageItems(bool forward);
+    void itemTouched(int index);
+    void modifierTouched(int index);
+    void modifierPageStep(int step);
+    void openInstructions(InstructionList list);
+    void instructionTouched(int index);
+    void toGoTouched();
+    void moveThroughCheck(bool downwards);
+    void removeTouched();
+    void listTouched(int row);
+    void cancelOrder();
+    void finishOrder();
+    void showOrderInfo();
+
     AppContext& context_;
+    GuestCheck check_;
+    std::optional<MenuPreferences> prefs_;  // the FORCE settings as last read
+    QString current_category_;
+    double current_tax_rate_ = 0;
+    int item_page_ = 1;
+    int modifier_page_ = 1;
+    qint64 modifierItemId_ = 0;  // lblModifiersInfo's tag
+    std::array<QString, 20> itemNames_{};  // the names on the item buttons, as stored
+    std::array<QString, 10> instructionCaptions_{};
 };
 
 // One MENU_CATEGORIES row as the category buttons take it: a value that is

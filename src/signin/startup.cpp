@@ -287,6 +287,13 @@ int runPointOfSale(int argc, char** argv)
     printing.startBackgroundDelivery();
 
     frmStart signIn(context, printing, &orderScreen);
+    // The order-type start buttons open the order screen for a new order.
+    signIn.setScreenOpener([&](int index) {
+        if (index < 1 || index > 4) return false;
+        orderScreen.startOrder(index, signIn.startButton(index)->shownCaption(),
+                               get_user_name(context.database(), context.current_user_id));
+        return true;
+    });
     QObject::connect(&instance, &QLocalServer::newConnection, &signIn, [&instance, &signIn] {
         while (QLocalSocket* s = instance.nextPendingConnection()) {
             s->deleteLater();

@@ -1,0 +1,419 @@
+// The order screen on the demo menu: categories and item pages, items and
+// their totals, the modifier panel and its pages, moving through and removing
+// lines, instructions, take-out lines, the drink rule, cancelling.
+
+#include "common/testdb.h"
+#include "core/context.h"
+#include "orders/frmmenu.h"
+#include "schema/schema.h"
+#include "ui/widgets.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace tamzo;
+using namespace tamzo::orders;
+
+namespace {
+
+QString s(const char* text) { return QString::fromUtf8(text); }
+QString money(std::int64_t cents) { return Money::fromCents(cents).toText(); }
+
+class OrderScreen : public ::testing::TestWithParam<db::Engine> {
+protected:
+    QTemporaryDir configDir;
+    ConfigStore config{configDir.path()};
+
+    // The screen as start-up prepares it: category buttons from the menu.
+    static std::unique_ptr<frmMenu> prepare(AppContext& context)
+    {
+        auto screen = std::make_unique<frmMenu>(context);
+        const auto categories = readCategoryButtons(context.database());
+        for (size_t i = 0; i < categories.size() && i < screen->btnCategoryButton.size(); ++i)
+            applyCategoryButton(screen->btnCategoryButton[i], categories[i]);
+        return screen;
+    }
+
+    template <class T = ui::TouchButton>
+    static T* control(frmMenu& screen, const QString& name)
+    {
+        T* w = screen.findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+    static void touch(frmMenu& screen, const QString& name)
+    {
+        if (auto* b = control(screen, name)) b->click();
+    }
+    static void category(frmMenu& screen, int position) { touch(screen, s("btnCategoryButton_%1").arg(position)); }
+
+    // The visible item buttons' captions as shown, in button order.
+    static QStringList items(frmMenu& screen)
+    {
+        QStringList out;
+        for (ui::TouchButton* b : screen.btn_menu_item)
+            if (!b->isHidden()) out << b->shownCaption();
+        return out;
+    }
+    static void item(frmMenu& screen, const QString& name)
+    {
+        for (ui::TouchButton* b : screen.btn_menu_item) {
+            if (!b->isHidden() && b->shownCaption() == name) {
+                b->click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no item button " << name.toStdString();
+    }
+    static void modifier(frmMenu& screen, const QString& name)
+    {
+        for (ui::TouchButton* b : screen.btn_item_modifier) {
+            if (!b->isHidden() && b->shownCaption() == name) {
+                b->click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no modifier button " << name.toStdString();
+    }
+    // The list as drawn: each line's text, price column and colour.
+    static QStringList lines(frmMenu& screen)
+    {
+        QStringList out;
+        for (int i = 0; i < screen.guestcheck->lineCount(); ++i)
+            out << screen.guestcheck->value(i, ui::GuestCheckList::ITEM_NAME);
+        return out;
+    }
+    static QStringList totals(frmMenu& screen)
+    {
+        return {screen.lblSubTotal->text(), screen.lblTax->text(), screen.lblTotal->text()};
+    }
+    static std::vector<int> shownPanels(frmMenu& screen)
+    {
+        std::vector<int> out;
+        for (size_t k = 0; k < screen.pic_mod.size(); ++k)
+            if (!screen.pic_mod[k]->isHidden()) out.push_back(static_cast<int>(k + 1));
+        return out;
+    }
+    static QStringList panelCaptions(frmMenu& screen)
+    {
+        QStringList out;
+        for (size_t k = 0; k < screen.pic_mod.size(); ++k)
+            if (!screen.pic_mod[k]->isHidden()) out << screen.lblMods[k]->text();
+        return out;
+    }
+};
+
+#define DEMO(db)                                                                                   \
+    TAMZO_TEST_DB(db, true);                                                                       \
+    ASSERT_TRUE(db.transaction([](db::Database& d) { return schema::loadDemo(d).ok; }).ok);        \
+    AppContext context(db##_holder->info(), config);                                               \
+    context.current_user_id = 10001;                                                               \
+    auto screenHolder = prepare(context);                                                          \
+    frmMenu& screen = *screenHolder
+
+TEST_P(OrderScreen, CategoriesShowTheirItemsAndBeveragesPage)
+{
+    DEMO(db);
+    screen.startOrder(3, s("Delivery"));  // no start-up category: the area is empty
+    EXPECT_EQ(screen.lblOrderType->text(), s("DELIVERY"));
+    EXPECT_EQ(context.menu_edit_mode, s("NEW_GUESTCHECK"));
+    EXPECT_TRUE(items(screen).isEmpty());
+    EXPECT_FALSE(screen.btnCategoryButton[8]->isHidden());  // nine categories on the menu
+    EXPECT_TRUE(screen.btnCategoryButton[9]->isHidden());
+
+    category(screen, 1);
+    EXPECT_EQ(items(screen), (QStringList{s("Buffalo Wings"), s("Mozzarella Sticks"), s("Loaded Nachos"), s("Onion Rings"),
+                                          s("Spinach Artichoke Dip"), s("Fried Calamari"), s("Potato Skins"),
+                                          s("Chips and Salsa")}));
+    EXPECT_TRUE(screen.up->isHidden());
+    EXPECT_TRUE(screen.down->isHidden());
+    category(screen, 5);
+    EXPECT_TRUE(items(screen).contains(s("Fish & Chips")));  // the stored "&" shows as one
+
+    // Beverages: 26 items, pages of twenty; down repeats the last page.
+    category(screen, 8);
+    EXPECT_EQ(screen.currentCategory(), s("Beverages"));
+    ASSERT_EQ(items(screen).size(), 20);
+    EXPECT_EQ(items(screen).front(), s("Coke"));
+    EXPECT_FALSE(screen.up->isHidden());
+    EXPECT_FALSE(screen.down->isHidden());
+    for (int i = 0; i < 2; ++i) {
+        screen.down->click();
+        EXPECT_EQ(items(screen), (QStringList{s("Milk"), s("Chocolate Milk"), s("Bottled Water"), s("Sparkling Water"),
+                                              s("Club Soda"), s("Shirley Temple")}));
+        EXPECT_FALSE(screen.down->isHidden());
+    }
+    screen.up->click();
+    EXPECT_EQ(items(screen).size(), 20);
+    EXPECT_EQ(items(screen).front(), s("Coke"));
+    // A position without a category row keeps the category shown before.
+    category(screen, 12);
+    EXPECT_EQ(screen.currentCategory(), s("Beverages"));
+    EXPECT_EQ(items(screen).size(), 20);
+}
+
+TEST_P(OrderScreen, ItemsAddLinesAndTheTotalsAreExactToTheCent)
+{
+    DEMO(db);
+    screen.startOrder(2, s("Quick Serve"));
+    EXPECT_FALSE(screen.isHidden());
+    EXPECT_EQ(screen.lblOrderType->text(), s("QUICK SERVE"));
+    // The start-up category (Appetizers) is pressed in code.
+    EXPECT_EQ(screen.currentCategory(), s("Appetizers"));
+    EXPECT_EQ(items(screen).value(0), s("Buffalo Wings"));
+    EXPECT_EQ(totals(screen), (QStringList{money(0), money(0), money(0)}));
+
+    category(screen, 8);
+    item(screen, s("Coke"));  // $2.95 at rate B (6 %): $0.18
+    category(screen, 4);
+    item(screen, s("Chicken Parmesan"));  // $18.50 at rate A (8.25 %): $1.53
+    EXPECT_EQ(lines(screen), (QStringList{s("Coke"), s("Chicken Parmesan")}));
+    EXPECT_EQ(screen.guestcheck->value(1, ui::GuestCheckList::ITEM_PRICE), money(1850));
+    EXPECT_EQ(screen.guestcheck->value(1, ui::GuestCheckList::ITEM_TAX), money(153));
+    EXPECT_EQ(screen.guestcheck->value(1, ui::GuestCheckList::ITEM_TYPE), s("REGULAR"));
+    EXPECT_EQ(screen.guestcheck->value(0, ui::GuestCheckList::TAX_RATE), s("TAX_RATE_B"));
+    EXPECT_EQ(totals(screen), (QStringList{money(2145), money(171), money(2316)}));
+    EXPECT_EQ(screen.guestcheck->currentItem(), screen.guestcheck->topLevelItem(1));
+    EXPECT_TRUE(screen.pBoxModifiers->isHidden());
+
+    // TO GO adds the last item's take-out charge ($0.50, taxed at rate A) once.
+    ASSERT_FALSE(screen.ToGoButton->isHidden());
+    screen.ToGoButton->click();
+    EXPECT_TRUE(screen.ToGoButton->isHidden());
+    EXPECT_EQ(lines(screen).value(2), s("      ***Take-Out"));
+    EXPECT_EQ(totals(screen), (QStringList{money(2195), money(175), money(2370)}));
+
+    // FINISH ORDER is not built yet: it says so and leaves the check alone.
+    ui::clearRecordedMessages();
+    screen.btnFinishOrder->click();
+    ASSERT_EQ(ui::recordedMessages().size(), 1u);
+    EXPECT_EQ(screen.order().lineCount(), 3);
+
+    // CANCEL ORDER hides the screen; the lines stay until the next order.
+    QSignalSpy cancelled(&screen, &frmMenu::orderCancelled);
+    screen.btnCancelOrder->click();
+    EXPECT_TRUE(screen.isHidden());
+    EXPECT_EQ(cancelled.count(), 1);
+    EXPECT_EQ(lines(screen).size(), 3);
+    screen.startOrder(2, s("Quick Serve"));
+    EXPECT_TRUE(lines(screen).isEmpty());
+    EXPECT_EQ(totals(screen), (QStringList{money(0), money(0), money(0)}));
+}
+
+TEST_P(OrderScreen, ModifierGroupsOpenWithTheItemAndPageFiveAtATime)
+{
+    DEMO(db);
+    screen.startOrder(2, s("Quick Serve"));
+    category(screen, 3);
+    item(screen, s("Classic Burger"));
+    ASSERT_FALSE(screen.pBoxModifiers->isHidden());
+    EXPECT_FALSE(screen.picModHide->isHidden());
+    EXPECT_EQ(screen.lblModifiersInfo->text(), s("CLASSIC BURGER..."));
+    EXPECT_EQ(panelCaptions(screen), (QStringList{s("Meat Temperature"), s("Cheese"), s("Sides Choice")}));
+    EXPECT_TRUE(screen.btnModsForward->isHidden());
+    EXPECT_TRUE(screen.btnModsBack->isHidden());
+    modifier(screen, s("Medium Rare"));
+    modifier(screen, s("Cheddar"));  // $0.75 at 8.25 %: $0.06
+    EXPECT_EQ(lines(screen), (QStringList{s("Classic Burger"), s(" - Medium Rare"), s(" - Cheddar")}));
+    EXPECT_EQ(screen.guestcheck->value(2, ui::GuestCheckList::ITEM_TYPE), s("MODIFIER"));
+    EXPECT_EQ(screen.guestcheck->value(2, ui::GuestCheckList::BOUND_ITEM), s("1"));
+    EXPECT_EQ(screen.guestcheck->value(1, ui::GuestCheckList::ITEM_PRICE), QString());
+    EXPECT_EQ(totals(screen), (QStringList{money(1370), money(113), money(1483)}));
+    EXPECT_TRUE(screen.ToGoButton->isHidden());
+    screen.btnModsClose->click();
+    EXPECT_TRUE(screen.pBoxModifiers->isHidden());
+    EXPECT_TRUE(screen.picModHide->isHidden());
+    for (ui::TouchButton* b : screen.btn_item_modifier) EXPECT_TRUE(b->caption().isEmpty());
+
+    // Build Your Burger: seven groups, five to a page; the second item's
+    // modifiers bind to it (line 4).
+    item(screen, s("Build Your Burger"));
+    EXPECT_EQ(shownPanels(screen), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_FALSE(screen.btnModsForward->isHidden());
+    EXPECT_TRUE(screen.btnModsBack->isHidden());
+    screen.btnModsForward->click();
+    EXPECT_EQ(screen.modifierPage(), 2);
+    EXPECT_EQ(panelCaptions(screen), (QStringList{s("Sides Choice"), s("Extras")}));
+    EXPECT_TRUE(screen.btnModsForward->isHidden());
+    EXPECT_FALSE(screen.btnModsBack->isHidden());
+    EXPECT_TRUE(screen.btn_item_modifier[10]->isHidden());
+    modifier(screen, s("Add Bacon"));
+    EXPECT_EQ(lines(screen).back(), s(" - Add Bacon"));
+    EXPECT_EQ(screen.guestcheck->value(4, ui::GuestCheckList::BOUND_ITEM), s("4"));
+    screen.btnModsBack->click();
+    EXPECT_EQ(panelCaptions(screen).front(), s("Meat Temperature"));
+    EXPECT_EQ(shownPanels(screen).size(), 5u);
+    EXPECT_TRUE(screen.btnModsBack->isHidden());
+    screen.btnModsClose->click();
+
+    // Removing the first burger takes its two modifiers; removing one
+    // modifier leaves the rest.
+    for (int i = 0; i < 3; ++i) screen.lvUp->click();
+    EXPECT_EQ(screen.order().highlighted(), 1);
+    screen.lvUp->click();
+    EXPECT_EQ(screen.order().highlighted(), 0);
+    EXPECT_EQ(screen.guestcheck->lineColor(0), ui::GuestCheckList::LineColor::Highlighted);
+    EXPECT_EQ(screen.guestcheck->lineColor(1), ui::GuestCheckList::LineColor::New);
+    EXPECT_TRUE(screen.lblGUEST_CHECK_POSITION->isHidden());
+    screen.lvUp->click();
+    EXPECT_FALSE(screen.lblGUEST_CHECK_POSITION->isHidden());
+    EXPECT_EQ(screen.lblGUEST_CHECK_POSITION->text(), s("1st Item"));
+    EXPECT_EQ(screen.order().highlighted(), 0);
+    ASSERT_FALSE(screen.btnRemoveFromGuestCheck->isHidden());
+    screen.btnRemoveFromGuestCheck->click();
+    EXPECT_EQ(lines(screen), (QStringList{s("Build Your Burger"), s(" - Add Bacon")}));
+    EXPECT_TRUE(screen.btnRemoveFromGuestCheck->isHidden());
+    EXPECT_TRUE(screen.lblGUEST_CHECK_POSITION->isHidden());
+    // $11.95 + $1.50 at 8.25 %: $0.99 + $0.12.
+    EXPECT_EQ(totals(screen), (QStringList{money(1345), money(111), money(1456)}));
+    screen.lvDown->click();
+    EXPECT_EQ(screen.lblGUEST_CHECK_POSITION->text(), s("Last Item"));
+    screen.btnRemoveFromGuestCheck->click();
+    EXPECT_EQ(lines(screen), (QStringList{s("Build Your Burger")}));
+}
+
+TEST_P(OrderScreen, InstructionsForTheItemAndTheOrder)
+{
+    DEMO(db);
+    screen.startOrder(2, s("Quick Serve"));
+    // Nothing on the check: an item instruction adds nothing.
+    screen.btnItemOptions->click();
+    ASSERT_FALSE(screen.pBoxOrderPreferences->isHidden());
+    screen.btnOrderPreferences[0]->click();
+    EXPECT_TRUE(screen.pBoxOrderPreferences->isHidden());
+    EXPECT_TRUE(lines(screen).isEmpty());
+
+    category(screen, 6);
+    item(screen, s("French Fries"));
+    screen.btnItemOptions->click();
+    EXPECT_EQ(screen.lblOrderPreferences->text(), s("Select A Special Instruction For This Item"));
+    EXPECT_EQ(screen.btnOrderPreferences[1]->shownCaption(), s("Extra Crispy"));
+    EXPECT_TRUE(screen.btnOrderPreferences[5]->isHidden());  // "Kids Portion" is disabled
+    EXPECT_FALSE(screen.picModHide->isHidden());
+    screen.btnOrderPreferences[1]->click();
+    EXPECT_TRUE(screen.picModHide->isHidden());
+    EXPECT_EQ(lines(screen), (QStringList{s("French Fries"), s(" - Extra Crispy")}));
+    EXPECT_EQ(screen.guestcheck->value(1, ui::GuestCheckList::ITEM_TAX), QString());
+    EXPECT_TRUE(screen.ToGoButton->isHidden());
+
+    screen.btnOrderOptions->click();
+    EXPECT_EQ(screen.lblOrderPreferences->text(), s("Select A Special Instruction For This Order"));
+    screen.btnOrderPreferences[2]->click();
+    EXPECT_EQ(screen.lblorderOptions->text(), s("VIP"));
+    EXPECT_EQ(lines(screen).size(), 2);
+    screen.btnOrderOptions->click();
+    screen.btnOrderOptionsCancel->click();
+    EXPECT_TRUE(screen.pBoxOrderPreferences->isHidden());
+    EXPECT_EQ(screen.lblorderOptions->text(), QString());
+}
+
+TEST_P(OrderScreen, TheDrinkRuleAndSentLines)
+{
+    DEMO(db);
+    ASSERT_TRUE(db.exec(s("UPDATE PREFERENCES SET FORCE_DRINKS = TRUE")).ok());
+    screen.startOrder(1, s("Dine In"), s("Maria L."));
+    EXPECT_EQ(screen.currentCategory(), s("Beverages"));  // the drink category comes first
+    screen.order().guests = 2;
+    category(screen, 7);
+    item(screen, s("Apple Pie"));
+    EXPECT_FALSE(screen.pboxNoDrinks->isHidden());
+    EXPECT_FALSE(screen.pboxNoDrinks2->isHidden());
+    EXPECT_FALSE(screen.pboxNoDrinks3->isHidden());
+    EXPECT_TRUE(lines(screen).isEmpty());
+    screen.btnHidePicInvalidID->click();
+    EXPECT_TRUE(screen.pboxNoDrinks->isHidden());
+    category(screen, 8);
+    item(screen, s("Coke"));
+    item(screen, s("Sprite"));
+    category(screen, 7);
+    item(screen, s("Apple Pie"));
+    EXPECT_TRUE(screen.pboxNoDrinks->isHidden());
+    EXPECT_EQ(lines(screen), (QStringList{s("Coke"), s("Sprite"), s("Apple Pie")}));
+    // Removing a drink counts it off again.
+    screen.lvUp->click();
+    screen.lvUp->click();
+    screen.btnRemoveFromGuestCheck->click();
+    EXPECT_EQ(screen.order().drink_count, 1);
+
+    screen.btnOrderInfo->click();
+    EXPECT_FALSE(screen.picOrderInfo->isHidden());
+    EXPECT_EQ(screen.lblServerName_Edit->text(), s("Maria L."));
+    EXPECT_EQ(screen.lblCustomerName_Edit->text(), s("DINE IN Customer"));
+    screen.btnHideCheckDetails->click();
+    EXPECT_TRUE(screen.picOrderInfo->isHidden());
+
+    // A sent (red) line needs the remove privilege: a server is refused.
+    GuestCheckLine sent;
+    sent.text = s("Coke");
+    sent.price = Money::fromCents(295);
+    sent.tax = Money::fromCents(18);
+    screen.order().loadStoredLines({sent});
+    context.current_user_id = 20002;
+    screen.lvDown->click();  // draws the stored line; it stays red
+    EXPECT_EQ(screen.guestcheck->lineColor(0), ui::GuestCheckList::LineColor::Stored);
+    screen.btnRemoveFromGuestCheck->click();
+    EXPECT_FALSE(screen.picDeleteError->isHidden());
+    EXPECT_EQ(lines(screen), QStringList{s("Coke")});
+    screen.btnDeleteErrorContinue->click();
+    EXPECT_TRUE(screen.picDeleteError->isHidden());
+    context.current_user_id = 10001;
+    screen.btnRemoveFromGuestCheck->click();
+    EXPECT_TRUE(lines(screen).isEmpty());
+}
+
+// Pictures of the screen for review: TAMZO_SCREENSHOTS=<folder>.
+TEST_P(OrderScreen, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("TAMZO_SCREENSHOTS");
+    if (folder.isEmpty() || GetParam() != db::Engine::SQLite) GTEST_SKIP() << "TAMZO_SCREENSHOTS not set";
+    DEMO(db);
+    QDir().mkpath(folder);
+    screen.resize(800, 600);
+    screen.startOrder(2, s("Quick Serve"));
+    auto save = [&](const char* name) { EXPECT_TRUE(screen.grab().save(QDir(folder).filePath(s(name)))); };
+    category(screen, 3);
+    item(screen, s("Classic Burger"));
+    modifier(screen, s("Medium Rare"));
+    modifier(screen, s("Cheddar"));
+    screen.btnModsClose->click();
+    category(screen, 6);
+    item(screen, s("French Fries"));
+    category(screen, 5);
+    item(screen, s("Fish & Chips"));
+    screen.ToGoButton->click();
+    category(screen, 8);
+    item(screen, s("Coke"));
+    screen.btnOrderOptions->click();
+    screen.btnOrderPreferences[0]->click();
+    screen.lvUp->click();
+    screen.lvUp->click();
+    save("frmMenu_check.png");
+    category(screen, 3);
+    item(screen, s("Build Your Burger"));
+    save("frmMenu_modifiers_1.png");
+    screen.btnModsForward->click();
+    save("frmMenu_modifiers_2.png");
+    screen.btnModsClose->click();
+    screen.btnItemOptions->click();
+    save("frmMenu_instructions.png");
+    screen.btnOrderOptionsCancel->click();
+    screen.order().orderType = s("DINE IN");
+    screen.lblOrderType->setText(s("DINE IN"));
+    screen.order().guests = 4;
+    ASSERT_TRUE(db.exec(s("UPDATE PREFERENCES SET FORCE_DRINKS = TRUE")).ok());
+    screen.VERIFY_REQUIRED_CATEGORY();
+    category(screen, 1);
+    item(screen, s("Onion Rings"));
+    save("frmMenu_drinks.png");
+    screen.btnHidePicInvalidID->click();
+    screen.startOrder(1, s("Dine In"), s("Maria L."));
+    screen.btnOrderInfo->click();
+    save("frmMenu_orderinfo.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, OrderScreen, test::kEngines, test::engineName);
+
+}  // namespace
