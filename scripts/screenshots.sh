@@ -62,7 +62,21 @@ tap 135 235                       # View Schedule
 shot 05-time-clock-schedule
 tap 135 333                       # View Time Card
 shot 06-time-clock-time-card
-tap 135 537                       # Close
+tap 135 537                       # Close (signed out again)
+for d in 1 0 0 0 1; do key "$d"; done
+key enter
+tap 108 111                       # Quick Serve: the order screen
+shot 08-order-screen 1.5
+tap 308 92                        # Buffalo Wings
+tap 496 92                        # Loaded Nachos
+tap 528 402                       # Burgers
+shot 09-order-burgers 0.8
+xdotool key Escape 2>/dev/null || true
+kill "${pids[0]}" 2>/dev/null || true
+sleep 1
+TAMZO_SPLASH_MIN_MS=0 "$build/apps/TAMZO/TAMZO" 2>>"$work/tamzo.log" &
+pids[0]=$!
+sleep 2.5
 for d in 4 0 0 0 4; do key "$d"; done
 key enter
 shot 07-signed-in-cashier
