@@ -11,6 +11,8 @@ namespace tamzo::orders {
 
 namespace frmkeyboard_detail {
 
+using ui::makeButton;
+
 // Design rectangles (800 × 600): one card with the prompt, the text box, the
 // keys (11 key widths to a row) and the two buttons at the foot.
 const QRect kPanelRect(8, 8, 784, 584);
@@ -38,22 +40,6 @@ QRect keyRect(int row, double column, double width)
     return QRect(x, y, right - x, bottom - y);
 }
 
-ui::TouchButton* makeButton(QWidget* parent, const QString& name, const QString& caption, const QString& skin,
-                            const QString& pressedSkin, const QRect& rect, double points)
-{
-    auto* b = new ui::TouchButton(caption, parent);
-    b->setObjectName(name);
-    b->setSkins(skin, pressedSkin);
-    const QColor text = ui::textColorOn(ui::skinColor(skin));
-    const QColor touched = pressedSkin.isEmpty() ? text : ui::textColorOn(ui::skinColor(pressedSkin));
-    b->setTextColors(text, touched);
-    b->setFocusPolicy(Qt::NoFocus);
-    QFont f = b->font();
-    f.setBold(true);
-    b->setFont(f);
-    ui::place(b, rect, points);
-    return b;
-}
 
 ui::TouchButton* makeKey(QWidget* parent, const QString& name, const QString& caption, const QRect& rect, double points)
 {

@@ -12,6 +12,9 @@ namespace tamzo::orders {
 
 namespace frmmisc_detail {
 
+using ui::makeButton;
+using ui::makeLabel;
+
 // Design rectangles (800 × 600): both panels fill the window; inside them the
 // keyboard (or keypad and printer choice) and a row of big buttons at the foot.
 const QRect kPanelRect(8, 8, 784, 584);
@@ -62,22 +65,6 @@ QRect keyRect(const KeySpot& spot)
     return QRect(x, y, right - x, bottom - y);
 }
 
-ui::TouchButton* makeButton(QWidget* parent, const QString& name, const QString& caption, const QString& skin,
-                            const QString& pressedSkin, const QRect& rect, double points)
-{
-    auto* b = new ui::TouchButton(caption, parent);
-    b->setObjectName(name);
-    b->setSkins(skin, pressedSkin);
-    const QColor text = ui::textColorOn(ui::skinColor(skin));
-    const QColor touched = pressedSkin.isEmpty() ? text : ui::textColorOn(ui::skinColor(pressedSkin));
-    b->setTextColors(text, touched);
-    b->setFocusPolicy(Qt::NoFocus);
-    QFont f = b->font();
-    f.setBold(true);
-    b->setFont(f);
-    ui::place(b, rect, points);
-    return b;
-}
 
 // A key of a keyboard or keypad; a toggle shows blue while it is down.
 ui::TouchButton* makeKey(QWidget* parent, const QString& name, const QString& caption, const QRect& rect, double points,
@@ -89,18 +76,6 @@ ui::TouchButton* makeKey(QWidget* parent, const QString& name, const QString& ca
     return key;
 }
 
-ui::Label* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& rect, double points,
-                     bool bold, Qt::Alignment align)
-{
-    auto* l = new ui::Label(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setAlignment(align);
-    QFont f = l->font();
-    f.setBold(bold);
-    l->setFont(f);
-    ui::place(l, rect, points);
-    return l;
-}
 
 // The white box a typed text or amount shows in.
 void makeEntryBox(QLabel* label)

@@ -14,6 +14,9 @@ namespace tamzo::signin {
 
 namespace frmtimeclock_detail {
 
+using ui::makeButton;
+using ui::makeLabel;
+
 // Design rectangles (800 × 600): a column of big buttons on the left, the
 // panels on the right.
 constexpr int kColumnX = 20;
@@ -22,34 +25,7 @@ constexpr int kButtonH = 84;
 const QRect kPanelRect(270, 20, 510, 560);
 constexpr int kPanelW = 510;
 
-ui::TouchButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QString& skin,
-                            const QString& pressedSkin, const QRect& rect, double points)
-{
-    auto* b = new ui::TouchButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setSkins(skin, pressedSkin);
-    const QColor text = ui::skinColor(skin).lightness() > 160 ? ui::palette::text : ui::palette::textOnDark;
-    b->setTextColors(text, text);
-    b->setFocusPolicy(Qt::NoFocus);
-    QFont f = b->font();
-    f.setBold(true);
-    b->setFont(f);
-    ui::place(b, rect, points);
-    return b;
-}
 
-ui::Label* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& rect, double points,
-                     bool bold, Qt::Alignment align = Qt::AlignCenter)
-{
-    auto* l = new ui::Label(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setAlignment(align);
-    QFont f = l->font();
-    f.setBold(bold);
-    l->setFont(f);
-    ui::place(l, rect, points);
-    return l;
-}
 
 void setTextColour(QWidget* widget, const QColor& colour)
 {

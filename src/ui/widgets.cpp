@@ -379,4 +379,34 @@ void clearRecordedMessages()
     widgets_detail::messages().records.clear();
 }
 
+TouchButton* makeButton(QWidget* parent, const QString& objectName, const QString& caption, const QString& skin,
+                        const QString& pressedSkin, const QRect& designRect, double points)
+{
+    auto* b = new TouchButton(caption, parent);
+    b->setObjectName(objectName);
+    b->setSkins(skin, pressedSkin);
+    const QColor text = textColorOn(skinColor(skin));
+    const QColor touched = pressedSkin.isEmpty() ? text : textColorOn(skinColor(pressedSkin));
+    b->setTextColors(text, touched);
+    b->setFocusPolicy(Qt::NoFocus);
+    QFont f = b->font();
+    f.setBold(true);
+    b->setFont(f);
+    place(b, designRect, points);
+    return b;
+}
+
+Label* makeLabel(QWidget* parent, const QString& objectName, const QString& text, const QRect& designRect, double points, bool bold,
+                 Qt::Alignment align)
+{
+    auto* l = new Label(text, parent);
+    l->setObjectName(objectName);
+    l->setAlignment(align);
+    QFont f = l->font();
+    f.setBold(bold);
+    l->setFont(f);
+    place(l, designRect, points);
+    return l;
+}
+
 }  // namespace tamzo::ui

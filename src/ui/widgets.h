@@ -106,6 +106,14 @@ private:
     TouchButton* capsKey_ = nullptr;
 };
 
+// A touch button as the screens make them: named (objectName), skinned, bold,
+// text colours that suit its skins, placed at a design rectangle.
+TouchButton* makeButton(QWidget* parent, const QString& objectName, const QString& caption, const QString& skin,
+                        const QString& pressedSkin, const QRect& designRect, double points);
+// A label named, aligned, bold or not, placed at a design rectangle.
+Label* makeLabel(QWidget* parent, const QString& objectName, const QString& text, const QRect& designRect, double points,
+                 bool bold = false, Qt::Alignment align = Qt::AlignCenter);
+
 // The system's message boxes: its texts and titles exactly, lines broken at
 // carriage returns, big touch buttons.
 enum class MessageIcon { None, Information, Warning, Critical, Question };
