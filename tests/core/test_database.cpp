@@ -190,7 +190,7 @@ TEST_P(DatabaseLayer, ValuesComeBackAsTheSameTypesOnBothEngines)
     TAMZO_TEST_DB(db, false);
     createItems(db);
     QString longText;
-    for (int i = 0; i < 20000; ++i) longText += QStringLiteral("Küche ½ ¯ ") + QString::number(i);
+    for (int i = 0; i < 40000; ++i) longText += QStringLiteral("Küche ½ ¯ ") + QString::number(i);
     const QDateTime stamp(QDate(2026, 12, 13), QTime(18, 5, 9));
     struct Case {
         const char* column;

@@ -3,6 +3,7 @@
 #include <QtCore/QAtomicInteger>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QStringEncoder>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlDriver>
 #include <QtSql/QSqlError>
@@ -15,7 +16,6 @@
 #include <cstdio>
 #include <cstring>
 #include <list>
-#include <unordered_map>
 
 namespace tamzo::db {
 
@@ -229,7 +229,6 @@ QDateTime Row::dateTime(QStringView column) const
     return dt;
 }
 
-
 // ---------------------------------------------------------------------------
 // Statements on the engines' own interfaces
 //
@@ -253,20 +252,6 @@ struct Outcome {
     bool stalePlan = false;  // worth preparing again and running once more
 };
 
-// Qt binds a null string, byte array or date as NULL; so do we.
-bool isNullValue(const QVariant& v)
-{
-    if (v.isNull()) return true;
-    switch (v.metaType().id()) {
-    case QMetaType::QString:
-        return static_cast<const QString*>(v.constData())->isNull();
-    case QMetaType::QByteArray:
-        return static_cast<const QByteArray*>(v.constData())->isNull();
-    default:
-        return false;
-    }
-}
-
 bool isIntegerType(int type)
 {
     switch (type) {
@@ -284,29 +269,63 @@ bool isIntegerType(int type)
     }
 }
 
-// "yyyy-MM-dd HH:mm:ss", written directly; other years through QDateTime.
-QString dateTimeText(QDate date, QTime time)
+// "yyyy-MM-dd HH:mm:ss" into out (19 characters), for the years 1 to 9999;
+// false for the others, which go through QDateTime::toString.
+constexpr int kDateTimeLength = 19;
+
+bool writeDateTime(char* out, QDate date, QTime time)
 {
     int year = 0, month = 0, day = 0;
     date.getDate(&year, &month, &day);
-    if (year < 1 || year > 9999) return QDateTime(date, time).toString(kDateTimeFormat);
-    QString out(19, Qt::Uninitialized);
-    QChar* p = out.data();
-    const auto put = [&p](int value, int digits, char16_t after) {
+    if (year < 1 || year > 9999) return false;
+    const auto put = [&out](int value, int digits, char after) {
         for (int k = digits - 1; k >= 0; --k) {
-            p[k] = QChar(static_cast<char16_t>(u'0' + value % 10));
+            out[k] = static_cast<char>('0' + value % 10);
             value /= 10;
         }
-        p += digits;
-        if (after) *p++ = QChar(after);
+        out += digits;
+        if (after) *out++ = after;
     };
-    put(year, 4, u'-');
-    put(month, 2, u'-');
-    put(day, 2, u' ');
-    put(time.hour(), 2, u':');
-    put(time.minute(), 2, u':');
+    put(year, 4, '-');
+    put(month, 2, '-');
+    put(day, 2, ' ');
+    put(time.hour(), 2, ':');
+    put(time.minute(), 2, ':');
     put(time.second(), 2, 0);
-    return out;
+    return true;
+}
+
+QString dateTimeText(QDate date, QTime time)
+{
+    char text[kDateTimeLength];
+    if (writeDateTime(text, date, time)) return QString::fromLatin1(text, kDateTimeLength);
+    return QDateTime(date, time).toString(kDateTimeFormat);
+}
+
+// The value of a variant of an integer type, read directly.
+qint64 integerValue(const QVariant& v, int type)
+{
+    const void* p = v.constData();
+    switch (type) {
+    case QMetaType::Int:
+        return *static_cast<const int*>(p);
+    case QMetaType::UInt:
+        return *static_cast<const uint*>(p);
+    case QMetaType::Long:
+        return *static_cast<const long*>(p);
+    case QMetaType::ULong:
+        return static_cast<qint64>(*static_cast<const ulong*>(p));
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong*>(p);
+    case QMetaType::ULongLong:
+        return static_cast<qint64>(*static_cast<const qulonglong*>(p));
+    case QMetaType::Short:
+        return *static_cast<const short*>(p);
+    case QMetaType::UShort:
+        return *static_cast<const ushort*>(p);
+    default:
+        return v.toLongLong();
+    }
 }
 
 QString sqliteError(sqlite3* db)
@@ -444,6 +463,20 @@ QString placeholderMismatch(int placeholders, size_t values)
 // ---------------------------------------------------------------------------
 // Database
 
+// The values of one statement: a Params list, or the values of insert()'s Fields.
+class Database::Values {
+public:
+    explicit Values(const Params& params) : params_(&params) {}
+    explicit Values(const Fields& fields) : fields_(&fields) {}
+    size_t size() const { return params_ ? params_->size() : fields_->size(); }
+    bool empty() const { return size() == 0; }
+    const QVariant& operator[](size_t i) const { return params_ ? (*params_)[i] : (*fields_)[i].second; }
+
+private:
+    const Params* params_ = nullptr;
+    const Fields* fields_ = nullptr;
+};
+
 struct Database::Impl {
     using Outcome = database_native::Outcome;
 
@@ -463,21 +496,33 @@ struct Database::Impl {
     static constexpr size_t kPreparedLimit = 64;
     quint64 pgNames = 0;
 
-    // Values being bound, kept alive while the statement runs.
-    std::vector<QVariant> bound;
-    std::vector<QByteArray> pgText;
+    // One statement's values in the engine's terms. Text (UTF-8, ended by a
+    // NUL) lies in the arena, which lives until the next statement.
+    struct Slot {
+        enum Kind { Null, Integer, Float, Text, Bytes } kind = Null;
+        qint64 integer = 0;
+        double number = 0;
+        qsizetype offset = 0;  // Text: where in the arena
+        qsizetype length = 0;  // Text, Bytes
+        const char* bytes = nullptr;  // Bytes: the caller's, alive during the statement
+    };
+    std::vector<Slot> bindings;
+    QByteArray arena;
+    qsizetype arenaUsed = 0;
+    QStringEncoder utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
     std::vector<const char*> pgValues;
     std::vector<int> pgLengths;
     std::vector<int> pgFormats;
 
-    // insert()'s statements by table, key column and column names.
+    // insert()'s statements by table, key column and column names, most
+    // recently used first.
     struct InsertText {
         QString table;
         QString keyColumn;
         QStringList columns;
         QString sql;
     };
-    std::unordered_multimap<size_t, InsertText> insertTexts;
+    std::list<InsertText> insertTexts;
     static constexpr size_t kInsertTextLimit = 256;
 
     // ---- prepared statements
@@ -532,9 +577,124 @@ struct Database::Impl {
         prepared.clear();
     }
 
+    // ---- values
+
+    char* arenaSpace(qsizetype bytes)
+    {
+        if (arena.size() < arenaUsed + bytes) arena.resize(std::max(arenaUsed + bytes, arena.size() * 2));
+        return arena.data() + arenaUsed;
+    }
+
+    void addText(Slot& slot, QStringView text)
+    {
+        char* out = arenaSpace(utf8.requiredSpace(text.size()) + 1);
+        char* end = utf8.appendToBuffer(out, text);
+        *end = '\0';
+        slot.kind = Slot::Text;
+        slot.offset = arenaUsed;
+        slot.length = end - out;
+        arenaUsed += slot.length + 1;
+    }
+
+    // Numbers as PostgreSQL's text parameters.
+    template <class Number>
+    void addNumberText(Slot& slot, Number n)
+    {
+        constexpr qsizetype room = 32;
+        char* out = arenaSpace(room);
+        char* end = std::to_chars(out, out + room - 1, n).ptr;
+        *end = '\0';
+        slot.kind = Slot::Text;
+        slot.offset = arenaUsed;
+        slot.length = end - out;
+        arenaUsed += slot.length + 1;
+    }
+
+    void addInteger(Slot& slot, qint64 n)
+    {
+        if (pg)
+            addNumberText(slot, n);
+        else
+            slot = {Slot::Integer, n};
+    }
+
+    // Fills bindings with the values as the engine takes them: the common types
+    // directly, the others through toEngine().
+    void collect(const Database& owner, const Values& values)
+    {
+        bindings.assign(values.size(), Slot{});
+        arenaUsed = 0;
+        if (arena.size() > (1 << 20)) arena = QByteArray();  // grown by a very long text before
+        for (size_t i = 0; i < values.size(); ++i) {
+            Slot& slot = bindings[i];
+            const QVariant& given = values[i];
+            QVariant converted;
+            const QVariant* v = &given;
+            for (int pass = 0; pass < 2; ++pass) {
+                if (v->isNull()) break;  // also an invalid QVariant
+                const int type = v->metaType().id();
+                const void* data = v->constData();
+                if (type == QMetaType::QString) {
+                    // Qt's drivers bind a null string as NULL.
+                    const auto* s = static_cast<const QString*>(data);
+                    if (!s->isNull()) addText(slot, *s);
+                } else if (database_native::isIntegerType(type)) {
+                    addInteger(slot, database_native::integerValue(*v, type));
+                } else if (type == QMetaType::Bool) {
+                    const bool yes = *static_cast<const bool*>(data);
+                    if (pg)
+                        addText(slot, yes ? u"true" : u"false");
+                    else
+                        slot = {Slot::Integer, yes ? 1 : 0};
+                } else if (type == QMetaType::Double || type == QMetaType::Float) {
+                    const double d = type == QMetaType::Double ? *static_cast<const double*>(data) : *static_cast<const float*>(data);
+                    if (pg)
+                        addNumberText(slot, d);
+                    else
+                        slot = {Slot::Float, 0, d};
+                } else if (v->metaType() == QMetaType::fromType<Money>()) {
+                    addInteger(slot, static_cast<const Money*>(data)->raw());
+                } else if (type == QMetaType::QDateTime && addDateTime(slot, *static_cast<const QDateTime*>(data))) {
+                    // written as text; other years and invalid ones go through toEngine()
+                } else if (type == QMetaType::QByteArray) {
+                    // Only the caller's own byte arrays come here, so they outlive the statement.
+                    const auto* b = static_cast<const QByteArray*>(data);
+                    if (!b->isNull()) {
+                        slot.kind = Slot::Bytes;
+                        slot.bytes = b->constData();
+                        slot.length = b->size();
+                    }
+                } else if (pass == 0) {
+                    converted = owner.toEngine(given);
+                    v = &converted;
+                    continue;
+                } else {
+                    addText(slot, v->toString());
+                }
+                break;
+            }
+        }
+    }
+
+    // As toEngine() writes it, without the detour through QString.
+    bool addDateTime(Slot& slot, const QDateTime& dt)
+    {
+        if (!dt.isValid()) return false;
+        char* out = arenaSpace(database_native::kDateTimeLength + 1);
+        if (!database_native::writeDateTime(out, dt.date(), dt.time())) return false;
+        out[database_native::kDateTimeLength] = '\0';
+        slot.kind = Slot::Text;
+        slot.offset = arenaUsed;
+        slot.length = database_native::kDateTimeLength;
+        arenaUsed += slot.length + 1;
+        return true;
+    }
+
+    const char* slotText(const Slot& s) const { return arena.constData() + s.offset; }
+
     // ---- SQLite
 
-    Outcome runSqlite(const Database& owner, const QString& sql, const Params& params, Result* rows, qint64* affected)
+    Outcome runSqlite(const Database& owner, const QString& sql, const Values& values, Result* rows, qint64* affected)
     {
         Outcome o;
         Statement* st = find(sql);
@@ -562,41 +722,38 @@ struct Database::Impl {
             st = keep({sql, stmt, {}, sqlite3_bind_parameter_count(stmt)});
         }
         sqlite3_stmt* stmt = st->lite;
-        if (static_cast<size_t>(st->placeholders) != params.size()) {
-            o.error = database_native::placeholderMismatch(st->placeholders, params.size());
+        if (static_cast<size_t>(st->placeholders) != values.size()) {
+            o.error = database_native::placeholderMismatch(st->placeholders, values.size());
             return o;
         }
 
-        bound.resize(params.size());
-        for (size_t i = 0; i < params.size(); ++i) {
-            QVariant& v = bound[i];
-            v = owner.toEngine(params[i]);
+        // Every placeholder is bound anew before each run, so the values of the
+        // last run are never read again.
+        collect(owner, values);
+        for (size_t i = 0; i < bindings.size(); ++i) {
+            const Slot& s = bindings[i];
             const int at = static_cast<int>(i) + 1;
             int rc = SQLITE_OK;
-            const int type = v.metaType().id();
-            if (database_native::isNullValue(v)) {
+            switch (s.kind) {
+            case Slot::Null:
                 rc = sqlite3_bind_null(stmt, at);
-            } else if (type == QMetaType::QString) {
-                const auto* s = static_cast<const QString*>(v.constData());
-                rc = sqlite3_bind_text64(stmt, at, reinterpret_cast<const char*>(s->utf16()),
-                                         static_cast<sqlite3_uint64>(s->size()) * 2, SQLITE_STATIC, SQLITE_UTF16);
-            } else if (type == QMetaType::Bool || database_native::isIntegerType(type)) {
-                rc = sqlite3_bind_int64(stmt, at, v.toLongLong());
-            } else if (type == QMetaType::Double || type == QMetaType::Float) {
-                rc = sqlite3_bind_double(stmt, at, v.toDouble());
-            } else if (type == QMetaType::QByteArray) {
-                const auto* b = static_cast<const QByteArray*>(v.constData());
-                rc = sqlite3_bind_blob64(stmt, at, b->constData(), static_cast<sqlite3_uint64>(b->size()), SQLITE_STATIC);
-            } else {
-                v = v.toString();
-                const auto* s = static_cast<const QString*>(v.constData());
-                rc = sqlite3_bind_text64(stmt, at, reinterpret_cast<const char*>(s->utf16()),
-                                         static_cast<sqlite3_uint64>(s->size()) * 2, SQLITE_STATIC, SQLITE_UTF16);
+                break;
+            case Slot::Integer:
+                rc = sqlite3_bind_int64(stmt, at, s.integer);
+                break;
+            case Slot::Float:
+                rc = sqlite3_bind_double(stmt, at, s.number);
+                break;
+            case Slot::Text:
+                rc = sqlite3_bind_text64(stmt, at, slotText(s), static_cast<sqlite3_uint64>(s.length), SQLITE_STATIC, SQLITE_UTF8);
+                break;
+            case Slot::Bytes:
+                rc = sqlite3_bind_blob64(stmt, at, s.bytes, static_cast<sqlite3_uint64>(s.length), SQLITE_STATIC);
+                break;
             }
             if (rc != SQLITE_OK) {
                 o.error = database_native::sqliteError(lite);
                 sqlite3_clear_bindings(stmt);
-                bound.clear();
                 return o;
             }
         }
@@ -651,21 +808,18 @@ struct Database::Impl {
         } else {
             o.error = database_native::sqliteError(lite);
         }
-        // Ready for the next use, and the read lock released at once.
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-        bound.clear();
+        sqlite3_reset(stmt);  // ready for the next use, and the read lock released at once
         return o;
     }
 
     // ---- PostgreSQL
 
-    Outcome runPostgres(const Database& owner, const QString& sql, const Params& params, Result* rows, qint64* affected)
+    Outcome runPostgres(const Database& owner, const QString& sql, const Values& values, Result* rows, qint64* affected)
     {
         Outcome o;
         PGresult* r = nullptr;
         bool preparedStatement = false;
-        if (params.empty()) {
+        if (values.empty()) {
             // As text, like Qt: transaction control, DDL, one-off statements.
             r = PQexec(pg, sql.toUtf8().constData());
         } else {
@@ -673,8 +827,8 @@ struct Database::Impl {
             if (!st) {
                 int placeholders = 0;
                 const QByteArray text = database_native::numberedPlaceholders(sql, &placeholders);
-                if (static_cast<size_t>(placeholders) != params.size()) {
-                    o.error = database_native::placeholderMismatch(placeholders, params.size());
+                if (static_cast<size_t>(placeholders) != values.size()) {
+                    o.error = database_native::placeholderMismatch(placeholders, values.size());
                     return o;
                 }
                 const QByteArray name = "tamzo_" + QByteArray::number(++pgNames);
@@ -689,36 +843,20 @@ struct Database::Impl {
                 PQclear(p);
                 st = keep({sql, nullptr, name, placeholders});
             }
-            const size_t n = params.size();
-            pgText.resize(n);
+            collect(owner, values);
+            const size_t n = bindings.size();
             pgValues.assign(n, nullptr);
             pgLengths.assign(n, 0);
             pgFormats.assign(n, 0);
             for (size_t i = 0; i < n; ++i) {
-                const QVariant v = owner.toEngine(params[i]);
-                if (database_native::isNullValue(v)) continue;
-                QByteArray& text = pgText[i];
-                const int type = v.metaType().id();
-                if (type == QMetaType::Bool) {
-                    pgValues[i] = v.toBool() ? "true" : "false";
-                    continue;
-                }
-                if (database_native::isIntegerType(type) || type == QMetaType::Double || type == QMetaType::Float) {
-                    text.resize(32);
-                    char* first = text.data();
-                    const auto r = database_native::isIntegerType(type) ? std::to_chars(first, first + 32, v.toLongLong())
-                                                                        : std::to_chars(first, first + 32, v.toDouble());
-                    text.resize(r.ptr - first);
-                } else if (type == QMetaType::QString) {
-                    text = static_cast<const QString*>(v.constData())->toUtf8();
-                } else if (type == QMetaType::QByteArray) {
-                    text = *static_cast<const QByteArray*>(v.constData());
+                const Slot& s = bindings[i];
+                if (s.kind == Slot::Text) {
+                    pgValues[i] = slotText(s);
+                } else if (s.kind == Slot::Bytes) {
+                    pgValues[i] = s.bytes;
+                    pgLengths[i] = static_cast<int>(s.length);
                     pgFormats[i] = 1;  // the bytes as they are
-                    pgLengths[i] = static_cast<int>(text.size());
-                } else {
-                    text = v.toString().toUtf8();
                 }
-                pgValues[i] = text.constData();
             }
             r = PQexecPrepared(pg, st->pgName.constData(), static_cast<int>(n), pgValues.data(), pgLengths.data(), pgFormats.data(), 0);
             preparedStatement = true;
@@ -779,24 +917,24 @@ struct Database::Impl {
 
     // ---- insert()'s statements
 
-    static size_t insertKey(const QString& table, const Fields& fields, const QString& keyColumn)
+    const QString* insertText(const QString& table, const Fields& fields, const QString& keyColumn)
     {
-        size_t h = qHash(table) * 31 + qHash(keyColumn);
-        for (const auto& f : fields) h = h * 31 + qHash(f.first);
-        return h;
-    }
-
-    const QString* insertText(size_t key, const QString& table, const Fields& fields, const QString& keyColumn) const
-    {
-        const auto [first, last] = insertTexts.equal_range(key);
-        for (auto it = first; it != last; ++it) {
-            const InsertText& t = it->second;
-            if (t.table != table || t.keyColumn != keyColumn || t.columns.size() != static_cast<qsizetype>(fields.size())) continue;
+        for (auto it = insertTexts.begin(); it != insertTexts.end(); ++it) {
+            if (it->table != table || it->keyColumn != keyColumn || it->columns.size() != static_cast<qsizetype>(fields.size()))
+                continue;
             bool same = true;
-            for (size_t i = 0; i < fields.size() && same; ++i) same = t.columns[static_cast<qsizetype>(i)] == fields[i].first;
-            if (same) return &t.sql;
+            for (size_t i = 0; i < fields.size() && same; ++i) same = it->columns[static_cast<qsizetype>(i)] == fields[i].first;
+            if (!same) continue;
+            if (it != insertTexts.begin()) insertTexts.splice(insertTexts.begin(), insertTexts, it);
+            return &insertTexts.front().sql;
         }
         return nullptr;
+    }
+
+    void keepInsertText(InsertText text)
+    {
+        insertTexts.push_front(std::move(text));
+        if (insertTexts.size() > kInsertTextLimit) insertTexts.pop_back();
     }
 };
 
@@ -950,7 +1088,7 @@ QVariant Database::toEngine(const QVariant& value) const
     return value;
 }
 
-Status Database::run(const QString& sql, const Params& params, Result* rows, qint64* affected)
+Status Database::run(const QString& sql, const Values& values, Result* rows, qint64* affected)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!isOpen()) {
@@ -961,8 +1099,8 @@ Status Database::run(const QString& sql, const Params& params, Result* rows, qin
             rows->columns.clear();
             rows->rows.clear();
         }
-        const database_native::Outcome o = info_.engine == Engine::SQLite ? d_->runSqlite(*this, sql, params, rows, affected)
-                                                                          : d_->runPostgres(*this, sql, params, rows, affected);
+        const database_native::Outcome o = info_.engine == Engine::SQLite ? d_->runSqlite(*this, sql, values, rows, affected)
+                                                                          : d_->runPostgres(*this, sql, values, rows, affected);
         if (o.ok) {
             lastError_.clear();
             return Status::success();
@@ -990,14 +1128,14 @@ Status Database::run(const QString& sql, const Params& params, Result* rows, qin
 Result Database::query(const QString& sql, const Params& params)
 {
     Result result;
-    result.status = run(sql, params, &result, nullptr);
+    result.status = run(sql, Values(params), &result, nullptr);
     return result;
 }
 
 ExecResult Database::exec(const QString& sql, const Params& params)
 {
     ExecResult out;
-    out.status = run(sql, params, nullptr, &out.rowsAffected);
+    out.status = run(sql, Values(params), nullptr, &out.rowsAffected);
     return out;
 }
 
@@ -1027,9 +1165,8 @@ InsertResult Database::insert(const QString& table, const Fields& fields, const 
 {
     InsertResult out;
     // The statement depends only on the names, so it is written once.
-    const size_t key = Impl::insertKey(table, fields, keyColumn);
     QString sql;
-    if (const QString* known = d_->insertText(key, table, fields, keyColumn)) {
+    if (const QString* known = d_->insertText(table, fields, keyColumn)) {
         sql = *known;
     } else {
         if (!isValidIdentifier(table) || (!keyColumn.isEmpty() && !isValidIdentifier(keyColumn))) {
@@ -1058,20 +1195,16 @@ InsertResult Database::insert(const QString& table, const Fields& fields, const 
             sql += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
                    marks.join(QStringLiteral(", ")) + u')';
         if (!keyColumn.isEmpty()) sql += QStringLiteral(" RETURNING ") + quote(keyColumn);
-        if (d_->insertTexts.size() >= Impl::kInsertTextLimit) d_->insertTexts.clear();
-        d_->insertTexts.emplace(key, Impl::InsertText{table, keyColumn, columns, sql});
+        d_->keepInsertText({table, keyColumn, columns, sql});
     }
-    Params values;
-    values.reserve(fields.size());
-    for (const auto& field : fields) values.push_back(field.second);
     if (keyColumn.isEmpty()) {
-        const ExecResult r = exec(sql, values);
-        out.status = r.status;
+        qint64 affected = 0;
+        out.status = run(sql, Values(fields), nullptr, &affected);
         return out;
     }
-    const Result r = query(sql, values);
-    out.status = r.status;
-    if (r.ok() && !r.empty()) out.key = r.rows.front().integer(keyColumn);
+    Result r;
+    out.status = run(sql, Values(fields), &r, nullptr);
+    if (out.status.ok && !r.empty()) out.key = r.rows.front().integer(keyColumn);
     return out;
 }
 

@@ -54,7 +54,10 @@ struct Status {
 // engine's own form, bool as the engine's truth value, QVariant() as null.
 using Params = std::vector<QVariant>;
 
-// One row of a result: values by column name (any case) or position.
+// One row of a result: values by column name (any case) or position. A value
+// is qlonglong, double, QString (also date-times, as "yyyy-MM-dd HH:mm:ss", and
+// PostgreSQL's numeric), QByteArray, bool (PostgreSQL's yes/no; SQLite gives 0
+// or 1) or an invalid QVariant for null; the typed readers accept all of them.
 class Row {
 public:
     Row() = default;
@@ -147,9 +150,10 @@ public:
 
 private:
     struct Impl;
+    class Values;
     // Runs a statement (opening the connection when needed); rows and affected
     // receive what the caller wants.
-    Status run(const QString& sql, const Params& params, Result* rows, qint64* affected);
+    Status run(const QString& sql, const Values& values, Result* rows, qint64* affected);
     void fail(const QString& sql, const QString& message);
     QVariant toEngine(const QVariant& value) const;
 
