@@ -56,17 +56,12 @@ QFrame* frame(QWidget* parent, const char* name, const QRect& rect)
     return f;
 }
 
+// The toolkit's label, wrapping its text.
 ui::Label* label(QWidget* parent, const char* name, const QString& text, const QRect& rect, double points, bool bold = false,
                  Qt::Alignment align = Qt::AlignCenter)
 {
-    auto* l = new ui::Label(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setAlignment(align);
+    ui::Label* l = ui::makeLabel(parent, QString::fromLatin1(name), text, rect, points, bold, align);
     l->setWordWrap(true);
-    QFont f = l->font();
-    f.setBold(bold);
-    l->setFont(f);
-    ui::place(l, rect, points);
     return l;
 }
 
