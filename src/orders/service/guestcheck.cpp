@@ -225,10 +225,16 @@ void GuestCheck::startChoosingCheck()
 
 void GuestCheck::loadStoredLines(std::vector<GuestCheckLine> stored, const ForcedDrinkTest& isForcedDrink)
 {
+    for (GuestCheckLine& l : stored) l.color = LineColor::Stored;
+    loadLinesAsGiven(std::move(stored), isForcedDrink);
+}
+
+void GuestCheck::loadLinesAsGiven(std::vector<GuestCheckLine> stored, const ForcedDrinkTest& isForcedDrink)
+{
     guestcheck_.clear();
     drink_count = 0;
     for (GuestCheckLine& l : stored) {
-        l.color = LineColor::Stored;
+        if (l.color == LineColor::Highlighted) l.color = LineColor::New;
         if (isForcedDrink && !l.isAttached() && isForcedDrink(l.text)) ++drink_count;
         guestcheck_.append(std::move(l));
     }

@@ -228,6 +228,9 @@ public:
     // A recalled check: its lines, all stored (red), with the totals from them;
     // drink_count := its lines of the forced drink category.
     void loadStoredLines(std::vector<GuestCheckLine> stored, const ForcedDrinkTest& isForcedDrink = {});
+    // The same with lines whose colours are kept: a recalled check loaded
+    // again after another terminal changed it, with this terminal's new lines.
+    void loadLinesAsGiven(std::vector<GuestCheckLine> lines, const ForcedDrinkTest& isForcedDrink = {});
     // "FINISH ORDER" begins writing (false with no lines: nothing to finish).
     bool beginFinishing();
     // Finishing ended: not take-out, reset; hidden, or for quick serve ready

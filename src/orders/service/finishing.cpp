@@ -1,0 +1,267 @@
+#include "orders/service/finishing.h"
+
+#include <QtCore/QLocale>
+#include <QtCore/QRegularExpression>
+
+#include <cmath>
+
+namespace tamzo::orders {
+
+namespace {
+
+const QString kNewCheckAction = QStringLiteral("NEW_GUEST_CHECK");
+
+QVariant money(Money m)
+{
+    return QVariant::fromValue(m);
+}
+
+// An item id column: the number the line carries, or null.
+QVariant numberOrNull(const QString& text)
+{
+    bool ok = false;
+    const qlonglong n = text.trimmed().toLongLong(&ok);
+    return ok ? QVariant(n) : QVariant();
+}
+
+// The line rows of a check. stamp: CHECK_TIME of every row (a rewrite), or
+// null (a new check).
+bool insertLines(db::Database& db, qint64 checkId, const CheckLines& lines, const QDateTime& checkTime, QString* error)
+{
+    for (const GuestCheckLine& line : lines.lines()) {
+        db::Fields f;
+        if (checkTime.isValid()) f.emplace_back(QStringLiteral("CHECK_TIME"), checkTime);
+        f.emplace_back(QStringLiteral("CHECK_ID"), checkId);
+        f.emplace_back(QStringLiteral("ITEM_NAME"), line.text);
+        f.emplace_back(QStringLiteral("PRICE"), money(line.priceOrZero()));
+        f.emplace_back(QStringLiteral("TAX"), money(line.taxOrZero()));
+        f.emplace_back(QStringLiteral("ITEM_TYPE"), line.itemType);
+        f.emplace_back(QStringLiteral("LIST_INDEX"), numberOrNull(line.itemId));
+        f.emplace_back(QStringLiteral("BOUND_ITEM"), numberOrNull(line.boundItem));
+        f.emplace_back(QStringLiteral("TAX_TYPE"), line.taxRate);
+        if (!line.takeOut.isEmpty()) f.emplace_back(QStringLiteral("TAKE_OUT"), line.takeOut);
+        const db::InsertResult r = db.insert(QStringLiteral("GUEST_CHECK_DETAILS"), f);
+        if (!r.ok()) {
+            *error = r.status.message;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool insertLog(db::Database& db, qint64 userId, qint64 checkId, const QDateTime& now, QString* error)
+{
+    const db::InsertResult r = db.insert(QStringLiteral("OPERATIONS"), {{QStringLiteral("USER_ID"), userId},
+                                                                       {QStringLiteral("check_id"), QString::number(checkId)},
+                                                                       {QStringLiteral("Action"), kNewCheckAction},
+                                                                       {QStringLiteral("TIME_DATE"), now}});
+    if (!r.ok()) *error = r.status.message;
+    return r.ok();
+}
+
+// Stamps are kept to the second; a rewrite always moves the stamp on, even
+// twice within one second, so a reader can tell that the check changed.
+QDateTime truncatedToSecond(const QDateTime& t)
+{
+    QDateTime s = t;
+    s.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
+    return s;
+}
+
+QDateTime nextStamp(const std::optional<QDateTime>& previous, const QDateTime& now)
+{
+    const QDateTime n = truncatedToSecond(now);
+    if (previous && previous->isValid() && *previous >= n) return previous->addSecs(1);
+    return n;
+}
+
+}  // namespace
+
+QString percentText(double fraction)
+{
+    // Whole hundredths of a percent are as fine as a rate is ever written.
+    const double percent = std::round(fraction * 100.0 * 10000.0) / 10000.0;
+    return QLocale::c().toString(percent, 'f', 4).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+}
+
+std::optional<LineRequest> surchargeLine(db::Database& db, const QString& orderType, Money subtotal)
+{
+    const db::Result r =
+        db.query(QStringLiteral("SELECT * FROM ORDER_TYPES WHERE ORDER_TYPE = ? ORDER BY POSITION ASC"), {orderType});
+    if (!r.ok() || r.empty()) return std::nullopt;
+    const db::Row& row = *r.first();
+    const double price = row.number(u"PRICE");
+    Money amount;
+    QString suffix;
+    if (row.text(u"CHARGE_TYPE").compare(QStringLiteral("FIXED"), Qt::CaseInsensitive) == 0) {
+        amount = Money::fromDouble(price).value_or(Money()).roundedToCent();
+    } else {
+        amount = subtotal.roundedToCent().multipliedBy(price).roundedToCent();
+        suffix = QStringLiteral(" (") + percentText(price) + QStringLiteral("%)");
+    }
+    if (amount <= Money()) return std::nullopt;
+    const QString rateName = row.text(u"TAX_RATE");
+    const double rate = readTaxRates(db).rateOf(rateName).value_or(0.0);
+    LineRequest line;
+    line.kind = QStringLiteral("SURCHARGE");
+    line.text = row.text(u"ORDER_TYPE") + suffix;
+    line.price = amount;
+    line.tax = lineTax(amount, rate);
+    line.columns.itemType = QStringLiteral("SURCHARGE");
+    line.columns.itemId = 0;
+    line.columns.taxRate = rateName;
+    line.columns.routeClass = QStringLiteral("DELIVERY");
+    return line;
+}
+
+CheckHeader headerOf(const GuestCheck& check, qint64 userId, const QString& terminalId, const QDateTime& now)
+{
+    CheckHeader h;
+    h.userId = userId;
+    h.customerId = check.order_customer_id;
+    h.guests = check.guests;
+    h.orderType = check.orderType;
+    h.table = check.table;
+    h.terminalId = terminalId;
+    h.takeOut = check.take_out_order;
+    h.now = now;
+    return h;
+}
+
+StoredCheckOutcome storeNewCheck(db::Database& db, const CheckHeader& header, const CheckLines& lines)
+{
+    StoredCheckOutcome out;
+    const QDateTime stamp = truncatedToSecond(header.now);
+    const db::Status status = db.transaction([&](db::Database& d) {
+        db::Fields f;
+        if (header.takeOut) {
+            f.emplace_back(QStringLiteral("TAKEOUT"), true);
+            if (!header.takeOutName.isEmpty()) f.emplace_back(QStringLiteral("takeOutName"), header.takeOutName);
+            if (!header.takeOutPhone.isEmpty()) f.emplace_back(QStringLiteral("takeOutPhone"), header.takeOutPhone);
+        }
+        f.emplace_back(QStringLiteral("DATE"), header.now);
+        f.emplace_back(QStringLiteral("USER_ID"), header.userId);
+        f.emplace_back(QStringLiteral("CUSTOMER_ID"), header.customerId);
+        f.emplace_back(QStringLiteral("SUB_TOTAL"), money(lines.totals().subtotal.roundedToCent()));
+        f.emplace_back(QStringLiteral("GUESTS"), header.guests);
+        f.emplace_back(QStringLiteral("TAX"), money(lines.totals().tax.roundedToCent()));
+        f.emplace_back(QStringLiteral("TRANSACTION_TYPE"), QStringLiteral(" "));
+        f.emplace_back(QStringLiteral("ORDER_TYPE"), header.orderType);
+        f.emplace_back(QStringLiteral("TABLE_STRING"), header.table);
+        f.emplace_back(QStringLiteral("TERMINAL_ID"), header.terminalId);
+        f.emplace_back(QStringLiteral("LAST_UPDATE"), stamp);
+        const db::InsertResult master = d.insert(QStringLiteral("GUEST_CHECK_MASTER"), f, QStringLiteral("CHECK_ID"));
+        if (!master.ok()) {
+            out.message = master.status.message;
+            return false;
+        }
+        out.checkId = master.key;
+        return insertLog(d, header.userId, out.checkId, header.now, &out.message) &&
+               insertLines(d, out.checkId, lines, QDateTime(), &out.message);
+    });
+    if (!status.ok) {
+        out.kind = StoredCheckOutcome::Kind::Failed;
+        if (out.message.isEmpty()) out.message = status.message;
+        out.checkId = 0;
+        return out;
+    }
+    out.kind = StoredCheckOutcome::Kind::Stored;
+    out.stamp = stamp;
+    return out;
+}
+
+std::optional<QDateTime> checkStamp(db::Database& db, qint64 checkId)
+{
+    const db::Result r =
+        db.query(QStringLiteral("SELECT LAST_UPDATE FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {checkId});
+    if (!r.ok() || r.empty() || r.first()->isNull(u"LAST_UPDATE")) return std::nullopt;
+    return r.first()->dateTime(u"LAST_UPDATE");
+}
+
+StoredCheckOutcome rewriteRecalledCheck(db::Database& db, qint64 checkId, const std::optional<QDateTime>& expectedStamp,
+                                        const CheckHeader& header, const CheckLines& lines)
+{
+    StoredCheckOutcome out;
+    out.checkId = checkId;
+    out.kind = StoredCheckOutcome::Kind::Failed;
+    const QDateTime stamp = nextStamp(expectedStamp, header.now);
+    const db::Status status = db.transaction([&](db::Database& d) {
+        // Only the check as it was recalled may be rewritten: the update
+        // matches the stamp it was read with, so of two terminals that
+        // recalled the same check the second to finish finds it changed.
+        QString sql = QStringLiteral(
+            "UPDATE GUEST_CHECK_MASTER SET DATE = ?, USER_ID = ?, CUSTOMER_ID = ?, SUB_TOTAL = ?, GUESTS = ?, TAX = ?, "
+            "TRANSACTION_TYPE = ?, LAST_UPDATE = ? WHERE CHECK_ID = ? AND ");
+        db::Params params = {header.now,
+                             header.userId,
+                             header.customerId,
+                             money(lines.totals().subtotal.roundedToCent()),
+                             header.guests,
+                             money(lines.totals().tax.roundedToCent()),
+                             QStringLiteral(" "),
+                             stamp,
+                             checkId};
+        if (expectedStamp && expectedStamp->isValid()) {
+            sql += QStringLiteral("LAST_UPDATE = ?");
+            params.push_back(*expectedStamp);
+        } else {
+            sql += QStringLiteral("LAST_UPDATE IS NULL");
+        }
+        const db::ExecResult updated = d.exec(sql, params);
+        if (!updated.ok()) {
+            out.message = updated.status.message;
+            return false;
+        }
+        if (updated.rowsAffected != 1) {
+            const db::Result exists =
+                d.query(QStringLiteral("SELECT CHECK_ID FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {checkId});
+            out.kind = exists.ok() && exists.empty() ? StoredCheckOutcome::Kind::Missing : StoredCheckOutcome::Kind::Changed;
+            return false;
+        }
+        const db::ExecResult removed =
+            d.exec(QStringLiteral("DELETE FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ?"), {checkId});
+        if (!removed.ok()) {
+            out.message = removed.status.message;
+            return false;
+        }
+        return insertLines(d, checkId, lines, header.now, &out.message) &&
+               insertLog(d, header.userId, checkId, header.now, &out.message);
+    });
+    if (status.ok) {
+        out.kind = StoredCheckOutcome::Kind::Stored;
+        out.stamp = stamp;
+    } else if (out.kind == StoredCheckOutcome::Kind::Failed && out.message.isEmpty()) {
+        out.message = status.message;
+    }
+    return out;
+}
+
+std::vector<GuestCheckLine> mergeAfterChange(const CheckLines& onScreen, std::vector<GuestCheckLine> storedNow)
+{
+    int storedBefore = 0;
+    for (const GuestCheckLine& l : onScreen.lines())
+        if (l.color == LineColor::Stored) ++storedBefore;
+    const int shift = static_cast<int>(storedNow.size()) - storedBefore;
+    std::vector<GuestCheckLine> out = std::move(storedNow);
+    for (GuestCheckLine line : onScreen.lines()) {
+        if (line.color == LineColor::Stored) continue;
+        bool ok = false;
+        const int bound = line.boundItem.toInt(&ok);
+        if (ok && bound > storedBefore) line.boundItem = QString::number(bound + shift);
+        line.color = LineColor::New;
+        out.push_back(std::move(line));
+    }
+    return out;
+}
+
+std::optional<QString> nextOrderType(db::Database& db, const QString& current)
+{
+    const db::Result r =
+        db.query(QStringLiteral("SELECT ORDER_TYPE FROM ORDER_TYPES WHERE DISABLED = ? ORDER BY POSITION ASC"), {false});
+    if (!r.ok() || r.empty()) return std::nullopt;
+    for (int i = 0; i + 1 < r.size(); ++i)
+        if (r.rows[static_cast<size_t>(i)].text(u"ORDER_TYPE") == current) return r.rows[static_cast<size_t>(i) + 1].text(u"ORDER_TYPE");
+    return r.rows.front().text(u"ORDER_TYPE");
+}
+
+}  // namespace tamzo::orders

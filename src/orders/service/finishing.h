@@ -1,0 +1,87 @@
+#pragma once
+// "FINISH ORDER" as a service: the order type's surcharge, writing a new check
+// (master row, log row and line rows in one transaction, the check number
+// taken from the insert itself), rewriting a recalled check without losing
+// another terminal's work, and the order-type cycle of the order screen.
+
+#include "core/db/database.h"
+#include "core/money.h"
+#include "orders/service/guestcheck.h"
+#include "orders/service/menu.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace tamzo::orders {
+
+// The surcharge line of an order type (ORDER_TYPES): a fixed amount, or a
+// fraction of the subtotal with the percentage in the text ("DELIVERY",
+// "CATERING (10%)"), taxed at the type's own rate and routed "DELIVERY".
+// Nothing when the type has no row or the amount is not above 0.
+std::optional<LineRequest> surchargeLine(db::Database& db, const QString& orderType, Money subtotal);
+
+// A fraction as a percentage without trailing zeros: 0.1 gives "10", 0.075
+// gives "7.5".
+QString percentText(double fraction);
+
+// What is stored of the order besides its lines.
+struct CheckHeader {
+    qint64 userId = 0;
+    qint64 customerId = 1;
+    int guests = 0;
+    QString orderType;
+    QString table;
+    QString terminalId;  // TOUCH SCREEN ID as configured, empty when absent
+    bool takeOut = false;
+    QString takeOutName;
+    QString takeOutPhone;
+    QDateTime now;
+};
+
+// The header of the order on the screen.
+CheckHeader headerOf(const GuestCheck& check, qint64 userId, const QString& terminalId, const QDateTime& now);
+
+struct StoredCheckOutcome {
+    enum class Kind {
+        Stored,    // written; checkId is its number
+        Changed,   // a recalled check changed on another terminal since it was read: nothing written
+        Missing,   // a recalled check that is no longer in the database: nothing written
+        Failed     // the database refused: nothing written (message says why)
+    };
+    Kind kind = Kind::Failed;
+    qint64 checkId = 0;
+    QDateTime stamp;  // LAST_UPDATE as written
+    QString message;
+    bool ok() const { return kind == Kind::Stored; }
+};
+
+// A new check: the master row (open, TRANSACTION_TYPE " "), the operations
+// log row "NEW_GUEST_CHECK" and one line row per guest check line, all or
+// nothing. The number comes from the insert, so two terminals finishing for
+// the same user at once each get their own.
+StoredCheckOutcome storeNewCheck(db::Database& db, const CheckHeader& header, const CheckLines& lines);
+
+// Rewrites recalled check checkId: the master row's date, user, customer,
+// totals and guests, all its line rows again (each with CHECK_TIME = now) and
+// the log row, all or nothing. expectedStamp is LAST_UPDATE as it was when
+// the check was recalled: when another terminal rewrote the check since, the
+// rewrite is refused (Changed) and nothing is touched.
+StoredCheckOutcome rewriteRecalledCheck(db::Database& db, qint64 checkId, const std::optional<QDateTime>& expectedStamp,
+                                        const CheckHeader& header, const CheckLines& lines);
+
+// LAST_UPDATE of a check: absent when the check has none or does not exist.
+std::optional<QDateTime> checkStamp(db::Database& db, qint64 checkId);
+
+// The lines of a recalled check that changed on another terminal: the stored
+// lines as they are now, then this terminal's new (not stored) lines, whose
+// bound items follow the shift of the stored lines they come after.
+std::vector<GuestCheckLine> mergeAfterChange(const CheckLines& onScreen, std::vector<GuestCheckLine> storedNow);
+
+// btnChangeOrderType: the next enabled ORDER_TYPES row after the current type
+// (table order), the first after the last or an unknown type; nothing when no
+// type is enabled.
+std::optional<QString> nextOrderType(db::Database& db, const QString& current);
+
+}  // namespace tamzo::orders
