@@ -1,0 +1,319 @@
+#include "orders/service/openchecks.h"
+
+#include "schema/schema.h"
+
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QLocale>
+
+#include <algorithm>
+
+namespace tamzo::orders {
+
+namespace openchecks_detail {
+
+const QString kAllChecks = QStringLiteral("ALL_CHECKS");
+const QString kMyOrders = QStringLiteral("MY-ORDERS");
+
+// A line of a stored check from a GUEST_CHECK_DETAILS row: the text, the price
+// and the tax as stored (absent when null).
+GuestCheckLine storedLine(const db::Row& row)
+{
+    GuestCheckLine line;
+    line.text = row.text(u"ITEM_NAME");
+    if (!row.isNull(u"PRICE")) line.price = row.money(u"PRICE");
+    if (!row.isNull(u"TAX")) line.tax = row.money(u"TAX");
+    return line;
+}
+
+std::vector<db::Row> detailRows(db::Database& db, qint64 checkId)
+{
+    db::Result r = db.query(QStringLiteral("SELECT * FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ? ORDER BY ID ASC"), {checkId});
+    if (!r.ok()) return {};
+    return std::move(r.rows);
+}
+
+// The digest of a master row and its lines: every declared column, each value
+// written in one canonical form per logical type, so the same row gives the
+// same stamp whichever statement read it.
+class StampWriter {
+public:
+    void table(const db::Row& row, QStringView tableName)
+    {
+        const schema::Table* t = schema::findTable(tableName);
+        if (!t) return;
+        for (const schema::Column& c : t->columns) value(row, c);
+        field('|', {});
+    }
+    CheckStamp result() const { return hash_.result().toHex(); }
+
+private:
+    void field(char tag, const QByteArray& bytes)
+    {
+        hash_.addData(QByteArrayView(&tag, 1));
+        const QByteArray length = QByteArray::number(bytes.size()) + ':';
+        hash_.addData(length);
+        hash_.addData(bytes);
+    }
+    void value(const db::Row& row, const schema::Column& c)
+    {
+        using enum schema::ColumnType;
+        if (row.isNull(c.name)) {
+            field('0', {});
+            return;
+        }
+        switch (c.type) {
+        case Counter:
+        case Integer: field('i', QByteArray::number(row.integer(c.name))); break;
+        case Number: field('n', QByteArray::number(row.number(c.name), 'g', 17)); break;
+        case Money: field('m', QByteArray::number(static_cast<qlonglong>(row.money(c.name).raw()))); break;
+        case Text:
+        case Memo: field('t', row.text(c.name).toUtf8()); break;
+        case YesNo: field('b', row.yesNo(c.name) ? "1" : "0"); break;
+        case DateTime: field('d', row.dateTime(c.name).toString(Qt::ISODateWithMs).toUtf8()); break;
+        }
+    }
+    QCryptographicHash hash_{QCryptographicHash::Sha256};
+};
+
+CheckStamp stampOf(const db::Row& master, const std::vector<db::Row>& lines)
+{
+    StampWriter w;
+    w.table(master, u"GUEST_CHECK_MASTER");
+    for (const db::Row& line : lines) w.table(line, u"GUEST_CHECK_DETAILS");
+    return w.result();
+}
+
+// Recall's query: the master row joined with its user, every master column so
+// that the stamp covers the row as read.
+std::optional<db::Row> masterWithUser(db::Database& db, qint64 checkId)
+{
+    const db::Result r = db.query(QStringLiteral("SELECT GUEST_CHECK_MASTER.*, USERS.FIRST_NAME AS FIRST_NAME, "
+                                                 "USERS.LAST_NAME AS LAST_NAME FROM USERS INNER JOIN GUEST_CHECK_MASTER "
+                                                 "ON USERS.USER_ID = GUEST_CHECK_MASTER.USER_ID "
+                                                 "WHERE GUEST_CHECK_MASTER.CHECK_ID = ?"),
+                                  {checkId});
+    if (!r.ok() || r.empty()) return std::nullopt;
+    return r.rows.front();
+}
+
+std::optional<QString> textOrAbsent(const db::Row& row, QStringView column)
+{
+    if (row.isNull(column)) return std::nullopt;
+    return row.text(column);
+}
+
+}  // namespace openchecks_detail
+
+// ---- filters --------------------------------------------------------------------
+
+const std::array<CheckFilter, kCheckFilterCount>& checkFilters()
+{
+    static const std::array<CheckFilter, kCheckFilterCount> filters = {{
+        {QStringLiteral("All Orders"), QStringLiteral("ALL_CHECKS")},
+        {QStringLiteral("Dine-In"), QStringLiteral("DINE IN")},
+        {QStringLiteral("Drive Thru"), QStringLiteral("DRIVE-THRU")},
+        {QStringLiteral("Bar Tab"), QStringLiteral("BAR TAB")},
+        {QStringLiteral("Delivery"), QStringLiteral("DELIVERY")},
+        {QStringLiteral("Quick Serve"), QStringLiteral("QUICK SERVE")},
+        {QStringLiteral("MY ORDERS"), QStringLiteral("MY-ORDERS")},
+    }};
+    return filters;
+}
+
+QString filterOfButton(int index)
+{
+    if (index < 0 || index >= kCheckFilterCount) return {};
+    return checkFilters()[static_cast<size_t>(index)].filterText;
+}
+
+int buttonOfFilter(const QString& filterText)
+{
+    const auto& filters = checkFilters();
+    for (size_t i = 0; i < filters.size(); ++i)
+        if (filters[i].filterText == filterText) return static_cast<int>(i);
+    return -1;
+}
+
+// ---- the listing ----------------------------------------------------------------
+
+QString checkDateText(const QDateTime& date)
+{
+    if (!date.isValid()) return {};
+    return QLocale::c().toString(date, QStringLiteral("M/d/yyyy h:mm:ss AP"));
+}
+
+QString openCheckCaption(qint64 checkId, const QDateTime& date, Money subtotal, Money tax)
+{
+    return QStringLiteral("Order ID: ") + QString::number(checkId) + QStringLiteral(" -- Entered On: ") + checkDateText(date)
+           + QLatin1Char('\r') + QStringLiteral(" Subtotal: ") + subtotal.toText() + QStringLiteral(" + Tax: ") + tax.toText()
+           + QStringLiteral("  =   Total: ") + (subtotal + tax).toText();
+}
+
+int pageForward(int currentPage, int pageCount)
+{
+    return std::max(1, std::min(currentPage + 1, pageCount));
+}
+
+int pageBack(int currentPage)
+{
+    return std::max(1, currentPage - 1);
+}
+
+OpenCheckPage get_all_checks(db::Database& db, const QString& filterText, int currentPage, qint64 userId)
+{
+    // Nothing listed: "Page 1 Of 1", and the page starts over at 1.
+    OpenCheckPage page;
+    const int button = buttonOfFilter(filterText);
+    if (button < 0) return page;
+    page.knownFilter = true;
+
+    QString sql = QStringLiteral("SELECT CHECK_ID, DATE, SUB_TOTAL, TAX FROM GUEST_CHECK_MASTER WHERE CLOSED = FALSE");
+    db::Params params;
+    if (filterText == openchecks_detail::kMyOrders) {
+        sql += QStringLiteral(" AND USER_ID = ?");
+        params.push_back(userId);
+    } else if (filterText != openchecks_detail::kAllChecks) {
+        sql += QStringLiteral(" AND ORDER_TYPE = ?");
+        params.push_back(filterText);
+    }
+    sql += QStringLiteral(" ORDER BY CHECK_ID ASC");
+    const db::Result r = db.query(sql, params);
+    if (!r.ok() || r.empty()) return page;
+
+    page.checkCount = r.size();
+    page.pageCount = std::max(1, (page.checkCount + kChecksAPage - 1) / kChecksAPage);
+    page.page = std::clamp(currentPage, 1, page.pageCount);
+    page.pageLabel = QStringLiteral("Page %1 Of %2").arg(page.page).arg(page.pageCount);
+    page.showForward = true;
+    const int first = kChecksAPage * (page.page - 1);
+    for (int i = first; i < page.checkCount && i < first + kChecksAPage; ++i) {
+        const db::Row& row = r.rows[static_cast<size_t>(i)];
+        const qint64 id = row.integer(u"CHECK_ID");
+        page.rows.push_back({id, openCheckCaption(id, row.dateTime(u"DATE"), row.money(u"SUB_TOTAL"), row.money(u"TAX"))});
+    }
+    return page;
+}
+
+// ---- the keypad of txtMenuEditcheckID ---------------------------------------------
+
+namespace checkIdField {
+
+QString appendDigit(const QString& field, int digit)
+{
+    if (digit < 0 || digit > 9 || field.size() >= kMaxDigits) return field;
+    return field + QChar(u'0' + digit);
+}
+
+qint64 value(const QString& field)
+{
+    qint64 n = 0;
+    for (const QChar ch : field.trimmed()) {
+        if (ch < u'0' || ch > u'9') break;
+        n = n * 10 + (ch.unicode() - u'0');
+        if (n > 999'999'999'999LL) break;
+    }
+    return n;
+}
+
+QString backspace(const QString& field)
+{
+    if (value(field) < 1) return field;
+    return field.left(field.size() - 1);
+}
+
+std::optional<qint64> checkToRecall(const QString& field)
+{
+    if (field.trimmed().isEmpty()) return std::nullopt;
+    return value(field);
+}
+
+}  // namespace checkIdField
+
+// ---- a stored check ----------------------------------------------------------------
+
+bool isGeneralCustomer(qint64 customerId)
+{
+    return customerId >= 1 && customerId <= 3;
+}
+
+std::optional<QString> generalCustomerName(qint64 customerId)
+{
+    if (!isGeneralCustomer(customerId)) return std::nullopt;
+    return kGeneralCustomer;
+}
+
+QString serverNameOf(const QString& firstName, const QString& lastName)
+{
+    return firstName + u' ' + lastName.left(1) + u'.';
+}
+
+std::optional<StoredCheck> readStoredCheck(db::Database& db, qint64 checkId)
+{
+    const std::optional<db::Row> master = openchecks_detail::masterWithUser(db, checkId);
+    if (!master) return std::nullopt;
+    const std::vector<db::Row> rows = openchecks_detail::detailRows(db, checkId);
+
+    StoredCheck check;
+    check.checkId = master->integer(u"CHECK_ID");
+    check.date = master->dateTime(u"DATE");
+    check.customerId = master->integer(u"CUSTOMER_ID");
+    check.firstName = master->text(u"FIRST_NAME");
+    check.lastName = master->text(u"LAST_NAME");
+    check.terminalId = openchecks_detail::textOrAbsent(*master, u"TERMINAL_ID");
+    check.guests = static_cast<int>(master->integer(u"GUESTS"));
+    check.table = openchecks_detail::textOrAbsent(*master, u"TABLE_STRING");
+    check.subtotal = master->money(u"SUB_TOTAL");
+    check.tax = master->money(u"TAX");
+    check.orderType = master->text(u"ORDER_TYPE");
+
+    check.lines.reserve(rows.size());
+    for (const db::Row& row : rows) {
+        GuestCheckLine line = openchecks_detail::storedLine(row);
+        line.itemType = row.text(u"ITEM_TYPE");
+        if (!row.isNull(u"LIST_INDEX")) line.itemId = QString::number(row.integer(u"LIST_INDEX"));
+        if (!row.isNull(u"BOUND_ITEM")) line.boundItem = QString::number(row.integer(u"BOUND_ITEM"));
+        line.takeOut = row.text(u"TAKE_OUT");
+        line.taxRate = row.text(u"TAX_TYPE");
+        line.color = LineColor::Stored;
+        check.lines.push_back(std::move(line));
+    }
+    check.stamp = openchecks_detail::stampOf(*master, rows);
+    return check;
+}
+
+CheckStamp readCheckStamp(db::Database& db, qint64 checkId, bool lockForUpdate)
+{
+    QString sql = QStringLiteral("SELECT * FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?");
+    if (lockForUpdate && db.engine() == db::Engine::PostgreSQL) sql += QStringLiteral(" FOR UPDATE");
+    const db::Result master = db.query(sql, {checkId});
+    if (!master.ok() || master.empty()) return {};
+    return openchecks_detail::stampOf(master.rows.front(), openchecks_detail::detailRows(db, checkId));
+}
+
+// ---- the "Guest Check Details" panel -----------------------------------------------
+
+CheckDetails readCheckDetails(db::Database& db, qint64 checkId)
+{
+    CheckDetails details;
+    details.checkId = checkId;
+    CheckLines lines;
+    for (const db::Row& row : openchecks_detail::detailRows(db, checkId)) lines.append(openchecks_detail::storedLine(row));
+    details.lines = lines.lines();
+    details.totals = lines.totals();
+
+    const std::optional<db::Row> master = openchecks_detail::masterWithUser(db, checkId);
+    if (!master) return details;
+    details.found = true;
+    details.checkIdText = QString::number(master->integer(u"CHECK_ID"));
+    details.serverName = serverNameOf(master->text(u"FIRST_NAME"), master->text(u"LAST_NAME"));
+    details.guests = static_cast<int>(master->integer(u"GUESTS"));
+    details.guestsText = QString::number(details.guests);
+    details.table = master->text(u"TABLE_STRING");
+    details.orderType = master->text(u"ORDER_TYPE");
+    details.location = master->text(u"TERMINAL_ID");
+    details.discount = QStringLiteral("$0.00");
+    details.customerId = master->integer(u"CUSTOMER_ID");
+    return details;
+}
+
+}  // namespace tamzo::orders

@@ -1,0 +1,180 @@
+#pragma once
+// The open-check list of the order screen without its widgets: the seven
+// filters, one page of open checks with its two-line captions and page label,
+// paging forward and back, the check-number keypad's field, reading a stored
+// check back (its master row with the server and its lines) for recall, the
+// values of the "Guest Check Details" panel, and a change stamp with which the
+// writer of a recalled check finds out whether another terminal changed the
+// check after it was read.
+
+#include "core/db/database.h"
+#include "core/money.h"
+#include "orders/service/guestcheck.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace tamzo::orders {
+
+// ---- filters --------------------------------------------------------------------
+
+inline constexpr int kCheckFilterCount = 7;  // btnQuery(0) … btnQuery(6)
+inline constexpr int kChecksAPage = 5;       // btnOrderDetails(1) … (5)
+
+// One filter button: its caption and the filter text it lists with.
+struct CheckFilter {
+    QString caption;     // "All Orders", "Dine-In", …, "MY ORDERS"
+    QString filterText;  // "ALL_CHECKS", "DINE IN", …, "MY-ORDERS"
+};
+// The seven filters in button order (index = btnQuery's index).
+const std::array<CheckFilter, kCheckFilterCount>& checkFilters();
+// The filter text of btnQuery(index); empty for an index that is not 0 to 6.
+QString filterOfButton(int index);
+// The button index (0 to 6) of a filter text, or -1 for a text that is none of
+// the seven (compared exactly).
+int buttonOfFilter(const QString& filterText);
+
+// ---- the listing ----------------------------------------------------------------
+
+// One row of the list: the check both buttons of the slot carry and the caption
+// button's text: "Order ID: <id> -- Entered On: <date>" + "\r" +
+// " Subtotal: <money> + Tax: <money>  =   Total: <money>".
+struct OpenCheckRow {
+    qint64 checkId = 0;
+    QString caption;
+};
+
+// One page of the open-check list.
+struct OpenCheckPage {
+    bool knownFilter = false;  // false: the filter is none of the seven, nothing listed
+    int checkCount = 0;        // open checks the filter finds
+    int page = 1;              // the page shown: the remembered page within 1 … pageCount
+    int pageCount = 1;         // checkCount / 5 rounded up, at least 1
+    QString pageLabel = QStringLiteral("Page 1 Of 1");  // lblOpenChecksPage
+    bool showForward = false;  // btnOpenChecksForward is shown (some check was found)
+    std::vector<OpenCheckRow> rows;  // at most five, slots 1 … rows.size()
+};
+
+// get_all_checks: the open checks (CLOSED false) of a filter text, in check
+// number order, and the rows of the current page. "MY-ORDERS" lists the checks
+// of userId. A page beyond the page count shows the last page (checks settled
+// since the page was chosen); a page below 1 shows page 1; with nothing listed
+// the page is 1. The caller remembers the returned page.
+OpenCheckPage get_all_checks(db::Database& db, const QString& filterText, int currentPage, qint64 userId);
+
+// The caption of one check in the list.
+QString openCheckCaption(qint64 checkId, const QDateTime& date, Money subtotal, Money tax);
+// DATE as the list and the details panel write it: "3/14/2024 6:05:12 PM".
+QString checkDateText(const QDateTime& date);
+
+// btnOpenChecksForward: the next page, never beyond the page count.
+int pageForward(int currentPage, int pageCount);
+// btnOpenChecksBack: the page before, never below 1.
+int pageBack(int currentPage);
+
+// ---- the keypad of txtMenuEditcheckID ---------------------------------------------
+
+namespace checkIdField {
+inline constexpr int kMaxDigits = 6;
+// A digit is appended unless the field already holds six characters or more.
+QString appendDigit(const QString& field, int digit);
+// The last character goes when the field reads as a number of at least 1
+// ("0" stays: Clear empties it).
+QString backspace(const QString& field);
+// The number the field reads as (leading digits; 0 for none).
+qint64 value(const QString& field);
+// The check "Go" recalls: nullopt for an empty field.
+std::optional<qint64> checkToRecall(const QString& field);
+}  // namespace checkIdField
+
+// ---- a stored check ----------------------------------------------------------------
+
+// The default customers 1, 2 and 3 stand for no real customer.
+bool isGeneralCustomer(qint64 customerId);
+// "General Customer" for customers 1, 2 and 3; nullopt otherwise (the customer
+// name shown keeps its text).
+std::optional<QString> generalCustomerName(qint64 customerId);
+// The server as the panels show it: first name, a space, the last name's
+// initial and ".".
+QString serverNameOf(const QString& firstName, const QString& lastName);
+
+// A check's change stamp: a digest over every column of its GUEST_CHECK_MASTER
+// row and every column of its GUEST_CHECK_DETAILS rows (in ID order). Any write
+// to the check (a recall finished again, settlement, a void, a split, another
+// line) changes it. Empty when the check is not in GUEST_CHECK_MASTER.
+using CheckStamp = QByteArray;
+
+// The master row joined with its user (found whether the check is closed or
+// not) and its lines, as recall loads them.
+struct StoredCheck {
+    qint64 checkId = 0;
+    QDateTime date;
+    qint64 customerId = 0;
+    QString firstName;
+    QString lastName;
+    std::optional<QString> terminalId;  // absent when null
+    int guests = 0;
+    std::optional<QString> table;       // TABLE_STRING; absent when null
+    Money subtotal;
+    Money tax;
+    QString orderType;
+    // In ID order, all Stored (red): text ITEM_NAME, price PRICE, tax TAX as
+    // stored, ITEM_TYPE, item id LIST_INDEX, BOUND_ITEM, TAKE_OUT, tax rate
+    // TAX_TYPE; route class and printer empty.
+    std::vector<GuestCheckLine> lines;
+    // The check as it was read; compare with readCheckStamp() before
+    // rewriting it.
+    CheckStamp stamp;
+
+    QString serverName() const { return serverNameOf(firstName, lastName); }  // "Maria L."
+    QString checkIdText() const { return QString::number(checkId); }
+};
+
+// Recall's reading of check `checkId`: nullopt when there is no master row for
+// it, or its user is gone (the join finds nothing).
+std::optional<StoredCheck> readStoredCheck(db::Database& db, qint64 checkId);
+
+// The stamp of the check as it is now (empty when the check is gone). Inside
+// the writer's transaction pass lockForUpdate: on PostgreSQL the master row is
+// then locked until the transaction ends, so no other terminal can change the
+// check between the comparison and the rewrite (SQLite's writer already holds
+// the database's write lock from the start of the transaction).
+CheckStamp readCheckStamp(db::Database& db, qint64 checkId, bool lockForUpdate = false);
+
+// ---- the "Guest Check Details" panel -----------------------------------------------
+
+// What the details button of a row shows. The lines are read even when the
+// master row is gone (its lines may still be there).
+struct CheckDetails {
+    qint64 checkId = 0;
+    bool found = false;  // false: "An Error Has Occurred. This check is no longer in the database!"
+    // Text ITEM_NAME, price PRICE, tax TAX as stored; in ID order.
+    std::vector<GuestCheckLine> lines;
+    // lblSubtotal_Edit, lblTax_Edit, lbltotal_Edit: from the lines, as the
+    // guest check's totals are.
+    CheckTotals totals;
+
+    // The labels (empty when the check was not found).
+    QString checkIdText;   // lblCheckID_Recall
+    QString serverName;    // lblServerName_Recall ("First L.")
+    QString guestsText;    // lblGuests_Recall
+    QString table;         // lblOrderTable_Recall (empty when null)
+    QString orderType;     // lblOrderType_Recall
+    QString location;      // lblLocation_Recall: TERMINAL_ID (empty when null)
+    QString discount;      // "$0.00" when found
+    int guests = 0;
+    qint64 customerId = 0;
+};
+
+CheckDetails readCheckDetails(db::Database& db, qint64 checkId);
+
+inline const QString kCheckVanishedMessage =
+    QStringLiteral("An Error Has Occurred. This check is no longer in the database!");
+inline const QString kGeneralCustomer = QStringLiteral("General Customer");
+
+}  // namespace tamzo::orders
