@@ -2,13 +2,16 @@
 #include "core/config_store.h"
 #include "core/context.h"
 #include "core/db/location.h"
+#include "orders/service/tickets.h"
 #include "printing/drawer.h"
 #include "printing/printers.h"
 #include "printing/render.h"
 #include "printing/script.h"
+#include "receipts/service/guestcheckprint.h"
 #include "schema/dbtool.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QStringList>
@@ -41,6 +44,16 @@ const char* kUsage =
     "  drawer                             open the cash drawer due now on the default printer\n"
     "  store-logo PRINTER PICTURE         store a picture as the receipt printer's logo\n"
     "  deliver                            send the jobs that wait for their printers now\n"
+    "\n"
+    "  guest-check CHECK_ID [--pdf OUT | --escpos OUT] [--at DATETIME]\n"
+    "                                     a stored check's guest check: its text transcript\n"
+    "                                     (standard output), a PDF or its ESC/POS bytes\n"
+    "  kitchen-ticket CHECK_ID PRINTER_ID [--pdf OUT] [--at DATETIME]\n"
+    "                                     the kitchen ticket a stored check's lines give for\n"
+    "                                     the remote printer PRINTER_ID (exit 1 when none)\n"
+    "\n"
+    "guest-check and kitchen-ticket read the database this machine's configuration\n"
+    "names and print nothing; DATETIME (\"2024-03-05 15:07:09\") stands for now.\n"
     "\n"
     "Without FOLDER or --postgres, migrate and check use the database this\n"
     "machine's configuration names. CONNINFO is a libpq connection text such as\n"
@@ -232,6 +245,100 @@ int printingCommand(const QString& command, QStringList args)
     return -1;
 }
 
+// Takes "--NAME VALUE" out of args; false with a message when VALUE is missing.
+bool takeOption(QStringList& args, const QString& name, std::optional<QString>& value, QString* error)
+{
+    const qsizetype i = args.indexOf(name);
+    if (i < 0) return true;
+    if (i + 1 >= args.size()) {
+        *error = QStringLiteral("%1 needs a value").arg(name);
+        return false;
+    }
+    value = args[i + 1];
+    args.remove(i, 2);
+    return true;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "tamzo-admin: cannot write %s: %s\n", qPrintable(path), qPrintable(out.errorString()));
+        return false;
+    }
+    return true;
+}
+
+bool writePdf(const QString& path, const tamzo::printing::PrintDocument& doc)
+{
+    QFile out(path);
+    QString error;
+    if (!out.open(QIODevice::WriteOnly) || !tamzo::printing::renderPdf(doc, &out, &error)) {
+        std::fprintf(stderr, "tamzo-admin: cannot write %s: %s\n", qPrintable(path),
+                     qPrintable(error.isEmpty() ? out.errorString() : error));
+        return false;
+    }
+    return true;
+}
+
+// guest-check and kitchen-ticket: printouts of a stored check, rendered and
+// not printed.
+int checkCommand(const QString& command, QStringList args)
+{
+    using namespace tamzo;
+    const bool ticket = command == u"kitchen-ticket";
+    QString error;
+    std::optional<QString> pdf, escpos, at;
+    if (!takeOption(args, QStringLiteral("--pdf"), pdf, &error) || !takeOption(args, QStringLiteral("--at"), at, &error) ||
+        (!ticket && !takeOption(args, QStringLiteral("--escpos"), escpos, &error)))
+        return usage(error);
+    if (pdf && escpos) return usage(QStringLiteral("guest-check takes --pdf or --escpos, not both"));
+    const qsizetype wanted = ticket ? 2 : 1;
+    if (args.size() != wanted)
+        return usage(ticket ? QStringLiteral("kitchen-ticket needs CHECK_ID PRINTER_ID") : QStringLiteral("guest-check needs CHECK_ID"));
+    bool isNumber = false;
+    const qint64 checkId = args[0].toLongLong(&isNumber);
+    if (!isNumber) return usage(QStringLiteral("%1 is not a check number").arg(args[0]));
+    QDateTime now = QDateTime::currentDateTime();
+    if (at) {
+        now = QDateTime::fromString(QString(*at).replace(u' ', u'T'), Qt::ISODate);
+        if (!now.isValid()) return usage(QStringLiteral("%1 is not a date and time such as \"2024-03-05 15:07:09\"").arg(*at));
+    }
+
+    db::Database db(db::configuredConnection(ConfigStore()));
+    if (const db::Status opened = db.open(); !opened) {
+        std::fprintf(stderr, "tamzo-admin: cannot open the database %s: %s\n", qPrintable(db.info().describe()),
+                     qPrintable(opened.message));
+        return 1;
+    }
+
+    std::optional<printing::PrintDocument> doc;
+    if (ticket) {
+        const std::optional<orders::TicketOrder> order = orders::ticketOrderOfStoredCheck(db, checkId, now);
+        if (!order) {
+            std::fprintf(stderr, "tamzo-admin: check %lld does not exist\n", static_cast<long long>(checkId));
+            return 1;
+        }
+        doc = orders::kitchenTicket(db, orders::unsentLinesOfStoredCheck(db, checkId), *order, args[1]);
+        if (!doc) {
+            std::fprintf(stderr, "tamzo-admin: check %lld has no item for the printer %s\n", static_cast<long long>(checkId),
+                         qPrintable(args[1]));
+            return 1;
+        }
+    } else {
+        doc = receipts::guestCheckDocument(db, checkId, now);
+        if (!doc) {
+            std::fprintf(stderr, "tamzo-admin: check %lld does not exist\n", static_cast<long long>(checkId));
+            return 1;
+        }
+    }
+
+    if (pdf) return writePdf(*pdf, *doc) ? 0 : 1;
+    if (escpos) return writeFile(*escpos, printing::renderEscPos(*doc)) ? 0 : 1;
+    std::fputs(printing::renderTranscript(*doc).toUtf8().constData(), stdout);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -289,6 +396,7 @@ int main(int argc, char** argv)
         std::printf("%s\n", qPrintable(r.value.toString()));
         return 0;
     }
+    if (command == u"guest-check" || command == u"kitchen-ticket") return checkCommand(command, args);
     if (const int r = printingCommand(command, args); r >= 0) return r;
     return usage(QStringLiteral("unknown command %1").arg(command));
 }

@@ -1,0 +1,230 @@
+#include "orders/service/tickets.h"
+
+#include "printing/layout.h"
+#include "schema/schema.h"
+
+namespace tamzo::orders {
+
+// Helpers in a namespace of their own: the library is built as one
+// translation unit with its neighbours.
+namespace tickets_detail {
+
+const QString kCourier = QStringLiteral("Courier New");
+
+constexpr double kDeliveryBannerSize = 24;
+constexpr double kTakeOutBannerSize = 18;
+constexpr double kHeaderSize = 9;
+constexpr double kItemSize = 12;
+constexpr double kAttachedSize = 10;
+
+// The routing columns of one row of MENU_ITEMS, PIZZA_SIZES or BAR_MENU.
+const QString kPrinterColumns = QStringLiteral(
+    "PRINTER_A, PRINTER_B, PRINTER_C, PRINTER_D, PRINTER_E, PRINTER_F, PRINTER_G, PRINTER_H, PRINTER_I, PRINTER_J");
+
+// Column printerId of the first row of table whose nameColumn is text; false
+// without a row or for a printer id that is no routing column.
+bool routingColumn(db::Database& db, const char* table, const char* nameColumn, const QString& text, const QString& printerId)
+{
+    if (!schema::isPrinterColumn(printerId)) return false;
+    const db::Result r = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY ID ASC LIMIT 1")
+                                      .arg(kPrinterColumns, QLatin1String(table), QLatin1String(nameColumn)),
+                                  {text});
+    return r.ok() && !r.empty() && r.rows.front().yesNo(printerId);
+}
+
+bool barItemExists(db::Database& db, const QString& text)
+{
+    const db::Result r =
+        db.query(QStringLiteral("SELECT %1 FROM BAR_MENU WHERE MENU_ITEM = ? LIMIT 1").arg(kPrinterColumns), {text});
+    return r.ok() && !r.empty();
+}
+
+QString printerName(db::Database& db, const QString& printerId)
+{
+    const db::Result r = db.query(QStringLiteral("SELECT PRINTER_NAME FROM PRINTER_SETTINGS WHERE PRINTER_ID = ?"), {printerId});
+    return r.ok() && !r.empty() ? r.rows.front().text(u"PRINTER_NAME") : QString();
+}
+
+// First name, a space, the last name's initial and ".": "Zor Z.".
+QString serverName(db::Database& db, qint64 userId)
+{
+    const db::Result r = db.query(QStringLiteral("SELECT FIRST_NAME, LAST_NAME FROM USERS WHERE USER_ID = ?"), {userId});
+    if (!r.ok() || r.empty()) return {};
+    const db::Row& row = r.rows.front();
+    return row.text(u"FIRST_NAME") + u' ' + row.text(u"LAST_NAME").left(1) + u'.';
+}
+
+void setFont(printing::PrintDocument& doc, double size)
+{
+    doc.setFontName(kCourier);
+    doc.setBold(true);
+    doc.setFontSize(size);
+}
+
+// The remote header: banner, server and table, printer and check, the rules.
+void printHeader(printing::PrintDocument& doc, const TicketOrder& order, const QString& server, const QString& printer)
+{
+    doc.printLine();
+    if (order.orderType.toUpper() == u"DELIVERY") {
+        setFont(doc, kDeliveryBannerSize);
+        doc.printLine(QStringLiteral("   DELIVERY"));
+        doc.printLine(QStringLiteral("  "));
+    } else if (order.takeOutPressed) {
+        setFont(doc, kTakeOutBannerSize);
+        doc.printLine(QStringLiteral("  TAKE OUT ORDER"));
+        doc.printLine(QStringLiteral("  "));
+    }
+    setFont(doc, kHeaderSize);
+    doc.printLine(expand_line_remote_header(QStringLiteral("Server: ") + server, QStringLiteral("Table: ") + order.table));
+    doc.printLine(expand_line_remote_header(QStringLiteral("RPrint: ") + printer, QStringLiteral("CkID: ") + order.checkIdText));
+    doc.printLine(center_line_remote_header(QString(40, u'_')));
+    doc.printLine(center_line_remote_header(QString(40, QChar(0x00AF))));
+    doc.printLine(QStringLiteral(" "));
+}
+
+}  // namespace tickets_detail
+
+TicketOrder ticketOrderOf(const GuestCheck& check, bool takeOutPressed, qint64 userId, const QDateTime& printedAt)
+{
+    return {check.orderType, check.table, check.checkIdText(), takeOutPressed, userId, printedAt};
+}
+
+QString expand_line_remote_header(const QString& left, const QString& right)
+{
+    return printing::expand_line(left, right, printing::LineWidth::RemoteHeader);
+}
+
+QString center_line_remote_header(const QString& text)
+{
+    return printing::center_line(text, printing::LineWidth::RemoteHeader);
+}
+
+QString generalDateTimeText(const QDateTime& at, const QLocale& locale)
+{
+    // The locale's short date, with the whole year.
+    QString date = locale.dateFormat(QLocale::ShortFormat);
+    if (!date.contains(QLatin1String("yyyy"))) date.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    // The locale's short time, with seconds.
+    QString time = locale.timeFormat(QLocale::ShortFormat);
+    if (!time.contains(u's')) time.replace(QLatin1String("mm"), QLatin1String("mm:ss"));
+    QString text = locale.toString(at.date(), date) + u' ' + locale.toString(at.time(), time);
+    // Some locales put narrow or no-break spaces before "AM"/"PM"; the
+    // printer's code page has a plain one.
+    text.replace(QChar(0x202F), u' ').replace(QChar(0x00A0), u' ');
+    return text;
+}
+
+bool routesToPrinter(db::Database& db, const GuestCheckLine& line, const QString& printerId)
+{
+    const QString& routeClass = line.routeClass;
+    if (routeClass == u"PIZZA") return tickets_detail::routingColumn(db, "PIZZA_SIZES", "CAPTION", line.text, printerId);
+    if (routeClass == u"BAR") return line.routePrinter == printerId && tickets_detail::barItemExists(db, line.text);
+    if (routeClass == u"MISC") return line.routePrinter == printerId;
+    // Menu items, and surcharges (which have no menu row and so print nowhere).
+    return tickets_detail::routingColumn(db, "MENU_ITEMS", "MENU_ITEM", line.text, printerId);
+}
+
+std::optional<printing::PrintDocument> kitchenTicket(db::Database& db, const CheckLines& lines, const TicketOrder& order,
+                                                     const QString& printerId)
+{
+    using namespace tickets_detail;
+    printing::PrintDocument doc(QStringLiteral("Kitchen Ticket"));
+    bool started = false;
+    for (int j = 0; j < lines.count(); ++j) {
+        const GuestCheckLine& line = lines.at(j);
+        if (line.color == LineColor::Stored || line.isAttached()) continue;
+        if (!routesToPrinter(db, line, printerId)) continue;
+        if (!started) {
+            printHeader(doc, order, serverName(db, order.userId), printerName(db, printerId));
+            started = true;
+        }
+        doc.setFontSize(kItemSize);
+        doc.printLine(QStringLiteral("º") + line.text);
+        // Its attached lines, whatever their colour.
+        for (int k = j + 1; k < lines.count() && lines.at(k).isAttached(); ++k) {
+            doc.setFontSize(kAttachedSize);
+            doc.printLine(u' ' + lines.at(k).text);
+        }
+        doc.printLine(QStringLiteral(" "));
+    }
+    if (!started) return std::nullopt;
+
+    doc.setFontSize(kHeaderSize);
+    doc.printLine(QStringLiteral(" "));
+    doc.printLine(printing::center_line(generalDateTimeText(order.printedAt)));
+    return doc;
+}
+
+std::vector<KitchenTicket> kitchenTickets(db::Database& db, const CheckLines& lines, const TicketOrder& order)
+{
+    std::vector<KitchenTicket> tickets;
+    const db::Result printers =
+        db.query(QStringLiteral("SELECT PRINTER_ID, ENABLED FROM PRINTER_SETTINGS ORDER BY POSITION ASC, PRINTER_ID ASC"));
+    if (!printers.ok()) return tickets;
+    for (const db::Row& row : printers.rows) {
+        if (!row.yesNo(u"ENABLED")) continue;
+        const QString printerId = row.text(u"PRINTER_ID");
+        if (std::optional<printing::PrintDocument> doc = kitchenTicket(db, lines, order, printerId))
+            tickets.push_back({printerId, std::move(*doc)});
+    }
+    return tickets;
+}
+
+std::vector<PrintedTicket> print_kitchen_tickets(db::Database& db, printing::Printing& printing, const CheckLines& lines,
+                                                 const TicketOrder& order)
+{
+    std::vector<PrintedTicket> printed;
+    for (const KitchenTicket& ticket : kitchenTickets(db, lines, order)) {
+        printing.select_printer(ticket.printerId);
+        printed.push_back({ticket.printerId, printing.print(ticket.document)});
+    }
+    return printed;
+}
+
+CheckLines unsentLinesOfStoredCheck(db::Database& db, qint64 checkId)
+{
+    CheckLines lines;
+    const db::Result r = db.query(QStringLiteral("SELECT ITEM_NAME, PRICE, TAX, ITEM_TYPE, LIST_INDEX, BOUND_ITEM, TAKE_OUT, "
+                                                 "TAX_TYPE FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ? ORDER BY ID ASC"),
+                                  {checkId});
+    if (!r.ok()) return lines;
+    for (const db::Row& row : r.rows) {
+        GuestCheckLine line;
+        line.text = row.text(u"ITEM_NAME");
+        const Money price = row.money(u"PRICE");
+        if (!price.isZero()) line.price = price;
+        line.tax = row.money(u"TAX");
+        line.itemType = row.text(u"ITEM_TYPE");
+        line.itemId = row.text(u"LIST_INDEX");
+        line.boundItem = row.text(u"BOUND_ITEM");
+        line.takeOut = row.text(u"TAKE_OUT");
+        line.taxRate = row.text(u"TAX_TYPE");
+        const QString type = line.itemType.toUpper();
+        if (type == u"PIZZA_SIZE") line.routeClass = QStringLiteral("PIZZA");
+        else if (type == u"BAR_MENU_ITEM") line.routeClass = QStringLiteral("BAR");
+        else if (type == u"MISC") line.routeClass = QStringLiteral("MISC");
+        else if (type == u"SURCHARGE") line.routeClass = QStringLiteral("DELIVERY");
+        line.color = LineColor::New;
+        lines.append(std::move(line));
+    }
+    return lines;
+}
+
+std::optional<TicketOrder> ticketOrderOfStoredCheck(db::Database& db, qint64 checkId, const QDateTime& printedAt)
+{
+    const db::Result r = db.query(
+        QStringLiteral("SELECT CHECK_ID, ORDER_TYPE, TABLE_STRING, USER_ID, TAKEOUT FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"),
+        {checkId});
+    if (!r.ok() || r.empty()) return std::nullopt;
+    const db::Row& row = r.rows.front();
+    TicketOrder order;
+    order.orderType = row.text(u"ORDER_TYPE");
+    order.table = row.text(u"TABLE_STRING");
+    order.checkIdText = QString::number(row.integer(u"CHECK_ID"));
+    order.takeOutPressed = order.orderType.toUpper() == u"TAKE OUT" || row.yesNo(u"TAKEOUT");
+    order.userId = static_cast<qint64>(row.number(u"USER_ID"));
+    order.printedAt = printedAt;
+    return order;
+}
+
+}  // namespace tamzo::orders
