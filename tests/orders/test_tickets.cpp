@@ -303,33 +303,48 @@ TEST_P(Tickets, AHeaderTooLongIsPrintedWhole)
     EXPECT_EQ(unnamed->ops()[2].text, expand_line_remote_header(s("RPrint: "), s("CkID: 57")));
 }
 
-TEST_P(Tickets, EachTicketGoesToThePrinterOfItsIdOrElseTheOneUsedLast)
+TEST_P(Tickets, EachTicketGoesToThePrinterOfItsIdOrElseTheOneChosenLast)
 {
     TAMZO_TEST_DB(db, true);
     seedRestaurant(db);
     if (HasFatalFailure()) return;
 
-    // This terminal knows PRINTER_A and PRINTER_B (kept as files), not PRINTER_C.
+    // This terminal knows PRINTER_A, PRINTER_B and the disabled PRINTER_D
+    // (kept as files), not PRINTER_C.
     QTemporaryDir config, spool;
     const ConfigStore store(config.path());
-    store.writeText(printing::kPrintersKey.toString(), s("PRINTER_A"), s("spool"));
-    store.writeText(printing::kPrintersKey.toString(), s("PRINTER_B"), s("spool"));
+    for (const char* name : {"PRINTER_A", "PRINTER_B", "PRINTER_D"})
+        store.writeText(printing::kPrintersKey.toString(), s(name), s("spool"));
     printing::Printing printing(store, spool.path(), false);
 
-    const CheckLines lines = linesOf({{"Wings"}, {"Large 16in", "PIZZA"}});
+    // A drink for B (position 1); nothing for A (position 2), which is chosen
+    // all the same; a pizza for C (position 3), which this terminal lacks.
+    const CheckLines lines = linesOf({{"Draft Lager", "BAR", "PRINTER_B"}, {"Large 16in", "PIZZA"}});
     const std::vector<PrintedTicket> printed = print_kitchen_tickets(db, printing, lines, dineIn());
-    ASSERT_EQ(printed.size(), 3u);
-    const char* expectedIds[] = {"PRINTER_B", "PRINTER_A", "PRINTER_C"};
-    const char* expectedPrinters[] = {"PRINTER_B", "PRINTER_A", "PRINTER_A"};  // C: the one chosen last
-    for (size_t i = 0; i < printed.size(); ++i) {
-        EXPECT_EQ(printed[i].printerId, s(expectedIds[i]));
-        EXPECT_EQ(printed[i].outcome.state, printing::PrintOutcome::State::Kept) << printed[i].outcome.message.toStdString();
-        EXPECT_EQ(printed[i].outcome.printer, s(expectedPrinters[i]));
-    }
-    const QStringList onA = QDir(printing.folderOf(s("PRINTER_A"))).entryList({s("*.txt")});
-    const QStringList onB = QDir(printing.folderOf(s("PRINTER_B"))).entryList({s("*.txt")});
-    EXPECT_EQ(onA.size(), 2);
-    EXPECT_EQ(onB.size(), 1);
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_EQ(printed[0].printerId, s("PRINTER_B"));
+    EXPECT_EQ(printed[0].outcome.printer, s("PRINTER_B"));
+    EXPECT_EQ(printed[1].printerId, s("PRINTER_C"));
+    EXPECT_EQ(printed[1].outcome.printer, s("PRINTER_A"));
+    for (const PrintedTicket& p : printed)
+        EXPECT_EQ(p.outcome.state, printing::PrintOutcome::State::Kept) << p.outcome.message.toStdString();
+    EXPECT_EQ(printing.currentPrinter(), s("PRINTER_A"));  // the disabled D is never chosen
+
+    const auto keptOn = [&](const char* printer) {
+        const QDir folder(printing.folderOf(s(printer)));
+        QStringList texts;
+        for (const QString& f : folder.entryList({s("*.txt")}, QDir::Files, QDir::Name)) {
+            QFile file(folder.filePath(f));
+            if (file.open(QIODevice::ReadOnly)) texts << QString::fromUtf8(file.readAll());
+        }
+        return texts;
+    };
+    ASSERT_EQ(keptOn("PRINTER_B").size(), 1);
+    EXPECT_TRUE(keptOn("PRINTER_B")[0].contains(s("RPrint: COLD LINE")));
+    ASSERT_EQ(keptOn("PRINTER_A").size(), 1);
+    EXPECT_TRUE(keptOn("PRINTER_A")[0].contains(s("RPrint: EXPO")));
+    EXPECT_TRUE(keptOn("PRINTER_A")[0].contains(s("ºLarge 16in")));
+    EXPECT_TRUE(keptOn("PRINTER_D").isEmpty());
 }
 
 TEST_P(Tickets, AStoredCheckGivesItsLinesAsUnsentWithRouteClassesByLineType)

@@ -155,18 +155,28 @@ std::optional<printing::PrintDocument> kitchenTicket(db::Database& db, const Che
     return doc;
 }
 
+namespace tickets_detail {
+
+// PRINTER_ID of every enabled remote printer, in POSITION order.
+QStringList enabledPrinters(db::Database& db)
+{
+    QStringList ids;
+    const db::Result printers =
+        db.query(QStringLiteral("SELECT PRINTER_ID, ENABLED FROM PRINTER_SETTINGS ORDER BY POSITION ASC, PRINTER_ID ASC"));
+    if (!printers.ok()) return ids;
+    for (const db::Row& row : printers.rows)
+        if (row.yesNo(u"ENABLED")) ids << row.text(u"PRINTER_ID");
+    return ids;
+}
+
+}  // namespace tickets_detail
+
 std::vector<KitchenTicket> kitchenTickets(db::Database& db, const CheckLines& lines, const TicketOrder& order)
 {
     std::vector<KitchenTicket> tickets;
-    const db::Result printers =
-        db.query(QStringLiteral("SELECT PRINTER_ID, ENABLED FROM PRINTER_SETTINGS ORDER BY POSITION ASC, PRINTER_ID ASC"));
-    if (!printers.ok()) return tickets;
-    for (const db::Row& row : printers.rows) {
-        if (!row.yesNo(u"ENABLED")) continue;
-        const QString printerId = row.text(u"PRINTER_ID");
+    for (const QString& printerId : tickets_detail::enabledPrinters(db))
         if (std::optional<printing::PrintDocument> doc = kitchenTicket(db, lines, order, printerId))
             tickets.push_back({printerId, std::move(*doc)});
-    }
     return tickets;
 }
 
@@ -174,9 +184,13 @@ std::vector<PrintedTicket> print_kitchen_tickets(db::Database& db, printing::Pri
                                                  const TicketOrder& order)
 {
     std::vector<PrintedTicket> printed;
-    for (const KitchenTicket& ticket : kitchenTickets(db, lines, order)) {
-        printing.select_printer(ticket.printerId);
-        printed.push_back({ticket.printerId, printing.print(ticket.document)});
+    for (const QString& printerId : tickets_detail::enabledPrinters(db)) {
+        // Every enabled printer is chosen in turn, whether or not it gets a
+        // ticket: a ticket for a printer this machine does not have goes to
+        // the one chosen last.
+        printing.select_printer(printerId);
+        if (std::optional<printing::PrintDocument> doc = kitchenTicket(db, lines, order, printerId))
+            printed.push_back({printerId, printing.print(*doc)});
     }
     return printed;
 }

@@ -74,10 +74,12 @@ std::optional<printing::PrintDocument> kitchenTicket(db::Database& db, const Che
 // item, in PRINTER_SETTINGS POSITION order. Pure apart from the reads.
 std::vector<KitchenTicket> kitchenTickets(db::Database& db, const CheckLines& lines, const TicketOrder& order);
 
-// Prints every ticket: for each, the printer of that device name is made
-// current (the current one stays when there is none) and the ticket goes to
-// it as one job. Returns what became of each, in printing order. The caller
-// clears the guest check afterwards.
+// Prints every ticket: each enabled remote printer, in POSITION order, is
+// made current by its device name (the current one stays when this machine
+// has no printer of that name, so the ticket goes to the one chosen last),
+// and its ticket, if it gets one, goes to it as one job. Returns what became
+// of each ticket, in printing order. The caller clears the guest check
+// afterwards.
 struct PrintedTicket {
     QString printerId;
     printing::PrintOutcome outcome;
