@@ -1,0 +1,252 @@
+// The seating chart on the demo restaurant: the rooms and the default room,
+// the places of a room with their captions and pictures, choosing a table,
+// decorations, busy marks from open checks, reload, cancel and the bar tab
+// button; and the guest count.
+
+#include "common/testdb.h"
+#include "core/context.h"
+#include "orders/seatingchart.h"
+#include "resources/pictures.h"
+#include "schema/schema.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+using namespace tamzo;
+using namespace tamzo::orders;
+
+namespace {
+
+QString s(const char* text) { return QString::fromUtf8(text); }
+
+class SeatingChartTest : public ::testing::TestWithParam<db::Engine> {
+protected:
+    QTemporaryDir configDir;
+    ConfigStore config{configDir.path()};
+    QTemporaryDir images;
+
+    // The room pictures as another system may have spelled them: the folder
+    // and some files in other cases; Round4 is missing.
+    void writePictures()
+    {
+        ASSERT_TRUE(QDir(images.path()).mkpath(s("rooms")));
+        const QDir rooms(images.filePath(s("rooms")));
+        for (const char* name : {"Booth4", "Booth6", "Round2", "Square4", "Rect6", "Rect8", "Plant", "Pillar"}) {
+            const QString file = QString::fromLatin1(name) == s("Booth4") ? s("booth4.BMP") : s(name) + s(".bmp");
+            ASSERT_TRUE(resources::drawTablePicture(s(name)).save(rooms.filePath(file), "BMP")) << name;
+        }
+    }
+
+    static TablePlaceButton* place(SeatingChart& chart, int n) { return chart.imgTable[static_cast<size_t>(n - 1)]; }
+    static TableInUseMark* mark(SeatingChart& chart, int n) { return chart.picTableInUse[static_cast<size_t>(n - 1)]; }
+    static std::vector<int> marked(SeatingChart& chart)
+    {
+        std::vector<int> out;
+        for (int n = 1; n <= kTablePlaces; ++n)
+            if (mark(chart, n)->isVisibleTo(&chart) && mark(chart, n)->hasBusyPicture()) out.push_back(n);
+        return out;
+    }
+    static QStringList roomCaptions(SeatingChart& chart)
+    {
+        QStringList out;
+        for (ui::TouchButton* b : chart.btnTableGroup)
+            if (!b->isHidden()) out << b->shownCaption();
+        return out;
+    }
+    static void addCheck(db::Database& db, const QString& table, bool closed)
+    {
+        ASSERT_TRUE(db.insert(s("GUEST_CHECK_MASTER"), {{s("TABLE_STRING"), table}, {s("CLOSED"), closed}, {s("GUESTS"), 2}},
+                              s("CHECK_ID"))
+                        .ok());
+    }
+};
+
+#define DEMO(db)                                                                            \
+    TAMZO_TEST_DB(db, true);                                                                \
+    ASSERT_TRUE(db.transaction([](db::Database& d) { return schema::loadDemo(d).ok; }).ok); \
+    writePictures();                                                                        \
+    AppContext context(db##_holder->info(), config)
+
+TEST_P(SeatingChartTest, TheDefaultRoomIsShownWithItsTablesDecorationsAndPictures)
+{
+    DEMO(db);
+    SeatingChart chart(context, nullptr, images.path());
+    chart.show();
+
+    // The disabled lounge is not offered; Main Dining is the default.
+    EXPECT_EQ(roomCaptions(chart), (QStringList{s("Main Dining"), s("Patio")}));
+    EXPECT_EQ(chart.currentRoom(), 1);
+    EXPECT_EQ(chart.currentChart(), s("TABLE_CHART_A"));
+    EXPECT_EQ(chart.btnTableGroup[0]->normalSkin(), chart.btnTableYellow->pressedSkin());
+    EXPECT_EQ(chart.btnTableGroup[1]->normalSkin(), chart.btnTableYellow->normalSkin());
+    EXPECT_EQ(chart.lblRoomName->text(), s("Main Dining"));
+
+    int shown = 0;
+    for (TablePlaceButton* b : chart.imgTable) shown += b->isVisibleTo(&chart) ? 1 : 0;
+    EXPECT_EQ(shown, 26);
+
+    const struct {
+        int place;
+        const char* caption;  // as shown
+        bool enabled;
+        bool picture;
+        int designWidth;
+    } cases[] = {
+        {1, "1", true, true, 64},    // Booth4: the file is booth4.BMP in "rooms"
+        {5, "3", true, true, 96},    // Booth6 spans one and a half places
+        {57, "17", true, true, 128}, // Rect8 spans two
+        {27, "8", true, false, 64},  // Round4: no such file, a plain table top
+        {12, "", false, true, 64},   // a plant: drawn, not choosable
+    };
+    for (const auto& c : cases) {
+        TablePlaceButton* b = place(chart, c.place);
+        EXPECT_TRUE(b->isVisibleTo(&chart)) << c.place;
+        EXPECT_EQ(b->shownCaption(), s(c.caption)) << c.place;
+        EXPECT_EQ(b->isEnabled(), c.enabled) << c.place;
+        EXPECT_EQ(b->hasPicture(), c.picture) << c.place;
+        EXPECT_EQ(ui::designRect(b).width(), c.designWidth) << c.place;
+        EXPECT_EQ(ui::designRect(b).topLeft(), SeatingChart::placeRect(c.place).topLeft()) << c.place;
+    }
+    EXPECT_FALSE(place(chart, 2)->isVisibleTo(&chart));  // an unused place
+
+    // The later of two default rooms is the one shown first.
+    ASSERT_TRUE(db.exec(s("UPDATE TABLE_ROOMS SET ") + db.quote(s("default")) + s(" = TRUE")).ok());
+    chart.loadRooms();
+    EXPECT_EQ(chart.currentRoom(), 2);
+    EXPECT_EQ(place(chart, 2)->shownCaption(), s("P1"));
+}
+
+TEST_P(SeatingChartTest, ChoosingATableGivesItsCaptionAndSeatsAndClosesTheChart)
+{
+    DEMO(db);
+    // Table 12 (place 35) keeps its caption off the button.
+    ASSERT_TRUE(db.exec(s("UPDATE TABLE_CHART_A SET show_caption = FALSE, GUESTS = 3 WHERE TABLE_ID = 35")).ok());
+    SeatingChart chart(context, nullptr, images.path());
+    chart.show();
+    QSignalSpy chosen(&chart, &SeatingChart::tableChosen);
+
+    EXPECT_EQ(place(chart, 35)->shownCaption(), QString());
+    QTest::mouseClick(place(chart, 35), Qt::LeftButton);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toString(), s("12"));
+    EXPECT_EQ(chosen.at(0).at(1).toInt(), 3);
+    EXPECT_FALSE(chart.isVisible());
+
+    // A decoration and an unused place cannot be chosen.
+    chart.show();
+    QTest::mouseClick(place(chart, 12), Qt::LeftButton);
+    chart.chooseTable(12);
+    chart.chooseTable(2);
+    EXPECT_EQ(chosen.count(), 1);
+    EXPECT_TRUE(chart.isVisible());
+
+    // Another room: its tables.
+    QTest::mouseClick(chart.btnTableGroup[1], Qt::LeftButton);
+    EXPECT_EQ(chart.currentRoom(), 2);
+    chart.chooseTable(56);
+    ASSERT_EQ(chosen.count(), 2);
+    EXPECT_EQ(chosen.at(1).at(0).toString(), s("P10"));
+    EXPECT_EQ(chosen.at(1).at(1).toInt(), 8);
+}
+
+TEST_P(SeatingChartTest, BusyMarksShowOpenChecksOfTheRoomShownAndLetTouchesThrough)
+{
+    DEMO(db);
+    addCheck(db, s("12"), false);  // Main Dining, place 35
+    addCheck(db, s("3"), false);   // Main Dining, place 5
+    addCheck(db, s("7"), true);    // settled
+    addCheck(db, s("P4"), false);  // Patio, place 8
+    SeatingChart chart(context, nullptr, images.path());
+    chart.show();
+    EXPECT_TRUE(marked(chart).empty());  // marks only on demand
+
+    QTest::mouseClick(chart.btnTableOption[3], Qt::LeftButton);
+    EXPECT_TRUE(chart.busyTablesShown());
+    EXPECT_EQ(marked(chart), (std::vector<int>{5, 35}));
+    EXPECT_EQ(mark(chart, 5)->geometry(), place(chart, 5)->rect());
+
+    // A marked table is still chosen by touching it where the mark lies.
+    const QPoint centre = place(chart, 35)->geometry().center();
+    EXPECT_EQ(chart.picFloor->childAt(centre), place(chart, 35));
+    QSignalSpy chosen(&chart, &SeatingChart::tableChosen);
+    QTest::mouseClick(place(chart, 35), Qt::LeftButton);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toString(), s("12"));
+    chart.show();
+
+    // Touching the toggle again takes the marks off.
+    QTest::mouseClick(chart.btnTableOption[3], Qt::LeftButton);
+    EXPECT_TRUE(marked(chart).empty());
+
+    // Another room releases the toggle; its own marks come with the toggle.
+    chart.setBusyTablesShown(true);
+    QTest::mouseClick(chart.btnTableGroup[1], Qt::LeftButton);
+    EXPECT_FALSE(chart.busyTablesShown());
+    EXPECT_TRUE(marked(chart).empty());
+    QTest::mouseClick(chart.btnTableOption[3], Qt::LeftButton);
+    EXPECT_EQ(marked(chart), std::vector<int>{8});
+
+    // Reload: the same room, marks off, and a check opened meanwhile counts next time.
+    addCheck(db, s("P1"), false);
+    QTest::mouseClick(chart.btnTableOption[0], Qt::LeftButton);
+    EXPECT_EQ(chart.currentRoom(), 2);
+    EXPECT_FALSE(chart.busyTablesShown());
+    EXPECT_TRUE(marked(chart).empty());
+    chart.setBusyTablesShown(true);
+    EXPECT_EQ(marked(chart), (std::vector<int>{2, 8}));
+}
+
+TEST_P(SeatingChartTest, CancelBarTabAndARoomWithoutAChart)
+{
+    DEMO(db);
+    ASSERT_TRUE(db.exec(s("UPDATE TABLE_ROOMS SET TABLE_NAME = 'NO_SUCH_TABLE' WHERE Caption = 'Patio'")).ok());
+    SeatingChart chart(context, nullptr, images.path());
+    chart.show();
+    QSignalSpy cancelled(&chart, &SeatingChart::cancelled);
+    QSignalSpy barTab(&chart, &SeatingChart::newBarTab);
+
+    QTest::mouseClick(chart.btnTableOption[1], Qt::LeftButton);
+    EXPECT_EQ(barTab.count(), 1);
+
+    QTest::mouseClick(chart.btnTableGroup[1], Qt::LeftButton);
+    for (TablePlaceButton* b : chart.imgTable) EXPECT_FALSE(b->isVisibleTo(&chart)) << b->objectName().toStdString();
+    EXPECT_TRUE(chart.tableCaption(1).isEmpty());
+
+    QTest::mouseClick(chart.btnHideMe, Qt::LeftButton);
+    EXPECT_EQ(cancelled.count(), 1);
+    EXPECT_FALSE(chart.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SeatingChartTest, tamzo::test::kEngines, tamzo::test::engineName);
+
+TEST(GuestCount, NeverBelowZeroAndNoUpperLimit)
+{
+    GuestCountPanel panel;
+    panel.show();
+    QSignalSpy changed(&panel, &GuestCountPanel::guestsChanged);
+    EXPECT_EQ(panel.lblGuests->text(), s("0"));
+    QTest::mouseClick(panel.btnGuestsDown, Qt::LeftButton);
+    EXPECT_EQ(panel.guests(), 0);
+    EXPECT_EQ(changed.count(), 0);
+
+    panel.setGuests(12);
+    QTest::mouseClick(panel.btnGuestsUp, Qt::LeftButton);
+    EXPECT_EQ(panel.guests(), 13);
+    EXPECT_EQ(panel.lblGuests->text(), s("13"));
+    QTest::mouseClick(panel.btnGuestsDown, Qt::LeftButton);
+    EXPECT_EQ(panel.lblGuests->text(), s("12"));
+    EXPECT_EQ(changed.count(), 3);
+
+    panel.setGuests(1);
+    QTest::mouseClick(panel.btnGuestsDown, Qt::LeftButton);
+    QTest::mouseClick(panel.btnGuestsDown, Qt::LeftButton);
+    EXPECT_EQ(panel.guests(), 0);
+    panel.setGuests(-3);
+    EXPECT_EQ(panel.lblGuests->text(), s("0"));
+}
+
+}  // namespace
