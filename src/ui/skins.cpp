@@ -4,6 +4,8 @@
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtGui/QPixmap>
+#include <QtGui/QPixmapCache>
 
 #include <algorithm>
 #include <map>
@@ -145,7 +147,50 @@ void paintSkin(QPainter& painter, const QRectF& rect, const QString& name)
     paintSkin(painter, rect, name, false);
 }
 
+namespace {
+
+void paintSkinDirect(QPainter& painter, const QRectF& rect, const QString& name, bool pressed);
+
+}  // namespace
+
 void paintSkin(QPainter& painter, const QRectF& rect, const QString& name, bool pressed)
+{
+    // A skin is drawn once per name, size and state and then copied: a screen
+    // of touch buttons repaints in a fraction of the time the gradients and
+    // rounded outlines take to draw.
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize size = rect.size().toSize();
+    if (size.isEmpty() || size.width() > 2000 || size.height() > 2000) {
+        paintSkinDirect(painter, rect, name, pressed);
+        return;
+    }
+    const QString key = QStringLiteral("tamzo-skin:%1:%2x%3:%4:%5")
+                            .arg(name)
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(pressed ? 1 : 0)
+                            .arg(ratio);
+    static const bool roomy = [] {
+        QPixmapCache::setCacheLimit(std::max(QPixmapCache::cacheLimit(), 64 * 1024));
+        return true;
+    }();
+    (void)roomy;
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QPixmap((QSizeF(size) * ratio).toSize());
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        paintSkinDirect(p, QRectF(QPointF(0, 0), QSizeF(size)), name, pressed);
+        p.end();
+        QPixmapCache::insert(key, picture);
+    }
+    painter.drawPixmap(rect.topLeft(), picture);
+}
+
+namespace {
+
+void paintSkinDirect(QPainter& painter, const QRectF& rect, const QString& name, bool pressed)
 {
     const auto& skins = skins_detail::table();
     const auto it = skins.find(name);
@@ -167,6 +212,8 @@ void paintSkin(QPainter& painter, const QRectF& rect, const QString& name, bool 
         break;
     }
 }
+
+}  // namespace
 
 QColor textColorOn(const QColor& fill)
 {

@@ -168,7 +168,13 @@ void TouchButton::paintEvent(QPaintEvent*)
 
     const QColor colour = !isEnabled() ? disabledColor_ : (pushed ? touchedColor_ : textColor_);
     painter.setPen(colour);
-    painter.setFont(touchbutton_detail::fittingFont(font(), shown, content));
+    if (shown != fittedText_ || content.size() != fittedRect_.size() || font() != fittedBase_) {
+        fittedText_ = shown;
+        fittedRect_ = content;
+        fittedBase_ = font();
+        fitted_ = touchbutton_detail::fittingFont(font(), shown, content);
+    }
+    painter.setFont(fitted_);
     painter.drawText(content, touchbutton_detail::kTextFlags, shown);
 }
 

@@ -65,6 +65,11 @@ private:
     QColor touchedColor_{Qt::white};
     QColor disabledColor_{0x9a, 0x9a, 0x9a};
     bool descriptiveName_ = false;
+    // The caption's fitted font, kept while caption, font and size stay.
+    mutable QString fittedText_;
+    mutable QRect fittedRect_;
+    mutable QFont fittedBase_;
+    mutable QFont fitted_;
 };
 
 }  // namespace tamzo::ui

@@ -1,5 +1,8 @@
 #include "ui/widgets.h"
 
+#include <QtGui/QPixmap>
+#include <QtGui/QPixmapCache>
+
 #include "ui/design.h"
 #include "ui/skins.h"
 
@@ -129,12 +132,36 @@ void Panel::showOver()
 
 void Panel::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    // Drawn once per size and colour, then copied (panels repaint under every
+    // touch on the buttons they hold).
+    const double ratio = devicePixelRatioF();
     const double radius = std::max(3.0, 6.0 * scaleOf(this));
-    painter.setPen(QPen(fill_.darker(fill_.lightness() > 128 ? 140 : 160), 1.0));
-    painter.setBrush(fill_);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    const QString key = QStringLiteral("tamzo-panel:%1x%2:%3:%4:%5")
+                            .arg(width())
+                            .arg(height())
+                            .arg(fill_.rgba())
+                            .arg(radius)
+                            .arg(ratio);
+    static const bool roomy = [] {
+        QPixmapCache::setCacheLimit(std::max(QPixmapCache::cacheLimit(), 64 * 1024));
+        return true;
+    }();
+    (void)roomy;
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QPixmap((QSizeF(size()) * ratio).toSize());
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QPen(fill_.darker(fill_.lightness() > 128 ? 140 : 160), 1.0));
+        p.setBrush(fill_);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        p.end();
+        QPixmapCache::insert(key, picture);
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, picture);
 }
 
 // ---------------------------------------------------------------- Label
