@@ -2,7 +2,7 @@
 # Starts TAMZO under Xvfb with the demo restaurant, works it as a person would
 # (touches on the screen) and saves screenshots: the splash, the sign-in screen
 # signed out and signed in, the time clock's three panels, and TamzoSetup's
-# four tabs. Usage: scripts/screenshots.sh [OUTPUT_FOLDER]  (default build/screenshots)
+# four tabs, the order screen's panels and the open-price item window. Usage: scripts/screenshots.sh [OUTPUT_FOLDER]  (default build/screenshots)
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/scripts/deps.sh"
@@ -92,4 +92,12 @@ for x in 56 140 238 350; do
   shot "1${n}-setup-tab-$n" 0.5
   n=$((n + 1))
 done
+kill "${pids[-1]}" 2>/dev/null || true
+
+# The order screen's panels and the open-price item window, drawn by the
+# screen tests from the demo restaurant (modifier pages, instructions, the
+# drink rule, order details, both panels of the open-price window).
+export TAMZO_SCREENSHOTS="$out"
+QT_QPA_PLATFORM=offscreen "$build/tests/orders_ui/tamzo_orders_ui_tests" --gtest_filter='*Screenshots/SQLite' >/dev/null
+QT_QPA_PLATFORM=offscreen "$build/tests/orders_misc/tamzo_orders_misc_tests" --gtest_filter='*TextKeys/SQLite' >/dev/null
 echo "Screenshots in $out"
