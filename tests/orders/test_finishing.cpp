@@ -248,7 +248,7 @@ TEST_P(Finishing, RecalledCheckRewritten)
     const QDateTime later = QDateTime::currentDateTime().addSecs(60);
     // Another type on the screen does not change the stored one.
     again.orderType = QStringLiteral("BAR TAB");
-    const StoredCheckOutcome out = rewriteRecalledCheck(db, first.checkId, checkStamp(db, first.checkId),
+    const StoredCheckOutcome out = rewriteRecalledCheck(db, first.checkId, readCheckStamp(db, first.checkId),
                                                         header(again, 30003, later), again.lines());
     ASSERT_TRUE(out.ok()) << out.message.toStdString();
     EXPECT_EQ(lineTexts(db, first.checkId),
@@ -284,7 +284,7 @@ TEST_P(Finishing, TwoTerminalsExtendingOneCheckLoseNothing)
     // modifier; both finish within the same second.
     GuestCheck t1 = recalled(db, id);
     GuestCheck t2 = recalled(db, id);
-    const std::optional<QDateTime> stamp = checkStamp(db, id);
+    const CheckStamp stamp = readCheckStamp(db, id);
     t1.add_guest_check_line(QStringLiteral("REGULAR"), QStringLiteral("Fries"), cents(300), cents(25), {.itemId = 9});
     t2.add_guest_check_line(QStringLiteral("REGULAR"), QStringLiteral("Shake"), cents(400), cents(33), {.itemId = 10});
     t2.add_guest_check_line(QStringLiteral("REGULAR"), QStringLiteral(" - Chocolate"), {}, {},
@@ -308,7 +308,7 @@ TEST_P(Finishing, TwoTerminalsExtendingOneCheckLoseNothing)
     EXPECT_EQ(merged.line(5).color, LineColor::New);
     EXPECT_EQ(merged.line(6).boundItem, QStringLiteral("6"));
     const StoredCheckOutcome second =
-        rewriteRecalledCheck(db2, id, checkStamp(db2, id), header(merged, 20003, now), merged.lines());
+        rewriteRecalledCheck(db2, id, readCheckStamp(db2, id), header(merged, 20003, now), merged.lines());
     ASSERT_TRUE(second.ok()) << second.message.toStdString();
     EXPECT_EQ(lineTexts(db, id),
               (QStringList{QStringLiteral("Burger"), QStringLiteral(" - Bacon"), QStringLiteral(" - No Onions"),
@@ -317,7 +317,7 @@ TEST_P(Finishing, TwoTerminalsExtendingOneCheckLoseNothing)
 
     // A check that is gone is reported as such.
     exec(db, QStringLiteral("DELETE FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {id});
-    EXPECT_EQ(rewriteRecalledCheck(db, id, checkStamp(db, id), header(merged), merged.lines()).kind,
+    EXPECT_EQ(rewriteRecalledCheck(db, id, readCheckStamp(db, id), header(merged), merged.lines()).kind,
               StoredCheckOutcome::Kind::Missing);
 }
 

@@ -170,52 +170,38 @@ StoredCheckOutcome storeNewCheck(db::Database& db, const CheckHeader& header, co
     return out;
 }
 
-std::optional<QDateTime> checkStamp(db::Database& db, qint64 checkId)
-{
-    const db::Result r =
-        db.query(QStringLiteral("SELECT LAST_UPDATE FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {checkId});
-    if (!r.ok() || r.empty() || r.first()->isNull(u"LAST_UPDATE")) return std::nullopt;
-    return r.first()->dateTime(u"LAST_UPDATE");
-}
-
-StoredCheckOutcome rewriteRecalledCheck(db::Database& db, qint64 checkId, const std::optional<QDateTime>& expectedStamp,
+StoredCheckOutcome rewriteRecalledCheck(db::Database& db, qint64 checkId, const CheckStamp& expectedStamp,
                                         const CheckHeader& header, const CheckLines& lines)
 {
     StoredCheckOutcome out;
     out.checkId = checkId;
     out.kind = StoredCheckOutcome::Kind::Failed;
-    const QDateTime stamp = nextStamp(expectedStamp, header.now);
     const db::Status status = db.transaction([&](db::Database& d) {
-        // Only the check as it was recalled may be rewritten: the update
-        // matches the stamp it was read with, so of two terminals that
-        // recalled the same check the second to finish finds it changed.
-        QString sql = QStringLiteral(
-            "UPDATE GUEST_CHECK_MASTER SET DATE = ?, USER_ID = ?, CUSTOMER_ID = ?, SUB_TOTAL = ?, GUESTS = ?, TAX = ?, "
-            "TRANSACTION_TYPE = ?, LAST_UPDATE = ? WHERE CHECK_ID = ? AND ");
-        db::Params params = {header.now,
-                             header.userId,
-                             header.customerId,
-                             money(lines.totals().subtotal.roundedToCent()),
-                             header.guests,
-                             money(lines.totals().tax.roundedToCent()),
-                             QStringLiteral(" "),
-                             stamp,
-                             checkId};
-        if (expectedStamp && expectedStamp->isValid()) {
-            sql += QStringLiteral("LAST_UPDATE = ?");
-            params.push_back(*expectedStamp);
-        } else {
-            sql += QStringLiteral("LAST_UPDATE IS NULL");
-        }
-        const db::ExecResult updated = d.exec(sql, params);
-        if (!updated.ok()) {
-            out.message = updated.status.message;
+        // Only the check as it was recalled may be rewritten. The stamp is
+        // read with the row locked (SQLite's writer holds the database from
+        // the start of the transaction), so nobody changes it in between.
+        const CheckStamp now = readCheckStamp(d, checkId, true);
+        if (now.isEmpty()) {
+            out.kind = StoredCheckOutcome::Kind::Missing;
             return false;
         }
-        if (updated.rowsAffected != 1) {
-            const db::Result exists =
-                d.query(QStringLiteral("SELECT CHECK_ID FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {checkId});
-            out.kind = exists.ok() && exists.empty() ? StoredCheckOutcome::Kind::Missing : StoredCheckOutcome::Kind::Changed;
+        if (now != expectedStamp) {
+            out.kind = StoredCheckOutcome::Kind::Changed;
+            return false;
+        }
+        const db::Result previous =
+            d.query(QStringLiteral("SELECT LAST_UPDATE FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {checkId});
+        std::optional<QDateTime> before;
+        if (previous.ok() && !previous.empty() && !previous.first()->isNull(u"LAST_UPDATE"))
+            before = previous.first()->dateTime(u"LAST_UPDATE");
+        out.stamp = nextStamp(before, header.now);
+        const db::ExecResult updated = d.exec(
+            QStringLiteral("UPDATE GUEST_CHECK_MASTER SET DATE = ?, USER_ID = ?, CUSTOMER_ID = ?, SUB_TOTAL = ?, GUESTS = ?, "
+                           "TAX = ?, TRANSACTION_TYPE = ?, LAST_UPDATE = ? WHERE CHECK_ID = ?"),
+            {header.now, header.userId, header.customerId, money(lines.totals().subtotal.roundedToCent()), header.guests,
+             money(lines.totals().tax.roundedToCent()), QStringLiteral(" "), out.stamp, checkId});
+        if (!updated.ok()) {
+            out.message = updated.status.message;
             return false;
         }
         const db::ExecResult removed =
@@ -229,7 +215,6 @@ StoredCheckOutcome rewriteRecalledCheck(db::Database& db, qint64 checkId, const 
     });
     if (status.ok) {
         out.kind = StoredCheckOutcome::Kind::Stored;
-        out.stamp = stamp;
     } else if (out.kind == StoredCheckOutcome::Kind::Failed && out.message.isEmpty()) {
         out.message = status.message;
     }

@@ -8,6 +8,7 @@
 #include "core/money.h"
 #include "orders/service/guestcheck.h"
 #include "orders/service/menu.h"
+#include "orders/service/openchecks.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
@@ -64,15 +65,13 @@ struct StoredCheckOutcome {
 StoredCheckOutcome storeNewCheck(db::Database& db, const CheckHeader& header, const CheckLines& lines);
 
 // Rewrites recalled check checkId: the master row's date, user, customer,
-// totals and guests, all its line rows again (each with CHECK_TIME = now) and
-// the log row, all or nothing. expectedStamp is LAST_UPDATE as it was when
-// the check was recalled: when another terminal rewrote the check since, the
-// rewrite is refused (Changed) and nothing is touched.
-StoredCheckOutcome rewriteRecalledCheck(db::Database& db, qint64 checkId, const std::optional<QDateTime>& expectedStamp,
+// totals, guests and LAST_UPDATE, all its line rows again (each with
+// CHECK_TIME = now) and the log row, all or nothing. expectedStamp is the
+// check's stamp as it was recalled (StoredCheck::stamp): when anything of the
+// check changed since (another terminal finished it again, settled, voided
+// or split it), the rewrite is refused (Changed) and nothing is touched.
+StoredCheckOutcome rewriteRecalledCheck(db::Database& db, qint64 checkId, const CheckStamp& expectedStamp,
                                         const CheckHeader& header, const CheckLines& lines);
-
-// LAST_UPDATE of a check: absent when the check has none or does not exist.
-std::optional<QDateTime> checkStamp(db::Database& db, qint64 checkId);
 
 // The lines of a recalled check that changed on another terminal: the stored
 // lines as they are now, then this terminal's new (not stored) lines, whose
