@@ -1,0 +1,85 @@
+#pragma once
+// The reprint screen's data without its widgets: the seven filters over every
+// stored check (open and settled), pages of five, the check-number field of
+// its keypad, and a check's details as the screen shows them before printing.
+
+#include "core/db/database.h"
+#include "core/money.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace tamzo::receipts {
+
+inline constexpr int kReprintFilterCount = 7;  // btnQuery(0) … btnQuery(6)
+inline constexpr int kReprintChecksAPage = 5;  // rows 1 … 5
+
+// One filter button: its caption and the filter it lists with.
+struct ReprintFilter {
+    QString caption;     // "ALL CHECKS", "DINE IN", …, "MY ORDERS"
+    QString filterText;  // "ALL_CHECKS", "DINE IN", …, "MY-ORDERS"
+};
+// The seven filters in button order (index = btnQuery's index).
+const std::array<ReprintFilter, kReprintFilterCount>& reprintFilters();
+
+// One listed check: the check both buttons of the row carry and the caption
+// of its details button, "Order ID: <id> -- Entered On: <date>", a line
+// break, " Subtotal: <money> + Tax: <money>  =   Total: <money>".
+struct ReprintRow {
+    qint64 checkId = 0;
+    QString caption;
+};
+
+struct ReprintPage {
+    int checkCount = 0;  // checks the filter finds
+    int page = 1;        // the page shown, within 1 … pageCount
+    int pageCount = 1;
+    QString pageLabel = QStringLiteral("Page 1 Of 1");  // lblOpenChecksPage
+    std::vector<ReprintRow> rows;  // at most five
+};
+
+// The number of pages for a number of checks: five a page, at least one.
+int reprintPageCount(int checkCount);
+// The checks of filter button `filter` (0 to 6), open and settled, in check
+// number order; "MY-ORDERS" lists the checks of userId. The page is kept
+// within 1 … the page count. An unknown filter lists nothing.
+ReprintPage listReprintChecks(db::Database& db, int filter, int page, qint64 userId);
+// The caption of a listed check.
+QString reprintCheckCaption(qint64 checkId, const QDateTime& date, Money subtotal, Money tax);
+// DATE as the list writes it: "3/14/2024 6:05:12 PM".
+QString reprintDateText(const QDateTime& date);
+
+// The check-number field of the keypad.
+namespace reprintField {
+// A digit is appended while the field holds at most five characters.
+QString appendDigit(const QString& field, int digit);
+// The last character goes when the field reads as a number of at least 1.
+QString backspace(const QString& field);
+// The check the field names: nullopt when it holds no number.
+std::optional<qint64> checkId(const QString& field);
+}  // namespace reprintField
+
+// A stored check as the details panel shows it.
+struct ReprintDetails {
+    qint64 checkId = 0;
+    QDateTime date;
+    QString table;       // TABLE_STRING (empty when null)
+    QString guests;      // GUESTS as text (empty when null)
+    QString orderType;   // ORDER_TYPE
+    QString serverName;  // "First L."; empty when the server is not on file
+    Money subtotal;
+    Money tax;
+    // ITEM_NAME and PRICE of each line, in the order they were written.
+    std::vector<std::pair<QString, Money>> lines;
+
+    Money total() const { return subtotal + tax; }
+};
+// nullopt when the check is not in GUEST_CHECK_MASTER.
+std::optional<ReprintDetails> readReprintDetails(db::Database& db, qint64 checkId);
+
+}  // namespace tamzo::receipts
