@@ -313,7 +313,6 @@ void SeatingChart::showRoom(int room)
 
 void SeatingChart::roomTouched(int room)
 {
-    namespace d = seatingchart_detail;
     setUpdatesEnabled(false);
     {
         const QSignalBlocker block(btnTableOption[3]);
@@ -389,9 +388,11 @@ QString SeatingChart::currentChart() const
 
 void SeatingChart::clearBusyMarks()
 {
-    for (TableInUseMark* mark : picTableInUse) {
+    for (int n = 1; n <= kTablePlaces; ++n) {
+        TableInUseMark* mark = picTableInUse[static_cast<size_t>(n - 1)];
         mark->setBusyPicture(false);
         mark->hide();
+        imgTable[static_cast<size_t>(n - 1)]->setAccessibleDescription(QString());
     }
 }
 
@@ -402,6 +403,7 @@ void SeatingChart::get_active_tables()
         mark->setBusyPicture(true);
         mark->show();
         mark->raise();
+        imgTable[static_cast<size_t>(place - 1)]->setAccessibleDescription(QStringLiteral("In use"));
     }
 }
 

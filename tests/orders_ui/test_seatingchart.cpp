@@ -168,6 +168,7 @@ TEST_P(SeatingChartTest, BusyMarksShowOpenChecksOfTheRoomShownAndLetTouchesThrou
     EXPECT_TRUE(chart.busyTablesShown());
     EXPECT_EQ(marked(chart), (std::vector<int>{5, 35}));
     EXPECT_EQ(mark(chart, 5)->geometry(), place(chart, 5)->rect());
+    EXPECT_EQ(place(chart, 35)->accessibleDescription(), s("In use"));
 
     // A marked table is still chosen by touching it where the mark lies.
     const QPoint centre = place(chart, 35)->geometry().center();
@@ -181,6 +182,7 @@ TEST_P(SeatingChartTest, BusyMarksShowOpenChecksOfTheRoomShownAndLetTouchesThrou
     // Touching the toggle again takes the marks off.
     QTest::mouseClick(chart.btnTableOption[3], Qt::LeftButton);
     EXPECT_TRUE(marked(chart).empty());
+    EXPECT_TRUE(place(chart, 35)->accessibleDescription().isEmpty());
 
     // Another room releases the toggle; its own marks come with the toggle.
     chart.setBusyTablesShown(true);
