@@ -1,6 +1,12 @@
 #include "orders/frmmenu.h"
 
 #include "orders/frmmisc.h"
+#include "orders/service/finishing.h"
+#include "orders/service/tickets.h"
+#include "receipts/service/guestcheckprint.h"
+#include "core/logs.h"
+
+#include <QtCore/QLocale>
 #include "ui/skins.h"
 
 #include <QtCore/QDateTime>
@@ -109,27 +115,38 @@ frmMenu::frmMenu(AppContext& context, QWidget* parent) : ui::Screen(parent), con
     buildInstructionPanel();
     buildNotices();
 
-    // Panels of the screens still to come: the seating chart with its 72
-    // table places and busy overlays, the bar and the open-check list.
-    auto later = [&](ui::Panel*& p, const char* name) {
-        p = new ui::Panel(this);
-        p->setObjectName(QString::fromLatin1(name));
-        p->hide();
-        ui::place(p, 200, 150, 400, 300);
-    };
-    later(picTables, "picTables");
-    later(picBarLounge, "picBarLounge");
-    later(picMenuEdit, "picMenuEdit");
-    for (int i = 0; i < 72; ++i) {
-        auto* t = new ui::TouchButton(QString(), picTables);
-        t->setObjectName(QStringLiteral("imgTable_%1").arg(i + 1));
-        ui::place(t, 8 + (i % 12) * 64, 8 + (i / 12) * 64, 60, 60, 9);
-        imgTable[static_cast<size_t>(i)] = t;
-        auto* busy = new QWidget(picTables);
-        busy->setObjectName(QStringLiteral("picTableInUse_%1").arg(i + 1));
-        busy->hide();
-        picTableInUse[static_cast<size_t>(i)] = busy;
-    }
+    // The seating chart and the open-check list open over the whole screen.
+    picTables = new SeatingChart(context_, this);
+    picTables->setObjectName(QStringLiteral("picTables"));
+    picTables->hide();
+    connect(picTables, &SeatingChart::tableChosen, this, &frmMenu::tableChosen);
+    connect(picTables, &SeatingChart::cancelled, this, &frmMenu::cancelOrder);
+    connect(picTables, &SeatingChart::newBarTab, this, [this] {
+        ui::showMessage(this, QStringLiteral("Bar tabs open from the bar screen, which comes in a later version of TAMZO."),
+                        QStringLiteral("TAMZO"), ui::MessageIcon::Information);
+    });
+    picMenuEdit = new OpenCheckList(context_, this);
+    picMenuEdit->hide();
+    connect(picMenuEdit, &OpenCheckList::recallRequested, this, [this](qint64 id) {
+        if (recallCheck(id)) {
+            VERIFY_REQUIRED_CATEGORY();
+            picMenuEdit->hide();
+        } else {
+            picMenuEdit->showNotFound();
+        }
+    });
+    connect(picMenuEdit, &OpenCheckList::cancelled, this, &frmMenu::cancelOrder);
+    connect(picMenuEdit, &OpenCheckList::detailsShown, this, [this](qint64, int guests, qint64 customerId) {
+        check_.guests = guests;
+        picGuests->setGuests(guests);
+        if (const std::optional<QString> name = generalCustomerName(customerId)) check_.orderInfo.customerName = *name;
+    });
+    picMenuEdit->btnQuery[0]->press();
+
+    // The bar comes with its own screen later.
+    picBarLounge = new ui::Panel(this);
+    picBarLounge->setObjectName(QStringLiteral("picBarLounge"));
+    picBarLounge->hide();
     lvPizza = new ui::GuestCheckList(this);
     lvPizza->setObjectName(QStringLiteral("lvPizza"));
     lvPizza->hide();
@@ -138,6 +155,13 @@ frmMenu::frmMenu(AppContext& context, QWidget* parent) : ui::Screen(parent), con
     // Created hidden: the item area waits for a new order.
     prefs_ = readMenuPreferences(context_.database());
     if (prefs_) current_category_ = prefs_->forceCategory;
+    // The guest check prints when an order is finished unless the print
+    // button is released; PRINT_CHECK_BUTTON says how it starts.
+    {
+        const db::Result r = context_.database().query(QStringLiteral("SELECT PRINT_CHECK_BUTTON FROM PREFERENCES ORDER BY ID ASC"));
+        const bool printButton = r.ok() && !r.empty() && r.first()->yesNo(u"PRINT_CHECK_BUTTON", false);
+        btnDontPrint->setChecked(!printButton);
+    }
     pBoxMenuItems->hide();
     showCheck();
 }
@@ -151,6 +175,12 @@ void frmMenu::buildCheckColumn()
     guestcheck->setAccessibleName(QStringLiteral("Guest check"));
     ui::place(guestcheck, 6, 6, 252, 322, 12);
     guestcheck->setVisibleColumnWidthsTwips(2450, 1080);
+    // A dine-in order shows its guest count under the list.
+    picGuests = new GuestCountPanel(picMain);
+    picGuests->setObjectName(QStringLiteral("picGuests"));
+    ui::place(picGuests, 1, 270, GuestCountPanel::kDesignWidth, GuestCountPanel::kDesignHeight);
+    picGuests->hide();
+    connect(picGuests, &GuestCountPanel::guestsChanged, this, [this](int guests) { check_.guests = guests; });
     guestcheck->installEventFilter(this);
     connect(guestcheck, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item, int) { listTouched(guestcheck->indexOfTopLevelItem(item)); });
@@ -220,14 +250,19 @@ void frmMenu::buildMenuArea()
     pBoxMenuItems = panel(picMain, QStringLiteral("pBoxMenuItems"), QRect(264, 4, 530, 370), QColor(0, 0, 0, 0));
     lblOrderType = label(pBoxMenuItems, QStringLiteral("lblOrderType"), QString(), QRect(0, 0, 196, 26), 15, true);
     setTextColour(lblOrderType, Qt::white);
-    lblorderOptions = label(picMain, QStringLiteral("lblorderOptions"), QString(), QRect(264, 30, 196, 20), 11, false);
+    lblTable = label(pBoxMenuItems, QStringLiteral("lblTable"), QString(), QRect(0, 26, 88, 20), 11, true);
+    setTextColour(lblTable, kMuted);
+    lblorderOptions = label(picMain, QStringLiteral("lblorderOptions"), QString(), QRect(354, 30, 106, 20), 11, false);
     setTextColour(lblorderOptions, kNotice);
-    btnOrderInfo = button(pBoxMenuItems, QStringLiteral("btnOrderInfo"), QStringLiteral("ORDER INFO"), QRect(200, 0, 106, 46),
-                          11, "START_BLUE_2", "START_2_DOWN");
+    btnOrderInfo = button(pBoxMenuItems, QStringLiteral("btnOrderInfo"), QStringLiteral("ORDER INFO"), QRect(200, 0, 80, 46),
+                          10, "START_BLUE_2", "START_2_DOWN");
     btnItemOptions = button(pBoxMenuItems, QStringLiteral("btnItemOptions"), QStringLiteral("ITEM OPTIONS"),
-                            QRect(310, 0, 108, 46), 11, "START_PURPLE_2", "START_2_DOWN");
+                            QRect(284, 0, 80, 46), 10, "START_PURPLE_2", "START_2_DOWN");
     btnOrderOptions = button(pBoxMenuItems, QStringLiteral("btnOrderOptions"), QStringLiteral("ORDER OPTIONS"),
-                             QRect(422, 0, 108, 46), 11, "START_PURPLE_2", "START_2_DOWN");
+                             QRect(368, 0, 80, 46), 10, "START_PURPLE_2", "START_2_DOWN");
+    btnChangeOrderType = button(pBoxMenuItems, QStringLiteral("btnChangeOrderType_0"), QStringLiteral("ORDER TYPE"),
+                                QRect(452, 0, 78, 46), 10, "START_BLUE_2", "START_2_DOWN");
+    connect(btnChangeOrderType, &QAbstractButton::clicked, this, &frmMenu::changeOrderType);
     connect(btnOrderInfo, &QAbstractButton::clicked, this, &frmMenu::showOrderInfo);
     connect(btnItemOptions, &QAbstractButton::clicked, this, [this] { openInstructions(InstructionList::Item); });
     connect(btnOrderOptions, &QAbstractButton::clicked, this, [this] { openInstructions(InstructionList::Order); });
@@ -269,12 +304,18 @@ void frmMenu::buildMenuArea()
         connect(b, &QAbstractButton::clicked, this, [this, i] { categoryTouched(i + 1); });
     }
 
-    btnMisc = button(picMain, QStringLiteral("btnMisc"), QStringLiteral("MISC"), QRect(264, 530, 124, 64), 15, "START_BLUE_2",
+    btnMisc = button(picMain, QStringLiteral("btnMisc"), QStringLiteral("MISC"), QRect(264, 530, 100, 64), 15, "START_BLUE_2",
                      "START_2_DOWN");
-    btnOrderToGo = button(picMain, QStringLiteral("btnOrderToGo"), QStringLiteral("TAKE OUT"), QRect(394, 530, 124, 64), 14,
+    btnOrderToGo = button(picMain, QStringLiteral("btnOrderToGo"), QStringLiteral("TAKE OUT"), QRect(370, 530, 100, 64), 13,
                           "CATEGORY_BUTTON_YELLOW", "CATEGORY_BUTTON_ORANGE", ui::palette::text);
     btnOrderToGo->setToggle(true);
-    btnFinishOrder = button(picMain, QStringLiteral("btnFinishOrder"), QStringLiteral("FINISH ORDER"), QRect(524, 530, 270, 64),
+    // Down: the guest check is not printed when the order is finished.
+    btnDontPrint = button(picMain, QStringLiteral("btnDontPrint"), QStringLiteral("PRINT CHECK"), QRect(476, 530, 100, 64), 12,
+                          "CATEGORY_BUTTON_GRAY", "CATEGORY_BUTTON_GRAY_MEDIUM");
+    btnDontPrint->setToggle(true);
+    connect(btnDontPrint, &QAbstractButton::toggled, this,
+            [this](bool down) { btnDontPrint->setCaption(down ? QStringLiteral("NO CHECK") : QStringLiteral("PRINT CHECK")); });
+    btnFinishOrder = button(picMain, QStringLiteral("btnFinishOrder"), QStringLiteral("FINISH ORDER"), QRect(582, 530, 212, 64),
                             18, "START_GREEN_2", "START_2_DOWN");
     connect(btnMisc, &QAbstractButton::clicked, this, [this] {
         auto* misc = new frmMisc(context_, check_, this);
@@ -526,6 +567,11 @@ void frmMenu::reset_all_controls()
                        static_cast<QWidget*>(pBoxOrderPreferences), static_cast<QWidget*>(pboxNoDrinks),
                        static_cast<QWidget*>(picDeleteError)})
         w->hide();
+    picMenuEdit->hideOverlays();
+    showGuests(false);
+    lblTable->clear();
+    picGuests->setGuests(0);
+    recalledStamp_.clear();
     lblOrderType->clear();
     ToGoButton->hide();
     ToGoButton->setEnabled(true);
@@ -546,9 +592,16 @@ void frmMenu::startOrder(int startButton, const QString& caption, const QString&
     lblOrderType->setText(check_.orderType);
     if (startButton == 1) check_.orderInfo = GuestCheck::newCheckInfo(serverName.section(u' ', 0, 0),
                                                                       serverName.section(u' ', 1), QDateTime::currentDateTime());
-    // Dine-in and quick serve go straight to the menu; delivery and the bar
-    // start on an empty item area until a category is touched.
-    if (startButton == 1 || startButton == 2) VERIFY_REQUIRED_CATEGORY();
+    // Dine-in starts at the seating chart (the menu follows the table);
+    // quick serve goes straight to the menu; delivery and the bar start on an
+    // empty item area until a category is touched.
+    if (startButton == 1) {
+        showGuests(true);
+        picTables->reload();
+        picTables->showOver();
+    } else if (startButton == 2) {
+        VERIFY_REQUIRED_CATEGORY();
+    }
     showScreen();
     raise();
     activateWindow();
@@ -559,14 +612,264 @@ void frmMenu::cancelOrder()
     check_.cancelOrder();
     ToGoButton->hide();
     ToGoButton->setEnabled(true);
+    picTables->hide();
+    picMenuEdit->hide();
     hide();
     emit orderCancelled();
 }
 
+void frmMenu::startRecall()
+{
+    context_.menu_edit_mode = QStringLiteral("MENU_EDIT");
+    reset_all_controls();
+    check_.startChoosingCheck();
+    picMenuEdit->get_all_checks(QStringLiteral("ALL_CHECKS"));
+    lblOrderType->setText(QStringLiteral("RECALL GUEST CHECK"));
+    showGuests(true);
+    picMenuEdit->showKeypadField();
+    picMenuEdit->showOver();
+    showScreen();
+    raise();
+    activateWindow();
+}
+
+bool frmMenu::recallCheck(qint64 checkId)
+{
+    db::Database& db = context_.database();
+    const std::optional<StoredCheck> stored = readStoredCheck(db, checkId);
+    if (!stored) return false;
+    const QString forceCategory = prefs_ ? prefs_->forceCategory : QString();
+    check_.loadStoredLines(stored->lines, forcedDrinkTest(db, forceCategory));
+    check_.setCheckId(stored->checkId);
+    check_.orderType = stored->orderType;
+    if (stored->table) check_.table = *stored->table;
+    check_.guests = stored->guests;
+    check_.order_customer_id = stored->customerId;
+    recalledStamp_ = stored->stamp;
+    OrderInfo& info = check_.orderInfo;
+    info.checkId = stored->checkIdText();
+    info.startTime = QLocale().toString(stored->date, QLocale::ShortFormat);
+    info.orderType = stored->orderType;
+    info.serverName = stored->serverName();
+    info.discount = QStringLiteral("$0.00");
+    if (const std::optional<QString> name = generalCustomerName(stored->customerId)) info.customerName = *name;
+    lblOrderType->setText(check_.orderType);
+    lblTable->setText(check_.table);
+    picGuests->setGuests(check_.guests);
+    picTables->hide();
+    showCheck();
+    return true;
+}
+
+void frmMenu::tableChosen(const QString& caption, int guests)
+{
+    check_.table = caption;
+    check_.guests = guests;
+    lblTable->setText(caption);
+    picGuests->setGuests(guests);
+    picTables->hide();
+    VERIFY_REQUIRED_CATEGORY();
+}
+
+void frmMenu::showGuests(bool on)
+{
+    picGuests->setVisible(on);
+    lblTable->setVisible(on);
+    ui::place(guestcheck, 6, 6, 252, on ? 260 : 322, 12);
+}
+
+void frmMenu::changeOrderType()
+{
+    if (const std::optional<QString> next = nextOrderType(context_.database(), check_.orderType)) {
+        check_.orderType = *next;
+        lblOrderType->setText(*next);
+    }
+}
+
+// ---- finishing -----------------------------------------------------------------------
+
+bool frmMenu::drinkRuleStopsFinishing()
+{
+    if (check_.take_out_order || !prefs_ || !prefs_->forceDrinks || check_.drink_count >= check_.guests) return false;
+    pboxNoDrinks->showOver();
+    pboxNoDrinks2->show();
+    pboxNoDrinks3->show();
+    return true;
+}
+
+void frmMenu::enterFinishing()
+{
+    check_.beginFinishing();
+    btnFinishOrder->setEnabled(false);
+    setUpdatesEnabled(false);
+    setEnabled(false);
+}
+
+void frmMenu::leaveFinishing(bool quickServe)
+{
+    setEnabled(true);
+    btnFinishOrder->setEnabled(true);
+    ToGoButton->hide();
+    ToGoButton->setEnabled(true);
+    check_.endFinishing(quickServe);
+    reset_all_controls();
+    if (quickServe) {
+        context_.menu_edit_mode = QStringLiteral("NEW_GUESTCHECK");
+        check_.orderType = QStringLiteral("QUICK SERVE");
+        lblOrderType->setText(check_.orderType);
+    } else {
+        hide();
+    }
+    setUpdatesEnabled(true);
+}
+
+void frmMenu::printFinished(qint64 checkId, bool guestCheck)
+{
+    if (!printing_) return;
+    db::Database& db = context_.database();
+    if (guestCheck) receipts::print_guest_check(db, *printing_, checkId);
+    // Only lines not sent before reach the kitchen: a recalled check's stored
+    // lines are skipped by the tickets.
+    TicketOrder order = ticketOrderOf(check_, btnOrderToGo->isChecked(), context_.current_user_id, QDateTime::currentDateTime());
+    order.checkIdText = QString::number(checkId);
+    print_kitchen_tickets(db, *printing_, check_.lines(), order);
+}
+
 void frmMenu::finishOrder()
 {
-    ui::showMessage(this, QStringLiteral("Finishing an order comes in a later version of TAMZO.\rThe guest check stays as it is."),
-                    QStringLiteral("TAMZO"), ui::MessageIcon::Information);
+    const bool quickServe = check_.orderType == u"QUICK SERVE";
+    const bool recalled = context_.menu_edit_mode == u"MENU_EDIT" && check_.checkId() > 0;
+    if (recalled) {
+        finishRecalledCheck(quickServe);
+    } else {
+        finishNewCheck(quickServe);
+    }
+}
+
+namespace {
+
+QString terminalIdOf(const AppContext& context)
+{
+    return context.config().readText(QStringLiteral("Software\\KELDO\\TAMZOPOS\\POS\\CONFIG"), QStringLiteral("TOUCH SCREEN ID"),
+                                      QString());
+}
+
+}  // namespace
+
+void frmMenu::finishNewCheck(bool quickServe)
+{
+    db::Database& db = context_.database();
+    if (!quickServe && drinkRuleStopsFinishing()) return;
+    if (check_.lines().isEmpty()) return;
+    // The order type's surcharge joins the check before it is stored; quick
+    // serve has none.
+    std::optional<int> surcharge;
+    if (!quickServe)
+        if (const std::optional<LineRequest> line = surchargeLine(db, check_.orderType, check_.totals().subtotal))
+            surcharge = addLine(check_, *line);
+    enterFinishing();
+    const StoredCheckOutcome stored =
+        storeNewCheck(db, headerOf(check_, context_.current_user_id, terminalIdOf(context_), QDateTime::currentDateTime()),
+                      check_.lines());
+    if (!stored.ok()) {
+        // Nothing was written: the order stays on the screen as it was, to be
+        // finished again.
+        if (surcharge) check_.removeLine(*surcharge);
+        setEnabled(true);
+        btnFinishOrder->setEnabled(true);
+        check_.finishing_order = false;
+        setUpdatesEnabled(true);
+        showCheck();
+        log_error(context_, QStringLiteral("FR_ME#0101"), QStringLiteral("The order could not be stored"), stored.message);
+        ui::showMessage(this,
+                        QStringLiteral("The order could not be stored, so nothing was sent to the kitchen.\r"
+                                       "It is still on the screen: touch FINISH ORDER to try again.\r\r%1")
+                            .arg(stored.message),
+                        QStringLiteral("TAMZO"), ui::MessageIcon::Warning);
+        return;
+    }
+    check_.setCheckId(stored.checkId);
+    context_.current_check_id = stored.checkId;
+    printFinished(stored.checkId, !btnDontPrint->isChecked());
+    leaveFinishing(quickServe);
+    if (quickServe) {
+        VERIFY_REQUIRED_CATEGORY();
+        openQuickPay(stored.checkId);
+    } else {
+        emit orderFinished(stored.checkId);
+    }
+}
+
+void frmMenu::finishRecalledCheck(bool quickServe)
+{
+    db::Database& db = context_.database();
+    if (!quickServe && drinkRuleStopsFinishing()) return;
+    if (check_.lines().isEmpty()) return;
+    const qint64 checkId = check_.checkId();
+    enterFinishing();
+    const StoredCheckOutcome stored =
+        rewriteRecalledCheck(db, checkId, recalledStamp_,
+                             headerOf(check_, context_.current_user_id, terminalIdOf(context_), QDateTime::currentDateTime()),
+                             check_.lines());
+    if (!stored.ok()) {
+        setEnabled(true);
+        btnFinishOrder->setEnabled(true);
+        check_.finishing_order = false;
+        setUpdatesEnabled(true);
+        QString text;
+        if (stored.kind == StoredCheckOutcome::Kind::Changed) {
+            // Another terminal changed the check since it was recalled: load it
+            // again as it is now, with this terminal's new lines still on it.
+            if (const std::optional<StoredCheck> now = readStoredCheck(db, checkId)) {
+                const QString forceCategory = prefs_ ? prefs_->forceCategory : QString();
+                check_.loadLinesAsGiven(mergeAfterChange(check_.lines(), now->lines), forcedDrinkTest(db, forceCategory));
+                recalledStamp_ = now->stamp;
+                check_.guests = now->guests;
+                picGuests->setGuests(now->guests);
+            }
+            text = QStringLiteral("Check %1 was changed on another terminal after you recalled it.\r"
+                                  "It has been loaded again with the other terminal's items; your new items are still on it.\r"
+                                  "Check it and touch FINISH ORDER again.")
+                       .arg(checkId);
+        } else if (stored.kind == StoredCheckOutcome::Kind::Missing) {
+            text = QStringLiteral("Check %1 is no longer in the database (it may have been voided or moved), so it was not "
+                                  "changed and nothing was sent to the kitchen.")
+                       .arg(checkId);
+        } else {
+            log_error(context_, QStringLiteral("FR_ME#0102"), QStringLiteral("The recalled check could not be stored"),
+                      stored.message);
+            text = QStringLiteral("Check %1 could not be stored, so nothing was sent to the kitchen.\r"
+                                  "It is still on the screen: touch FINISH ORDER to try again.\r\r%2")
+                       .arg(checkId)
+                       .arg(stored.message);
+        }
+        showCheck();
+        ui::showMessage(this, text, QStringLiteral("TAMZO"), ui::MessageIcon::Warning);
+        return;
+    }
+    // The guest check prints whatever the print button says; the kitchen gets
+    // the lines added since the recall.
+    printFinished(checkId, true);
+    leaveFinishing(quickServe);
+    if (quickServe) {
+        VERIFY_REQUIRED_CATEGORY();
+        openQuickPay(checkId);
+    } else {
+        emit orderFinished(checkId);
+    }
+}
+
+void frmMenu::openQuickPay(qint64 checkId)
+{
+    if (quickPay_) {
+        quickPay_(checkId);
+        return;
+    }
+    ui::showMessage(this,
+                    QStringLiteral("Check %1 is stored.\rTaking its payment here comes in a later version of TAMZO; "
+                                   "the check stays open until it is settled.")
+                        .arg(checkId),
+                    QStringLiteral("Quick Pay"), ui::MessageIcon::Information);
 }
 
 void frmMenu::showOrderInfo()

@@ -7,14 +7,22 @@
 // GuestCheck model and every menu lookup goes through the menu service.
 
 #include "core/context.h"
+#include "orders/openchecklist.h"
+#include "orders/seatingchart.h"
 #include "orders/service/guestcheck.h"
 #include "orders/service/menu.h"
+#include "orders/service/openchecks.h"
 #include "ui/design.h"
 #include "ui/lists.h"
 #include "ui/touchbutton.h"
 #include "ui/widgets.h"
 
 #include <array>
+#include <functional>
+
+namespace tamzo::printing {
+class Printing;
+}
 
 namespace tamzo::orders {
 
@@ -28,6 +36,18 @@ public:
     // the screen is shown. serverName ("First L.") fills the order details of
     // a dine-in check.
     void startOrder(int startButton, const QString& caption, const QString& serverName = {});
+    // The recall start button: the open-check list over the screen, to choose
+    // a check to extend.
+    void startRecall();
+    // Recalls check checkId into the guest check: its lines as already sent
+    // (red), its labels. False when there is no such check.
+    bool recallCheck(qint64 checkId);
+
+    // Where guest checks and kitchen tickets print. Without it nothing prints.
+    void setPrinting(printing::Printing* printing) { printing_ = printing; }
+    // Quick pay for a quick-serve check that was just stored (the screen stays
+    // shown for the next order). Without it a notice says where to settle.
+    void setQuickPay(std::function<void(qint64 checkId)> quickPay) { quickPay_ = std::move(quickPay); }
 
     // Clears the screen for a new order (the check, its totals and labels,
     // the open panels).
@@ -48,14 +68,16 @@ public:
     std::array<ui::TouchButton*, 15> btnCategoryButton{};  // indexes 1 to 15 at [0] to [14]
     std::array<ui::TouchButton*, 20> btn_menu_item{};
     std::array<ui::TouchButton*, 25> btn_item_modifier{};
-    std::array<ui::TouchButton*, 72> imgTable{};
-    std::array<QWidget*, 72> picTableInUse{};
     ui::Panel* picMain = nullptr;
-    ui::Panel* picTables = nullptr;
+    SeatingChart* picTables = nullptr;
+    GuestCountPanel* picGuests = nullptr;
+    ui::Label* lblTable = nullptr;
+    OpenCheckList* picMenuEdit = nullptr;
+    ui::TouchButton* btnDontPrint = nullptr;  // toggle: down = no guest check when finishing
+    ui::TouchButton* btnChangeOrderType = nullptr;
     ui::Panel* picBarLounge = nullptr;
     ui::Panel* pboxNoDrinks = nullptr;
     ui::Panel* pBoxOrderPreferences = nullptr;
-    ui::Panel* picMenuEdit = nullptr;
     ui::GuestCheckList* guestcheck = nullptr;
     ui::GuestCheckList* lvPizza = nullptr;
     ui::Label* lblOrderType = nullptr;
@@ -119,8 +141,12 @@ public:
     ui::TouchButton* btnDeleteErrorContinue = nullptr;
 
 signals:
-    // "CANCEL ORDER": the screen is hidden; the sign-in screen shows itself.
+    // "CANCEL ORDER" (or Cancel on the seating chart or the open-check list):
+    // the screen is hidden; the sign-in screen shows itself.
     void orderCancelled();
+    // An order was stored and the screen hidden (not after quick serve, which
+    // stays for the next order).
+    void orderFinished(qint64 checkId);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -155,6 +181,16 @@ private:
     void listTouched(int row);
     void cancelOrder();
     void finishOrder();
+    void finishNewCheck(bool quickServe);
+    void finishRecalledCheck(bool quickServe);
+    bool drinkRuleStopsFinishing();
+    void enterFinishing();
+    void leaveFinishing(bool quickServe);
+    void printFinished(qint64 checkId, bool guestCheck);
+    void openQuickPay(qint64 checkId);
+    void tableChosen(const QString& caption, int guests);
+    void showGuests(bool on);
+    void changeOrderType();
     void showOrderInfo();
 
     AppContext& context_;
@@ -167,6 +203,9 @@ private:
     qint64 modifierItemId_ = 0;  // lblModifiersInfo's tag
     std::array<QString, 20> itemNames_{};  // the names on the item buttons, as stored
     std::array<QString, 10> instructionCaptions_{};
+    printing::Printing* printing_ = nullptr;
+    std::function<void(qint64)> quickPay_;
+    CheckStamp recalledStamp_;  // the recalled check as it was read
 };
 
 // One MENU_CATEGORIES row as the category buttons take it: a value that is

@@ -3,6 +3,7 @@
 #include "core/context.h"
 #include "core/db/location.h"
 #include "orders/frmmenu.h"
+#include "receipts/frmprintreceipt.h"
 #include "printing/printers.h"
 #include "resources/pictures.h"
 #include "signin/frmstart.h"
@@ -254,8 +255,8 @@ int runPointOfSale(int argc, char** argv)
         splash.status(QStringLiteral("Initializing Color Classes %1%...").arg(counter));
     }
     repaint();
-    for (ui::Panel* p : {orderScreen.picTables, orderScreen.picBarLounge, orderScreen.pboxNoDrinks, orderScreen.pBoxOrderPreferences,
-                         orderScreen.picMenuEdit}) {
+    for (ui::Panel* p : {static_cast<ui::Panel*>(orderScreen.picTables), orderScreen.picBarLounge, orderScreen.pboxNoDrinks,
+                         orderScreen.pBoxOrderPreferences, static_cast<ui::Panel*>(orderScreen.picMenuEdit)}) {
         const QRect r = ui::designRect(p);
         ui::setDesignRect(p, QRect(0, 0, r.width(), r.height()));
     }
@@ -270,9 +271,6 @@ int runPointOfSale(int argc, char** argv)
     repaint();
     splash.advance(1);
     trace(since, "categories");
-    // The busy marks cover their tables exactly.
-    for (size_t j = 0; j < orderScreen.imgTable.size(); ++j)
-        ui::place(orderScreen.picTableInUse[j], ui::designRect(orderScreen.imgTable[j]));
     splash.advance(1);
     splash.advance(10);
     orderScreen.guestcheck->setVisibleColumnWidthsTwips(2450, 1080);
@@ -286,9 +284,24 @@ int runPointOfSale(int argc, char** argv)
     printing::Printing printing(config);
     printing.startBackgroundDelivery();
 
+    orderScreen.setPrinting(&printing);
+
     frmStart signIn(context, printing, &orderScreen);
-    // The order-type start buttons open the order screen for a new order.
+    // The order-type start buttons open the order screen for a new order; the
+    // recall button opens it on the open-check list.
     signIn.setScreenOpener([&](int index) {
+        if (index == 14) {
+            orderScreen.startRecall();
+            return true;
+        }
+        if (index == 13) {
+            // The reprint screen, non-modal; it closes itself.
+            auto* reprint = new receipts::frmPrintReceipt(context, printing);
+            reprint->setAttribute(Qt::WA_DeleteOnClose);
+            reprint->setWindowFlag(Qt::Window);
+            reprint->showScreen();
+            return true;
+        }
         if (index < 1 || index > 4) return false;
         orderScreen.startOrder(index, signIn.startButton(index)->shownCaption(),
                                get_user_name(context.database(), context.current_user_id));

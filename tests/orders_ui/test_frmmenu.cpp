@@ -186,12 +186,6 @@ TEST_P(OrderScreen, ItemsAddLinesAndTheTotalsAreExactToTheCent)
     EXPECT_EQ(lines(screen).value(2), s("      ***Take-Out"));
     EXPECT_EQ(totals(screen), (QStringList{money(2195), money(175), money(2370)}));
 
-    // FINISH ORDER is not built yet: it says so and leaves the check alone.
-    ui::clearRecordedMessages();
-    screen.btnFinishOrder->click();
-    ASSERT_EQ(ui::recordedMessages().size(), 1u);
-    EXPECT_EQ(screen.order().lineCount(), 3);
-
     // CANCEL ORDER hides the screen; the lines stay until the next order.
     QSignalSpy cancelled(&screen, &frmMenu::orderCancelled);
     screen.btnCancelOrder->click();
@@ -315,6 +309,11 @@ TEST_P(OrderScreen, TheDrinkRuleAndSentLines)
     DEMO(db);
     ASSERT_TRUE(db.exec(s("UPDATE PREFERENCES SET FORCE_DRINKS = TRUE")).ok());
     screen.startOrder(1, s("Dine In"), s("Maria L."));
+    // A dine-in order starts at the seating chart; the menu follows the table.
+    ASSERT_FALSE(screen.picTables->isHidden());
+    for (int place = 1; place <= 72 && !screen.picTables->isHidden(); ++place) screen.picTables->chooseTable(place);
+    ASSERT_TRUE(screen.picTables->isHidden());
+    EXPECT_FALSE(screen.lblTable->text().isEmpty());
     EXPECT_EQ(screen.currentCategory(), s("Beverages"));  // the drink category comes first
     screen.order().guests = 2;
     category(screen, 7);

@@ -179,6 +179,9 @@ public:
     int appendLine(GuestCheckLine line);
 
     void recompute_guest_check_totals() { guestcheck_.recomputeTotals(); }
+    // Takes one line out (a surcharge added for an order that could not be
+    // stored); the totals follow.
+    void removeLine(int index) { guestcheck_.removeAt(index); }
 
     // Move the highlight one line down or up. Lines that are not stored turn
     // black, the reached one blue unless stored. Return the position notice

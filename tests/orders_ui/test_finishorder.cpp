@@ -1,0 +1,299 @@
+// Finishing orders on the order screen of the demo restaurant: a dine-in
+// order from the seating chart to the stored check, its guest check and
+// kitchen tickets; recalling it by number, extending it and finishing it
+// again (only the new items reach the kitchen); another terminal's change in
+// between; quick serve; an order that cannot be stored; the order-type
+// button.
+
+#include "common/testdb.h"
+#include "core/context.h"
+#include "orders/frmmenu.h"
+#include "orders/service/finishing.h"
+#include "printing/printers.h"
+#include "schema/schema.h"
+#include "ui/widgets.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace tamzo;
+using namespace tamzo::orders;
+
+namespace {
+
+QString s(const char* text) { return QString::fromUtf8(text); }
+
+class FinishOrder : public ::testing::TestWithParam<db::Engine> {
+protected:
+    QTemporaryDir configDir;
+    QTemporaryDir spoolDir;
+    ConfigStore config{configDir.path()};
+    std::unique_ptr<printing::Printing> printing;
+
+    void SetUp() override
+    {
+        for (const char* name : {"slipPrinter", "PRINTER_A", "PRINTER_B", "PRINTER_C", "PRINTER_D"})
+            config.writeText(printing::kPrintersKey.toString(), s(name), s("spool"));
+        config.writeText(s("Software\\KELDO\\TAMZOPOS\\POS\\CONFIG"), s("TOUCH SCREEN ID"), s("TERMINAL02"));
+        printing = std::make_unique<printing::Printing>(config, spoolDir.path(), false);
+    }
+
+    std::unique_ptr<frmMenu> prepare(AppContext& context)
+    {
+        auto screen = std::make_unique<frmMenu>(context);
+        const auto categories = readCategoryButtons(context.database());
+        for (size_t i = 0; i < categories.size() && i < screen->btnCategoryButton.size(); ++i)
+            applyCategoryButton(screen->btnCategoryButton[i], categories[i]);
+        screen->setPrinting(printing.get());
+        return screen;
+    }
+
+    static void category(frmMenu& screen, const QString& caption)
+    {
+        for (ui::TouchButton* b : screen.btnCategoryButton)
+            if (b->caption() == caption) return b->click();
+        ADD_FAILURE() << "no category " << caption.toStdString();
+    }
+    static void item(frmMenu& screen, const QString& name)
+    {
+        for (ui::TouchButton* b : screen.btn_menu_item)
+            if (!b->isHidden() && b->shownCaption() == name) return b->click();
+        ADD_FAILURE() << "no item button " << name.toStdString();
+    }
+    static void order(frmMenu& screen, const QString& cat, const QString& name)
+    {
+        category(screen, cat);
+        item(screen, name);
+        if (!screen.pBoxModifiers->isHidden()) screen.btnModsClose->click();
+    }
+    static QStringList lines(frmMenu& screen)
+    {
+        QStringList out;
+        for (int i = 0; i < screen.guestcheck->lineCount(); ++i) out << screen.guestcheck->value(i, ui::GuestCheckList::ITEM_NAME);
+        return out;
+    }
+    // The texts kept for a printer (kitchen tickets, guest checks), oldest first.
+    QStringList kept(const char* printer) const
+    {
+        const QDir folder(printing->folderOf(s(printer)));
+        QStringList out;
+        for (const QString& f : folder.entryList({s("*.txt")}, QDir::Files, QDir::Time | QDir::Reversed)) {
+            QFile file(folder.filePath(f));
+            if (file.open(QIODevice::ReadOnly)) out << QString::fromUtf8(file.readAll());
+        }
+        return out;
+    }
+    static QStringList storedLines(db::Database& db, qint64 checkId)
+    {
+        QStringList out;
+        for (const db::Row& r :
+             db.query(s("SELECT ITEM_NAME FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ? ORDER BY ID"), {checkId}).rows)
+            out << r.text(u"ITEM_NAME");
+        return out;
+    }
+    static void chooseFirstTable(frmMenu& screen)
+    {
+        for (int place = 1; place <= 72 && !screen.picTables->isHidden(); ++place) screen.picTables->chooseTable(place);
+    }
+    static void typeCheckNumber(frmMenu& screen, qint64 id)
+    {
+        for (const QChar c : QString::number(id)) screen.picMenuEdit->btnMenuEditNumber[static_cast<size_t>(c.digitValue())]->click();
+        screen.picMenuEdit->btnSearch->click();
+    }
+};
+
+#define DEMO(db)                                                                                   \
+    TAMZO_TEST_DB(db, true);                                                                       \
+    ASSERT_TRUE(db.transaction([](db::Database& d) { return schema::loadDemo(d).ok; }).ok);        \
+    AppContext context(db##_holder->info(), config);                                               \
+    context.current_user_id = 20002;                                                               \
+    auto screenHolder = prepare(context);                                                          \
+    frmMenu& screen = *screenHolder
+
+TEST_P(FinishOrder, DineInStoredPrintedRecalledExtended)
+{
+    DEMO(db);
+    screen.startOrder(1, s("Dine In"), s("Maria L."));
+    ASSERT_FALSE(screen.picTables->isHidden());
+    chooseFirstTable(screen);
+    const QString table = screen.lblTable->text();
+    ASSERT_FALSE(table.isEmpty());
+    screen.picGuests->btnGuestsDown->click();
+    const int guests = screen.order().guests;
+    order(screen, s("Burgers"), s("Classic Burger"));
+    order(screen, s("Beverages"), s("Coke"));
+    order(screen, s("Desserts"), s("Apple Pie"));
+    const QString subtotal = screen.lblSubTotal->text();
+
+    QSignalSpy finished(&screen, &frmMenu::orderFinished);
+    screen.btnFinishOrder->click();
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_TRUE(screen.isHidden());
+    const qint64 id = finished.at(0).at(0).toLongLong();
+    EXPECT_EQ(context.current_check_id, id);
+
+    const db::Row m = *db.query(s("SELECT * FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {id}).first();
+    EXPECT_EQ(m.text(u"ORDER_TYPE"), s("DINE IN"));
+    EXPECT_EQ(m.text(u"TABLE_STRING"), table);
+    EXPECT_EQ(m.integer(u"GUESTS"), guests);
+    EXPECT_EQ(m.text(u"TERMINAL_ID"), s("TERMINAL02"));
+    EXPECT_EQ(m.money(u"SUB_TOTAL").toText(), subtotal);
+    EXPECT_EQ(storedLines(db, id), (QStringList{s("Classic Burger"), s("Coke"), s("Apple Pie")}));
+
+    // The guest check on the slip printer; the burger to the kitchen (A), the
+    // pie to the cold line (B), the Coke nowhere.
+    ASSERT_EQ(kept("slipPrinter").size(), 1);
+    EXPECT_TRUE(kept("slipPrinter")[0].contains(s("GUEST CHECK# %1").arg(id)));
+    ASSERT_EQ(kept("PRINTER_A").size(), 1);
+    EXPECT_TRUE(kept("PRINTER_A")[0].contains(s("\u00baClassic Burger")));
+    EXPECT_TRUE(kept("PRINTER_A")[0].contains(s("CkID: %1").arg(id)));
+    EXPECT_FALSE(kept("PRINTER_A")[0].contains(s("Coke")));
+    ASSERT_EQ(kept("PRINTER_B").size(), 1);
+    EXPECT_TRUE(kept("PRINTER_B")[0].contains(s("Apple Pie")));
+
+    // Recalled by its number: the stored lines red, the labels back.
+    screen.startRecall();
+    EXPECT_FALSE(screen.picMenuEdit->isHidden());
+    typeCheckNumber(screen, id);
+    EXPECT_TRUE(screen.picMenuEdit->isHidden());
+    EXPECT_EQ(lines(screen), (QStringList{s("Classic Burger"), s("Coke"), s("Apple Pie")}));
+    for (const GuestCheckLine& l : screen.order().lines().lines()) EXPECT_EQ(l.color, LineColor::Stored);
+    EXPECT_EQ(screen.lblOrderType->text(), s("DINE IN"));
+    EXPECT_EQ(screen.lblTable->text(), table);
+    EXPECT_EQ(screen.lblSubTotal->text(), subtotal);
+
+    // Extended with fries and finished again: one check, four lines, and the
+    // kitchen gets the fries alone.
+    order(screen, s("Sides"), s("French Fries"));
+    screen.btnFinishOrder->click();
+    ASSERT_EQ(finished.count(), 2);
+    EXPECT_EQ(finished.at(1).at(0).toLongLong(), id);
+    EXPECT_EQ(context.current_check_id, id);
+    EXPECT_EQ(storedLines(db, id), (QStringList{s("Classic Burger"), s("Coke"), s("Apple Pie"), s("French Fries")}));
+    EXPECT_EQ(db.query(s("SELECT CHECK_ID FROM GUEST_CHECK_MASTER")).size(), 1);
+    ASSERT_EQ(kept("PRINTER_A").size(), 2);
+    EXPECT_TRUE(kept("PRINTER_A")[1].contains(s("French Fries")));
+    EXPECT_FALSE(kept("PRINTER_A")[1].contains(s("Classic Burger")));
+    EXPECT_EQ(kept("PRINTER_B").size(), 1);
+    EXPECT_EQ(kept("slipPrinter").size(), 2);
+
+    // A number that is no check: the notice.
+    screen.startRecall();
+    typeCheckNumber(screen, 99999);
+    EXPECT_FALSE(screen.picMenuEdit->picDoesntExist->isHidden());
+}
+
+TEST_P(FinishOrder, AnotherTerminalChangedTheRecalledCheck)
+{
+    DEMO(db);
+    screen.startOrder(2, s("Quick Serve"));
+    context.menu_edit_mode = s("NEW_GUESTCHECK");
+    screen.order().orderType = s("DRIVE-THRU");
+    order(screen, s("Burgers"), s("Classic Burger"));
+    QSignalSpy finished(&screen, &frmMenu::orderFinished);
+    screen.btnFinishOrder->click();
+    ASSERT_EQ(finished.count(), 1);
+    const qint64 id = finished.at(0).at(0).toLongLong();
+
+    screen.startRecall();
+    typeCheckNumber(screen, id);
+    order(screen, s("Sides"), s("French Fries"));
+
+    // Meanwhile terminal 2 recalls the same check, adds a Coke and finishes.
+    const std::unique_ptr<db::Database> other = db_holder->connectAgain();
+    const std::optional<StoredCheck> theirs = readStoredCheck(*other, id);
+    ASSERT_TRUE(theirs);
+    GuestCheck t2;
+    t2.loadStoredLines(theirs->lines);
+    t2.add_guest_check_line(s("REGULAR"), s("Coke"), Money::fromCents(295), Money::fromCents(24));
+    ASSERT_TRUE(rewriteRecalledCheck(*other, id, theirs->stamp, headerOf(t2, 20003, s("TERMINAL05"), QDateTime::currentDateTime()),
+                                     t2.lines())
+                    .ok());
+
+    // This terminal's finish is refused with a message, nothing is lost: the
+    // Coke arrives as stored, the fries stay new.
+    ui::clearRecordedMessages();
+    screen.btnFinishOrder->click();
+    EXPECT_EQ(finished.count(), 1);
+    ASSERT_EQ(ui::recordedMessages().size(), 1u);
+    EXPECT_TRUE(ui::recordedMessages()[0].text.contains(s("changed on another terminal")));
+    EXPECT_FALSE(screen.isHidden());
+    EXPECT_EQ(lines(screen), (QStringList{s("Classic Burger"), s("Coke"), s("French Fries")}));
+    EXPECT_EQ(screen.order().line(1).color, LineColor::Stored);
+    EXPECT_EQ(screen.order().line(2).color, LineColor::New);
+
+    screen.btnFinishOrder->click();
+    ASSERT_EQ(finished.count(), 2);
+    EXPECT_EQ(storedLines(db, id), (QStringList{s("Classic Burger"), s("Coke"), s("French Fries")}));
+}
+
+TEST_P(FinishOrder, QuickServeStaysForTheNextOrder)
+{
+    DEMO(db);
+    qint64 paid = 0;
+    screen.setQuickPay([&](qint64 id) { paid = id; });
+    screen.startOrder(2, s("Quick Serve"));
+    // Nothing on the check: nothing happens.
+    screen.btnFinishOrder->click();
+    EXPECT_EQ(paid, 0);
+    order(screen, s("Burgers"), s("Classic Burger"));
+    screen.btnDontPrint->setChecked(true);
+    screen.btnFinishOrder->click();
+    ASSERT_GT(paid, 0);
+    EXPECT_FALSE(screen.isHidden());
+    EXPECT_EQ(screen.lblOrderType->text(), s("QUICK SERVE"));
+    EXPECT_EQ(screen.order().lineCount(), 0);
+    EXPECT_EQ(screen.lblSubTotal->text(), s("$0.00"));
+    EXPECT_EQ(storedLines(db, paid), QStringList{s("Classic Burger")});
+    // No guest check with the print button released; the kitchen ticket all the same.
+    EXPECT_TRUE(kept("slipPrinter").isEmpty());
+    EXPECT_EQ(kept("PRINTER_A").size(), 1);
+    // No surcharge on quick serve.
+    EXPECT_EQ(db.query(s("SELECT ID FROM GUEST_CHECK_DETAILS WHERE ITEM_TYPE = 'SURCHARGE'")).size(), 0);
+}
+
+TEST_P(FinishOrder, SurchargeAndAnOrderThatCannotBeStored)
+{
+    DEMO(db);
+    screen.startOrder(2, s("Quick Serve"));
+    context.menu_edit_mode = s("NEW_GUESTCHECK");
+    // The order-type button cycles through the enabled types.
+    screen.order().orderType = s("DINE IN");
+    screen.btnChangeOrderType->click();
+    EXPECT_EQ(screen.lblOrderType->text(), s("TAKE-OUT"));
+    screen.btnChangeOrderType->click();
+    screen.btnChangeOrderType->click();
+    EXPECT_EQ(screen.lblOrderType->text(), s("DELIVERY"));
+    order(screen, s("Burgers"), s("Classic Burger"));
+    const QStringList before = lines(screen);
+
+    // The database refuses the lines: a message, the order as it was, no
+    // surcharge left behind, nothing stored.
+    ASSERT_TRUE(db.exec(s("ALTER TABLE GUEST_CHECK_DETAILS RENAME TO GUEST_CHECK_DETAILS_AWAY")).ok());
+    ui::clearRecordedMessages();
+    screen.btnFinishOrder->click();
+    ASSERT_EQ(ui::recordedMessages().size(), 1u);
+    EXPECT_TRUE(ui::recordedMessages()[0].text.contains(s("could not be stored")));
+    EXPECT_FALSE(screen.isHidden());
+    EXPECT_TRUE(screen.isEnabled());
+    EXPECT_EQ(lines(screen), before);
+    EXPECT_EQ(db.query(s("SELECT CHECK_ID FROM GUEST_CHECK_MASTER")).size(), 0);
+
+    // Once the database is back the same order is stored with its $3.00
+    // delivery charge.
+    ASSERT_TRUE(db.exec(s("ALTER TABLE GUEST_CHECK_DETAILS_AWAY RENAME TO GUEST_CHECK_DETAILS")).ok());
+    QSignalSpy finished(&screen, &frmMenu::orderFinished);
+    screen.btnFinishOrder->click();
+    ASSERT_EQ(finished.count(), 1);
+    const qint64 id = finished.at(0).at(0).toLongLong();
+    EXPECT_EQ(storedLines(db, id), (QStringList{s("Classic Burger"), s("DELIVERY")}));
+    const db::Row line = db.query(s("SELECT * FROM GUEST_CHECK_DETAILS WHERE ITEM_TYPE = 'SURCHARGE'")).rows.at(0);
+    EXPECT_EQ(line.money(u"PRICE"), Money::fromCents(300));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, FinishOrder, tamzo::test::kEngines, tamzo::test::engineName);
+
+}  // namespace
