@@ -7,6 +7,7 @@
 #include "core/context.h"
 #include "printing/printers.h"
 #include "receipts/xbo_frmguestchecksetup.h"
+#include "schema/schema.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -168,3 +169,22 @@ TEST_P(GuestCheckSetup, TestPrintIsTheSampleCheckWithTheStoredOptions)
 INSTANTIATE_TEST_SUITE_P(Engines, GuestCheckSetup, tamzo::test::kEngines, tamzo::test::engineName);
 
 }  // namespace
+
+// A picture of the window on the demo restaurant for review:
+// TAMZO_SCREENSHOTS=<folder>.
+TEST(GuestCheckSetupPicture, Screenshot)
+{
+    const QString folder = qEnvironmentVariable("TAMZO_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "TAMZO_SCREENSHOTS not set";
+    auto holder = tamzo::test::makeTestDatabase(db::Engine::SQLite);
+    ASSERT_TRUE(holder);
+    ASSERT_TRUE(holder->db().transaction([](db::Database& d) { return schema::loadDemo(d).ok; }).ok);
+    QTemporaryDir configDir, spool;
+    ConfigStore config(configDir.path());
+    AppContext context(holder->info(), config);
+    printing::Printing printing(config, spool.path(), false);
+    xBO_frmGuestCheckSetup window(context, printing);
+    window.show();
+    QDir().mkpath(folder);
+    EXPECT_TRUE(window.grab().save(QDir(folder).filePath(s("guest_check_setup.png"))));
+}
