@@ -250,8 +250,11 @@ void frmMenu::buildMenuArea()
     pBoxMenuItems = panel(picMain, QStringLiteral("pBoxMenuItems"), QRect(264, 4, 530, 370), QColor(0, 0, 0, 0));
     lblOrderType = label(pBoxMenuItems, QStringLiteral("lblOrderType"), QString(), QRect(0, 0, 196, 26), 15, true);
     setTextColour(lblOrderType, Qt::white);
-    lblTable = label(pBoxMenuItems, QStringLiteral("lblTable"), QString(), QRect(0, 26, 88, 20), 11, true);
-    setTextColour(lblTable, kMuted);
+    lblTableCaption_ = label(pBoxMenuItems, QStringLiteral("lblTableCaption"), QStringLiteral("TABLE"), QRect(0, 26, 44, 20), 10,
+                             false);
+    setTextColour(lblTableCaption_, kMuted);
+    lblTable = label(pBoxMenuItems, QStringLiteral("lblTable"), QString(), QRect(44, 26, 48, 20), 11, true);
+    setTextColour(lblTable, Qt::white);
     lblorderOptions = label(picMain, QStringLiteral("lblorderOptions"), QString(), QRect(354, 30, 106, 20), 11, false);
     setTextColour(lblorderOptions, kNotice);
     btnOrderInfo = button(pBoxMenuItems, QStringLiteral("btnOrderInfo"), QStringLiteral("ORDER INFO"), QRect(200, 0, 80, 46),
@@ -675,6 +678,7 @@ void frmMenu::showGuests(bool on)
 {
     picGuests->setVisible(on);
     lblTable->setVisible(on);
+    lblTableCaption_->setVisible(on);
     ui::place(guestcheck, 6, 6, 252, on ? 260 : 322, 12);
 }
 

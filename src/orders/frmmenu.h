@@ -206,6 +206,7 @@ private:
     printing::Printing* printing_ = nullptr;
     std::function<void(qint64)> quickPay_;
     CheckStamp recalledStamp_;  // the recalled check as it was read
+    ui::Label* lblTableCaption_ = nullptr;
 };
 
 // One MENU_CATEGORIES row as the category buttons take it: a value that is
