@@ -1,0 +1,179 @@
+#include "payment/service/settlement.h"
+
+#include "core/logs.h"
+#include "payment/service/amountentry.h"
+#include "orders/service/openchecks.h"
+#include "printing/drawer.h"
+
+namespace tamzo::payment {
+
+namespace settlement_detail {
+
+struct NamedTender {
+    const QString* code;
+    const char* name;
+};
+
+const NamedTender kNames[] = {
+    {&kTenderCash, "Cash"},
+    {&kTenderBankCheck, "Bank Check"},
+    {&kTenderGiftCertificate, "Gift Certificate"},
+    {&kTenderHouseAccount, "House Account"},
+    {&kTenderDebit, "ATM/Debit"},
+    {&kTenderComp, "Comp"},
+    {&kTenderCanadian, "Canadian Currency"},
+    {&kTenderVisa, "Visa"},
+    {&kTenderAmex, "American Express"},
+    {&kTenderMasterCard, "MasterCard"},
+    {&kTenderDiscover, "Discover"},
+};
+
+// Stored date-times keep whole seconds.
+QDateTime toSecond(const QDateTime& at)
+{
+    QDateTime out = at;
+    out.setTime(QTime(at.time().hour(), at.time().minute(), at.time().second()));
+    return out;
+}
+
+}  // namespace settlement_detail
+
+const std::vector<QString>& settlementTenders()
+{
+    static const std::vector<QString> tenders = {kTenderCash,  kTenderBankCheck, kTenderGiftCertificate, kTenderHouseAccount,
+                                                 kTenderDebit, kTenderComp,      kTenderCanadian};
+    return tenders;
+}
+
+const std::vector<QString>& quickPayTenders()
+{
+    static const std::vector<QString> tenders = {kTenderCash, kTenderVisa, kTenderAmex, kTenderMasterCard, kTenderDiscover, kTenderDebit};
+    return tenders;
+}
+
+QString tenderName(const QString& transactionType)
+{
+    for (const auto& t : settlement_detail::kNames)
+        if (*t.code == transactionType) return QString::fromLatin1(t.name);
+    return transactionType.trimmed();
+}
+
+std::optional<PaymentCheck> readPaymentCheck(db::Database& db, qint64 checkId)
+{
+    // A check whose server is no longer on file can still be paid.
+    const db::Result r = db.query(
+        QStringLiteral("SELECT GUEST_CHECK_MASTER.DATE, USERS.FIRST_NAME, USERS.LAST_NAME, GUEST_CHECK_MASTER.CHECK_ID, "
+                       "GUEST_CHECK_MASTER.PRE_AUTHORIZE, GUEST_CHECK_MASTER.CAPTURED, GUEST_CHECK_MASTER.SUB_TOTAL, "
+                       "GUEST_CHECK_MASTER.TAX, GUEST_CHECK_MASTER.ORDER_TYPE, GUEST_CHECK_MASTER.CLOSED, "
+                       "GUEST_CHECK_MASTER.TIME_CLOSED, GUEST_CHECK_MASTER.TRANSACTION_TYPE, GUEST_CHECK_MASTER.AMT_TENDERED "
+                       "FROM GUEST_CHECK_MASTER LEFT JOIN USERS ON USERS.USER_ID = GUEST_CHECK_MASTER.USER_ID "
+                       "WHERE GUEST_CHECK_MASTER.CHECK_ID = ?"),
+        {checkId});
+    const db::Row* row = r.first();
+    if (!r.ok() || !row) return std::nullopt;
+    PaymentCheck c;
+    c.checkId = row->integer(u"CHECK_ID", checkId);
+    c.date = row->dateTime(u"DATE");
+    c.orderType = row->text(u"ORDER_TYPE");
+    if (!row->isNull(u"FIRST_NAME") || !row->isNull(u"LAST_NAME"))
+        c.serverName = orders::serverNameOf(row->text(u"FIRST_NAME"), row->text(u"LAST_NAME"));
+    c.subtotal = row->money(u"SUB_TOTAL");
+    c.tax = row->money(u"TAX");
+    c.preAuthorize = row->yesNo(u"PRE_AUTHORIZE");
+    c.captured = row->yesNo(u"CAPTURED");
+    c.closed = row->yesNo(u"CLOSED");
+    c.timeClosed = row->dateTime(u"TIME_CLOSED");
+    c.transactionType = row->text(u"TRANSACTION_TYPE");
+    c.amountTendered = row->money(u"AMT_TENDERED");
+    return c;
+}
+
+QString alreadySettledMessage(const PaymentCheck& check)
+{
+    QString text = QStringLiteral("Guest check %1 was already settled").arg(check.checkId);
+    if (check.timeClosed.isValid()) text += QStringLiteral(" on ") + orders::checkDateText(check.timeClosed);
+    const QString tender = tenderName(check.transactionType);
+    if (!tender.isEmpty()) text += QStringLiteral(" with ") + tender;
+    text += QStringLiteral(" (%1 tendered).").arg(check.amountTendered.toText());
+    return text;
+}
+
+QString shortTenderMessage(Money tendered, Money balance)
+{
+    return QStringLiteral("The amount tendered (%1) is less than the balance due (%2).\rPlease enter at least the balance due.")
+        .arg(tendered.toText(), balance.toText());
+}
+
+Money balanceInTender(const QString& transactionType, Money balance, double rate)
+{
+    return transactionType == kTenderCanadian ? toCanadian(balance, rate) : balance;
+}
+
+SettleOutcome settleCheck(AppContext& context, const PaymentRequest& request, const QDateTime& now)
+{
+    SettleOutcome out;
+    const bool comp = request.transactionType == kTenderComp;
+    if (!comp && request.tendered < request.balanceDue) {
+        out.kind = SettleOutcome::Kind::ShortTender;
+        out.message = shortTenderMessage(request.tendered, request.balanceDue);
+        return out;
+    }
+    const Money recorded = comp ? request.balanceDue : request.tendered;
+
+    // The update closes the check only while it is open, so two terminals
+    // settling it at once cannot both close it; the log row goes with it.
+    db::Database& db = context.database();
+    qint64 closed = 0;
+    const db::Status status = db.transaction([&](db::Database& d) {
+        const db::ExecResult r = d.exec(
+            QStringLiteral("UPDATE GUEST_CHECK_MASTER SET CLOSED = ?, AMT_TENDERED = ?, TRANSACTION_TYPE = ?, TIME_CLOSED = ?, "
+                           "TERMINAL_ID = ? WHERE CHECK_ID = ? AND (CLOSED = FALSE OR CLOSED IS NULL)"),
+            {true, QVariant::fromValue(recorded), request.transactionType, settlement_detail::toSecond(now),
+             context.current_terminal_id, request.checkId});
+        if (!r.ok()) return false;
+        closed = r.rowsAffected;
+        if (closed != 1) return true;
+        log_operation(context, kCashOutAction, QString::number(request.checkId));
+        return true;
+    });
+
+    if (!status.ok) {
+        out.kind = SettleOutcome::Kind::Failed;
+        out.message = QStringLiteral("The payment could not be recorded. The guest check stays open.");
+        log_error(context, QStringLiteral("FR_SET#0100"), QStringLiteral("Settlement Error"), status.message);
+        return out;
+    }
+    if (closed == 1) {
+        out.kind = SettleOutcome::Kind::Settled;
+        out.recorded = recorded;
+        out.change = recorded - request.balanceDue;
+        return out;
+    }
+    const std::optional<PaymentCheck> now_ = readPaymentCheck(db, request.checkId);
+    if (!now_) {
+        out.kind = SettleOutcome::Kind::Missing;
+        out.message = kCheckMissingMessage;
+    } else if (now_->closed) {
+        out.kind = SettleOutcome::Kind::AlreadySettled;
+        out.settled = now_;
+        out.message = alreadySettledMessage(*now_);
+    } else {
+        out.kind = SettleOutcome::Kind::Failed;
+        out.message = QStringLiteral("The payment could not be recorded. The guest check stays open.");
+    }
+    return out;
+}
+
+SettleOutcome settleCheck(AppContext& context, const PaymentRequest& request)
+{
+    return settleCheck(context, request, QDateTime::currentDateTime());
+}
+
+SettleOutcome settleAndOpenDrawer(AppContext& context, printing::Printing& printing, const PaymentRequest& request, bool openDrawer)
+{
+    SettleOutcome out = settleCheck(context, request);
+    if (out.ok() && openDrawer) printing::open_cash_drawer(context, printing);
+    return out;
+}
+
+}  // namespace tamzo::payment
