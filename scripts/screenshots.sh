@@ -2,7 +2,9 @@
 # Starts TAMZO under Xvfb with the demo restaurant, works it as a person would
 # (touches on the screen) and saves screenshots: the splash, the sign-in screen
 # signed out and signed in, the time clock's three panels, and TamzoSetup's
-# four tabs, the order screen's panels and the open-price item window. Usage: scripts/screenshots.sh [OUTPUT_FOLDER]  (default build/screenshots)
+# four tabs, the order screen's panels and the open-price item window, a
+# dine-in order through the seating chart, recall and the reprint screen, the
+# printed guest check and kitchen ticket, and the guest check setup window. Usage: scripts/screenshots.sh [OUTPUT_FOLDER]  (default build/screenshots)
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/scripts/deps.sh"
@@ -93,6 +95,52 @@ for x in 56 140 238 350; do
   n=$((n + 1))
 done
 kill "${pids[-1]}" 2>/dev/null || true
+sleep 1
+
+# A dine-in order from the seating chart to the kitchen, then recalled,
+# extended and finished again; the reprint screen; the printouts.
+TAMZO_SPLASH_MIN_MS=0 "$build/apps/TAMZO/TAMZO" 2>>"$work/tamzo.log" &
+pids+=($!)
+sleep 2.5
+signin() { for d in 1 0 0 0 1; do key "$d"; done; key enter; sleep 0.5; }
+signin
+tap 108 39                        # Dine In: the seating chart
+shot 20-seating-chart 1
+tap 688 233                       # table 12
+tap 528 402; tap 309 92           # Burgers, Classic Burger: its modifiers
+tap 528 106; tap 427 198; tap 706 554
+tap 528 452; tap 309 92           # Beverages, Coke
+tap 421 452; tap 497 92           # Desserts, Apple Pie
+shot 21-dine-in-order 0.5
+tap 687 560                       # FINISH ORDER
+sleep 1
+signin
+tap 108 39
+tap 723 33                        # show busy tables
+shot 22-seating-chart-busy 0.8
+tap 723 541                       # Cancel
+sleep 0.5
+signin
+tap 108 371                       # Recall: the open-check list
+shot 23-open-check-list 1
+tap 507 176                       # Details of check 1
+shot 24-check-details 0.6
+tap 491 521                       # Accept: recalled, lines red
+tap 309 92                        # one more item
+shot 25-recalled-check 0.5
+tap 687 560                       # finished again: only the new item to the kitchen
+sleep 1
+signin
+tap 108 515                       # the reprint screen
+shot 26-reprint 1
+tap 673 543
+kill "${pids[-1]}" 2>/dev/null || true
+spool="$TAMZO_HOME/SPOOL"
+if command -v pdftoppm >/dev/null; then
+  first() { ls "$spool/$1"/*.pdf 2>/dev/null | head -1; }
+  [ -n "$(first slipPrinter)" ] && pdftoppm -png -r 110 -singlefile "$(first slipPrinter)" "$out/27-printed-guest-check"
+  [ -n "$(first PRINTER_A)" ] && pdftoppm -png -r 110 -singlefile "$(first PRINTER_A)" "$out/28-printed-kitchen-ticket"
+fi
 
 # The order screen's panels and the open-price item window, drawn by the
 # screen tests from the demo restaurant (modifier pages, instructions, the
@@ -100,4 +148,5 @@ kill "${pids[-1]}" 2>/dev/null || true
 export TAMZO_SCREENSHOTS="$out"
 QT_QPA_PLATFORM=offscreen "$build/tests/orders_ui/tamzo_orders_ui_tests" --gtest_filter='*Screenshots/SQLite' >/dev/null
 QT_QPA_PLATFORM=offscreen "$build/tests/orders_misc/tamzo_orders_misc_tests" --gtest_filter='*TextKeys/SQLite' >/dev/null
+QT_QPA_PLATFORM=offscreen "$build/tests/receipts_ui/tamzo_receipts_ui_tests" --gtest_filter='GuestCheckSetupPicture.*' >/dev/null
 echo "Screenshots in $out"
