@@ -1,0 +1,137 @@
+#pragma once
+// The void screen "Select A Guest Check To Void": a manager picks an open
+// check that is not voided yet (seven filters, five checks a page, a
+// check-number pad that also finds a settled or already voided check), sees
+// its lines and totals, chooses a reason from the list or types one (a typed
+// reason wins), and voids the whole check. The void records the reason and
+// who voided it; the check keeps its lines and stays open, but from then on
+// only a user with the manager override may settle or split it, as the
+// confirmation says. Nothing is printed.
+//
+// Use from the sign-in screen (modal; the screen closes and deletes itself):
+//     auto* voids = new payment::frmVoidSlip(context, printing, this);
+//     connect(voids, &payment::frmVoidSlip::closed, this, ...);  // optional
+//     voids->showModal();
+//
+// Panels: the list picSelectCheck with its pad, the details picCheckDetails
+// (reasons cboVoidReason, typed reason txtVoid with the keyboard panel
+// picKeyboard), the confirmation picConfirm and the notice picDoesntExist.
+
+#include "core/context.h"
+#include "orders/service/openchecks.h"
+#include "payment/service/voids.h"
+#include "printing/printers.h"
+#include "ui/design.h"
+#include "ui/lists.h"
+#include "ui/touchbutton.h"
+#include "ui/widgets.h"
+
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+
+#include <array>
+
+namespace tamzo::payment {
+
+class frmVoidSlip : public ui::Screen {
+    Q_OBJECT
+public:
+    // Opens on page 1 of all open checks not yet voided, the first filter
+    // pressed, the reasons read with the first one chosen.
+    frmVoidSlip(AppContext& context, printing::Printing& printing, QWidget* parent = nullptr);
+
+    // Shows the screen modal over its parent; it deletes itself when closed.
+    void showModal();
+
+    // The filter (0 to 6) and page of the list.
+    int currentFilter() const { return filter_; }
+    int currentPage() const { return page_; }
+    // The check the details show (0 for none).
+    qint64 shownCheckId() const { return shownCheck_; }
+
+    // Shows a check's details, as a row's buttons and "Go" do; a check that
+    // does not exist shows the "does not exist" notice.
+    void showCheck(qint64 checkId);
+
+    // --- picSelectCheck ------------------------------------------------------
+    ui::Panel* picSelectCheck = nullptr;
+    std::array<ui::TouchButton*, orders::kCheckFilterCount> btnQuery{};    // btnQuery(0) … (6)
+    std::array<ui::TouchButton*, orders::kChecksAPage> btnOrderDetails{};  // rows 1 … 5 at [0] … [4]
+    std::array<ui::TouchButton*, orders::kChecksAPage> btnRecallOrder{};
+    ui::Label* lblOpenChecksPage = nullptr;
+    ui::Label* lblNoChecks = nullptr;
+    ui::TouchButton* btnOpenChecksBack = nullptr;
+    ui::TouchButton* btnOpenChecksForward = nullptr;
+    QLineEdit* txtCheckID_LOGIN = nullptr;
+    std::array<ui::TouchButton*, 10> btnNumber{};
+    ui::TouchButton* btnBackspace = nullptr;
+    ui::TouchButton* btnClearSlipNumber = nullptr;  // "Clear"
+    ui::TouchButton* btnSearch = nullptr;           // "Go"
+    ui::TouchButton* btnUnload = nullptr;           // "Cancel": closes the screen
+
+    // --- picCheckDetails -----------------------------------------------------
+    ui::Panel* picCheckDetails = nullptr;
+    ui::Label* lblCheckID = nullptr;
+    ui::Label* lblCheckStatus = nullptr;  // "OPEN", "SETTLED", "VOIDED: <reason>"
+    ui::GuestCheckList* guestcheck = nullptr;
+    ui::TouchButton* btnLinesUp = nullptr;
+    ui::TouchButton* btnLinesDown = nullptr;
+    ui::Label* lblSubtotal = nullptr;
+    ui::Label* lblTax = nullptr;
+    ui::Label* lblTotal = nullptr;
+    QListWidget* cboVoidReason = nullptr;  // "SELECT REASON BELOW"
+    ui::TouchButton* btnReasonsUp = nullptr;
+    ui::TouchButton* btnReasonsDown = nullptr;
+    QLineEdit* txtVoid = nullptr;          // "OR TYPE REASON BELOW"
+    ui::TouchButton* btnTypeReason = nullptr;   // opens the keyboard
+    ui::TouchButton* btnClearReason = nullptr;  // empties the typed reason
+    ui::TouchButton* btnVoidSlip = nullptr;     // "Void"
+    ui::TouchButton* btnExitCheckDetails = nullptr;  // "Go Back"
+
+    // --- picKeyboard ---------------------------------------------------------
+    ui::Panel* picKeyboard = nullptr;
+    ui::OnScreenKeyboard* keyboard = nullptr;  // types into txtVoid; its enter key closes it
+    ui::TouchButton* btnKeyboardDone = nullptr;
+
+    // --- picConfirm ----------------------------------------------------------
+    ui::Panel* picConfirm = nullptr;
+    ui::Label* lblConfirm = nullptr;
+    ui::TouchButton* btnLogoutScreen = nullptr;  // "FINISHED"
+
+    // --- picDoesntExist ------------------------------------------------------
+    ui::Panel* picDoesntExist = nullptr;
+    ui::TouchButton* btnTryAgain = nullptr;
+
+signals:
+    // The screen closed (the sign-in screen takes over again).
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildList();
+    void buildPad();
+    void buildDetails();
+    void buildKeyboard();
+    void buildConfirm();
+    void buildNotFound();
+
+    void filterTouched(int filter);
+    void listChecks();
+    void goTouched();
+    void goBack();
+    void voidTouched();
+    void openKeyboard();
+    static void scrollBy(QAbstractItemView* view, int direction);
+
+    AppContext& context_;
+    printing::Printing& printing_;
+    int filter_ = 0;
+    int page_ = 1;
+    int pageCount_ = 1;
+    qint64 shownCheck_ = 0;
+};
+
+}  // namespace tamzo::payment
