@@ -17,10 +17,12 @@
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
+#include <QtCore/QWaitCondition>
 #include <QtNetwork/QTcpSocket>
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 
 namespace tamzo::printing {
 
@@ -171,6 +173,15 @@ bool writeFile(const QString& path, const QByteArray& data, QString* error)
     return true;
 }
 
+// A spool printout's page as a PDF file.
+bool writePdf(const PrintDocument& document, const QString& path, QString* error)
+{
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    return renderPdf(document, &buffer, error) && writeFile(path, pdf, error);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -242,6 +253,42 @@ struct Printing::Delivery {
     QString cupsDefault;
     QDateTime cupsListedAt;
 
+    // Spool printouts whose transcript is kept and whose PDF page is still to
+    // be drawn (background delivery only), oldest first.
+    struct PendingPdf {
+        PrintDocument document;
+        QString path;
+        QString printer;
+    };
+    QMutex pdfMutex;
+    QWaitCondition pdfsDone;
+    std::deque<PendingPdf> pdfs;
+    bool drawing = false;
+
+    void drawPendingPdfs()
+    {
+        QMutexLocker lock(&pdfMutex);
+        while (!pdfs.empty()) {
+            const PendingPdf job = std::move(pdfs.front());
+            pdfs.pop_front();
+            drawing = true;
+            lock.unlock();
+            QString error;
+            if (!writePdf(job.document, job.path, &error))
+                std::fprintf(stderr, "tamzo: printing: %s: no PDF, the transcript is kept: %s\n", qPrintable(job.printer),
+                             qPrintable(error));
+            lock.relock();
+            drawing = false;
+        }
+        pdfsDone.wakeAll();
+    }
+
+    void waitForPdfs()
+    {
+        QMutexLocker lock(&pdfMutex);
+        while (!pdfs.empty() || drawing) pdfsDone.wait(&pdfMutex);
+    }
+
     int deliverAll()
     {
         QMutexLocker lock(&mutex);
@@ -292,6 +339,9 @@ Printing::~Printing()
         delivery_->thread->wait();
         delete delivery_->thread;
     }
+    // Pages the thread did not get to are drawn now: no printout is left
+    // without its PDF.
+    delivery_->drawPendingPdfs();
 }
 
 QString Printing::defaultSpoolRoot(const ConfigStore& config)
@@ -409,10 +459,16 @@ PrintOutcome Printing::submit(const PrintJob& job)
                 outcome.message = error;
                 return outcome;
             }
-            QByteArray pdf;
-            QBuffer buffer(&pdf);
-            buffer.open(QIODevice::WriteOnly);
-            if (renderPdf(job.document, &buffer, &error) && writeFile(base + QStringLiteral(".pdf"), pdf, &error)) {
+            if (delivery_->worker) {
+                // The page is drawn on the printing thread; the screen does
+                // not wait for it. The transcript is kept already.
+                {
+                    QMutexLocker lock(&delivery_->pdfMutex);
+                    delivery_->pdfs.push_back({job.document, base + QStringLiteral(".pdf"), target.name});
+                }
+                QMetaObject::invokeMethod(delivery_->worker, [d = delivery_.get()] { d->drawPendingPdfs(); }, Qt::QueuedConnection);
+                outcome.path = base + QStringLiteral(".pdf");
+            } else if (writePdf(job.document, base + QStringLiteral(".pdf"), &error)) {
                 outcome.path = base + QStringLiteral(".pdf");
             } else {
                 // The transcript is kept all the same.
@@ -470,6 +526,11 @@ PrintOutcome Printing::submit(const PrintJob& job)
 int Printing::deliverPending()
 {
     return delivery_->deliverAll();
+}
+
+void Printing::waitForPages()
+{
+    delivery_->waitForPdfs();
 }
 
 void Printing::startBackgroundDelivery(int retryMs)

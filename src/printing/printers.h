@@ -16,7 +16,10 @@
 // folder as a PDF and a text transcript (and the bytes of a raw job); a job for
 // a printer that cannot be reached waits in that printer's folder and is sent
 // again later, in order. Nothing is dropped, and the screen never waits for a
-// printer: with background delivery on, sending happens on a thread of its own.
+// printer: with background delivery on, sending happens on a thread of its own,
+// and so does drawing a spool printout's PDF page (its transcript is written
+// before print() returns; the PDF follows on that thread, and at the latest
+// when the Printing object ends).
 
 #include "core/config_store.h"
 #include "printing/document.h"
@@ -92,8 +95,13 @@ public:
     // still wait.
     int deliverPending();
     // From now on jobs are sent on a thread of their own and waiting jobs are
-    // tried again every few seconds; print() returns at once.
+    // tried again every few seconds; print() returns at once. A spool
+    // printout's PDF page is drawn on that thread too: print() names the PDF
+    // it will be.
     void startBackgroundDelivery(int retryMs = 5000);
+    // Returns once every spool printout handed over so far has its PDF page
+    // on disk (at once without background delivery).
+    void waitForPages();
 
     const QString& spoolRoot() const { return spoolRoot_; }
     // The folder that keeps a printer's printouts (and its waiting jobs).

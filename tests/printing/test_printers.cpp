@@ -195,6 +195,36 @@ TEST_F(PrintersTest, BackgroundDeliveryRetriesWithoutBlockingThePrintout)
     EXPECT_TRUE(receiveAll(printer).contains("LATE TICKET"));
 }
 
+TEST_F(PrintersTest, WithBackgroundDeliveryASpoolPrintoutGetsItsPdfOnThePrintingThread)
+{
+    map(QStringLiteral("slipPrinter"), QStringLiteral("spool"));
+    QStringList pdfs;
+    {
+        auto p = printing();
+        p->startBackgroundDelivery();
+        p->select_printer(QStringLiteral("slipPrinter"));
+        const PrintOutcome first = p->print(receipt(QStringLiteral("CHECK 1")));
+        EXPECT_EQ(first.state, PrintOutcome::State::Kept) << first.message.toStdString();
+        ASSERT_TRUE(first.path.endsWith(QStringLiteral(".pdf"))) << first.path.toStdString();
+        // The transcript is there when print() returns; the page once drawn.
+        QFile text(QString(first.path).replace(QStringLiteral(".pdf"), QStringLiteral(".txt")));
+        ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(text.readAll().contains("CHECK 1"));
+        p->waitForPages();
+        QFile pdf(first.path);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(pdf.read(5) == "%PDF-");
+
+        // Printouts still being drawn when the printing ends are finished first.
+        for (int i = 0; i < 12; ++i) pdfs << p->print(receipt(QStringLiteral("CHECK %1").arg(i + 2))).path;
+    }
+    for (const QString& path : pdfs) {
+        QFile pdf(path);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << path.toStdString();
+        EXPECT_TRUE(pdf.read(5) == "%PDF-") << path.toStdString();
+    }
+}
+
 TEST_F(PrintersTest, ADevicePrinterReceivesTheBytesAppended)
 {
     const QString device = spoolDir.filePath(QStringLiteral("lp0"));
