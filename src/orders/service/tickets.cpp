@@ -3,6 +3,8 @@
 #include "printing/layout.h"
 #include "schema/schema.h"
 
+#include <QtCore/QHash>
+
 namespace tamzo::orders {
 
 // Helpers in a namespace of their own: the library is built as one
@@ -21,38 +23,96 @@ constexpr double kAttachedSize = 10;
 const QString kPrinterColumns = QStringLiteral(
     "PRINTER_A, PRINTER_B, PRINTER_C, PRINTER_D, PRINTER_E, PRINTER_F, PRINTER_G, PRINTER_H, PRINTER_I, PRINTER_J");
 
-// Column printerId of the first row of table whose nameColumn is text; false
-// without a row or for a printer id that is no routing column.
-bool routingColumn(db::Database& db, const char* table, const char* nameColumn, const QString& text, const QString& printerId)
-{
-    if (!schema::isPrinterColumn(printerId)) return false;
-    const db::Result r = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY ID ASC LIMIT 1")
-                                      .arg(kPrinterColumns, QLatin1String(table), QLatin1String(nameColumn)),
-                                  {text});
-    return r.ok() && !r.empty() && r.rows.front().yesNo(printerId);
-}
+// The first row of a table with a given name, with its routing columns;
+// found is false when there is none.
+struct RoutingRow {
+    bool found = false;
+    db::Row row;
+};
 
-bool barItemExists(db::Database& db, const QString& text)
-{
-    const db::Result r =
-        db.query(QStringLiteral("SELECT %1 FROM BAR_MENU WHERE MENU_ITEM = ? LIMIT 1").arg(kPrinterColumns), {text});
-    return r.ok() && !r.empty();
-}
+// The lookups the tickets of one order make, each made once however many
+// printers ask: a line's routing row, the server's name and the printers'
+// names. A lookup that fails is not kept, so the next one asks again.
+class TicketLookups {
+public:
+    explicit TicketLookups(db::Database& db) : db_(db) {}
 
-QString printerName(db::Database& db, const QString& printerId)
-{
-    const db::Result r = db.query(QStringLiteral("SELECT PRINTER_NAME FROM PRINTER_SETTINGS WHERE PRINTER_ID = ?"), {printerId});
-    return r.ok() && !r.empty() ? r.rows.front().text(u"PRINTER_NAME") : QString();
-}
+    // Whether line goes to remote printer printerId by its route class.
+    bool routes(const GuestCheckLine& line, const QString& printerId)
+    {
+        const QString& routeClass = line.routeClass;
+        if (routeClass == u"PIZZA") return routingColumn("PIZZA_SIZES", "CAPTION", line.text, printerId);
+        if (routeClass == u"BAR") return line.routePrinter == printerId && barItemExists(line.text);
+        if (routeClass == u"MISC") return line.routePrinter == printerId;
+        // Menu items, and surcharges (which have no menu row and so print nowhere).
+        return routingColumn("MENU_ITEMS", "MENU_ITEM", line.text, printerId);
+    }
 
-// First name, a space, the last name's initial and ".": "Zor Z.".
-QString serverName(db::Database& db, qint64 userId)
-{
-    const db::Result r = db.query(QStringLiteral("SELECT FIRST_NAME, LAST_NAME FROM USERS WHERE USER_ID = ?"), {userId});
-    if (!r.ok() || r.empty()) return {};
-    const db::Row& row = r.rows.front();
-    return row.text(u"FIRST_NAME") + u' ' + row.text(u"LAST_NAME").left(1) + u'.';
-}
+    // First name, a space, the last name's initial and ".": "Zor Z.".
+    QString serverName(qint64 userId)
+    {
+        if (const auto known = servers_.constFind(userId); known != servers_.constEnd()) return *known;
+        const db::Result r = db_.query(QStringLiteral("SELECT FIRST_NAME, LAST_NAME FROM USERS WHERE USER_ID = ?"), {userId});
+        if (!r.ok()) return {};
+        QString name;
+        if (!r.empty()) {
+            const db::Row& row = r.rows.front();
+            name = row.text(u"FIRST_NAME") + u' ' + row.text(u"LAST_NAME").left(1) + u'.';
+        }
+        servers_.insert(userId, name);
+        return name;
+    }
+
+    QString printerName(const QString& printerId)
+    {
+        if (const auto known = printers_.constFind(printerId); known != printers_.constEnd()) return *known;
+        const db::Result r =
+            db_.query(QStringLiteral("SELECT PRINTER_NAME FROM PRINTER_SETTINGS WHERE PRINTER_ID = ?"), {printerId});
+        if (!r.ok()) return {};
+        const QString name = r.empty() ? QString() : r.rows.front().text(u"PRINTER_NAME");
+        printers_.insert(printerId, name);
+        return name;
+    }
+
+private:
+    // Column printerId of the first row of table whose nameColumn is text;
+    // false without a row or for a printer id that is no routing column.
+    bool routingColumn(const char* table, const char* nameColumn, const QString& text, const QString& printerId)
+    {
+        if (!schema::isPrinterColumn(printerId)) return false;
+        const RoutingRow* r = routingRow(table, nameColumn, text);
+        return r && r->found && r->row.yesNo(printerId);
+    }
+
+    bool barItemExists(const QString& text)
+    {
+        const RoutingRow* r = routingRow("BAR_MENU", "MENU_ITEM", text);
+        return r && r->found;
+    }
+
+    // nullptr when the lookup failed.
+    const RoutingRow* routingRow(const char* table, const char* nameColumn, const QString& text)
+    {
+        const QString key = QLatin1String(table) + u'\n' + text;
+        if (const auto known = rows_.constFind(key); known != rows_.constEnd()) return &*known;
+        // BAR_MENU rows are looked at for being there; any row of that name
+        // will do. Menu items and pizza sizes: the first row.
+        const QString order = qstrcmp(table, "BAR_MENU") == 0 ? QString() : QStringLiteral(" ORDER BY ID ASC");
+        const db::Result r = db_.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?%4 LIMIT 1")
+                                           .arg(kPrinterColumns, QLatin1String(table), QLatin1String(nameColumn), order),
+                                       {text});
+        if (!r.ok()) return nullptr;
+        RoutingRow row;
+        row.found = !r.empty();
+        if (row.found) row.row = r.rows.front();
+        return &*rows_.insert(key, std::move(row));
+    }
+
+    db::Database& db_;
+    QHash<QString, RoutingRow> rows_;
+    QHash<qint64, QString> servers_;
+    QHash<QString, QString> printers_;
+};
 
 void setFont(printing::PrintDocument& doc, double size)
 {
@@ -116,26 +176,23 @@ QString generalDateTimeText(const QDateTime& at, const QLocale& locale)
 
 bool routesToPrinter(db::Database& db, const GuestCheckLine& line, const QString& printerId)
 {
-    const QString& routeClass = line.routeClass;
-    if (routeClass == u"PIZZA") return tickets_detail::routingColumn(db, "PIZZA_SIZES", "CAPTION", line.text, printerId);
-    if (routeClass == u"BAR") return line.routePrinter == printerId && tickets_detail::barItemExists(db, line.text);
-    if (routeClass == u"MISC") return line.routePrinter == printerId;
-    // Menu items, and surcharges (which have no menu row and so print nowhere).
-    return tickets_detail::routingColumn(db, "MENU_ITEMS", "MENU_ITEM", line.text, printerId);
+    tickets_detail::TicketLookups lookups(db);
+    return lookups.routes(line, printerId);
 }
 
-std::optional<printing::PrintDocument> kitchenTicket(db::Database& db, const CheckLines& lines, const TicketOrder& order,
-                                                     const QString& printerId)
+namespace tickets_detail {
+
+std::optional<printing::PrintDocument> ticketFor(TicketLookups& lookups, const CheckLines& lines, const TicketOrder& order,
+                                                 const QString& printerId)
 {
-    using namespace tickets_detail;
     printing::PrintDocument doc(QStringLiteral("Kitchen Ticket"));
     bool started = false;
     for (int j = 0; j < lines.count(); ++j) {
         const GuestCheckLine& line = lines.at(j);
         if (line.color == LineColor::Stored || line.isAttached()) continue;
-        if (!routesToPrinter(db, line, printerId)) continue;
+        if (!lookups.routes(line, printerId)) continue;
         if (!started) {
-            printHeader(doc, order, serverName(db, order.userId), printerName(db, printerId));
+            printHeader(doc, order, lookups.serverName(order.userId), lookups.printerName(printerId));
             started = true;
         }
         doc.setFontSize(kItemSize);
@@ -155,8 +212,6 @@ std::optional<printing::PrintDocument> kitchenTicket(db::Database& db, const Che
     return doc;
 }
 
-namespace tickets_detail {
-
 // PRINTER_ID of every enabled remote printer, in POSITION order.
 QStringList enabledPrinters(db::Database& db)
 {
@@ -171,11 +226,20 @@ QStringList enabledPrinters(db::Database& db)
 
 }  // namespace tickets_detail
 
+std::optional<printing::PrintDocument> kitchenTicket(db::Database& db, const CheckLines& lines, const TicketOrder& order,
+                                                     const QString& printerId)
+{
+    tickets_detail::TicketLookups lookups(db);
+    return tickets_detail::ticketFor(lookups, lines, order, printerId);
+}
+
 std::vector<KitchenTicket> kitchenTickets(db::Database& db, const CheckLines& lines, const TicketOrder& order)
 {
+    // The lines' menu rows are read once for all the printers.
+    tickets_detail::TicketLookups lookups(db);
     std::vector<KitchenTicket> tickets;
     for (const QString& printerId : tickets_detail::enabledPrinters(db))
-        if (std::optional<printing::PrintDocument> doc = kitchenTicket(db, lines, order, printerId))
+        if (std::optional<printing::PrintDocument> doc = tickets_detail::ticketFor(lookups, lines, order, printerId))
             tickets.push_back({printerId, std::move(*doc)});
     return tickets;
 }
@@ -183,13 +247,14 @@ std::vector<KitchenTicket> kitchenTickets(db::Database& db, const CheckLines& li
 std::vector<PrintedTicket> print_kitchen_tickets(db::Database& db, printing::Printing& printing, const CheckLines& lines,
                                                  const TicketOrder& order)
 {
+    tickets_detail::TicketLookups lookups(db);
     std::vector<PrintedTicket> printed;
     for (const QString& printerId : tickets_detail::enabledPrinters(db)) {
         // Every enabled printer is chosen in turn, whether or not it gets a
         // ticket: a ticket for a printer this machine does not have goes to
         // the one chosen last.
         printing.select_printer(printerId);
-        if (std::optional<printing::PrintDocument> doc = kitchenTicket(db, lines, order, printerId))
+        if (std::optional<printing::PrintDocument> doc = tickets_detail::ticketFor(lookups, lines, order, printerId))
             printed.push_back({printerId, printing.print(*doc)});
     }
     return printed;
