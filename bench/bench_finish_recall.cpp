@@ -18,6 +18,11 @@
 // model with the drink count (what the order screen does without its widgets),
 // and the order screen's own recall with its widgets (offscreen).
 //
+// With the program's background delivery on, the PDF pages of the spool
+// printouts are drawn on the printing thread: "pages after" is how much longer
+// than finishing that takes (waited for after every part, untimed, so that it
+// does not spill into the next one).
+//
 // The parts take turns within every round, so that a slow spell of the machine
 // does not fall on one of them only. Prints per engine and figure the median,
 // the 99th percentile and the maximum in milliseconds of wall-clock time, and
@@ -312,14 +317,15 @@ void runEngine(db::Engine engine, const QString& folder, int runs, int warmup)
     screen.startRecall();
     QApplication::processEvents();
 
-    Figure figures[] = {{"finish", {}}, {"store", {}}, {"guest check", {}}, {"tickets", {}},
+    Figure figures[] = {{"finish", {}}, {"pages after", {}}, {"store", {}}, {"guest check", {}}, {"tickets", {}},
                         {"recall", {}}, {"recall screen", {}}};
     Samples& finish = figures[0].samples;
-    Samples& storeOnly = figures[1].samples;
-    Samples& guestCheckOnly = figures[2].samples;
-    Samples& ticketsOnly = figures[3].samples;
-    Samples& recall = figures[4].samples;
-    Samples& recallScreen = figures[5].samples;
+    Samples& pages = figures[1].samples;
+    Samples& storeOnly = figures[2].samples;
+    Samples& guestCheckOnly = figures[3].samples;
+    Samples& ticketsOnly = figures[4].samples;
+    Samples& recall = figures[5].samples;
+    Samples& recallScreen = figures[6].samples;
 
     int tickets = 0;
     for (int round = 0; round < warmup + runs; ++round) {
@@ -342,6 +348,9 @@ void runEngine(db::Engine engine, const QString& folder, int runs, int warmup)
                 tickets = static_cast<int>(print_kitchen_tickets(db, printing, check.lines(), t).size());
             });
             if (tickets != 3) die(QStringLiteral("%1 kitchen tickets printed, not 3").arg(tickets));
+            // The PDF pages the printing thread still draws: not part of what
+            // the screen waits for, but they must not spill into the next part.
+            timed(pages, record, [&] { printing.waitForPages(); });
         }
 
         // The parts alone.
@@ -355,10 +364,12 @@ void runEngine(db::Engine engine, const QString& folder, int runs, int warmup)
         });
         if (!stored.ok()) die(QStringLiteral("store: ") + stored.message);
         timed(guestCheckOnly, record, [&] { receipts::print_guest_check(db, printing, stored.checkId); });
+        printing.waitForPages();
         TicketOrder t = ticketOrderOf(check, false, kUserId, QDateTime::currentDateTime());
         t.checkIdText = QString::number(stored.checkId);
         timed(ticketsOnly, record, [&] { tickets = static_cast<int>(print_kitchen_tickets(db, printing, check.lines(), t).size()); });
         if (tickets != 3) die(QStringLiteral("%1 kitchen tickets printed, not 3").arg(tickets));
+        printing.waitForPages();
 
         // Recall without widgets: read the check, load it with the drink count.
         GuestCheck recalled;
