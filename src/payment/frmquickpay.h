@@ -1,0 +1,124 @@
+#pragma once
+// Quick pay: the payment of a quick-serve order the moment it is stored. The
+// cashier touches cash or a card, enters the amount tendered on a
+// cash-register pad ("$5", "$10", "$20", "Exact", "Next $ Amount"), sees the
+// change, and the check is closed with the tender touched; the drawer opens
+// for cash. "Pay Later" leaves the check open for the settlement screen.
+//
+// Use from the order screen, after "FINISH ORDER" stored a quick-serve check:
+//     auto* pay = new payment::frmQuickPay(context, printing, this);
+//     pay->load_check_data(checkId);
+//     pay->showModal();   // deletes itself when closed
+//
+// Panels: picCashOut (the check's figures, "Change", "Pay Later") with either
+// picPaymentButtons or picEnterCashAmount on its right, and
+// picTransactionComplete over it once the payment is entered.
+
+#include "core/context.h"
+#include "payment/service/quickpay.h"
+#include "printing/printers.h"
+#include "ui/design.h"
+#include "ui/touchbutton.h"
+#include "ui/widgets.h"
+
+#include <QtWidgets/QLineEdit>
+
+#include <array>
+
+namespace tamzo::payment {
+
+class frmQuickPay : public ui::Screen {
+    Q_OBJECT
+public:
+    // Opens fresh: no check, the payment buttons in front, the field "0.00",
+    // "Change" hidden.
+    frmQuickPay(AppContext& context, printing::Printing& printing, QWidget* parent = nullptr);
+
+    // Fills the screen for check checkId. A check that cannot be read (or was
+    // settled already) is said so on the screen and offers no payment.
+    void load_check_data(qint64 checkId);
+    // Shows the screen as a modal window over its parent; it deletes itself
+    // when closed.
+    void showModal();
+
+    // The check on the screen (0 when none was loaded) and its balance due.
+    qint64 checkId() const { return checkId_; }
+    Money balanceDue() const { return balance_; }
+    // The tender of the payment button touched last (empty before one).
+    const QString& tenderType() const { return tender_; }
+
+    // --- picCashOut ----------------------------------------------------------
+    ui::Panel* picCashOut = nullptr;
+    ui::Label* lblCheckID = nullptr;
+    ui::Label* lblOrderType = nullptr;
+    ui::Label* lblServerName = nullptr;
+    ui::Label* lblTotalDue = nullptr;
+    ui::Label* lblBalanceDue = nullptr;
+    ui::Label* lblNotice = nullptr;  // a check that cannot be paid here, and why
+    ui::TouchButton* btnChangePaymentMethod = nullptr;  // "Change"
+    ui::TouchButton* btnCancelTransaction = nullptr;    // "Pay Later"
+
+    // --- picPaymentButtons ---------------------------------------------------
+    ui::Panel* picPaymentButtons = nullptr;
+    ui::TouchButton* btnPaymentMethodCash = nullptr;
+    ui::TouchButton* btnPaymentMethodVisa = nullptr;
+    ui::TouchButton* btnPaymentMethodAmex = nullptr;
+    ui::TouchButton* btnPaymentMethodMasterCard = nullptr;
+    ui::TouchButton* btnPaymentMethodDiscover = nullptr;
+    ui::TouchButton* btnPaymentMethodDebit = nullptr;
+    // The six in button order (Cash, Visa, Amex, MasterCard, Discover, Debit).
+    std::array<ui::TouchButton*, kQuickPayButtons> paymentButtons() const;
+
+    // --- picEnterCashAmount --------------------------------------------------
+    ui::Panel* picEnterCashAmount = nullptr;
+    ui::Label* lblTenderName = nullptr;
+    QLineEdit* txtAmountTendered = nullptr;
+    std::array<ui::TouchButton*, 10> btnEnterCashNumberPad{};
+    std::array<ui::TouchButton*, 3> btnBill{};  // "$5", "$10", "$20"
+    ui::TouchButton* btnExactChange = nullptr;  // "Exact"
+    ui::TouchButton* btnNextDollar = nullptr;   // "Next $ Amount"
+    ui::TouchButton* btnEnterCashClear = nullptr;
+    ui::TouchButton* ctPush12 = nullptr;        // the field := $0.00
+    ui::TouchButton* btnEnterCash = nullptr;
+
+    // --- picTransactionComplete ----------------------------------------------
+    ui::Panel* picTransactionComplete = nullptr;
+    ui::Label* lblChange = nullptr;
+    ui::Label* lblTotalDue_Complete = nullptr;
+    ui::Label* lblAmountTendered_Complete = nullptr;
+    ui::Label* lblPaidWith = nullptr;
+    ui::TouchButton* btnFinished = nullptr;
+    ui::TouchButton* btnPrintReceipt = nullptr;  // tagged with the check
+    ui::TouchButton* btnFrequentDiner = nullptr;
+
+signals:
+    // The check was closed here.
+    void paid(qint64 checkId);
+    // The screen closed ("FINISHED" or "Pay Later"); the order screen is in front again.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildCashOut();
+    void buildPaymentButtons();
+    void buildAmountEntry();
+    void buildComplete();
+    void startFresh();
+    void paymentTouched(int button);
+    void changeTouched();
+    void setField(const QString& text);
+    void typeKey(QChar key);
+    void billTouched(int dollars);
+    void enterPayment();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    AppContext& context_;
+    printing::Printing& printing_;
+    qint64 checkId_ = 0;
+    Money balance_;
+    QString tender_;
+};
+
+}  // namespace tamzo::payment

@@ -1,0 +1,202 @@
+#pragma once
+// The settlement screen "Select A Guest Check To Settle": the cashier picks an
+// open check (seven filters, five checks a page, a check-number pad, a
+// check's details), chooses one of seven tenders, enters the amount tendered
+// on a cash-register pad (bills, exact change, next dollar), and sees the
+// change while the check is closed, logged and the cash drawer opened. The
+// complete panel counts down 30 seconds and closes the screen, or the
+// cashier settles another check or prints the receipt.
+//
+// Use from the sign-in screen (the screen closes itself):
+//     auto* settle = new payment::frmSettle(context, printing);
+//     settle->setAttribute(Qt::WA_DeleteOnClose);
+//     settle->setWindowFlag(Qt::Window);
+//     settle->showScreen();
+//
+// Panels, one in front at a time: picSelectCheck (with the pad), picCheckDetails,
+// picCashOut (tender buttons picPaymentButtons or the amount entry
+// picEnterCashAmount, the Canadian panel picCanadianCurrency),
+// picTransactionComplete (picCanadianChange for the Canadian tender) and the
+// notice picDoesntExist.
+
+#include "core/context.h"
+#include "orders/service/openchecks.h"
+#include "payment/service/settlement.h"
+#include "printing/printers.h"
+#include "ui/design.h"
+#include "ui/lists.h"
+#include "ui/touchbutton.h"
+#include "ui/widgets.h"
+
+#include <QtCore/QTimer>
+#include <QtWidgets/QLineEdit>
+
+#include <array>
+
+namespace tamzo::payment {
+
+class frmSettle : public ui::Screen {
+    Q_OBJECT
+public:
+    // Opens on the list of all open checks, page 1, tender "CASH".
+    frmSettle(AppContext& context, printing::Printing& printing, QWidget* parent = nullptr);
+
+    // The tender the next payment records ("CASH" when the screen opens).
+    const QString& tenderType() const { return tender_; }
+    // The filter (0 to 6) and page of the list.
+    int currentFilter() const { return filter_; }
+    int currentPage() const { return page_; }
+    // The check on the payment panel (0 before one is chosen) and its balance
+    // due in local dollars.
+    qint64 paymentCheckId() const { return check_.checkId; }
+    Money balanceDue() const { return balance_; }
+
+    // Goes to payment for a check, as a row's button, "Settle" of the details
+    // and "Go" of the pad do: a check that does not exist shows the "Invalid
+    // Check ID" notice; a check already settled is shown with a message that
+    // says when and with what, and is not settled again.
+    void payForCheck(qint64 checkId);
+
+    // --- picSelectCheck ------------------------------------------------------
+    ui::Panel* picSelectCheck = nullptr;
+    std::array<ui::TouchButton*, orders::kCheckFilterCount> btnQuery{};       // btnQuery(0) … (6)
+    std::array<ui::TouchButton*, orders::kChecksAPage> btnOrderDetails{};     // rows 1 … 5 at [0] … [4]: pay
+    std::array<ui::TouchButton*, orders::kChecksAPage> btnRecallOrder{};      // rows 1 … 5: details
+    ui::Label* lblOpenChecksPage = nullptr;
+    ui::Label* lblNoChecks = nullptr;
+    ui::TouchButton* btnOpenChecksBack = nullptr;
+    ui::TouchButton* btnOpenChecksForward = nullptr;
+    QLineEdit* txtCheckID_LOGIN = nullptr;
+    ui::NumberPad* padCheckID = nullptr;  // btnNumber_0 … _9, btnBackspace, btnSearch ("GO")
+    ui::TouchButton* btnClear = nullptr;
+    ui::TouchButton* btnUnload = nullptr;  // "CANCEL": closes the screen
+
+    // --- picCheckDetails -----------------------------------------------------
+    ui::Panel* picCheckDetails = nullptr;
+    ui::Label* lblDetailsCheckID = nullptr;
+    ui::Label* lblDetailsOrderType = nullptr;
+    ui::Label* lblTable = nullptr;
+    ui::Label* lblGuests = nullptr;
+    ui::Label* lblSubtotal = nullptr;
+    ui::Label* lblTax = nullptr;
+    ui::Label* lblTotal = nullptr;
+    ui::GuestCheckList* guestcheck = nullptr;
+    ui::TouchButton* btnRecallOrderAccept = nullptr;  // "SETTLE"
+    ui::TouchButton* btnExitCheckDetails = nullptr;   // "CANCEL"
+
+    // --- picCashOut ----------------------------------------------------------
+    ui::Panel* picCashOut = nullptr;
+    ui::Label* lblCheckID = nullptr;
+    ui::Label* lblOrderType = nullptr;
+    ui::Label* lblServerName = nullptr;
+    ui::Label* lblGratuity = nullptr;
+    ui::Label* lblTotalSales = nullptr;
+    ui::Label* lblTotalDue = nullptr;
+    ui::Label* lblTotalReceived = nullptr;
+    ui::Label* lblBalanceDue = nullptr;
+    ui::Label* lblSettledNotice = nullptr;  // shown for a check already settled
+
+    ui::Panel* picPaymentButtons = nullptr;
+    ui::TouchButton* btnPaymentMethodCash = nullptr;
+    ui::TouchButton* btnPaymentMethodCheck = nullptr;
+    ui::TouchButton* btnPaymentMethodGift = nullptr;
+    ui::TouchButton* btnPaymentMethodHouse = nullptr;
+    ui::TouchButton* btnPaymentMethodDebit = nullptr;
+    ui::TouchButton* btnPaymentMethodComp = nullptr;
+    ui::TouchButton* btnPaymentMethodCanadian = nullptr;
+    ui::TouchButton* btnPaymentMethodStartOver = nullptr;
+
+    ui::Panel* picFinalizeCC = nullptr;  // a check authorized by a card service
+    ui::Label* lblCheckIDCC = nullptr;
+    ui::Label* lblServer = nullptr;
+    ui::TouchButton* btnFinalizeCancel = nullptr;
+
+    ui::Panel* picEnterCashAmount = nullptr;
+    ui::Label* lblTenderName = nullptr;
+    QLineEdit* txtAmountTendered = nullptr;
+    std::array<ui::TouchButton*, 10> btnEnterCashNumberPad{};
+    std::array<ui::TouchButton*, 6> btnBill{};  // "$1", "$5", "$10", "$20", "$50", "$100"
+    ui::TouchButton* btnExactChange = nullptr;  // "EXACT CHANGE"
+    ui::TouchButton* btnNextDollar = nullptr;   // "Next $ Amount"
+    ui::TouchButton* btnEnterCashClear = nullptr;
+    ui::TouchButton* ctPush12 = nullptr;        // the field := $0.00
+    ui::TouchButton* btnEnterCash = nullptr;
+    ui::TouchButton* btnChangePaymentMethod = nullptr;
+    ui::TouchButton* btnCancelTransaction = nullptr;  // "CANCEL": closes the screen
+
+    ui::Panel* picCanadianCurrency = nullptr;
+    ui::Label* lblCanadianExchangeRate = nullptr;
+    ui::Label* lblBalanceDueCanadian = nullptr;
+
+    // --- picTransactionComplete ----------------------------------------------
+    ui::Panel* picTransactionComplete = nullptr;
+    ui::Label* lblChange = nullptr;
+    ui::Label* lblTotalDue_Complete = nullptr;
+    ui::Label* lblAmountTendered_Complete = nullptr;
+    ui::Label* lblTimer = nullptr;  // seconds to exit, "30" at rest
+    ui::TouchButton* btnFinished = nullptr;
+    ui::TouchButton* btnNext = nullptr;  // "SETTLE ANOTHER GUEST CHECK"
+    ui::TouchButton* btnPrintReceipt = nullptr;  // tagged with the check
+    ui::TouchButton* btnFrequentDiner = nullptr;
+    ui::Panel* picPaidWith = nullptr;  // the tender, for every tender but the Canadian
+    ui::Label* lblPaidWith = nullptr;
+    ui::Panel* picCanadianChange = nullptr;
+    ui::Label* lblCanadianExchangeRate2 = nullptr;
+    ui::Label* lblChangeDue_US = nullptr;
+    ui::Label* lblChangeDue_Canadian = nullptr;
+
+    // --- picDoesntExist ------------------------------------------------------
+    ui::Panel* picDoesntExist = nullptr;
+    ui::TouchButton* btnTryAgain = nullptr;
+
+    // The countdown: Timer1 (30 s, once) ends the wait and closes the screen;
+    // Timer2 (every second) lowers lblTimer.
+    QTimer* Timer1 = nullptr;
+    QTimer* Timer2 = nullptr;
+
+signals:
+    // A check was closed here.
+    void checkSettled(qint64 checkId);
+    // The screen closed (the sign-in screen takes over again).
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildList();
+    void buildPad();
+    void buildDetails();
+    void buildPayment();
+    void buildTenders(ui::Panel* host);
+    void buildAmountEntry(ui::Panel* host);
+    void buildComplete();
+    void buildNotFound();
+
+    void filterTouched(int filter);
+    void listChecks();
+    void showDetails(qint64 checkId);
+    void showList();
+    void tenderTouched(const QString& tender);
+    void changePaymentMethod();
+    void typeKey(QChar key);
+    void setField(const QString& text);
+    void billTouched(int dollars);
+    void enterPayment();
+    void stopCountdown();
+    void settleAnother();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    AppContext& context_;
+    printing::Printing& printing_;
+    QString tender_;
+    int filter_ = 0;
+    int page_ = 1;
+    int pageCount_ = 1;
+    qint64 detailsCheckId_ = 0;
+    PaymentCheck check_;
+    Money balance_;        // local dollars
+    double rate_ = 1.0;    // Canadian dollars per local dollar, read when the Canadian tender is chosen
+};
+
+}  // namespace tamzo::payment

@@ -1,0 +1,567 @@
+// The settlement screen on the demo restaurant: a cashier settles a dine-in
+// check in cash with three twenties, the check leaves the open lists, the
+// receipt prints and the drawer opens; the amount pad's examples; refusals
+// (short tender, a settled check, a check another terminal settles first, a
+// check that does not exist); the Canadian tender; the countdown's endings;
+// the list's filters, pages, pad and details.
+
+#include "common/testdb.h"
+#include "core/context.h"
+#include "orders/service/finishing.h"
+#include "orders/service/openchecks.h"
+#include "payment/frmsettle.h"
+#include "payment/service/settlement.h"
+#include "printing/drawer.h"
+#include "printing/printers.h"
+#include "schema/schema.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+using namespace tamzo;
+using namespace tamzo::payment;
+
+namespace {
+
+QString s(const char* text) { return QString::fromUtf8(text); }
+Money cents(std::int64_t c) { return Money::fromCents(c); }
+constexpr qint64 kCashier = 40004;  // Cal Hughes, cashier of the demo restaurant
+constexpr qint64 kServer = 20002;   // Sam Carter
+
+struct Item {
+    const char* name;
+    std::int64_t price, tax;
+};
+
+class SettleScreen : public ::testing::TestWithParam<db::Engine> {
+protected:
+    QTemporaryDir configDir;
+    QTemporaryDir spoolDir;
+    ConfigStore config{configDir.path()};
+    std::unique_ptr<printing::Printing> printing;
+
+    void SetUp() override
+    {
+        config.writeText(printing::kPrintersKey.toString(), s("slipPrinter"), s("spool"));
+        printing = std::make_unique<printing::Printing>(config, spoolDir.path(), false);
+        ui::clearRecordedMessages();
+    }
+
+    // A check stored as the order screen stores it.
+    static qint64 store(db::Database& db, const char* orderType, const std::vector<Item>& items, qint64 user = kServer)
+    {
+        orders::CheckLines lines;
+        for (const Item& i : items) {
+            orders::GuestCheckLine line;
+            line.text = s(i.name);
+            line.price = cents(i.price);
+            line.tax = cents(i.tax);
+            line.itemType = s("REGULAR");
+            line.taxRate = s("TAX_RATE_A");
+            lines.append(line);
+        }
+        orders::CheckHeader header;
+        header.userId = user;
+        header.orderType = s(orderType);
+        header.table = s("12");
+        header.guests = 2;
+        header.terminalId = s("TERMINAL01");
+        header.now = QDateTime(QDate(2026, 3, 14), QTime(18, 5, 12));
+        const orders::StoredCheckOutcome r = orders::storeNewCheck(db, header, lines);
+        EXPECT_TRUE(r.ok()) << r.message.toStdString();
+        return r.checkId;
+    }
+    // The demo dine-in check of $47.30.
+    static qint64 dinnerForTwo(db::Database& db)
+    {
+        return store(db, "DINE IN",
+                     {{"Mozzarella Sticks", 895, 74}, {"Cheeseburger", 1395, 115}, {"French Fries", 395, 33},
+                      {"Fish Tacos", 1395, 115}, {"Coke", 295, 18}});
+    }
+    static qint64 checkOf(db::Database& db, std::int64_t totalCents, const char* orderType = "DINE IN", qint64 user = kServer)
+    {
+        return store(db, orderType, {{"House Special", totalCents, 0}}, user);
+    }
+    static std::optional<PaymentCheck> stored(db::Database& db, qint64 id) { return readPaymentCheck(db, id); }
+    static int count(db::Database& db, const QString& sql, const db::Params& params = {})
+    {
+        const db::Result r = db.query(sql, params);
+        return r.ok() ? r.size() : -1;
+    }
+    QStringList kept(const QString& printer, const char* pattern) const
+    {
+        const QDir folder(printing->folderOf(printer));
+        QStringList out;
+        for (const QString& f : folder.entryList({s(pattern)}, QDir::Files, QDir::Name)) {
+            QFile file(folder.filePath(f));
+            if (file.open(QIODevice::ReadOnly)) out << QString::fromUtf8(file.readAll());
+        }
+        return out;
+    }
+    int drawerOpenings() const
+    {
+        int n = 0;
+        for (const printing::PrinterTarget& p : printing->installedPrinters()) n += static_cast<int>(kept(p.name, "*.bin").size());
+        return n;
+    }
+    // Presses the buttons named in `actions`: "$20", "3" (pad digit), "EXACT", "NEXT", "ENTER".
+    static void act(frmSettle& screen, const QStringList& actions)
+    {
+        for (const QString& a : actions) {
+            if (a == u"EXACT") {
+                screen.btnExactChange->click();
+            } else if (a == u"NEXT") {
+                screen.btnNextDollar->click();
+            } else if (a == u"ENTER") {
+                screen.btnEnterCash->click();
+            } else if (a.startsWith(u'$')) {
+                bool found = false;
+                for (ui::TouchButton* b : screen.btnBill)
+                    if (b->caption() == a) {
+                        b->click();
+                        found = true;
+                    }
+                EXPECT_TRUE(found) << a.toStdString();
+            } else {
+                screen.btnEnterCashNumberPad[static_cast<size_t>(a.toInt())]->click();
+            }
+        }
+    }
+    static std::vector<qint64> listed(frmSettle& screen)
+    {
+        std::vector<qint64> out;
+        for (ui::TouchButton* b : screen.btnOrderDetails)
+            if (!b->isHidden()) out.push_back(b->tag().toLongLong());
+        return out;
+    }
+};
+
+#define DEMO(db)                                                                                   \
+    TAMZO_TEST_DB(db, true);                                                                       \
+    ASSERT_TRUE(db.transaction([](db::Database& d) { return schema::loadDemo(d).ok; }).ok);        \
+    AppContext context(db##_holder->info(), config);                                               \
+    context.current_user_id = kCashier;                                                            \
+    context.current_terminal_id = s("TERMINAL02")
+
+TEST_P(SettleScreen, CashierSettlesADineInCheckWithThreeTwenties)
+{
+    DEMO(db);
+    const qint64 id = dinnerForTwo(db);
+    frmSettle screen(context, *printing);
+    QSignalSpy settled(&screen, &frmSettle::checkSettled);
+    QSignalSpy closed(&screen, &frmSettle::closed);
+    EXPECT_EQ(screen.tenderType(), s("CASH"));
+    ASSERT_EQ(listed(screen), std::vector<qint64>{id});
+    EXPECT_TRUE(screen.btnOrderDetails[0]->caption().endsWith(s("=   Total: $47.30")));
+
+    screen.btnOrderDetails[0]->click();
+    ASSERT_FALSE(screen.picCashOut->isHidden());
+    EXPECT_EQ(screen.lblCheckID->text(), QString::number(id));
+    EXPECT_EQ(screen.lblOrderType->text(), s("DINE IN"));
+    EXPECT_EQ(screen.lblServerName->text(), s("Sam C."));
+    EXPECT_EQ(screen.lblGratuity->text(), s("$0.00"));
+    EXPECT_EQ(screen.lblTotalDue->text(), s("$47.30"));
+    EXPECT_EQ(screen.lblBalanceDue->text(), s("$47.30"));
+    EXPECT_EQ(screen.lblTotalReceived->text(), s("$0.00"));
+    EXPECT_TRUE(screen.picFinalizeCC->isHidden());
+
+    screen.btnPaymentMethodCash->click();
+    ASSERT_FALSE(screen.picEnterCashAmount->isHidden());
+    EXPECT_TRUE(screen.picPaymentButtons->isHidden());
+    act(screen, {s("$20")});
+    EXPECT_EQ(screen.txtAmountTendered->text(), s("$20.00"));
+    act(screen, {s("$20")});
+    EXPECT_EQ(screen.txtAmountTendered->text(), s("$40.00"));
+    EXPECT_TRUE(screen.picTransactionComplete->isHidden());
+    act(screen, {s("$20")});
+
+    ASSERT_FALSE(screen.picTransactionComplete->isHidden());
+    EXPECT_EQ(screen.lblChange->text(), s("$12.70"));
+    EXPECT_EQ(screen.lblTotalDue_Complete->text(), s("$47.30"));
+    EXPECT_EQ(screen.lblAmountTendered_Complete->text(), s("$60.00"));
+    EXPECT_TRUE(screen.picCanadianChange->isHidden());
+    EXPECT_EQ(screen.txtAmountTendered->text(), s("0.00"));
+    EXPECT_EQ(screen.lblTimer->text(), s("30"));
+    EXPECT_TRUE(screen.Timer1->isActive());
+    EXPECT_TRUE(screen.Timer2->isActive());
+    EXPECT_EQ(settled.count(), 1);
+
+    const std::optional<PaymentCheck> check = stored(db, id);
+    EXPECT_TRUE(check->closed);
+    EXPECT_EQ(check->transactionType, s("CASH"));
+    EXPECT_EQ(check->amountTendered, cents(6000));
+    EXPECT_EQ(count(db, s("SELECT * FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ? AND TERMINAL_ID = 'TERMINAL02'"), {id}), 1);
+    EXPECT_EQ(count(db, s("SELECT * FROM OPERATIONS WHERE Action = 'CASH OUT - CASH TRANSACTION' AND check_id = ? AND USER_ID = ?"),
+                    {QString::number(id), kCashier}),
+              1);
+    // The drawer code went to the current printer as one raw job.
+    const QStringList raw = kept(printing->currentPrinter(), "*.bin");
+    ASSERT_EQ(raw.size(), 1);
+    EXPECT_EQ(raw.front().toLatin1(), printing::drawerOpeningBytes(config, QTime::currentTime()));
+
+    // The check left the open lists.
+    for (const char* filter : {"ALL_CHECKS", "DINE IN", "MY-ORDERS"})
+        EXPECT_EQ(orders::get_all_checks(db, s(filter), 1, kServer).checkCount, 0) << filter;
+
+    // The receipt is the guest check on the slip printer.
+    screen.btnPrintReceipt->click();
+    const QStringList receipts = kept(s("slipPrinter"), "*.txt");
+    ASSERT_EQ(receipts.size(), 1);
+    EXPECT_TRUE(receipts.front().contains(s("GUEST CHECK# %1").arg(id)));
+    EXPECT_TRUE(receipts.front().contains(s("Pay This Amount: $47.30")));
+
+    // Settle another: the list again, without the settled check; the screen stays.
+    screen.btnNext->click();
+    EXPECT_TRUE(screen.picTransactionComplete->isHidden());
+    EXPECT_FALSE(screen.picSelectCheck->isHidden());
+    EXPECT_FALSE(screen.Timer1->isActive());
+    EXPECT_FALSE(screen.Timer2->isActive());
+    EXPECT_EQ(screen.lblTimer->text(), s("30"));
+    EXPECT_TRUE(listed(screen).empty());
+    EXPECT_FALSE(screen.lblNoChecks->isHidden());
+    EXPECT_EQ(closed.count(), 0);
+}
+
+TEST_P(SettleScreen, AmountPadExamples)
+{
+    DEMO(db);
+    struct Case {
+        std::int64_t balance;
+        QStringList actions;
+        const char* tendered;
+        const char* change;
+    };
+    const Case cases[] = {
+        {4730, {s("$20"), s("$20"), s("$20")}, "$60.00", "$12.70"},
+        {1875, {s("3"), s("5"), s("0"), s("$20")}, "$23.00", "$4.25"},  // 23.50 reaches 18.75: $23.00
+        {2500, {s("NEXT")}, "$26.00", "$1.00"},
+        {1200, {s("EXACT")}, "$12.00", "$0.00"},
+        {999, {s("$1"), s("$5"), s("$5")}, "$11.00", "$1.01"},
+        {1500, {s("1"), s("5"), s("0"), s("0"), s("ENTER")}, "$15.00", "$0.00"},
+    };
+    frmSettle screen(context, *printing);
+    for (const Case& c : cases) {
+        const qint64 id = checkOf(db, c.balance);
+        screen.payForCheck(id);
+        screen.btnPaymentMethodCash->click();
+        act(screen, c.actions);
+        ASSERT_FALSE(screen.picTransactionComplete->isHidden()) << c.balance;
+        EXPECT_EQ(screen.lblAmountTendered_Complete->text(), s(c.tendered)) << c.balance;
+        EXPECT_EQ(screen.lblChange->text(), s(c.change)) << c.balance;
+        EXPECT_EQ(stored(db, id)->amountTendered, *Money::parse(s(c.tendered)));
+        screen.btnNext->click();
+    }
+    EXPECT_TRUE(ui::recordedMessages().empty());
+}
+
+TEST_P(SettleScreen, TheFieldTakesKeysSignsAndItsButtons)
+{
+    DEMO(db);
+    frmSettle screen(context, *printing);
+    screen.payForCheck(checkOf(db, 1200));
+    screen.btnPaymentMethodCash->click();
+    QLineEdit* field = screen.txtAmountTendered;
+    screen.ctPush12->click();
+    EXPECT_EQ(field->text(), s("$0.00"));
+    QTest::keyClicks(field, s("5"));
+    EXPECT_EQ(field->text(), s("$0.05"));
+    QTest::keyClicks(field, s("-"));
+    EXPECT_EQ(field->text(), s("$-0.05"));
+    QTest::keyClicks(field, s("x.+"));
+    EXPECT_EQ(field->text(), s("$0.05"));
+    QTest::keyClicks(field, s("1234"));
+    EXPECT_EQ(field->text(), s("$512.34"));
+    EXPECT_EQ(field->cursorPosition(), field->text().size());
+    screen.btnEnterCashClear->click();
+    EXPECT_EQ(field->text(), QString());
+    QTest::keyClicks(field, s("-"));
+    EXPECT_EQ(field->text(), s("$"));
+    screen.btnEnterCashNumberPad[7]->click();
+    EXPECT_EQ(field->text(), s("$0.07"));
+
+    // Changing the payment method resets the field and shows the tenders.
+    screen.btnChangePaymentMethod->click();
+    EXPECT_EQ(field->text(), s("$0.00"));
+    EXPECT_FALSE(screen.picPaymentButtons->isHidden());
+    EXPECT_TRUE(screen.picEnterCashAmount->isHidden());
+    // The tender chosen is what is recorded.
+    screen.btnPaymentMethodGift->click();
+    EXPECT_EQ(screen.tenderType(), s("GIFT_CERTIFICATE"));
+    screen.btnExactChange->click();
+    EXPECT_EQ(stored(db, screen.paymentCheckId())->transactionType, s("GIFT_CERTIFICATE"));
+}
+
+TEST_P(SettleScreen, RefusalsLeaveTheCheckAsItWas)
+{
+    DEMO(db);
+    frmSettle screen(context, *printing);
+
+    // Too little: refused with a message, the check stays open.
+    const qint64 open = checkOf(db, 1200);
+    screen.payForCheck(open);
+    screen.btnPaymentMethodCash->click();
+    act(screen, {s("1"), s("0"), s("0"), s("0"), s("ENTER")});
+    ASSERT_EQ(ui::recordedMessages().size(), 1u);
+    EXPECT_EQ(ui::recordedMessages().back().text.toStdString(),
+              "The amount tendered ($10.00) is less than the balance due ($12.00).\nPlease enter at least the balance due.");
+    EXPECT_TRUE(screen.picTransactionComplete->isHidden());
+    EXPECT_FALSE(screen.picEnterCashAmount->isHidden());
+    EXPECT_FALSE(stored(db, open)->closed);
+
+    // A comp closes for the balance whatever is entered.
+    screen.btnChangePaymentMethod->click();
+    screen.btnPaymentMethodComp->click();
+    screen.btnEnterCash->click();
+    ASSERT_FALSE(screen.picTransactionComplete->isHidden());
+    EXPECT_EQ(screen.lblAmountTendered_Complete->text(), s("$12.00"));
+    EXPECT_EQ(screen.lblChange->text(), s("$0.00"));
+    EXPECT_EQ(stored(db, open)->transactionType, s("COMP"));
+    screen.btnNext->click();
+
+    // A settled check found by its number is shown, not settled again.
+    ui::clearRecordedMessages();
+    for (const QChar c : QString::number(open)) screen.padCheckID->digit(c.digitValue())->click();
+    screen.padCheckID->enter()->click();
+    ASSERT_FALSE(screen.picCashOut->isHidden());
+    EXPECT_EQ(screen.lblBalanceDue->text(), s("$12.00"));
+    ASSERT_EQ(ui::recordedMessages().size(), 1u);
+    EXPECT_TRUE(ui::recordedMessages().back().text.startsWith(s("Guest check %1 was already settled on ").arg(open)));
+    EXPECT_TRUE(ui::recordedMessages().back().text.endsWith(s("with Comp ($12.00 tendered).")));
+    EXPECT_FALSE(screen.lblSettledNotice->isHidden());
+    EXPECT_FALSE(screen.btnPaymentMethodCash->isEnabled());
+    EXPECT_TRUE(screen.btnPaymentMethodStartOver->isEnabled());
+    screen.btnPaymentMethodStartOver->click();
+    EXPECT_TRUE(screen.picCashOut->isHidden());
+    EXPECT_FALSE(screen.picSelectCheck->isHidden());
+
+    // Another terminal settles the check while it is on this screen.
+    ui::clearRecordedMessages();
+    const qint64 shared = checkOf(db, 2000);
+    screen.payForCheck(shared);
+    screen.btnPaymentMethodCash->click();
+    AppContext other(db_holder->info(), config);
+    other.current_user_id = 10001;
+    other.current_terminal_id = s("TERMINAL05");
+    ASSERT_TRUE(settleCheck(other, {shared, kTenderHouseAccount, cents(2000), cents(2000)}).ok());
+    screen.btnExactChange->click();
+    EXPECT_TRUE(screen.picTransactionComplete->isHidden());
+    ASSERT_EQ(ui::recordedMessages().size(), 1u);
+    EXPECT_TRUE(ui::recordedMessages().back().text.contains(s("was already settled on")));
+    EXPECT_TRUE(ui::recordedMessages().back().text.contains(s("with House Account ($20.00 tendered)")));
+    EXPECT_EQ(stored(db, shared)->transactionType, s("HOUSE_ACCOUNT"));
+    EXPECT_EQ(count(db, s("SELECT * FROM OPERATIONS WHERE Action = 'CASH OUT - CASH TRANSACTION' AND check_id = ?"),
+                    {QString::number(shared)}),
+              1);
+
+    // A number that is no check: the notice, the field emptied.
+    screen.btnChangePaymentMethod->click();
+    screen.btnPaymentMethodStartOver->click();
+    screen.padCheckID->digit(9)->click();
+    screen.padCheckID->digit(9)->click();
+    screen.padCheckID->enter()->click();
+    EXPECT_FALSE(screen.picDoesntExist->isHidden());
+    EXPECT_TRUE(screen.txtCheckID_LOGIN->text().isEmpty());
+    screen.btnTryAgain->click();
+    EXPECT_TRUE(screen.picDoesntExist->isHidden());
+    EXPECT_EQ(drawerOpenings(), 1);  // only the comp's
+}
+
+TEST_P(SettleScreen, CanadianCurrency)
+{
+    DEMO(db);
+    ASSERT_TRUE(db.exec(s("UPDATE PREFERENCES SET CAN_EX_SELL = ?"), {1.32}).ok());
+    frmSettle screen(context, *printing);
+    const qint64 id = checkOf(db, 1000);
+    screen.payForCheck(id);
+    screen.btnPaymentMethodCanadian->click();
+    EXPECT_FALSE(screen.picCanadianCurrency->isHidden());
+    EXPECT_EQ(screen.lblCanadianExchangeRate->text(), s("Exchange Rate: 1.32"));
+    EXPECT_EQ(screen.lblBalanceDueCanadian->text(), s("$13.20"));
+    EXPECT_EQ(screen.lblBalanceDue->text(), s("$10.00"));
+    act(screen, {s("2"), s("0"), s("0"), s("0"), s("ENTER")});
+
+    ASSERT_FALSE(screen.picTransactionComplete->isHidden());
+    EXPECT_FALSE(screen.picCanadianChange->isHidden());
+    EXPECT_EQ(screen.lblCanadianExchangeRate2->text(), s("Exchange Rate: 1.32"));
+    EXPECT_EQ(screen.lblChangeDue_Canadian->text(), s("$6.80"));
+    EXPECT_EQ(screen.lblChangeDue_US->text(), s("$5.15"));
+    EXPECT_EQ(screen.lblTotalDue_Complete->text(), s("$13.20"));
+    EXPECT_EQ(screen.lblChange->text(), s("$6.80"));
+    EXPECT_EQ(stored(db, id)->transactionType, s("CANADIAN"));
+    EXPECT_EQ(stored(db, id)->amountTendered, cents(2000));
+
+    // Exact change in Canadian dollars is the Canadian balance.
+    screen.btnNext->click();
+    const qint64 second = checkOf(db, 1000);
+    screen.payForCheck(second);
+    EXPECT_TRUE(screen.picCanadianCurrency->isHidden());
+    screen.btnPaymentMethodCanadian->click();
+    screen.btnExactChange->click();
+    ASSERT_FALSE(screen.picTransactionComplete->isHidden());
+    EXPECT_EQ(stored(db, second)->amountTendered, cents(1320));
+    EXPECT_EQ(screen.lblChangeDue_US->text(), s("$0.00"));
+}
+
+TEST_P(SettleScreen, TheCountdownAndItsEndings)
+{
+    DEMO(db);
+    {
+        // Nobody touches the screen: it closes by itself.
+        frmSettle screen(context, *printing);
+        QSignalSpy closed(&screen, &frmSettle::closed);
+        screen.show();
+        screen.Timer1->setInterval(300);
+        screen.Timer2->setInterval(40);
+        screen.payForCheck(checkOf(db, 500));
+        screen.btnPaymentMethodCash->click();
+        screen.btnExactChange->click();
+        QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 5000);
+        EXPECT_FALSE(screen.isVisible());
+    }
+    {
+        // "FREQUENT DINER TRACK" stops the countdown; "FINISHED" closes.
+        frmSettle screen(context, *printing);
+        QSignalSpy closed(&screen, &frmSettle::closed);
+        screen.show();
+        screen.payForCheck(checkOf(db, 500));
+        screen.btnPaymentMethodCash->click();
+        screen.btnExactChange->click();
+        screen.btnFrequentDiner->click();
+        EXPECT_FALSE(screen.Timer1->isActive());
+        EXPECT_FALSE(screen.Timer2->isActive());
+        EXPECT_EQ(screen.lblTimer->text(), s("30"));
+        EXPECT_EQ(closed.count(), 0);
+        screen.btnFinished->click();
+        EXPECT_EQ(closed.count(), 1);
+        EXPECT_FALSE(screen.isVisible());
+    }
+    {
+        // "CANCEL" on the amount panel closes the screen without settling.
+        frmSettle screen(context, *printing);
+        QSignalSpy closed(&screen, &frmSettle::closed);
+        screen.show();
+        const qint64 id = checkOf(db, 500);
+        screen.payForCheck(id);
+        screen.btnPaymentMethodCash->click();
+        screen.btnCancelTransaction->click();
+        EXPECT_EQ(closed.count(), 1);
+        EXPECT_FALSE(stored(db, id)->closed);
+    }
+}
+
+TEST_P(SettleScreen, FiltersPagesPadAndDetails)
+{
+    DEMO(db);
+    std::vector<qint64> all, dineIn, mine;
+    for (int i = 0; i < 7; ++i) {
+        const char* type = i % 2 == 0 ? "DINE IN" : "QUICK SERVE";
+        const qint64 user = i < 3 ? kCashier : kServer;
+        const qint64 id = checkOf(db, 1000 + i, type, user);
+        all.push_back(id);
+        if (i % 2 == 0) dineIn.push_back(id);
+        if (user == kCashier) mine.push_back(id);
+    }
+    const qint64 settled = checkOf(db, 999);
+    ASSERT_TRUE(settleCheck(context, {settled, kTenderCash, cents(999), cents(1000)}).ok());
+
+    frmSettle screen(context, *printing);
+    EXPECT_EQ(screen.lblOpenChecksPage->text(), s("Page 1 Of 2"));
+    EXPECT_EQ(listed(screen), std::vector<qint64>(all.begin(), all.begin() + 5));
+    EXPECT_FALSE(screen.btnOpenChecksForward->isHidden());
+    screen.btnOpenChecksForward->click();
+    EXPECT_EQ(screen.lblOpenChecksPage->text(), s("Page 2 Of 2"));
+    EXPECT_EQ(listed(screen), std::vector<qint64>(all.begin() + 5, all.end()));
+    screen.btnOpenChecksBack->click();
+    EXPECT_EQ(screen.currentPage(), 1);
+
+    screen.btnQuery[1]->click();  // Dine-In
+    EXPECT_TRUE(screen.btnQuery[1]->isChecked());
+    EXPECT_FALSE(screen.btnQuery[0]->isChecked());
+    EXPECT_EQ(listed(screen), dineIn);
+    screen.btnQuery[6]->click();  // MY ORDERS
+    EXPECT_EQ(listed(screen), mine);
+    screen.btnQuery[3]->click();  // Bar Tab: none
+    EXPECT_TRUE(listed(screen).empty());
+    EXPECT_EQ(screen.lblOpenChecksPage->text(), s("Page 1 Of 1"));
+    screen.btnQuery[0]->click();
+
+    // The pad takes six digits at most; backspace and clear.
+    for (int d : {1, 2, 3, 4, 5, 6, 7}) screen.padCheckID->digit(d)->click();
+    EXPECT_EQ(screen.txtCheckID_LOGIN->text(), s("123456"));
+    screen.padCheckID->back()->click();
+    EXPECT_EQ(screen.txtCheckID_LOGIN->text(), s("12345"));
+    screen.btnClear->click();
+    EXPECT_TRUE(screen.txtCheckID_LOGIN->text().isEmpty());
+    screen.padCheckID->enter()->click();  // nothing typed: nothing happens
+    EXPECT_TRUE(screen.picDoesntExist->isHidden());
+    EXPECT_TRUE(screen.picCashOut->isHidden());
+
+    // Details of row 2, cancel, then settle from the details.
+    screen.btnRecallOrder[1]->click();
+    ASSERT_FALSE(screen.picCheckDetails->isHidden());
+    EXPECT_EQ(screen.lblDetailsCheckID->text(), QString::number(all[1]));
+    EXPECT_EQ(screen.lblDetailsOrderType->text(), s("QUICK SERVE"));
+    EXPECT_EQ(screen.lblTable->text(), s("12"));
+    EXPECT_EQ(screen.lblGuests->text(), s("2"));
+    EXPECT_EQ(screen.lblTotal->text(), s("$10.01"));
+    ASSERT_EQ(screen.guestcheck->lineCount(), 1);
+    EXPECT_EQ(screen.guestcheck->value(0, ui::GuestCheckList::ITEM_PRICE), s("$10.01"));
+    screen.btnExitCheckDetails->click();
+    EXPECT_TRUE(screen.picCheckDetails->isHidden());
+    screen.btnRecallOrder[1]->click();
+    screen.btnRecallOrderAccept->click();
+    EXPECT_FALSE(screen.picCashOut->isHidden());
+    EXPECT_EQ(screen.paymentCheckId(), all[1]);
+    EXPECT_EQ(screen.lblBalanceDue->text(), s("$10.01"));
+}
+
+TEST_P(SettleScreen, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("TAMZO_SCREENSHOTS");
+    if (folder.isEmpty() || GetParam() != db::Engine::SQLite) GTEST_SKIP() << "TAMZO_SCREENSHOTS not set";
+    DEMO(db);
+    ASSERT_TRUE(db.exec(s("UPDATE PREFERENCES SET CAN_EX_SELL = ?"), {1.32}).ok());
+    QDir().mkpath(folder);
+    const qint64 id = dinnerForTwo(db);
+    for (int i = 0; i < 6; ++i) checkOf(db, 1250 + 735 * i, i % 2 ? "QUICK SERVE" : "DINE IN");
+    frmSettle screen(context, *printing);
+    screen.resize(800, 600);
+    auto save = [&](const char* name) { EXPECT_TRUE(screen.grab().save(QDir(folder).filePath(s(name)))); };
+    save("frmSettle_list.png");
+    screen.btnRecallOrder[0]->click();
+    save("frmSettle_details.png");
+    screen.btnRecallOrderAccept->click();
+    save("frmSettle_tenders.png");
+    screen.btnPaymentMethodCash->click();
+    act(screen, {s("$20"), s("$20")});
+    save("frmSettle_amount.png");
+    act(screen, {s("$20")});
+    save("frmSettle_complete.png");
+    screen.btnNext->click();
+    screen.payForCheck(id);
+    save("frmSettle_settled.png");
+    ui::clearRecordedMessages();
+    screen.btnPaymentMethodStartOver->click();
+    screen.payForCheck(checkOf(db, 1000));
+    screen.btnPaymentMethodCanadian->click();
+    act(screen, {s("2"), s("0"), s("0"), s("0")});
+    save("frmSettle_canadian.png");
+    screen.btnEnterCash->click();
+    save("frmSettle_canadian_complete.png");
+    screen.btnNext->click();
+    screen.padCheckID->digit(9)->click();
+    screen.padCheckID->digit(9)->click();
+    screen.padCheckID->digit(9)->click();
+    save("frmSettle_pad.png");
+    screen.padCheckID->enter()->click();
+    save("frmSettle_notfound.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SettleScreen, test::kEngines, test::engineName);
+
+}  // namespace
