@@ -99,6 +99,11 @@ TEST(SplitBoard, AnItemMovesWithItsAttachedLinesAndAnAttachedLineAloneDoesNot)
     ASSERT_TRUE(board.move(2, 3));
     EXPECT_EQ(texts(board.slip(3)), (QStringList{s("Burger"), s(" - Cheddar"), s(" - Bacon")}));
     EXPECT_EQ(texts(board.slip(2)), (QStringList{s("Soda")}));
+    // One line of the board is selected at a time.
+    EXPECT_EQ(board.selected(3), 0);
+    board.select(2, 0);
+    EXPECT_EQ(board.selected(3), -1);
+    EXPECT_FALSE(board.move(3, 1));
     // An empty slip moves nothing.
     board.select(4, 0);
     EXPECT_FALSE(board.move(4, 1));

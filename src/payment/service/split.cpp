@@ -160,6 +160,7 @@ void SplitBoard::select(int slip, int index)
 {
     if (slip < 1 || slip > kMaxSlips) return;
     const bool inRange = index >= 0 && index < lineCount(slip);
+    selected_.fill(-1);
     selected_[static_cast<size_t>(slip - 1)] = inRange ? index : -1;
 }
 
@@ -179,7 +180,7 @@ bool SplitBoard::move(int from, int to)
     const int movedTo = static_cast<int>(target.size());
     target.insert(target.end(), first, last);
     source.erase(first, last);
-    selected_[static_cast<size_t>(from - 1)] = -1;
+    selected_.fill(-1);
     selected_[static_cast<size_t>(to - 1)] = movedTo;
     return true;
 }

@@ -109,12 +109,14 @@ public:
     int lineCount(int slip) const { return static_cast<int>(this->slip(slip).size()); }
     bool isEmpty() const;  // no line on any slip
 
-    // The selected line of a slip (its index), -1 for none.
+    // The selected line of a slip (its index), -1 for none. One line of the
+    // board is selected at a time: selecting one unselects the others.
     int selected(int slip) const;
     void select(int slip, int index);  // out of range: none
 
     // Moves slip `from`'s selected item, with the attached lines under it, to
-    // the end of slip `to` (both in use and different), and selects it there.
+    // the end of slip `to` (both in use and different), and selects it there
+    // (so the opposite button moves it back).
     // Nothing moves (false) when nothing is selected, the slip is empty, or
     // the selected line is an attached line.
     bool move(int from, int to);

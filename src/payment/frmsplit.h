@@ -1,0 +1,162 @@
+#pragma once
+// The split screen: one open check is divided into two, three or four new
+// checks ("slips"). The check is chosen from the list "Select A Guest Check
+// To Split" (seven filters, five checks a page, a check-number pad, a check's
+// details); its lines start on slip 1 of the board, and the twelve move
+// buttons move the selected item, with its modifiers and other attached
+// lines, from one slip to another. "PRINT SLIPS" stores every slip that holds
+// lines as a new check and removes the source check, all at once, and prints
+// each new check's guest check. A settled check is not split, nor a voided
+// one without the manager override, nor a check another terminal changed
+// while it was on the board.
+//
+// Use from the sign-in screen (not modal; the screen closes itself):
+//     auto* split = new payment::frmSplit(context, printing);
+//     split->setAttribute(Qt::WA_DeleteOnClose);
+//     split->setWindowFlag(Qt::Window);
+//     connect(split, &payment::frmSplit::closed, this, ...);  // optional
+//     split->showScreen();
+//
+// The board is the screen itself; over it the list picSelectCheck (shown
+// when the screen opens), the details picCheckDetails and the notice
+// picDoesntExist.
+
+#include "core/context.h"
+#include "orders/service/openchecks.h"
+#include "payment/service/split.h"
+#include "printing/printers.h"
+#include "ui/design.h"
+#include "ui/lists.h"
+#include "ui/touchbutton.h"
+#include "ui/widgets.h"
+
+#include <QtWidgets/QLineEdit>
+
+#include <array>
+#include <optional>
+
+namespace tamzo::payment {
+
+class frmSplit : public ui::Screen {
+    Q_OBJECT
+public:
+    // Opens on the list of all open checks that are not voided, page 1, with
+    // two slips on the (empty) board.
+    frmSplit(AppContext& context, printing::Printing& printing, QWidget* parent = nullptr);
+
+    // Puts a check onto the board, all its lines on slip 1, as the list's
+    // buttons and "Go" do. False when the check does not exist (the "Invalid
+    // Check ID" notice shows), is settled, or is voided and the user lacks the
+    // manager override (a message says so); the board then stays as it was.
+    bool loadCheck(qint64 checkId);
+
+    const SplitBoard& board() const { return board_; }
+    // The check on the board (0 for none).
+    qint64 sourceCheckId() const { return source_ ? source_->checkId : 0; }
+    int currentFilter() const { return filter_; }
+    int currentPage() const { return page_; }
+
+    // The list of a slip (1 to 4) and the move button from slip a to slip b.
+    ui::GuestCheckList* slipList(int slip) const;
+    ui::TouchButton* moveButton(int from, int to) const;
+
+    // --- the board -----------------------------------------------------------
+    ui::GuestCheckList* guestcheck = nullptr;   // slip 1
+    ui::GuestCheckList* guestcheck2 = nullptr;
+    ui::GuestCheckList* guestcheck3 = nullptr;
+    ui::GuestCheckList* guestCheck4 = nullptr;
+    std::array<ui::Panel*, kMaxSlips> picSlip{};  // the slips' columns
+    std::array<ui::Label*, kMaxSlips> lblSlipUnused{};
+    std::array<ui::Label*, kMaxSlips> lblSubtotal{};  // lblSubtotal1 … 4 at [0] … [3]
+    std::array<ui::Label*, kMaxSlips> lblTax{};
+    std::array<ui::Label*, kMaxSlips> lblTotal{};
+    // move1_2 … move4_3: [a-1][b-1] (the diagonal stays null)
+    std::array<std::array<ui::TouchButton*, kMaxSlips>, kMaxSlips> move{};
+    ui::TouchButton* btnTwoChecks = nullptr;    // "2"
+    ui::TouchButton* btnThreeChecks = nullptr;  // "3"
+    ui::TouchButton* btnFourChecks = nullptr;   // "4"
+    ui::Label* lblOriginalCheckID = nullptr;
+    ui::Label* lblCheckID = nullptr;  // not shown
+    ui::Label* lblOrderType = nullptr;
+    ui::Label* lblTable = nullptr;
+    ui::Label* lblGuests = nullptr;
+    ui::TouchButton* makeCheckButton = nullptr;  // "PRINT SLIPS"
+    ui::TouchButton* btnCancel = nullptr;        // "CANCEL"
+
+    // --- picSelectCheck ------------------------------------------------------
+    ui::Panel* picSelectCheck = nullptr;
+    std::array<ui::TouchButton*, orders::kCheckFilterCount> btnQuery{};
+    std::array<ui::TouchButton*, orders::kChecksAPage> btnOrderDetails{};  // loads the check onto the board
+    std::array<ui::TouchButton*, orders::kChecksAPage> btnRecallOrder{};   // loads it and shows its details
+    ui::Label* lblOpenChecksPage = nullptr;
+    ui::Label* lblNoChecks = nullptr;
+    ui::TouchButton* btnOpenChecksBack = nullptr;
+    ui::TouchButton* btnOpenChecksForward = nullptr;
+    QLineEdit* txtCheckID_LOGIN = nullptr;
+    std::array<ui::TouchButton*, 10> btnNumber{};
+    ui::TouchButton* btnBackspace = nullptr;
+    ui::TouchButton* btnClearSlipNumber = nullptr;  // "Clear"
+    ui::TouchButton* btnSearch = nullptr;           // "Go"
+    ui::TouchButton* btnUnload = nullptr;           // "Cancel": closes the screen
+
+    // --- picCheckDetails -----------------------------------------------------
+    ui::Panel* picCheckDetails = nullptr;
+    ui::GuestCheckList* guestcheck_details = nullptr;
+    ui::Label* lblDetailsCheckID = nullptr;
+    ui::Label* lblDetailsOrderType = nullptr;
+    ui::Label* lblDetailsTable = nullptr;
+    ui::Label* lblDetailsGuests = nullptr;
+    ui::Label* lblServerName = nullptr;
+    ui::Label* lblLocation = nullptr;
+    ui::Label* lblCustomerID = nullptr;
+    ui::Label* lblDetailsSubtotal = nullptr;
+    ui::Label* lblDetailsTax = nullptr;
+    ui::Label* lblDetailsTotal = nullptr;
+    ui::Label* lblGratuity = nullptr;
+    ui::TouchButton* btnRecallOrderAccept = nullptr;  // "Split"
+    ui::TouchButton* btnExitCheckDetails = nullptr;   // "Go Back"
+
+    // --- picDoesntExist ------------------------------------------------------
+    ui::Panel* picDoesntExist = nullptr;
+    ui::TouchButton* btnTryAgain = nullptr;
+
+signals:
+    // The screen closed (the sign-in screen takes over again).
+    void closed();
+    // The slips were stored as these new checks (in slip order) and printed.
+    void slipsPrinted(const std::vector<qint64>& newChecks);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildBoard();
+    void buildSlip(int slip);
+    void buildList();
+    void buildPad();
+    void buildDetails();
+    void buildNotFound();
+
+    void filterTouched(int filter);
+    void listChecks();
+    void rowTouched(qint64 checkId, bool withDetails);
+    void goTouched();
+    void slipCountTouched(int count);
+    void moveTouched(int from, int to);
+    void lineTouched(int slip);
+    void recolour(int slip);
+    void showBoard();
+    void showSlipCount();
+    void recompute();
+    void printSlips();
+
+    AppContext& context_;
+    printing::Printing& printing_;
+    SplitBoard board_;
+    std::optional<SplitSource> source_;
+    int filter_ = 0;
+    int page_ = 1;
+    int pageCount_ = 1;
+};
+
+}  // namespace tamzo::payment

@@ -1,0 +1,415 @@
+// The split screen: a check split into three slips through the move buttons,
+// each slip stored and its guest check printed, the totals adding up to the
+// source's; the slip-count buttons; the list, its pad and the details; the
+// refusals of a settled or voided check; a check changed on another terminal
+// while on the board; cancelling; and pictures of every panel.
+
+#include "common/testdb.h"
+#include "core/context.h"
+#include "payment/frmsplit.h"
+#include "payment/service/voids.h"
+#include "printing/printers.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace tamzo;
+using namespace tamzo::payment;
+
+namespace {
+
+QString s(const char* text) { return QString::fromUtf8(text); }
+Money cents(std::int64_t c) { return Money::fromCents(c); }
+constexpr qint64 kServer = 20002;
+constexpr qint64 kManager = 30003;
+
+class SplitScreen : public ::testing::TestWithParam<db::Engine> {
+protected:
+    QTemporaryDir configDir;
+    ConfigStore config{configDir.path()};
+    QTemporaryDir spool;
+
+    void SetUp() override
+    {
+        ui::setMessagesAutoAnswer(true);
+        ui::clearRecordedMessages();
+        config.writeText(printing::kPrintersKey.toString(), s("slipPrinter"), s("spool"));
+        config.writeText(s("Software\\KELDO\\TAMZOPOS\\POS\\CONFIG"), s("TOUCH SCREEN ID"), s("TERMINAL04"));
+    }
+    static void staff(db::Database& db)
+    {
+        for (const auto& [job, manager] : {std::pair{"SERVER", false}, std::pair{"MANAGER", true}})
+            ASSERT_TRUE(db.insert(s("JOB_TYPES"), {{s("JOB_TYPE"), s(job)}, {s("ALLOW_MANAGER_SCREEN"), manager}}).ok());
+        for (const auto& [id, first, job] : {std::tuple{kServer, "Maria", "SERVER"}, std::tuple{kManager, "Sam", "MANAGER"}})
+            ASSERT_TRUE(db.insert(s("USERS"), {{s("USER_ID"), id}, {s("FIRST_NAME"), s(first)}, {s("LAST_NAME"), s("Lopez")},
+                                               {s("JOB_TYPE"), s(job)}})
+                            .ok());
+    }
+    // Lines: Burger (+ Cheddar, + Bacon), Soda, Fries (+ Ketchup), Caesar
+    // Salad, Happy Hour discount.
+    static qint64 addCheck(db::Database& db, const char* orderType = "DINE IN", bool closed = false, bool voided = false)
+    {
+        const db::InsertResult r = db.insert(s("GUEST_CHECK_MASTER"),
+                                             {{s("ORDER_TYPE"), s(orderType)},
+                                              {s("USER_ID"), double(kServer)},
+                                              {s("CUSTOMER_ID"), 1},
+                                              {s("CLOSED"), closed},
+                                              {s("VOID"), voided},
+                                              {s("TABLE_STRING"), s("14")},
+                                              {s("GUESTS"), 3},
+                                              {s("TERMINAL_ID"), s("TERMINAL02")},
+                                              {s("DATE"), QDateTime(QDate(2026, 5, 2), QTime(19, 30, 0))},
+                                              {s("SUB_TOTAL"), QVariant::fromValue(cents(2543))},
+                                              {s("TAX"), QVariant::fromValue(cents(209))}},
+                                             s("CHECK_ID"));
+        EXPECT_TRUE(r.ok()) << r.status.message.toStdString();
+        const struct {
+            const char* name;
+            std::int64_t price, tax;
+            std::optional<qint64> bound;
+        } lines[] = {{"Classic Burger", 995, 82, {}}, {" - Cheddar", 100, 8, 1}, {" - Bacon", 150, 12, 1},
+                     {"Soda", 250, 21, {}},           {"French Fries", 399, 33, {}}, {" - Ketchup", 0, 0, 5},
+                     {"Caesar Salad", 849, 70, {}},   {"Happy Hour", -200, -17, {}}};
+        for (const auto& l : lines) {
+            db::Fields f = {{s("CHECK_ID"), r.key},
+                            {s("ITEM_NAME"), s(l.name)},
+                            {s("PRICE"), QVariant::fromValue(cents(l.price))},
+                            {s("TAX"), QVariant::fromValue(cents(l.tax))}};
+            if (l.bound) f.emplace_back(s("BOUND_ITEM"), *l.bound);
+            EXPECT_TRUE(db.insert(s("GUEST_CHECK_DETAILS"), f).ok());
+        }
+        return r.key;
+    }
+    static void touchLine(frmSplit& screen, int slip, const QString& text)
+    {
+        ui::GuestCheckList* list = screen.slipList(slip);
+        for (int i = 0; i < list->lineCount(); ++i)
+            if (list->value(i, ui::GuestCheckList::ITEM_NAME) == text) {
+                list->setCurrentItem(list->topLevelItem(i));
+                return;
+            }
+        ADD_FAILURE() << "no line " << text.toStdString() << " on slip " << slip;
+    }
+    static QStringList slipTexts(frmSplit& screen, int slip)
+    {
+        QStringList out;
+        ui::GuestCheckList* list = screen.slipList(slip);
+        for (int i = 0; i < list->lineCount(); ++i) out << list->value(i, ui::GuestCheckList::ITEM_NAME);
+        return out;
+    }
+    static void typeNumber(frmSplit& screen, const QString& digits)
+    {
+        for (const QChar c : digits) screen.btnNumber[static_cast<size_t>(c.digitValue())]->click();
+    }
+    static QStringList spooled(const printing::Printing& printing)
+    {
+        const QDir folder(printing.folderOf(s("slipPrinter")));
+        QStringList texts;
+        for (const QString& name : folder.entryList({s("*.txt")}, QDir::Files, QDir::Name)) {
+            QFile f(folder.filePath(name));
+            if (f.open(QIODevice::ReadOnly)) texts << QString::fromUtf8(f.readAll());
+        }
+        return texts;
+    }
+};
+
+#define SCREEN(db)                                   \
+    TAMZO_TEST_DB(db, true);                         \
+    AppContext context(db##_holder->info(), config); \
+    context.current_user_id = kServer;               \
+    printing::Printing printing(config, spool.path(), false)
+
+TEST_P(SplitScreen, ACheckSplitIntoThreePrintedSlipsThatAddUpToIt)
+{
+    SCREEN(db);
+    staff(db);
+    const qint64 source = addCheck(db);
+    auto* screen = new frmSplit(context, printing);
+    screen->setAttribute(Qt::WA_DeleteOnClose);
+    QSignalSpy closed(screen, &frmSplit::closed);
+    QSignalSpy printed(screen, &frmSplit::slipsPrinted);
+    screen->show();
+    ASSERT_TRUE(screen->picSelectCheck->isVisible());
+    EXPECT_TRUE(screen->btnTwoChecks->isChecked());
+
+    screen->btnOrderDetails[0]->click();
+    ASSERT_FALSE(screen->picSelectCheck->isVisible());
+    EXPECT_EQ(screen->sourceCheckId(), source);
+    EXPECT_EQ(screen->lblOriginalCheckID->text(), QString::number(source));
+    EXPECT_EQ(screen->lblOrderType->text(), s("DINE IN"));
+    EXPECT_EQ(screen->lblTable->text(), s("14"));
+    EXPECT_EQ(screen->lblGuests->text(), s("3"));
+    EXPECT_EQ(screen->guestcheck->lineCount(), 8);
+    EXPECT_EQ(screen->guestcheck->value(7, ui::GuestCheckList::ITEM_PRICE), s("-$2.00"));
+    EXPECT_EQ(screen->lblTotal[0]->text(), s("$27.52"));
+
+    screen->btnThreeChecks->click();
+    touchLine(*screen, 1, s("Classic Burger"));
+    screen->moveButton(1, 2)->click();
+    touchLine(*screen, 1, s(" - Ketchup"));  // a modifier alone stays
+    screen->moveButton(1, 3)->click();
+    touchLine(*screen, 1, s("French Fries"));
+    screen->moveButton(1, 3)->click();
+    touchLine(*screen, 1, s("Happy Hour"));
+    screen->moveButton(1, 2)->click();
+    EXPECT_EQ(slipTexts(*screen, 1), (QStringList{s("Soda"), s("Caesar Salad")}));
+    EXPECT_EQ(slipTexts(*screen, 2), (QStringList{s("Classic Burger"), s(" - Cheddar"), s(" - Bacon"), s("Happy Hour")}));
+    EXPECT_EQ(slipTexts(*screen, 3), (QStringList{s("French Fries"), s(" - Ketchup")}));
+    const struct {
+        const char* subtotal;
+        const char* tax;
+        const char* total;
+    } shown[] = {{"$10.99", "$0.91", "$11.90"}, {"$10.45", "$0.85", "$11.30"}, {"$3.99", "$0.33", "$4.32"}};
+    for (size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(screen->lblSubtotal[k]->text(), s(shown[k].subtotal)) << k;
+        EXPECT_EQ(screen->lblTax[k]->text(), s(shown[k].tax)) << k;
+        EXPECT_EQ(screen->lblTotal[k]->text(), s(shown[k].total)) << k;
+    }
+
+    screen->makeCheckButton->click();
+    ASSERT_EQ(closed.count(), 1) << (ui::recordedMessages().empty() ? std::string() : ui::recordedMessages()[0].text.toStdString());
+    ASSERT_EQ(printed.count(), 1);
+    const auto newChecks = printed.at(0).at(0).value<std::vector<qint64>>();
+    ASSERT_EQ(newChecks.size(), 3u);
+    EXPECT_EQ(context.current_check_id, newChecks.back());
+    EXPECT_TRUE(db.query(s("SELECT CHECK_ID FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {source}).empty());
+    EXPECT_TRUE(db.query(s("SELECT ID FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ?"), {source}).empty());
+
+    // Each slip's guest check printed, with its own number and amount; the
+    // three amounts add up to the source check's total to the cent.
+    const QStringList printouts = spooled(printing);
+    ASSERT_EQ(printouts.size(), 3);
+    Money sum;
+    for (size_t k = 0; k < 3; ++k) {
+        const db::Row row = *db.query(s("SELECT * FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {newChecks[k]}).first();
+        EXPECT_EQ((row.money(u"SUB_TOTAL") + row.money(u"TAX")).toText(), s(shown[k].total));
+        EXPECT_EQ(row.text(u"TERMINAL_ID"), s("TERMINAL04"));
+        EXPECT_EQ(row.integer(u"USER_ID"), kServer);
+        sum += row.money(u"SUB_TOTAL") + row.money(u"TAX");
+        const QString& text = printouts[static_cast<int>(k)];
+        EXPECT_TRUE(text.contains(s("GUEST CHECK# %1").arg(newChecks[k]))) << text.toStdString();
+        EXPECT_TRUE(text.contains(s("Pay This Amount: %1").arg(s(shown[k].total)))) << text.toStdString();
+    }
+    EXPECT_EQ(sum, cents(2543 + 209));
+}
+
+TEST_P(SplitScreen, SlipCountButtonsShowTheSlipsAndRefuseToHideLines)
+{
+    SCREEN(db);
+    staff(db);
+    addCheck(db);
+    frmSplit screen(context, printing);
+    screen.show();
+    screen.btnOrderDetails[0]->click();
+
+    const auto expectSlips = [&](int count, const char* when) {
+        EXPECT_EQ(screen.board().slipCount(), count) << when;
+        EXPECT_EQ(screen.btnTwoChecks->isChecked(), count == 2) << when;
+        EXPECT_EQ(screen.btnThreeChecks->isChecked(), count == 3) << when;
+        EXPECT_EQ(screen.btnFourChecks->isChecked(), count == 4) << when;
+        for (int slip = 1; slip <= kMaxSlips; ++slip) {
+            EXPECT_EQ(screen.slipList(slip)->isVisible(), slip <= count) << when << " slip " << slip;
+            EXPECT_EQ(screen.slipList(slip)->isEnabled(), slip <= count) << when << " slip " << slip;
+            for (int to = 1; to <= kMaxSlips; ++to)
+                if (to != slip)
+                    EXPECT_EQ(screen.moveButton(slip, to)->isVisible(), slip <= count && to <= count)
+                        << when << " move" << slip << "_" << to;
+        }
+    };
+    expectSlips(2, "opened");
+    screen.btnFourChecks->click();
+    expectSlips(4, "4");
+    touchLine(screen, 1, s("Soda"));
+    screen.moveButton(1, 3)->click();
+    screen.btnTwoChecks->click();
+    expectSlips(4, "2 with a line on slip 3");
+    screen.btnThreeChecks->click();
+    expectSlips(3, "3 with a line on slip 3");
+    touchLine(screen, 3, s("Soda"));
+    screen.moveButton(3, 2)->click();
+    screen.btnTwoChecks->click();
+    expectSlips(2, "2 once slip 3 is empty");
+    EXPECT_EQ(slipTexts(screen, 2), QStringList{s("Soda")});
+}
+
+TEST_P(SplitScreen, TheListItsPadAndTheDetails)
+{
+    SCREEN(db);
+    staff(db);
+    const qint64 open = addCheck(db, "BAR TAB");
+    const qint64 settled = addCheck(db, "BAR TAB", true);
+    const qint64 voided = addCheck(db, "BAR TAB", false, true);
+
+    frmSplit screen(context, printing);
+    screen.show();
+    std::vector<qint64> listed;
+    for (ui::TouchButton* b : screen.btnOrderDetails)
+        if (!b->isHidden()) listed.push_back(b->tag().toLongLong());
+    EXPECT_EQ(listed, std::vector<qint64>{open});  // neither the settled nor the voided check
+
+    // Seven digits, then the prompt, then a new number.
+    typeNumber(screen, s("12345678"));
+    EXPECT_EQ(screen.txtCheckID_LOGIN->text(), s("Check ID"));
+    typeNumber(screen, s("9"));
+    EXPECT_EQ(screen.txtCheckID_LOGIN->text(), s("9"));
+    screen.btnClearSlipNumber->click();
+
+    // The details of a row: the check is on the board under them.
+    screen.btnRecallOrder[0]->click();
+    ASSERT_TRUE(screen.picCheckDetails->isVisible());
+    EXPECT_EQ(screen.lblDetailsCheckID->text(), QString::number(open));
+    EXPECT_EQ(screen.lblServerName->text(), s("Maria L."));
+    EXPECT_EQ(screen.lblLocation->text(), s("TERMINAL02"));
+    EXPECT_EQ(screen.lblCustomerID->text(), s("1"));
+    EXPECT_EQ(screen.lblDetailsTotal->text(), s("$27.52"));
+    EXPECT_EQ(screen.lblGratuity->text(), s("$0.00"));
+    EXPECT_EQ(screen.guestcheck_details->lineCount(), 8);
+    screen.btnExitCheckDetails->click();
+    EXPECT_TRUE(screen.picSelectCheck->isVisible());
+    screen.btnRecallOrder[0]->click();
+    screen.btnRecallOrderAccept->click();
+    EXPECT_FALSE(screen.picSelectCheck->isVisible());
+    EXPECT_EQ(screen.guestcheck->lineCount(), 8);
+
+    // Typed on the pad: a number that is no check, a settled check, a voided
+    // one (refused to a server, taken by a manager).
+    screen.picSelectCheck->showOver();
+    typeNumber(screen, s("999999"));
+    screen.btnSearch->click();
+    EXPECT_TRUE(screen.picDoesntExist->isVisible());
+    screen.btnTryAgain->click();
+    EXPECT_FALSE(screen.picDoesntExist->isVisible());
+    EXPECT_TRUE(screen.picSelectCheck->isVisible());
+
+    const struct {
+        qint64 check;
+        qint64 user;
+        bool loaded;
+        QString message;
+    } cases[] = {
+        {settled, kManager, false, s("Check %1 has already been settled, so it cannot be split.").arg(settled)},
+        {voided, kServer, false, kVoidedCheckRefused},
+        {voided, kManager, true, QString()},
+    };
+    for (const auto& c : cases) {
+        ui::clearRecordedMessages();
+        context.current_user_id = c.user;
+        typeNumber(screen, QString::number(c.check));
+        screen.btnSearch->click();
+        EXPECT_EQ(screen.sourceCheckId(), c.loaded ? c.check : open) << c.check;
+        EXPECT_EQ(screen.picSelectCheck->isVisible(), !c.loaded) << c.check;
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(ui::recordedMessages().empty());
+        } else {
+            ASSERT_EQ(ui::recordedMessages().size(), 1u);
+            EXPECT_EQ(ui::recordedMessages()[0].text, c.message);
+        }
+    }
+
+    // "Go" on an empty field shows the board as it is.
+    screen.picSelectCheck->showOver();
+    screen.btnSearch->click();
+    EXPECT_FALSE(screen.picSelectCheck->isVisible());
+}
+
+TEST_P(SplitScreen, ACheckChangedWhileOnTheBoardIsNotSplitOver)
+{
+    SCREEN(db);
+    staff(db);
+    const qint64 source = addCheck(db);
+    frmSplit screen(context, printing);
+    QSignalSpy closed(&screen, &frmSplit::closed);
+    screen.show();
+    screen.btnOrderDetails[0]->click();
+    touchLine(screen, 1, s("Soda"));
+    screen.moveButton(1, 2)->click();
+
+    // Another terminal adds a dessert meanwhile.
+    ASSERT_TRUE(db_holder->connectAgain()
+                    ->exec(s("INSERT INTO GUEST_CHECK_DETAILS (CHECK_ID, ITEM_NAME, PRICE) VALUES (?, 'Cheesecake', ?)"),
+                           {source, QVariant::fromValue(cents(650))})
+                    .ok());
+    screen.makeCheckButton->click();
+    EXPECT_EQ(closed.count(), 0);
+    ASSERT_EQ(ui::recordedMessages().size(), 1u);
+    EXPECT_TRUE(ui::recordedMessages()[0].text.contains(s("changed on another terminal")));
+    EXPECT_EQ(db.query(s("SELECT CHECK_ID FROM GUEST_CHECK_MASTER")).size(), 1);
+    EXPECT_TRUE(spooled(printing).isEmpty());
+    // The board shows the check as it is now, every line on slip 1.
+    EXPECT_EQ(screen.guestcheck->lineCount(), 9);
+    EXPECT_EQ(screen.guestcheck2->lineCount(), 0);
+    EXPECT_TRUE(screen.makeCheckButton->isVisible());
+
+    touchLine(screen, 1, s("Cheesecake"));
+    screen.moveButton(1, 2)->click();
+    screen.makeCheckButton->click();
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(spooled(printing).size(), 2);
+}
+
+TEST_P(SplitScreen, CancelWritesNothing)
+{
+    SCREEN(db);
+    staff(db);
+    addCheck(db);
+    for (const bool fromList : {true, false}) {
+        frmSplit screen(context, printing);
+        QSignalSpy closed(&screen, &frmSplit::closed);
+        screen.show();
+        if (fromList) {
+            screen.btnUnload->click();
+        } else {
+            screen.btnOrderDetails[0]->click();
+            touchLine(screen, 1, s("Soda"));
+            screen.moveButton(1, 2)->click();
+            screen.btnCancel->click();
+        }
+        EXPECT_EQ(closed.count(), 1);
+    }
+    EXPECT_EQ(db.query(s("SELECT CHECK_ID FROM GUEST_CHECK_MASTER")).size(), 1);
+    EXPECT_EQ(db.query(s("SELECT ID FROM GUEST_CHECK_DETAILS")).size(), 8);
+    EXPECT_TRUE(db.query(s("SELECT * FROM OPERATIONS")).empty());
+}
+
+TEST_P(SplitScreen, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("TAMZO_SCREENSHOTS");
+    if (folder.isEmpty() || GetParam() != db::Engine::SQLite) GTEST_SKIP() << "TAMZO_SCREENSHOTS not set";
+    SCREEN(db);
+    staff(db);
+    QDir().mkpath(folder);
+    for (const char* type : {"DINE IN", "DINE IN", "BAR TAB", "DELIVERY", "QUICK SERVE", "DRIVE-THRU"}) addCheck(db, type);
+    frmSplit screen(context, printing);
+    screen.resize(800, 600);
+    screen.show();
+    const auto save = [&](const char* name) { EXPECT_TRUE(screen.grab().save(QDir(folder).filePath(s(name)))); };
+    save("frmSplit_list.png");
+    screen.btnRecallOrder[0]->click();
+    save("frmSplit_details.png");
+    screen.btnRecallOrderAccept->click();
+    save("frmSplit_board_two.png");
+    screen.btnThreeChecks->click();
+    touchLine(screen, 1, s("Classic Burger"));
+    screen.moveButton(1, 2)->click();
+    touchLine(screen, 1, s("French Fries"));
+    screen.moveButton(1, 3)->click();
+    touchLine(screen, 1, s("Happy Hour"));
+    screen.moveButton(1, 2)->click();
+    touchLine(screen, 1, s("Caesar Salad"));
+    save("frmSplit_board_three.png");
+    screen.btnFourChecks->click();
+    screen.moveButton(1, 4)->click();
+    save("frmSplit_board_four.png");
+    screen.picSelectCheck->showOver();
+    typeNumber(screen, s("777777"));
+    screen.btnSearch->click();
+    save("frmSplit_notfound.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SplitScreen, tamzo::test::kEngines, tamzo::test::engineName);
+
+}  // namespace
