@@ -1,6 +1,7 @@
 #include "payment/frmsettle.h"
 
 #include "payment/service/amountentry.h"
+#include "payment/service/voids.h"
 #include "receipts/service/guestcheckprint.h"
 #include "receipts/service/reprint.h"
 #include "ui/skins.h"
@@ -615,8 +616,9 @@ void frmSettle::listChecks()
         btnOrderDetails[static_cast<size_t>(r)]->hide();
         btnRecallOrder[static_cast<size_t>(r)]->hide();
     }
+    // Voided checks wait for a manager: they are not offered here.
     const orders::OpenCheckPage page =
-        orders::get_all_checks(context_.database(), orders::filterOfButton(filter_), page_, context_.current_user_id);
+        listUnvoidedOpenChecks(context_.database(), orders::filterOfButton(filter_), page_, context_.current_user_id);
     page_ = page.page;
     pageCount_ = page.pageCount;
     lblOpenChecksPage->setText(page.pageLabel);
@@ -671,6 +673,11 @@ void frmSettle::payForCheck(qint64 checkId)
     if (!check) {
         picDoesntExist->showOver();
         txtCheckID_LOGIN->clear();
+        return;
+    }
+    if (!mayHandleCheck(context_.database(), checkId, context_.current_user_id)) {
+        txtCheckID_LOGIN->clear();
+        ui::showMessage(this, kVoidedCheckRefused, QStringLiteral("TAMZO"), ui::MessageIcon::Warning);
         return;
     }
     setUpdatesEnabled(false);

@@ -54,7 +54,9 @@ public:
     // Goes to payment for a check, as a row's button, "Settle" of the details
     // and "Go" of the pad do: a check that does not exist shows the "Invalid
     // Check ID" notice; a check already settled is shown with a message that
-    // says when and with what, and is not settled again.
+    // says when and with what, and is not settled again; a voided check is
+    // refused unless the user has the manager-screen right (the list does not
+    // offer voided checks).
     void payForCheck(qint64 checkId);
 
     // --- picSelectCheck ------------------------------------------------------

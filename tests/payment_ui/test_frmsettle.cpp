@@ -11,6 +11,7 @@
 #include "orders/service/openchecks.h"
 #include "payment/frmsettle.h"
 #include "payment/service/settlement.h"
+#include "payment/service/voids.h"
 #include "printing/drawer.h"
 #include "printing/printers.h"
 #include "schema/schema.h"
@@ -518,6 +519,36 @@ TEST_P(SettleScreen, FiltersPagesPadAndDetails)
     EXPECT_FALSE(screen.picCashOut->isHidden());
     EXPECT_EQ(screen.paymentCheckId(), all[1]);
     EXPECT_EQ(screen.lblBalanceDue->text(), s("$10.01"));
+}
+
+TEST_P(SettleScreen, VoidedChecksWaitForAManagerAndAuthorizedChecksAreFinalizedElsewhere)
+{
+    DEMO(db);
+    const qint64 voided = checkOf(db, 1500);
+    const qint64 authorized = checkOf(db, 2500);
+    ASSERT_TRUE(db.exec(s("UPDATE GUEST_CHECK_MASTER SET VOID = TRUE WHERE CHECK_ID = ?"), {voided}).ok());
+    ASSERT_TRUE(db.exec(s("UPDATE GUEST_CHECK_MASTER SET PRE_AUTHORIZE = TRUE WHERE CHECK_ID = ?"), {authorized}).ok());
+
+    frmSettle screen(context, *printing);
+    EXPECT_EQ(listed(screen), std::vector<qint64>{authorized});
+    for (const QChar c : QString::number(voided)) screen.padCheckID->digit(c.digitValue())->click();
+    screen.padCheckID->enter()->click();
+    EXPECT_TRUE(screen.picCashOut->isHidden());
+    ASSERT_EQ(ui::recordedMessages().size(), 1u);
+    EXPECT_EQ(ui::recordedMessages().back().text, kVoidedCheckRefused);
+
+    context.current_user_id = 10001;  // the manager
+    screen.payForCheck(voided);
+    EXPECT_FALSE(screen.picCashOut->isHidden());
+    EXPECT_EQ(screen.lblBalanceDue->text(), s("$15.00"));
+
+    screen.payForCheck(authorized);
+    EXPECT_FALSE(screen.picFinalizeCC->isHidden());
+    EXPECT_EQ(screen.lblCheckIDCC->text(), QString::number(authorized));
+    EXPECT_EQ(screen.lblServer->text(), s("Sam C."));
+    screen.btnFinalizeCancel->click();
+    EXPECT_TRUE(screen.picCashOut->isHidden());
+    EXPECT_FALSE(screen.picSelectCheck->isHidden());
 }
 
 TEST_P(SettleScreen, Screenshots)
