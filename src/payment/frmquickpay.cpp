@@ -202,7 +202,7 @@ private:
 
 }  // namespace frmquickpay_detail
 
-namespace q = frmquickpay_detail;
+namespace qd = frmquickpay_detail;
 
 frmQuickPay::frmQuickPay(AppContext& context, printing::Printing& printing, QWidget* parent)
     : ui::Screen(parent), context_(context), printing_(printing)
@@ -228,26 +228,26 @@ std::array<ui::TouchButton*, kQuickPayButtons> frmQuickPay::paymentButtons() con
 
 void frmQuickPay::buildCashOut()
 {
-    picCashOut = q::makePanel(this, QStringLiteral("picCashOut"), QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight), ui::palette::background);
-    q::label(picCashOut, QStringLiteral("lblQuickPayTitle"), QStringLiteral("Quick Pay"), QRect(16, 4, 500, 42), 20, true,
+    picCashOut = qd::makePanel(this, QStringLiteral("picCashOut"), QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight), ui::palette::background);
+    qd::label(picCashOut, QStringLiteral("lblQuickPayTitle"), QStringLiteral("Quick Pay"), QRect(16, 4, 500, 42), 20, true,
              Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
 
-    ui::Panel* info = q::makePanel(picCashOut, QStringLiteral("picCheckInfo"), QRect(8, 52, 292, 380), ui::palette::panel);
+    ui::Panel* info = qd::makePanel(picCashOut, QStringLiteral("picCheckInfo"), QRect(8, 52, 292, 380), ui::palette::panel);
     auto row = [info](const QString& name, const QString& caption, int y, bool isAmount) {
-        q::label(info, name + QStringLiteral("Caption"), caption, QRect(14, y, 130, 30), 11, true, Qt::AlignLeft | Qt::AlignVCenter,
-                 q::kCaptionGrey);
-        if (isAmount) return q::amount(info, name, QRect(144, y, 134, 30), 13, ui::palette::text);
-        return q::label(info, name, QString(), QRect(144, y, 134, 30), 13, true, Qt::AlignRight | Qt::AlignVCenter, ui::palette::text);
+        qd::label(info, name + QStringLiteral("Caption"), caption, QRect(14, y, 130, 30), 11, true, Qt::AlignLeft | Qt::AlignVCenter,
+                 qd::kCaptionGrey);
+        if (isAmount) return qd::amount(info, name, QRect(144, y, 134, 30), 13, ui::palette::text);
+        return qd::label(info, name, QString(), QRect(144, y, 134, 30), 13, true, Qt::AlignRight | Qt::AlignVCenter, ui::palette::text);
     };
     lblCheckID = row(QStringLiteral("lblCheckID"), QStringLiteral("CHECK ID:"), 12, false);
     lblOrderType = row(QStringLiteral("lblOrderType"), QStringLiteral("ORDER TYPE:"), 48, false);
     lblServerName = row(QStringLiteral("lblServerName"), QStringLiteral("SERVER NAME:"), 84, false);
     lblTotalDue = row(QStringLiteral("lblTotalDue"), QStringLiteral("TOTAL DUE:"), 130, true);
-    ui::Panel* due = q::makePanel(info, QStringLiteral("picBalanceDue"), QRect(12, 176, 268, 120), q::kDark);
-    q::label(due, QStringLiteral("lblBalanceDueCaption"), QStringLiteral("BALANCE DUE"), QRect(12, 8, 244, 26), 13, true,
-             Qt::AlignLeft | Qt::AlignVCenter, q::kMuted);
-    lblBalanceDue = q::amount(due, QStringLiteral("lblBalanceDue"), QRect(8, 42, 248, 64), 30, QColor(0xff, 0xd2, 0x7a));
-    lblNotice = q::label(info, QStringLiteral("lblNotice"), QString(), QRect(12, 304, 268, 68), 11, true, Qt::AlignCenter, Qt::white);
+    ui::Panel* due = qd::makePanel(info, QStringLiteral("picBalanceDue"), QRect(12, 176, 268, 120), qd::kDark);
+    qd::label(due, QStringLiteral("lblBalanceDueCaption"), QStringLiteral("BALANCE DUE"), QRect(12, 8, 244, 26), 13, true,
+             Qt::AlignLeft | Qt::AlignVCenter, qd::kMuted);
+    lblBalanceDue = qd::amount(due, QStringLiteral("lblBalanceDue"), QRect(8, 42, 248, 64), 30, QColor(0xff, 0xd2, 0x7a));
+    lblNotice = qd::label(info, QStringLiteral("lblNotice"), QString(), QRect(12, 304, 268, 68), 11, true, Qt::AlignCenter, Qt::white);
     lblNotice->setWordWrap(true);
     lblNotice->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 6px; padding: 4px; }").arg(ui::palette::danger.name()));
 
@@ -263,25 +263,25 @@ void frmQuickPay::buildCashOut()
 
 void frmQuickPay::buildPaymentButtons()
 {
-    picPaymentButtons = q::makePanel(picCashOut, QStringLiteral("picPaymentButtons"), QRect(308, 52, 484, 540), ui::palette::panel);
+    picPaymentButtons = qd::makePanel(picCashOut, QStringLiteral("picPaymentButtons"), QRect(308, 52, 484, 540), ui::palette::panel);
     ui::makeLabel(picPaymentButtons, QStringLiteral("lblPaymentMethodTitle"), QStringLiteral("Payment Method"), QRect(14, 8, 456, 36), 16,
                   true, Qt::AlignLeft | Qt::AlignVCenter);
     const struct {
         ui::TouchButton** target;
         const char* name;
-        q::Picture picture;
+        qd::Picture picture;
         const char* accessible;
     } buttons[] = {
-        {&btnPaymentMethodCash, "btnPaymentMethodCash", q::Picture::Cash, "Cash"},
-        {&btnPaymentMethodVisa, "btnPaymentMethodVisa", q::Picture::Visa, "Visa"},
-        {&btnPaymentMethodAmex, "btnPaymentMethodAmex", q::Picture::Amex, "American Express"},
-        {&btnPaymentMethodMasterCard, "btnPaymentMethodMasterCard", q::Picture::MasterCard, "MasterCard"},
-        {&btnPaymentMethodDiscover, "btnPaymentMethodDiscover", q::Picture::Discover, "Discover"},
-        {&btnPaymentMethodDebit, "btnPaymentMethodDebit", q::Picture::Debit, "ATM / Debit"},
+        {&btnPaymentMethodCash, "btnPaymentMethodCash", qd::Picture::Cash, "Cash"},
+        {&btnPaymentMethodVisa, "btnPaymentMethodVisa", qd::Picture::Visa, "Visa"},
+        {&btnPaymentMethodAmex, "btnPaymentMethodAmex", qd::Picture::Amex, "American Express"},
+        {&btnPaymentMethodMasterCard, "btnPaymentMethodMasterCard", qd::Picture::MasterCard, "MasterCard"},
+        {&btnPaymentMethodDiscover, "btnPaymentMethodDiscover", qd::Picture::Discover, "Discover"},
+        {&btnPaymentMethodDebit, "btnPaymentMethodDebit", qd::Picture::Debit, "ATM / Debit"},
     };
     int index = 0;
     for (const auto& b : buttons) {
-        auto* button = new q::PaymentButton(b.picture, picPaymentButtons);
+        auto* button = new qd::PaymentButton(b.picture, picPaymentButtons);
         button->setObjectName(QString::fromLatin1(b.name));
         button->setAccessibleDescriptionName(QString::fromLatin1(b.accessible));
         button->setFocusPolicy(Qt::NoFocus);
@@ -295,10 +295,10 @@ void frmQuickPay::buildPaymentButtons()
 
 void frmQuickPay::buildAmountEntry()
 {
-    picEnterCashAmount = q::makePanel(picCashOut, QStringLiteral("picEnterCashAmount"), QRect(308, 52, 484, 540), ui::palette::panel);
+    picEnterCashAmount = qd::makePanel(picCashOut, QStringLiteral("picEnterCashAmount"), QRect(308, 52, 484, 540), ui::palette::panel);
     ui::makeLabel(picEnterCashAmount, QStringLiteral("lblAmountTenderedTitle"), QStringLiteral("Amount Tendered"), QRect(14, 6, 220, 30),
                   15, true, Qt::AlignLeft | Qt::AlignVCenter);
-    lblTenderName = q::label(picEnterCashAmount, QStringLiteral("lblTenderName"), QString(), QRect(234, 6, 236, 30), 13, true,
+    lblTenderName = qd::label(picEnterCashAmount, QStringLiteral("lblTenderName"), QString(), QRect(234, 6, 236, 30), 13, true,
                              Qt::AlignRight | Qt::AlignVCenter, ui::palette::highlighted);
 
     txtAmountTendered = new QLineEdit(picEnterCashAmount);
@@ -363,24 +363,24 @@ void frmQuickPay::buildAmountEntry()
 
 void frmQuickPay::buildComplete()
 {
-    picTransactionComplete = q::makePanel(this, QStringLiteral("picTransactionComplete"), QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight),
+    picTransactionComplete = qd::makePanel(this, QStringLiteral("picTransactionComplete"), QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight),
                                           ui::palette::background);
-    q::label(picTransactionComplete, QStringLiteral("lblCompleteTitle"), QStringLiteral("Transaction Complete"), QRect(16, 4, 500, 42), 20,
+    qd::label(picTransactionComplete, QStringLiteral("lblCompleteTitle"), QStringLiteral("Transaction Complete"), QRect(16, 4, 500, 42), 20,
              true, Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
-    ui::Panel* change = q::makePanel(picTransactionComplete, QStringLiteral("picChangeDue"), QRect(8, 52, 784, 250), ui::palette::panel);
+    ui::Panel* change = qd::makePanel(picTransactionComplete, QStringLiteral("picChangeDue"), QRect(8, 52, 784, 250), ui::palette::panel);
     ui::makeLabel(change, QStringLiteral("lblChangeCaption"), QStringLiteral("Change Due"), QRect(20, 14, 400, 40), 20, true,
                   Qt::AlignLeft | Qt::AlignVCenter);
-    lblPaidWith = q::label(change, QStringLiteral("lblPaidWith"), QString(), QRect(420, 14, 344, 40), 15, true,
+    lblPaidWith = qd::label(change, QStringLiteral("lblPaidWith"), QString(), QRect(420, 14, 344, 40), 15, true,
                            Qt::AlignRight | Qt::AlignVCenter, ui::palette::highlighted);
-    lblChange = q::amount(change, QStringLiteral("lblChange"), QRect(20, 70, 744, 150), 60, q::kChangeGreen);
+    lblChange = qd::amount(change, QStringLiteral("lblChange"), QRect(20, 70, 744, 150), 60, qd::kChangeGreen);
 
-    ui::Panel* figures = q::makePanel(picTransactionComplete, QStringLiteral("picCompleteFigures"), QRect(8, 310, 784, 134), q::kDark);
-    q::label(figures, QStringLiteral("lblTotalDue_CompleteCaption"), QStringLiteral("Total Due:"), QRect(20, 14, 300, 48), 17, true,
-             Qt::AlignLeft | Qt::AlignVCenter, q::kMuted);
-    lblTotalDue_Complete = q::amount(figures, QStringLiteral("lblTotalDue_Complete"), QRect(420, 14, 344, 48), 20, Qt::white);
-    q::label(figures, QStringLiteral("lblAmountTendered_CompleteCaption"), QStringLiteral("Amt Tendered:"), QRect(20, 72, 300, 48), 17,
-             true, Qt::AlignLeft | Qt::AlignVCenter, q::kMuted);
-    lblAmountTendered_Complete = q::amount(figures, QStringLiteral("lblAmountTendered_Complete"), QRect(420, 72, 344, 48), 20, Qt::white);
+    ui::Panel* figures = qd::makePanel(picTransactionComplete, QStringLiteral("picCompleteFigures"), QRect(8, 310, 784, 134), qd::kDark);
+    qd::label(figures, QStringLiteral("lblTotalDue_CompleteCaption"), QStringLiteral("Total Due:"), QRect(20, 14, 300, 48), 17, true,
+             Qt::AlignLeft | Qt::AlignVCenter, qd::kMuted);
+    lblTotalDue_Complete = qd::amount(figures, QStringLiteral("lblTotalDue_Complete"), QRect(420, 14, 344, 48), 20, Qt::white);
+    qd::label(figures, QStringLiteral("lblAmountTendered_CompleteCaption"), QStringLiteral("Amt Tendered:"), QRect(20, 72, 300, 48), 17,
+             true, Qt::AlignLeft | Qt::AlignVCenter, qd::kMuted);
+    lblAmountTendered_Complete = qd::amount(figures, QStringLiteral("lblAmountTendered_Complete"), QRect(420, 72, 344, 48), 20, Qt::white);
 
     btnFinished = ui::makeButton(picTransactionComplete, QStringLiteral("btnFinished"), QStringLiteral("FINISHED"),
                                  QStringLiteral("START_GREEN_2"), QStringLiteral("START_2_DOWN"), QRect(8, 456, 384, 136), 24);

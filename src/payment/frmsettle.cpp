@@ -136,7 +136,7 @@ protected:
 
 }  // namespace frmsettle_detail
 
-namespace d = frmsettle_detail;
+namespace sd = frmsettle_detail;
 
 frmSettle::frmSettle(AppContext& context, printing::Printing& printing, QWidget* parent)
     : ui::Screen(parent), context_(context), printing_(printing), tender_(kTenderCash)
@@ -173,12 +173,12 @@ frmSettle::frmSettle(AppContext& context, printing::Printing& printing, QWidget*
 
 void frmSettle::buildList()
 {
-    picSelectCheck = d::makePanel(this, QStringLiteral("picSelectCheck"), QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight),
+    picSelectCheck = sd::makePanel(this, QStringLiteral("picSelectCheck"), QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight),
                                   ui::palette::background);
-    d::label(picSelectCheck, QStringLiteral("lblSelectCheckTitle"), QStringLiteral("Select A Guest Check To Settle"),
+    sd::label(picSelectCheck, QStringLiteral("lblSelectCheckTitle"), QStringLiteral("Select A Guest Check To Settle"),
              QRect(16, 4, 530, 36), 19, true, Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
-    d::label(picSelectCheck, QStringLiteral("lblFilter"), QStringLiteral("Filter Guest Checks By:"), QRect(16, 40, 300, 22), 11, false,
-             Qt::AlignLeft | Qt::AlignVCenter, d::kMuted);
+    sd::label(picSelectCheck, QStringLiteral("lblFilter"), QStringLiteral("Filter Guest Checks By:"), QRect(16, 40, 300, 22), 11, false,
+             Qt::AlignLeft | Qt::AlignVCenter, sd::kMuted);
 
     const auto& filters = orders::checkFilters();
     for (int i = 0; i < orders::kCheckFilterCount; ++i) {
@@ -193,7 +193,7 @@ void frmSettle::buildList()
 
     for (int r = 0; r < orders::kChecksAPage; ++r) {
         const int y = 124 + r * 78;
-        auto* pay = new d::CheckCaptionButton(QString(), picSelectCheck);
+        auto* pay = new sd::CheckCaptionButton(QString(), picSelectCheck);
         pay->setObjectName(QStringLiteral("btnOrderDetails_%1").arg(r + 1));
         pay->setSkins(QStringLiteral("CATEGORY_BUTTON_WHITE"), QStringLiteral("CATEGORY_BUTTON_GRAY_LIGHT"));
         pay->setTextColors(ui::palette::text, ui::palette::text);
@@ -209,14 +209,14 @@ void frmSettle::buildList()
         connect(pay, &QAbstractButton::clicked, this, [this, pay] { payForCheck(pay->tag().toLongLong()); });
         connect(details, &QAbstractButton::clicked, this, [this, details] { showDetails(details->tag().toLongLong()); });
     }
-    lblNoChecks = d::label(picSelectCheck, QStringLiteral("lblNoChecks"), QStringLiteral("No open guest checks to settle"),
-                           QRect(16, 124, 528, 72), 15, false, Qt::AlignCenter, d::kMuted);
+    lblNoChecks = sd::label(picSelectCheck, QStringLiteral("lblNoChecks"), QStringLiteral("No open guest checks to settle"),
+                           QRect(16, 124, 528, 72), 15, false, Qt::AlignCenter, sd::kMuted);
     lblNoChecks->hide();
 
     btnOpenChecksBack = ui::makeButton(picSelectCheck, QStringLiteral("btnOpenChecksBack"), QStringLiteral("\u25C0  BACK"),
                                        QStringLiteral("KEY"), QStringLiteral("KEY"), QRect(16, 520, 130, 70), 13);
     btnOpenChecksBack->setAccessibleDescriptionName(QStringLiteral("Previous page of guest checks"));
-    lblOpenChecksPage = d::label(picSelectCheck, QStringLiteral("lblOpenChecksPage"), QStringLiteral("Page 1 Of 1"),
+    lblOpenChecksPage = sd::label(picSelectCheck, QStringLiteral("lblOpenChecksPage"), QStringLiteral("Page 1 Of 1"),
                                  QRect(150, 520, 260, 70), 14, true, Qt::AlignCenter, Qt::white);
     btnOpenChecksForward = ui::makeButton(picSelectCheck, QStringLiteral("btnOpenChecksForward"), QStringLiteral("NEXT  \u25B6"),
                                           QStringLiteral("KEY"), QStringLiteral("KEY"), QRect(414, 520, 130, 70), 13);
@@ -236,9 +236,9 @@ void frmSettle::buildList()
 
 void frmSettle::buildPad()
 {
-    ui::Panel* pad = d::makePanel(picSelectCheck, QStringLiteral("picCheckIdPad"), QRect(556, 8, 236, 584), d::kDark);
-    d::label(pad, QStringLiteral("lblCheckNumber"), QStringLiteral("Check Number:"), QRect(12, 8, 212, 26), 12, true,
-             Qt::AlignLeft | Qt::AlignVCenter, d::kMuted);
+    ui::Panel* pad = sd::makePanel(picSelectCheck, QStringLiteral("picCheckIdPad"), QRect(556, 8, 236, 584), sd::kDark);
+    sd::label(pad, QStringLiteral("lblCheckNumber"), QStringLiteral("Check Number:"), QRect(12, 8, 212, 26), 12, true,
+             Qt::AlignLeft | Qt::AlignVCenter, sd::kMuted);
     txtCheckID_LOGIN = new QLineEdit(pad);
     txtCheckID_LOGIN->setObjectName(QStringLiteral("txtCheckID_LOGIN"));
     txtCheckID_LOGIN->setReadOnly(true);
@@ -280,14 +280,14 @@ void frmSettle::buildPad()
 
 void frmSettle::buildDetails()
 {
-    picCheckDetails = d::makePanel(picSelectCheck, QStringLiteral("picCheckDetails"), QRect(8, 8, 540, 584), ui::palette::panel);
+    picCheckDetails = sd::makePanel(picSelectCheck, QStringLiteral("picCheckDetails"), QRect(8, 8, 540, 584), ui::palette::panel);
     picCheckDetails->hide();
     ui::makeLabel(picCheckDetails, QStringLiteral("lblCheckDetailsHeading"), QStringLiteral("Guest Check Details"), QRect(16, 8, 508, 34),
                   18, true, Qt::AlignLeft | Qt::AlignVCenter);
     auto field = [this](const QString& name, const QString& caption, int x, int y) {
-        d::label(picCheckDetails, name + QStringLiteral("Caption"), caption, QRect(x, y, 96, 26), 11, false,
-                 Qt::AlignLeft | Qt::AlignVCenter, d::kCaptionGrey);
-        return d::label(picCheckDetails, name, QString(), QRect(x + 96, y, 150, 26), 11, true, Qt::AlignLeft | Qt::AlignVCenter,
+        sd::label(picCheckDetails, name + QStringLiteral("Caption"), caption, QRect(x, y, 96, 26), 11, false,
+                 Qt::AlignLeft | Qt::AlignVCenter, sd::kCaptionGrey);
+        return sd::label(picCheckDetails, name, QString(), QRect(x + 96, y, 150, 26), 11, true, Qt::AlignLeft | Qt::AlignVCenter,
                         ui::palette::text);
     };
     lblDetailsCheckID = field(QStringLiteral("lblDetailsCheckID"), QStringLiteral("Check ID:"), 16, 48);
@@ -301,7 +301,7 @@ void frmSettle::buildDetails()
     ui::place(guestcheck, 16, 110, 508, 290, 12);
     guestcheck->setVisibleColumnWidthsTwips(5600, 1900);
 
-    ui::Panel* totals = d::makePanel(picCheckDetails, QStringLiteral("picDetailsTotals"), QRect(16, 406, 508, 96), d::kDark);
+    ui::Panel* totals = sd::makePanel(picCheckDetails, QStringLiteral("picDetailsTotals"), QRect(16, 406, 508, 96), sd::kDark);
     const struct {
         const char* caption;
         ui::Label** target;
@@ -312,10 +312,10 @@ void frmSettle::buildDetails()
                 {"TAX", &lblTax, "lblTax", 30, false},
                 {"TOTAL", &lblTotal, "lblTotal", 58, true}};
     for (const auto& r : rows) {
-        d::label(totals, QString::fromLatin1(r.name) + QStringLiteral("Caption"), QString::fromLatin1(r.caption),
+        sd::label(totals, QString::fromLatin1(r.name) + QStringLiteral("Caption"), QString::fromLatin1(r.caption),
                  QRect(12, r.top, 200, r.total ? 34 : 26), r.total ? 16 : 12, r.total, Qt::AlignLeft | Qt::AlignVCenter,
-                 r.total ? QColor(Qt::white) : d::kMuted);
-        *r.target = d::amount(totals, QString::fromLatin1(r.name), QRect(220, r.top, 276, r.total ? 34 : 26), r.total ? 16 : 12,
+                 r.total ? QColor(Qt::white) : sd::kMuted);
+        *r.target = sd::amount(totals, QString::fromLatin1(r.name), QRect(220, r.top, 276, r.total ? 34 : 26), r.total ? 16 : 12,
                               Qt::white, r.total);
     }
 
@@ -329,41 +329,41 @@ void frmSettle::buildDetails()
 
 void frmSettle::buildPayment()
 {
-    picCashOut = d::makePanel(this, QStringLiteral("picCashOut"), QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight),
+    picCashOut = sd::makePanel(this, QStringLiteral("picCashOut"), QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight),
                               ui::palette::background);
     picCashOut->hide();
-    d::label(picCashOut, QStringLiteral("lblCashOutTitle"), QStringLiteral("Guest Check Payment"), QRect(16, 4, 500, 42), 19, true,
+    sd::label(picCashOut, QStringLiteral("lblCashOutTitle"), QStringLiteral("Guest Check Payment"), QRect(16, 4, 500, 42), 19, true,
              Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
 
-    ui::Panel* info = d::makePanel(picCashOut, QStringLiteral("picCheckInfo"), QRect(8, 52, 292, 392), ui::palette::panel);
-    lblCheckID = d::infoRow(info, QStringLiteral("lblCheckID"), QStringLiteral("CHECK ID:"), 10, 292, false);
-    lblOrderType = d::infoRow(info, QStringLiteral("lblOrderType"), QStringLiteral("ORDER TYPE:"), 44, 292, false);
-    lblServerName = d::infoRow(info, QStringLiteral("lblServerName"), QStringLiteral("SERVER NAME:"), 78, 292, false);
-    lblGratuity = d::infoRow(info, QStringLiteral("lblGratuity"), QStringLiteral("GRATUITY:"), 122, 292, true);
-    lblTotalSales = d::infoRow(info, QStringLiteral("lblTotalSales"), QStringLiteral("TOTAL SALES:"), 156, 292, true);
-    lblTotalDue = d::infoRow(info, QStringLiteral("lblTotalDue"), QStringLiteral("TOTAL DUE:"), 190, 292, true);
-    lblTotalReceived = d::infoRow(info, QStringLiteral("lblTotalReceived"), QStringLiteral("TOTAL RECEIVED:"), 224, 292, true);
-    ui::Panel* due = d::makePanel(info, QStringLiteral("picBalanceDue"), QRect(12, 266, 268, 114), d::kDark);
-    d::label(due, QStringLiteral("lblBalanceDueCaption"), QStringLiteral("BALANCE DUE"), QRect(12, 8, 244, 26), 13, true,
-             Qt::AlignLeft | Qt::AlignVCenter, d::kMuted);
-    lblBalanceDue = d::amount(due, QStringLiteral("lblBalanceDue"), QRect(8, 40, 248, 62), 30, QColor(0xff, 0xd2, 0x7a));
+    ui::Panel* info = sd::makePanel(picCashOut, QStringLiteral("picCheckInfo"), QRect(8, 52, 292, 392), ui::palette::panel);
+    lblCheckID = sd::infoRow(info, QStringLiteral("lblCheckID"), QStringLiteral("CHECK ID:"), 10, 292, false);
+    lblOrderType = sd::infoRow(info, QStringLiteral("lblOrderType"), QStringLiteral("ORDER TYPE:"), 44, 292, false);
+    lblServerName = sd::infoRow(info, QStringLiteral("lblServerName"), QStringLiteral("SERVER NAME:"), 78, 292, false);
+    lblGratuity = sd::infoRow(info, QStringLiteral("lblGratuity"), QStringLiteral("GRATUITY:"), 122, 292, true);
+    lblTotalSales = sd::infoRow(info, QStringLiteral("lblTotalSales"), QStringLiteral("TOTAL SALES:"), 156, 292, true);
+    lblTotalDue = sd::infoRow(info, QStringLiteral("lblTotalDue"), QStringLiteral("TOTAL DUE:"), 190, 292, true);
+    lblTotalReceived = sd::infoRow(info, QStringLiteral("lblTotalReceived"), QStringLiteral("TOTAL RECEIVED:"), 224, 292, true);
+    ui::Panel* due = sd::makePanel(info, QStringLiteral("picBalanceDue"), QRect(12, 266, 268, 114), sd::kDark);
+    sd::label(due, QStringLiteral("lblBalanceDueCaption"), QStringLiteral("BALANCE DUE"), QRect(12, 8, 244, 26), 13, true,
+             Qt::AlignLeft | Qt::AlignVCenter, sd::kMuted);
+    lblBalanceDue = sd::amount(due, QStringLiteral("lblBalanceDue"), QRect(8, 40, 248, 62), 30, QColor(0xff, 0xd2, 0x7a));
 
-    lblSettledNotice = d::label(picCashOut, QStringLiteral("lblSettledNotice"), QString(), QRect(8, 452, 292, 140), 12, true,
+    lblSettledNotice = sd::label(picCashOut, QStringLiteral("lblSettledNotice"), QString(), QRect(8, 452, 292, 140), 12, true,
                                 Qt::AlignCenter, Qt::white);
     lblSettledNotice->setWordWrap(true);
     lblSettledNotice->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 8px; padding: 8px; }")
                                         .arg(ui::palette::danger.name()));
     lblSettledNotice->hide();
 
-    picCanadianCurrency = d::makePanel(picCashOut, QStringLiteral("picCanadianCurrency"), QRect(8, 452, 292, 140), d::kCanadianRed);
+    picCanadianCurrency = sd::makePanel(picCashOut, QStringLiteral("picCanadianCurrency"), QRect(8, 452, 292, 140), sd::kCanadianRed);
     picCanadianCurrency->hide();
-    d::label(picCanadianCurrency, QStringLiteral("lblCanadianCurrencyTitle"), QStringLiteral("CANADIAN CURRENCY"),
+    sd::label(picCanadianCurrency, QStringLiteral("lblCanadianCurrencyTitle"), QStringLiteral("CANADIAN CURRENCY"),
              QRect(12, 6, 268, 30), 14, true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::danger);
-    lblCanadianExchangeRate = d::label(picCanadianCurrency, QStringLiteral("lblCanadianExchangeRate"), QString(), QRect(12, 36, 268, 24),
+    lblCanadianExchangeRate = sd::label(picCanadianCurrency, QStringLiteral("lblCanadianExchangeRate"), QString(), QRect(12, 36, 268, 24),
                                        11, false, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::text);
-    d::label(picCanadianCurrency, QStringLiteral("lblBalanceDueCanadianCaption"), QStringLiteral("BALANCE DUE"), QRect(12, 64, 268, 24),
-             11, true, Qt::AlignLeft | Qt::AlignVCenter, d::kCaptionGrey);
-    lblBalanceDueCanadian = d::amount(picCanadianCurrency, QStringLiteral("lblBalanceDueCanadian"), QRect(12, 88, 268, 44), 24,
+    sd::label(picCanadianCurrency, QStringLiteral("lblBalanceDueCanadianCaption"), QStringLiteral("BALANCE DUE"), QRect(12, 64, 268, 24),
+             11, true, Qt::AlignLeft | Qt::AlignVCenter, sd::kCaptionGrey);
+    lblBalanceDueCanadian = sd::amount(picCanadianCurrency, QStringLiteral("lblBalanceDueCanadian"), QRect(12, 88, 268, 44), 24,
                                       ui::palette::danger);
 
     buildTenders(picCashOut);
@@ -372,7 +372,7 @@ void frmSettle::buildPayment()
 
 void frmSettle::buildTenders(ui::Panel* host)
 {
-    picPaymentButtons = d::makePanel(host, QStringLiteral("picPaymentButtons"), QRect(308, 52, 484, 540), ui::palette::panel);
+    picPaymentButtons = sd::makePanel(host, QStringLiteral("picPaymentButtons"), QRect(308, 52, 484, 540), ui::palette::panel);
     ui::makeLabel(picPaymentButtons, QStringLiteral("lblPaymentMethodTitle"), QStringLiteral("Select The Payment Method"),
                   QRect(14, 8, 456, 36), 16, true, Qt::AlignLeft | Qt::AlignVCenter);
     const struct {
@@ -409,7 +409,7 @@ void frmSettle::buildTenders(ui::Panel* host)
     });
 
     // A check a card service authorized already: settled there, not here.
-    picFinalizeCC = d::makePanel(picPaymentButtons, QStringLiteral("picFinalizeCC"), QRect(0, 0, 484, 540), ui::palette::panel);
+    picFinalizeCC = sd::makePanel(picPaymentButtons, QStringLiteral("picFinalizeCC"), QRect(0, 0, 484, 540), ui::palette::panel);
     picFinalizeCC->hide();
     ui::makeLabel(picFinalizeCC, QStringLiteral("lblFinalizeCCTitle"), QStringLiteral("Finalize CC Transaction"), QRect(14, 8, 456, 40), 18,
                   true, Qt::AlignLeft | Qt::AlignVCenter);
@@ -418,13 +418,13 @@ void frmSettle::buildTenders(ui::Panel* host)
                                                    "transaction."),
                                     QRect(14, 56, 456, 80), 13, false, Qt::AlignLeft | Qt::AlignTop);
     text->setWordWrap(true);
-    d::label(picFinalizeCC, QStringLiteral("lblCheckIDCCCaption"), QStringLiteral("CHECK ID:"), QRect(14, 150, 140, 30), 12, true,
-             Qt::AlignLeft | Qt::AlignVCenter, d::kCaptionGrey);
-    lblCheckIDCC = d::label(picFinalizeCC, QStringLiteral("lblCheckIDCC"), QString(), QRect(154, 150, 300, 30), 13, true,
+    sd::label(picFinalizeCC, QStringLiteral("lblCheckIDCCCaption"), QStringLiteral("CHECK ID:"), QRect(14, 150, 140, 30), 12, true,
+             Qt::AlignLeft | Qt::AlignVCenter, sd::kCaptionGrey);
+    lblCheckIDCC = sd::label(picFinalizeCC, QStringLiteral("lblCheckIDCC"), QString(), QRect(154, 150, 300, 30), 13, true,
                             Qt::AlignLeft | Qt::AlignVCenter, ui::palette::text);
-    d::label(picFinalizeCC, QStringLiteral("lblServerCaption"), QStringLiteral("SERVER:"), QRect(14, 184, 140, 30), 12, true,
-             Qt::AlignLeft | Qt::AlignVCenter, d::kCaptionGrey);
-    lblServer = d::label(picFinalizeCC, QStringLiteral("lblServer"), QString(), QRect(154, 184, 300, 30), 13, true,
+    sd::label(picFinalizeCC, QStringLiteral("lblServerCaption"), QStringLiteral("SERVER:"), QRect(14, 184, 140, 30), 12, true,
+             Qt::AlignLeft | Qt::AlignVCenter, sd::kCaptionGrey);
+    lblServer = sd::label(picFinalizeCC, QStringLiteral("lblServer"), QString(), QRect(154, 184, 300, 30), 13, true,
                          Qt::AlignLeft | Qt::AlignVCenter, ui::palette::text);
     btnFinalizeCancel = ui::makeButton(picFinalizeCC, QStringLiteral("btnFinalizeCancel"), QStringLiteral("CANCEL"),
                                        QStringLiteral("CATEGORY_BUTTON_MAROON"), QStringLiteral("CATEGORY_BUTTON_RED"),
@@ -437,13 +437,13 @@ void frmSettle::buildTenders(ui::Panel* host)
 
 void frmSettle::buildAmountEntry(ui::Panel* host)
 {
-    picEnterCashAmount = d::makePanel(host, QStringLiteral("picEnterCashAmount"), QRect(308, 52, 484, 540), ui::palette::panel);
+    picEnterCashAmount = sd::makePanel(host, QStringLiteral("picEnterCashAmount"), QRect(308, 52, 484, 540), ui::palette::panel);
     picEnterCashAmount->hide();
     ui::makeLabel(picEnterCashAmount, QStringLiteral("lblAmountTenderedTitle"), QStringLiteral("Amount Tendered"), QRect(14, 6, 220, 30),
                   15, true, Qt::AlignLeft | Qt::AlignVCenter);
-    lblTenderName = d::label(picEnterCashAmount, QStringLiteral("lblTenderName"), QString(), QRect(234, 6, 236, 30), 13, true,
+    lblTenderName = sd::label(picEnterCashAmount, QStringLiteral("lblTenderName"), QString(), QRect(234, 6, 236, 30), 13, true,
                              Qt::AlignRight | Qt::AlignVCenter, ui::palette::highlighted);
-    txtAmountTendered = d::amountField(picEnterCashAmount, QStringLiteral("txtAmountTendered"), QRect(12, 38, 460, 62), 28);
+    txtAmountTendered = sd::amountField(picEnterCashAmount, QStringLiteral("txtAmountTendered"), QRect(12, 38, 460, 62), 28);
     txtAmountTendered->setText(QStringLiteral("0.00"));
     txtAmountTendered->installEventFilter(this);
 
@@ -505,57 +505,57 @@ void frmSettle::buildAmountEntry(ui::Panel* host)
 
 void frmSettle::buildComplete()
 {
-    picTransactionComplete = d::makePanel(this, QStringLiteral("picTransactionComplete"), QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight),
+    picTransactionComplete = sd::makePanel(this, QStringLiteral("picTransactionComplete"), QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight),
                                           ui::palette::background);
     picTransactionComplete->hide();
-    d::label(picTransactionComplete, QStringLiteral("lblCompleteTitle"), QStringLiteral("Transaction Complete"), QRect(16, 4, 500, 42),
+    sd::label(picTransactionComplete, QStringLiteral("lblCompleteTitle"), QStringLiteral("Transaction Complete"), QRect(16, 4, 500, 42),
              20, true, Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
 
-    ui::Panel* change = d::makePanel(picTransactionComplete, QStringLiteral("picChangeDue"), QRect(8, 52, 520, 250), ui::palette::panel);
+    ui::Panel* change = sd::makePanel(picTransactionComplete, QStringLiteral("picChangeDue"), QRect(8, 52, 520, 250), ui::palette::panel);
     ui::makeLabel(change, QStringLiteral("lblChangeCaption"), QStringLiteral("Change Due"), QRect(20, 14, 480, 40), 20, true,
                   Qt::AlignLeft | Qt::AlignVCenter);
-    lblChange = d::amount(change, QStringLiteral("lblChange"), QRect(20, 70, 480, 140), 56, d::kChangeGreen);
+    lblChange = sd::amount(change, QStringLiteral("lblChange"), QRect(20, 70, 480, 140), 56, sd::kChangeGreen);
 
-    ui::Panel* figures = d::makePanel(picTransactionComplete, QStringLiteral("picCompleteFigures"), QRect(8, 310, 520, 134), d::kDark);
-    d::label(figures, QStringLiteral("lblTotalDue_CompleteCaption"), QStringLiteral("Total Due:"), QRect(20, 14, 220, 48), 17, true,
-             Qt::AlignLeft | Qt::AlignVCenter, d::kMuted);
-    lblTotalDue_Complete = d::amount(figures, QStringLiteral("lblTotalDue_Complete"), QRect(240, 14, 260, 48), 20, Qt::white);
-    d::label(figures, QStringLiteral("lblAmountTendered_CompleteCaption"), QStringLiteral("Amt Tendered:"), QRect(20, 72, 220, 48), 17,
-             true, Qt::AlignLeft | Qt::AlignVCenter, d::kMuted);
-    lblAmountTendered_Complete = d::amount(figures, QStringLiteral("lblAmountTendered_Complete"), QRect(240, 72, 260, 48), 20, Qt::white);
+    ui::Panel* figures = sd::makePanel(picTransactionComplete, QStringLiteral("picCompleteFigures"), QRect(8, 310, 520, 134), sd::kDark);
+    sd::label(figures, QStringLiteral("lblTotalDue_CompleteCaption"), QStringLiteral("Total Due:"), QRect(20, 14, 220, 48), 17, true,
+             Qt::AlignLeft | Qt::AlignVCenter, sd::kMuted);
+    lblTotalDue_Complete = sd::amount(figures, QStringLiteral("lblTotalDue_Complete"), QRect(240, 14, 260, 48), 20, Qt::white);
+    sd::label(figures, QStringLiteral("lblAmountTendered_CompleteCaption"), QStringLiteral("Amt Tendered:"), QRect(20, 72, 220, 48), 17,
+             true, Qt::AlignLeft | Qt::AlignVCenter, sd::kMuted);
+    lblAmountTendered_Complete = sd::amount(figures, QStringLiteral("lblAmountTendered_Complete"), QRect(240, 72, 260, 48), 20, Qt::white);
 
-    ui::Panel* countdown = d::makePanel(picTransactionComplete, QStringLiteral("picCountdown"), QRect(536, 52, 256, 150), d::kDark);
-    lblTimer = d::label(countdown, QStringLiteral("lblTimer"), QStringLiteral("30"), QRect(8, 8, 240, 92), 48, true, Qt::AlignCenter,
+    ui::Panel* countdown = sd::makePanel(picTransactionComplete, QStringLiteral("picCountdown"), QRect(536, 52, 256, 150), sd::kDark);
+    lblTimer = sd::label(countdown, QStringLiteral("lblTimer"), QStringLiteral("30"), QRect(8, 8, 240, 92), 48, true, Qt::AlignCenter,
                         QColor(0xff, 0xd2, 0x7a));
-    d::label(countdown, QStringLiteral("lblTimerCaption"), QStringLiteral("Seconds To Exit"), QRect(8, 100, 240, 38), 14, false,
-             Qt::AlignCenter, d::kMuted);
+    sd::label(countdown, QStringLiteral("lblTimerCaption"), QStringLiteral("Seconds To Exit"), QRect(8, 100, 240, 38), 14, false,
+             Qt::AlignCenter, sd::kMuted);
 
-    picPaidWith = d::makePanel(picTransactionComplete, QStringLiteral("picPaidWith"), QRect(536, 210, 256, 234), d::kDark);
-    d::label(picPaidWith, QStringLiteral("lblPaidWithCaption"), QStringLiteral("PAID BY"), QRect(12, 12, 232, 28), 13, true,
-             Qt::AlignLeft | Qt::AlignVCenter, d::kMuted);
-    lblPaidWith = d::label(picPaidWith, QStringLiteral("lblPaidWith"), QString(), QRect(12, 44, 232, 120), 22, true,
+    picPaidWith = sd::makePanel(picTransactionComplete, QStringLiteral("picPaidWith"), QRect(536, 210, 256, 234), sd::kDark);
+    sd::label(picPaidWith, QStringLiteral("lblPaidWithCaption"), QStringLiteral("PAID BY"), QRect(12, 12, 232, 28), 13, true,
+             Qt::AlignLeft | Qt::AlignVCenter, sd::kMuted);
+    lblPaidWith = sd::label(picPaidWith, QStringLiteral("lblPaidWith"), QString(), QRect(12, 44, 232, 120), 22, true,
                            Qt::AlignLeft | Qt::AlignTop, Qt::white);
     lblPaidWith->setWordWrap(true);
 
-    picCanadianChange = d::makePanel(picTransactionComplete, QStringLiteral("picCanadianChange"), QRect(536, 210, 256, 234), d::kCanadianRed);
+    picCanadianChange = sd::makePanel(picTransactionComplete, QStringLiteral("picCanadianChange"), QRect(536, 210, 256, 234), sd::kCanadianRed);
     picCanadianChange->hide();
-    ui::Label* title = d::label(picCanadianChange, QStringLiteral("lblCanadianChangeTitle"), QStringLiteral("CANADIAN CURRENCY TRANSACTION"),
+    ui::Label* title = sd::label(picCanadianChange, QStringLiteral("lblCanadianChangeTitle"), QStringLiteral("CANADIAN CURRENCY TRANSACTION"),
                                 QRect(10, 6, 236, 44), 12, true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::danger);
     title->setWordWrap(true);
-    lblCanadianExchangeRate2 = d::label(picCanadianChange, QStringLiteral("lblCanadianExchangeRate2"), QString(), QRect(10, 50, 236, 22), 11,
+    lblCanadianExchangeRate2 = sd::label(picCanadianChange, QStringLiteral("lblCanadianExchangeRate2"), QString(), QRect(10, 50, 236, 22), 11,
                                         false, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::text);
-    d::label(picCanadianChange, QStringLiteral("lblCanadianChangeDueCaption"), QStringLiteral("CHANGE DUE"), QRect(10, 74, 236, 22), 11,
-             true, Qt::AlignLeft | Qt::AlignVCenter, d::kCaptionGrey);
-    d::label(picCanadianChange, QStringLiteral("lblChangeDue_USCaption"), QStringLiteral("U.S. Currency"), QRect(10, 98, 236, 18), 10,
+    sd::label(picCanadianChange, QStringLiteral("lblCanadianChangeDueCaption"), QStringLiteral("CHANGE DUE"), QRect(10, 74, 236, 22), 11,
+             true, Qt::AlignLeft | Qt::AlignVCenter, sd::kCaptionGrey);
+    sd::label(picCanadianChange, QStringLiteral("lblChangeDue_USCaption"), QStringLiteral("U.S. Currency"), QRect(10, 98, 236, 18), 10,
              false, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::text);
-    lblChangeDue_US = d::amount(picCanadianChange, QStringLiteral("lblChangeDue_US"), QRect(10, 114, 236, 28), 16, ui::palette::text);
-    d::label(picCanadianChange, QStringLiteral("lblChangeDue_CanadianCaption"), QStringLiteral("Canadian Currency"), QRect(10, 144, 236, 18),
+    lblChangeDue_US = sd::amount(picCanadianChange, QStringLiteral("lblChangeDue_US"), QRect(10, 114, 236, 28), 16, ui::palette::text);
+    sd::label(picCanadianChange, QStringLiteral("lblChangeDue_CanadianCaption"), QStringLiteral("Canadian Currency"), QRect(10, 144, 236, 18),
              10, false, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::text);
     lblChangeDue_Canadian =
-        d::amount(picCanadianChange, QStringLiteral("lblChangeDue_Canadian"), QRect(10, 160, 236, 28), 16, ui::palette::danger);
-    ui::Label* note = d::label(picCanadianChange, QStringLiteral("lblCanadianChangeNote"),
+        sd::amount(picCanadianChange, QStringLiteral("lblChangeDue_Canadian"), QRect(10, 160, 236, 28), 16, ui::palette::danger);
+    ui::Label* note = sd::label(picCanadianChange, QStringLiteral("lblCanadianChangeNote"),
                                QStringLiteral("THIS IS THE CHANGE DUE ONLY WHEN GIVING CHANGE IN CANADIAN CURRENCY"),
-                               QRect(10, 190, 236, 40), 8, true, Qt::AlignLeft | Qt::AlignVCenter, d::kCaptionGrey);
+                               QRect(10, 190, 236, 40), 8, true, Qt::AlignLeft | Qt::AlignVCenter, sd::kCaptionGrey);
     note->setWordWrap(true);
 
     btnFinished = ui::makeButton(picTransactionComplete, QStringLiteral("btnFinished"), QStringLiteral("FINISHED"),
@@ -584,9 +584,9 @@ void frmSettle::buildComplete()
 void frmSettle::buildNotFound()
 {
     // A dimmed backdrop takes every touch while the notice is up.
-    picDoesntExist = d::makePanel(this, QStringLiteral("picDoesntExist"), QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight), d::kScrim);
+    picDoesntExist = sd::makePanel(this, QStringLiteral("picDoesntExist"), QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight), sd::kScrim);
     picDoesntExist->hide();
-    ui::Panel* card = d::makePanel(picDoesntExist, QStringLiteral("picDoesntExistCard"), QRect(150, 160, 500, 280), ui::palette::panel);
+    ui::Panel* card = sd::makePanel(picDoesntExist, QStringLiteral("picDoesntExistCard"), QRect(150, 160, 500, 280), ui::palette::panel);
     ui::makeLabel(card, QStringLiteral("lblInvalidCheckID"), QStringLiteral("Invalid Check ID"), QRect(20, 14, 460, 30), 13, true)
         ->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(ui::palette::danger.name()));
     ui::makeLabel(card, QStringLiteral("lblDoesntExist"), QStringLiteral("The Check ID Does Not Exist"), QRect(20, 54, 460, 44), 20, true);
