@@ -45,6 +45,9 @@ void open_cash_drawer(AppContext& context, Printing& printing)
     const db::Result result = context.database().query(QStringLiteral("SELECT CASH_DRAWER_A FROM PREFERENCES"));
     const db::Row* row = result.first();
     if (!row || !row->yesNo(u"CASH_DRAWER_A")) return;
+    // The drawer hangs on the receipt printer: after kitchen tickets the
+    // current printer may be a kitchen one, where the code would open nothing.
+    printing.select_printer(QStringLiteral("slipPrinter"));
     printing.print_raw(drawerOpeningBytes(context.config(), QTime::currentTime()), QStringLiteral("Print"));
 }
 

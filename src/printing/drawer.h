@@ -20,7 +20,8 @@ inline constexpr QStringView kCashDrawersKey = u"Software\\KELDO\\TAMZOPOS\\POS\
 QByteArray drawerOpeningBytes(const ConfigStore& config, QTime now);
 
 // Opens the drawer due now, when the restaurant uses cash drawers
-// (PREFERENCES.CASH_DRAWER_A true): one raw job on the current printer.
+// (PREFERENCES.CASH_DRAWER_A true): one raw job on the receipt printer
+// "slipPrinter", or on the current printer when this terminal has none.
 // Reports nothing.
 void open_cash_drawer(AppContext& context, Printing& printing);
 

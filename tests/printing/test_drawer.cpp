@@ -134,4 +134,27 @@ TEST_F(DrawerTest, OpensOnlyWhenTheRestaurantUsesCashDrawers)
     EXPECT_EQ(job.readAll(), kLead + bytes({27, 112}));
 }
 
+// The drawer hangs on the receipt printer: the code goes there even when the
+// last job went to a kitchen printer.
+TEST_F(DrawerTest, OpensOnTheReceiptPrinter)
+{
+    auto database = test::makeTestDatabase(db::Engine::SQLite);
+    ASSERT_TRUE(database);
+    ASSERT_TRUE(database->db().insert(QStringLiteral("PREFERENCES"), {{QStringLiteral("CASH_DRAWER_A"), true}}).ok());
+    for (const char* name : {"slipPrinter", "PRINTER_A"})
+        config.writeText(kPrintersKey.toString(), QString::fromLatin1(name), QStringLiteral("spool"));
+    QTemporaryDir spool;
+    AppContext context(database->info(), config);
+    Printing printing(config, spool.path(), false);
+    set(QStringLiteral("OPEN_CODE_A_CODES"), QStringLiteral("2"));
+    codes(u'A', {QStringLiteral("27"), QStringLiteral("112")});
+    printing.select_printer(QStringLiteral("PRINTER_A"));
+    open_cash_drawer(context, printing);
+    const auto jobs = [&](const char* printer) {
+        return QDir(printing.folderOf(QString::fromLatin1(printer))).entryList({QStringLiteral("*.bin")}, QDir::Files);
+    };
+    EXPECT_EQ(jobs("slipPrinter").size(), 1);
+    EXPECT_TRUE(jobs("PRINTER_A").isEmpty());
+}
+
 }  // namespace
