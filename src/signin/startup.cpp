@@ -3,6 +3,10 @@
 #include "core/context.h"
 #include "core/db/location.h"
 #include "orders/frmmenu.h"
+#include "payment/frmquickpay.h"
+#include "payment/frmsettle.h"
+#include "payment/frmsplit.h"
+#include "payment/frmvoidslip.h"
 #include "receipts/frmprintreceipt.h"
 #include "printing/printers.h"
 #include "resources/pictures.h"
@@ -285,6 +289,12 @@ int runPointOfSale(int argc, char** argv)
     printing.startBackgroundDelivery();
 
     orderScreen.setPrinting(&printing);
+    // A quick-serve check is paid the moment it is stored.
+    orderScreen.setQuickPay([&](qint64 checkId) {
+        auto* pay = new payment::frmQuickPay(context, printing, &orderScreen);
+        pay->load_check_data(checkId);
+        pay->showModal();
+    });
 
     frmStart signIn(context, printing, &orderScreen);
     // The order-type start buttons open the order screen for a new order; the
@@ -292,6 +302,28 @@ int runPointOfSale(int argc, char** argv)
     signIn.setScreenOpener([&](int index) {
         if (index == 14) {
             orderScreen.startRecall();
+            return true;
+        }
+        if (index == 7) {
+            // Split checks, non-modal; it closes itself.
+            auto* split = new payment::frmSplit(context, printing);
+            split->setAttribute(Qt::WA_DeleteOnClose);
+            split->setWindowFlag(Qt::Window);
+            split->showScreen();
+            return true;
+        }
+        if (index == 8) {
+            // Voids, modal; it deletes itself when closed.
+            auto* voids = new payment::frmVoidSlip(context, printing);
+            voids->showModal();
+            return true;
+        }
+        if (index == 9) {
+            // Settling checks, non-modal; it closes itself.
+            auto* settle = new payment::frmSettle(context, printing);
+            settle->setAttribute(Qt::WA_DeleteOnClose);
+            settle->setWindowFlag(Qt::Window);
+            settle->showScreen();
             return true;
         }
         if (index == 13) {
