@@ -19,7 +19,8 @@
 // printer: with background delivery on, sending happens on a thread of its own,
 // and so does drawing a spool printout's PDF page (its transcript is written
 // before print() returns; the PDF follows on that thread, and at the latest
-// when the Printing object ends).
+// when the Printing object ends; a page that cannot be drawn is reported on
+// standard error and the transcript stays).
 
 #include "core/config_store.h"
 #include "printing/document.h"
