@@ -1,7 +1,7 @@
 // Finishing an order and recalling a check, as the order screen does them, on
 // the demo restaurant in SQLite (a file on disk) and in PostgreSQL.
 //
-// Finishing: a new 20-line TAKE-OUT check of demo items (three burgers, a
+// Finishing: a new 20-line TAKE-OUT check of demo items (two burgers, wings, a
 // salad, a steak, two desserts, two drinks, with their modifiers, a take-out
 // line and an open-price item for the bar) is finished the way FINISH ORDER
 // does it: the order type's surcharge joins the check, the check is stored
