@@ -200,7 +200,7 @@ TEST_P(SettleScreen, CashierSettlesADineInCheckWithThreeTwenties)
     EXPECT_EQ(count(db, s("SELECT * FROM OPERATIONS WHERE Action = 'CASH OUT - CASH TRANSACTION' AND check_id = ? AND USER_ID = ?"),
                     {QString::number(id), kCashier}),
               1);
-    // The drawer code went to the current printer as one raw job.
+    // The drawer code went to the receipt printer as one raw job.
     const QStringList raw = kept(printing->currentPrinter(), "*.bin");
     ASSERT_EQ(raw.size(), 1);
     EXPECT_EQ(raw.front().toLatin1(), printing::drawerOpeningBytes(config, QTime::currentTime()));
@@ -211,7 +211,8 @@ TEST_P(SettleScreen, CashierSettlesADineInCheckWithThreeTwenties)
 
     // The receipt is the guest check on the slip printer.
     screen.btnPrintReceipt->click();
-    const QStringList receipts = kept(s("slipPrinter"), "*.txt");
+    QStringList receipts = kept(s("slipPrinter"), "*.txt");
+    receipts.removeIf([](const QString& text) { return !text.contains(u"GUEST CHECK#"); });  // the drawer's job has a note too
     ASSERT_EQ(receipts.size(), 1);
     EXPECT_TRUE(receipts.front().contains(s("GUEST CHECK# %1").arg(id)));
     EXPECT_TRUE(receipts.front().contains(s("Pay This Amount: $47.30")));
