@@ -80,6 +80,7 @@ bool buildLargeMenu(db::Database& db)
 
 struct Figures {
     std::vector<double> item;
+    std::vector<double> itemHandler;  // the touch's own work, before the screen is drawn
     std::vector<double> modifier;
 };
 
@@ -131,6 +132,7 @@ Figures run(const QString& folder, bool large, int touches)
         if (!item->isVisible()) continue;
         timer.start();
         item->click();
+        out.itemHandler.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         QApplication::processEvents();
         out.item.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         if (screen.pBoxModifiers->isVisible()) {
@@ -163,6 +165,7 @@ int main(int argc, char** argv)
     for (const bool large : {false, true}) {
         const Figures f = run(folder.path(), large, touches);
         report(large ? "large" : "demo", "item", f.item);
+        report(large ? "large" : "demo", "(handler)", f.itemHandler);
         report(large ? "large" : "demo", "modifier", f.modifier);
     }
     return 0;

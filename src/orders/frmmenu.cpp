@@ -487,10 +487,13 @@ void frmMenu::buildNotices()
 
 void frmMenu::showCheck()
 {
+    // Only what changed is redrawn: a touch adds a line or two to a check
+    // that may hold many.
     const QSignalBlocker block(guestcheck);
-    guestcheck->clear();
-    for (const GuestCheckLine& line : check_.lines().lines())
-        guestcheck->addLine(line.columns(), static_cast<ui::GuestCheckList::LineColor>(line.color));
+    const std::vector<GuestCheckLine>& lines = check_.lines().lines();
+    guestcheck->truncateLines(static_cast<int>(lines.size()));
+    for (size_t i = 0; i < lines.size(); ++i)
+        guestcheck->setLine(static_cast<int>(i), lines[i].columns(), static_cast<ui::GuestCheckList::LineColor>(lines[i].color));
     const int row = check_.highlighted();
     if (row >= 0 && row < guestcheck->lineCount()) {
         guestcheck->setCurrentItem(guestcheck->topLevelItem(row));
@@ -989,7 +992,8 @@ void frmMenu::itemTouched(int index)
     }
 
     // Its modifier groups open by themselves.
-    if (!modifierPanels(db, id).empty()) {
+    currentPanels_ = modifierPanels(db, id);
+    if (!currentPanels_.empty()) {
         pBoxModifiers->show();
         pBoxModifiers->raise();
         showCovers(true);
@@ -1022,7 +1026,7 @@ void frmMenu::clearModifierButtons()
 
 void frmMenu::renderModifierPage()
 {
-    const std::vector<ModifierPanel> panels = modifierPanels(context_.database(), modifierItemId_);
+    const std::vector<ModifierPanel>& panels = currentPanels_;
     const ModifierPage page = orders::modifierPage(static_cast<int>(panels.size()), modifier_page_);
     clearModifierButtons();
     for (int k = 0; k < page.shown; ++k) {
@@ -1043,6 +1047,8 @@ void frmMenu::renderModifierPage()
 void frmMenu::modifierPageStep(int step)
 {
     modifier_page_ = std::max(modifier_page_ + step, 1);
+    // The groups are counted again when the page turns.
+    currentPanels_ = modifierPanels(context_.database(), modifierItemId_);
     renderModifierPage();
 }
 

@@ -201,6 +201,7 @@ private:
     int item_page_ = 1;
     int modifier_page_ = 1;
     qint64 modifierItemId_ = 0;  // lblModifiersInfo's tag
+    std::vector<ModifierPanel> currentPanels_;  // its groups as read when it was touched
     std::array<QString, 20> itemNames_{};  // the names on the item buttons, as stored
     std::array<QString, 10> instructionCaptions_{};
     printing::Printing* printing_ = nullptr;

@@ -226,6 +226,26 @@ int GuestCheckList::addLine(const QStringList& values, LineColor color)
     return row;
 }
 
+void GuestCheckList::setLine(int row, const QStringList& values, LineColor color)
+{
+    if (row >= topLevelItemCount()) {
+        addLine(values, color);
+        return;
+    }
+    QTreeWidgetItem* item = topLevelItem(row);
+    if (!item) return;
+    for (int c = 0; c < ColumnCount; ++c) {
+        const QString text = c < values.size() ? values[c] : QString();
+        if (item->text(c) != text) item->setText(c, text);
+    }
+    if (lineColor(row) != color) setLineColor(row, color);
+}
+
+void GuestCheckList::truncateLines(int count)
+{
+    while (topLevelItemCount() > std::max(count, 0)) delete takeTopLevelItem(topLevelItemCount() - 1);
+}
+
 void GuestCheckList::setLineColor(int row, LineColor color)
 {
     QTreeWidgetItem* item = topLevelItem(row);

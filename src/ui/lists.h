@@ -27,6 +27,11 @@ public:
     // Appends a line; values are the eleven columns (missing ones empty).
     int addLine(const QStringList& values, LineColor color = LineColor::New);
     void setLineColor(int row, LineColor color);
+    // Makes row `row` show these values and colour (changing only what
+    // differs); a row past the end is appended.
+    void setLine(int row, const QStringList& values, LineColor color);
+    // Removes the rows from `count` on.
+    void truncateLines(int count);
     LineColor lineColor(int row) const;
     QString value(int row, Column column) const;
     int lineCount() const { return topLevelItemCount(); }

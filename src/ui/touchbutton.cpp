@@ -1,5 +1,8 @@
 #include "ui/touchbutton.h"
 
+#include <QtGui/QPixmap>
+#include <QtGui/QPixmapCache>
+
 #include "ui/design.h"
 #include "ui/skins.h"
 
@@ -126,11 +129,44 @@ QSize TouchButton::sizeHint() const
 
 void TouchButton::paintEvent(QPaintEvent*)
 {
+    // A face without an icon is drawn once per look and then copied: menus
+    // show the same buttons over and over, and drawing text is slow.
+    const bool pushed = isDown() || (isCheckable() && isChecked());
+    if (icon().isNull()) {
+        const double ratio = devicePixelRatioF();
+        const QColor colour = !isEnabled() ? disabledColor_ : (pushed ? touchedColor_ : textColor_);
+        const QString key = QStringLiteral("tamzo-face:%1|%2|%3|%4x%5|%6|%7|%8|%9|%10")
+                                .arg(shownCaption(), pushed ? pressedSkin_ : normalSkin_, normalSkin_)
+                                .arg(width())
+                                .arg(height())
+                                .arg(font().toString())
+                                .arg(colour.rgba())
+                                .arg(int(pushed) * 2 + int(isEnabled()))
+                                .arg(ratio)
+                                .arg(scaleOf(this));
+        QPixmap face;
+        if (!QPixmapCache::find(key, &face)) {
+            face = QPixmap((QSizeF(size()) * ratio).toSize());
+            face.setDevicePixelRatio(ratio);
+            face.fill(Qt::transparent);
+            QPainter p(&face);
+            paintFace(p, pushed);
+            p.end();
+            QPixmapCache::insert(key, face);
+        }
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, face);
+        return;
+    }
     QPainter painter(this);
+    paintFace(painter, pushed);
+}
+
+void TouchButton::paintFace(QPainter& painter, bool pushed) const
+{
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
 
-    const bool pushed = isDown() || (isCheckable() && isChecked());
     const QRectF area = rect();
     if (!isEnabled())
         painter.setOpacity(0.55);

@@ -57,6 +57,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paintFace(QPainter& painter, bool pushed) const;
+
     QString caption_;
     QVariant tag_;
     QString normalSkin_ = QStringLiteral("START_BLUE_1");

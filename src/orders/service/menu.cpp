@@ -265,14 +265,24 @@ std::optional<GuestCheckLine> toGoLine(db::Database& db, const QString& lastLine
 std::vector<ModifierPanel> modifierPanels(db::Database& db, qint64 itemId)
 {
     std::vector<ModifierPanel> panels;
-    const db::Result item = db.query(QStringLiteral("SELECT * FROM MENU_ITEMS WHERE ID = ?"), {itemId});
-    if (!item.ok() || item.empty()) return panels;
-    const db::Row& itemRow = item.rows.front();
-
     const db::Result groups = db.query(QStringLiteral(
         "SELECT MODIFIER_GROUP, MODIFIER_GROUP_NUMBER, Caption FROM MODIFIER_GROUP_LIST WHERE DISABLE = FALSE "
         "ORDER BY POSITION ASC, MODIFIER_GROUP_NUMBER ASC"));
     if (!groups.ok()) return panels;
+
+    // Only the item's columns the enabled groups name (fixed names, checked).
+    QStringList columns;
+    for (const db::Row& g : groups.rows) {
+        const QString column = g.text(u"MODIFIER_GROUP").trimmed().toUpper();
+        if (schema::isModifierGroupColumn(column) && !columns.contains(column)) columns << column;
+    }
+    if (columns.isEmpty()) return panels;
+    QStringList quoted;
+    for (const QString& c : columns) quoted << db.quote(c);
+    const db::Result item =
+        db.query(QStringLiteral("SELECT %1 FROM MENU_ITEMS WHERE ID = ?").arg(quoted.join(u", ")), {itemId});
+    if (!item.ok() || item.empty()) return panels;
+    const db::Row& itemRow = item.rows.front();
 
     struct Group {
         qint64 number;
