@@ -4,7 +4,8 @@
 # signed out and signed in, the time clock's three panels, and TamzoSetup's
 # four tabs, the order screen's panels and the open-price item window, a
 # dine-in order through the seating chart, recall and the reprint screen, the
-# printed guest check and kitchen ticket, and the guest check setup window. Usage: scripts/screenshots.sh [OUTPUT_FOLDER]  (default build/screenshots)
+# printed guest check and kitchen ticket, the guest check setup window, and the
+# panels of settlement, quick pay, voids and split checks. Usage: scripts/screenshots.sh [OUTPUT_FOLDER]  (default build/screenshots)
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/scripts/deps.sh"
@@ -149,4 +150,6 @@ export TAMZO_SCREENSHOTS="$out"
 QT_QPA_PLATFORM=offscreen "$build/tests/orders_ui/tamzo_orders_ui_tests" --gtest_filter='*Screenshots/SQLite' >/dev/null
 QT_QPA_PLATFORM=offscreen "$build/tests/orders_misc/tamzo_orders_misc_tests" --gtest_filter='*TextKeys/SQLite' >/dev/null
 QT_QPA_PLATFORM=offscreen "$build/tests/receipts_ui/tamzo_receipts_ui_tests" --gtest_filter='GuestCheckSetupPicture.*' >/dev/null
+# Every panel of settlement, quick pay, voids and split checks.
+QT_QPA_PLATFORM=offscreen "$build/tests/payment_ui/tamzo_payment_ui_tests" --gtest_filter='*Screenshots/SQLite' >/dev/null
 echo "Screenshots in $out"
