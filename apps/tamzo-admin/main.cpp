@@ -1,4 +1,5 @@
 // tamzo-admin: the scriptable form of what a restaurant's IT person does.
+#include "backup/service/codec_command.h"
 #include "core/config_store.h"
 #include "core/context.h"
 #include "core/db/location.h"
@@ -44,6 +45,9 @@ const char* kUsage =
     "  drawer                             open the cash drawer due now on the default printer\n"
     "  store-logo PRINTER PICTURE         store a picture as the receipt printer's logo\n"
     "  deliver                            send the jobs that wait for their printers now\n"
+    "\n"
+    "  codec encode IN OUT                compress the file IN into OUT in the backup format\n"
+    "  codec decode IN OUT                expand the backup file IN into OUT\n"
     "\n"
     "  guest-check CHECK_ID [--pdf OUT | --escpos OUT] [--at DATETIME]\n"
     "                                     a stored check's guest check: its text transcript\n"
@@ -397,6 +401,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (command == u"guest-check" || command == u"kitchen-ticket") return checkCommand(command, args);
+    if (command == u"codec") return tamzo::backup::runCodecCommand(args);
     if (const int r = printingCommand(command, args); r >= 0) return r;
     return usage(QStringLiteral("unknown command %1").arg(command));
 }
