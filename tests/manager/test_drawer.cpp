@@ -1,0 +1,433 @@
+// The drawer report: the figures of this terminal and of all terminals, the
+// printout line by line (golden files of the X-out and Z-out), the drawer
+// reset moving exactly one set of checks with their lines, atomically, and
+// deleting open checks with their lines.
+
+#include "common/testdb.h"
+#include "core/context.h"
+#include "manager/service/drawer.h"
+#include "printing/layout.h"
+#include "printing/render.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+using namespace tamzo;
+using namespace tamzo::manager;
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+QString s(const char* text) { return QString::fromUtf8(text); }
+Money cents(qint64 c) { return Money::fromCents(c); }
+QVariant money(qint64 c) { return QVariant::fromValue(cents(c)); }
+const QLocale kUs(QLocale::English, QLocale::UnitedStates);
+const QDateTime kAt(QDate(2024, 3, 5), QTime(23, 15, 4));
+
+struct Check {
+    qint64 id;
+    const char* terminal;
+    bool closed;
+    const char* tender;  // TRANSACTION_TYPE, may be empty
+    qint64 subtotal, tax;
+    int lines = 2;
+};
+
+void addCheck(db::Database& db, const Check& c)
+{
+    ASSERT_TRUE(db.insert(s("GUEST_CHECK_MASTER"),
+                          {{s("CHECK_ID"), c.id}, {s("TERMINAL_ID"), s(c.terminal)}, {s("CLOSED"), c.closed},
+                           {s("TRANSACTION_TYPE"), s(c.tender)}, {s("SUB_TOTAL"), money(c.subtotal)},
+                           {s("TAX"), money(c.tax)}, {s("USER_ID"), 20001.0}, {s("TABLE_STRING"), s("7")},
+                           {s("DATE"), kAt.addSecs(-3600)}, {s("ORDER_TYPE"), s("Dine In")}})
+                    .ok());
+    for (int i = 0; i < c.lines; ++i)
+        ASSERT_TRUE(db.insert(s("GUEST_CHECK_DETAILS"), {{s("CHECK_ID"), c.id}, {s("ITEM_NAME"), s("Item %1").arg(i)},
+                                                         {s("PRICE"), money(100 + i)}, {s("LIST_INDEX"), i}})
+                        .ok());
+}
+
+// This terminal (TERMINAL01) has a check for each tender, and checks settled
+// as ATM_DEBIT, CANADIAN and plain "CC"; TERMINAL02 has a closed and an open
+// check; TERMINAL01 one open check.
+const Check kChecks[] = {
+    {101, "TERMINAL01", true, "CASH", 1000, 83},
+    {102, "TERMINAL01", true, "CC_VISA", 2000, 165},
+    {103, "TERMINAL01", true, "CC_MASTERCARD", 123456, 0},
+    {104, "TERMINAL01", true, "HOUSE_ACCOUNT", 500, 41},
+    {105, "TERMINAL01", true, "COMP", 700, 0},
+    {106, "TERMINAL01", true, "GIFT_CERTIFICATE", 300, 25},
+    {107, "TERMINAL01", true, "BANK_CHECK", 400, 33},
+    {108, "TERMINAL01", true, "ATM_DEBIT", 900, 74},
+    {109, "TERMINAL01", true, "CANADIAN", 800, 66},
+    {110, "TERMINAL01", true, "CC", 600, 50},
+    {201, "TERMINAL02", true, "CASH", 5000, 413},
+    {202, "TERMINAL02", false, "", 1500, 124},
+    {111, "TERMINAL01", false, "", 2500, 206},
+};
+
+void seed(db::Database& db, bool withPreferences = true)
+{
+    if (withPreferences)
+        ASSERT_TRUE(db.insert(s("PREFERENCES"), {{s("RESTAURANT_NAME"), s("The Harbourside Grill and Oyster Bar Company")},
+                                                 {s("RESTAURANT_ADDRESS"), s("12 Harbour Road")},
+                                                 {s("RESTAURANT_CITY"), s("Portsmouth")},
+                                                 {s("RESTAURANT_STATE"), s("NH")},
+                                                 {s("RESTAURANT_ZIP"), s("03801")},
+                                                 {s("RESTAURANT_PHONE"), s("(603) 555-0142")},
+                                                 {s("CASH_DRAWER_A"), true},
+                                                 {s("CAN_EX_SELL"), 1.25}})
+                        .ok());
+    for (const Check& c : kChecks) {
+        addCheck(db, c);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
+qint64 countOf(db::Database& db, const QString& sql, const db::Params& params = {})
+{
+    const db::Result r = db.query(sql, params);
+    EXPECT_TRUE(r.ok()) << r.status.message.toStdString();
+    return r.ok() && !r.empty() ? r.first()->integer(u"N") : -1;
+}
+
+QString goldenPath(const char* name) { return QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(s("golden/") + s(name)); }
+
+// The stored printout; with TAMZO_UPDATE_GOLDEN set, the given text replaces it first.
+QByteArray golden(const char* name, const QString& actual)
+{
+    if (qEnvironmentVariableIsSet("TAMZO_UPDATE_GOLDEN")) {
+        QFile out(goldenPath(name));
+        if (out.open(QIODevice::WriteOnly)) out.write(actual.toUtf8());
+    }
+    QFile f(goldenPath(name));
+    if (!f.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read golden file " << f.fileName().toStdString();
+        return {};
+    }
+    return f.readAll();
+}
+
+void expectSameLines(const QString& actual, const QByteArray& expected)
+{
+    const QStringList a = actual.split(u'\n');
+    const QStringList e = QString::fromUtf8(expected).split(u'\n');
+    for (qsizetype i = 0; i < std::min(a.size(), e.size()); ++i) EXPECT_EQ(a[i], e[i]) << "line " << i + 1;
+    EXPECT_EQ(a.size(), e.size()) << "line count";
+}
+
+class Drawer : public ::testing::TestWithParam<db::Engine> {
+protected:
+    std::unique_ptr<AppContext> terminal(const test::TestDatabase& t, const char* name)
+    {
+        auto context = std::make_unique<AppContext>(t.info(), ConfigStore(config_.path()));
+        context->current_terminal_id = s(name);
+        context->current_user_id = 20001;
+        return context;
+    }
+    QTemporaryDir config_;
+};
+
+// ---- figures -----------------------------------------------------------------
+
+TEST_P(Drawer, FiguresOfThisTerminalAndOfAllTerminals)
+{
+    TAMZO_TEST_DB(db, true);
+    seed(db);
+    if (HasFatalFailure()) return;
+
+    const DrawerTotals t = refresh_drawer_totals(db, s("TERMINAL01"));
+    EXPECT_EQ(t.cash, cents(1083));
+    EXPECT_EQ(t.credit, cents(2165 + 123456));  // CC_VISA and CC_MASTERCARD; plain "CC" is not a card
+    EXPECT_EQ(t.houseAccount, cents(541));
+    EXPECT_EQ(t.comps, cents(700));
+    EXPECT_EQ(t.giftCertificates, cents(325));
+    EXPECT_EQ(t.bankChecks, cents(433));
+    // ATM_DEBIT, CANADIAN and CC count in the subtotal, tax and count only.
+    const qint64 sub = 1000 + 2000 + 123456 + 500 + 700 + 300 + 400 + 900 + 800 + 600;
+    const qint64 tax = 83 + 165 + 0 + 41 + 0 + 25 + 33 + 74 + 66 + 50;
+    EXPECT_EQ(t.subtotal, cents(sub));
+    EXPECT_EQ(t.tax, cents(tax));
+    EXPECT_EQ(t.grandTotal, cents(sub + tax));
+    EXPECT_EQ(t.closedCount, 10);
+    const Money tenders = t.cash + t.credit + t.houseAccount + t.comps + t.giftCertificates + t.bankChecks;
+    EXPECT_EQ(t.grandTotal - tenders, cents(974 + 866 + 650));
+    // Open checks and the gross total span every terminal.
+    EXPECT_EQ(t.openCount, 2);
+    EXPECT_EQ(t.openTotal, cents(1624 + 2706));
+    EXPECT_EQ(t.grossTotal, cents(sub + tax + 5413));
+
+    // Each check's amounts are rounded to the cent before they are added.
+    ASSERT_TRUE(db.exec(s("UPDATE GUEST_CHECK_MASTER SET SUB_TOTAL = ?, TAX = ? WHERE CHECK_ID = 101"),
+                        {QVariant::fromValue(Money::fromRaw(100050)), QVariant::fromValue(Money::fromRaw(8349))})
+                    .ok());
+    const DrawerTotals r = refresh_drawer_totals(db, s("TERMINAL01"));
+    EXPECT_EQ(r.cash, cents(1001 + 83));
+    EXPECT_EQ(r.subtotal, cents(sub + 1));
+}
+
+TEST_P(Drawer, NoClosedChecksGiveZerosAndAFullPrintout)
+{
+    TAMZO_TEST_DB(db, true);
+    seed(db);
+    if (HasFatalFailure()) return;
+    const DrawerTotals t = refresh_drawer_totals(db, s("TERMINAL09"));
+    EXPECT_EQ(t.closedCount, 0);
+    for (Money m : {t.cash, t.credit, t.houseAccount, t.comps, t.giftCertificates, t.bankChecks, t.subtotal, t.tax, t.grandTotal})
+        EXPECT_TRUE(m.isZero());
+    EXPECT_EQ(t.openCount, 2);
+    const QString text = printing::renderTranscript(drawerReportDocument(db, s("TERMINAL09"), t, kXOutTitle.toString(), kAt, kUs));
+    EXPECT_TRUE(text.contains(s("0 Checks This Shift")));
+    EXPECT_TRUE(text.contains(s("  Bank Checks:         0.00\n")));
+    EXPECT_TRUE(text.contains(s("     Total: $0.00\n")));
+}
+
+TEST(DrawerTexts, TenderAmounts)
+{
+    EXPECT_EQ(tenderAmountText(cents(500)), s("   5.00"));
+    EXPECT_EQ(tenderAmountText(cents(123456)), s("1,234.56"));
+    EXPECT_EQ(tenderAmountText(Money()), s("   0.00"));
+    EXPECT_EQ(tenderAmountText(cents(1234567)), s("12,345.67"));
+}
+
+// ---- printouts -----------------------------------------------------------------
+
+TEST_P(Drawer, XOutPrintoutAndNothingChanges)
+{
+    TAMZO_TEST_DB(db, true);
+    seed(db);
+    if (HasFatalFailure()) return;
+    const DrawerTotals t = refresh_drawer_totals(db, s("TERMINAL01"));
+    const printing::PrintDocument doc = drawerReportDocument(db, s("TERMINAL01"), t, kXOutTitle.toString(), kAt, kUs);
+    const QString xText = printing::renderTranscript(doc);
+    expectSameLines(xText, golden("x_out.txt", xText));
+    // Courier New, bold throughout.
+    for (const auto& op : doc.ops()) {
+        EXPECT_EQ(op.font.name, s("Courier New"));
+        EXPECT_TRUE(op.font.bold);
+    }
+    EXPECT_EQ(countOf(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER")), 13);
+
+    // Without PREFERENCES the report has no header.
+    ASSERT_TRUE(db.exec(s("DELETE FROM PREFERENCES")).ok());
+    const QString bare = printing::renderTranscript(drawerReportDocument(db, s("TERMINAL01"), t, kXOutTitle.toString(), kAt, kUs));
+    EXPECT_FALSE(bare.contains(s("X-OUT REPORT")));
+    EXPECT_TRUE(bare.startsWith(s("\n") + printing::center_line(s("TOTALS FOR TERMINAL01")) + s("\n")));
+}
+
+TEST_P(Drawer, PrintedOnTheSlipPrinter)
+{
+    TAMZO_TEST_DB(db, true);
+    seed(db);
+    if (HasFatalFailure()) return;
+    QTemporaryDir spool;
+    const ConfigStore store(config_.path());
+    store.writeText(printing::kPrintersKey.toString(), s("slipPrinter"), s("spool"));
+    store.writeText(printing::kPrintersKey.toString(), s("PRINTER_A"), s("spool"));
+    printing::Printing printing(store, spool.path(), false);
+    printing.select_printer(s("PRINTER_A"));
+    const printing::PrintOutcome out = print_drawer_report(db, printing, s("TERMINAL01"), refresh_drawer_totals(db, s("TERMINAL01")),
+                                                           kXOutTitle.toString(), kAt, kUs);
+    EXPECT_EQ(out.printer, s("slipPrinter"));
+    EXPECT_EQ(QDir(printing.folderOf(s("slipPrinter"))).entryList({s("*.txt")}).size(), 1);
+}
+
+// ---- the reset -----------------------------------------------------------------
+
+TEST_P(Drawer, ZOutArchivesThisTerminalsClosedChecksWithTheirLines)
+{
+    TAMZO_TEST_DB(db, true);
+    seed(db);
+    if (HasFatalFailure()) return;
+    auto context = terminal(*db_holder, "TERMINAL01");
+    const DrawerTotals before = refresh_drawer_totals(db, s("TERMINAL01"));
+
+    printing::PrintDocument doc;
+    const DrawerReset r = reset_drawer(*context, kAt, &doc, kUs);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.archived, (std::vector<qint64>{101, 102, 103, 104, 105, 106, 107, 108, 109, 110}));
+    EXPECT_EQ(r.printed.subtotal, before.subtotal);
+    EXPECT_EQ(r.printed.closedCount, 10);
+    const QString zText = printing::renderTranscript(doc);
+    expectSameLines(zText, golden("z_out.txt", zText));
+
+    // Live tables: no closed check of this terminal, nor its lines.
+    EXPECT_EQ(countOf(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER WHERE TERMINAL_ID = 'TERMINAL01' AND CLOSED = TRUE")), 0);
+    EXPECT_EQ(countOf(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_DETAILS WHERE CHECK_ID BETWEEN 101 AND 110")), 0);
+    // Open checks and other terminals' checks stay, with their lines.
+    EXPECT_EQ(countOf(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER")), 3);
+    EXPECT_EQ(countOf(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_DETAILS")), 6);
+    // The archive holds the checks and their lines, values kept.
+    EXPECT_EQ(countOf(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER_CLOSED")), 10);
+    EXPECT_EQ(countOf(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_DETAILS_CLOSED")), 20);
+    const db::Result archived = db.query(s("SELECT * FROM GUEST_CHECK_MASTER_CLOSED WHERE CHECK_ID = 103"));
+    ASSERT_TRUE(archived.ok() && !archived.empty());
+    EXPECT_EQ(archived.first()->money(u"SUB_TOTAL"), cents(123456));
+    EXPECT_EQ(archived.first()->text(u"TRANSACTION_TYPE"), s("CC_MASTERCARD"));
+
+    // The Z_OUT row carries the printed figures, not the zeros read after.
+    EXPECT_EQ(r.after.closedCount, 0);
+    EXPECT_TRUE(r.after.subtotal.isZero());
+    EXPECT_EQ(r.after.openCount, 2);
+    const db::Result z = db.query(s("SELECT * FROM Z_OUT"));
+    ASSERT_TRUE(z.ok());
+    ASSERT_EQ(z.size(), 1);
+    EXPECT_EQ(z.first()->text(u"Z_SUBTOTAL"), before.subtotal.toText());
+    EXPECT_EQ(z.first()->text(u"Z_TAX"), before.tax.toText());
+    EXPECT_EQ(z.first()->text(u"Z_CHECK_COUNT"), s("10"));
+    EXPECT_EQ(z.first()->text(u"TERMINAL_ID"), s("TERMINAL01"));
+    EXPECT_EQ(z.first()->integer(u"USER_ID"), 20001);
+    EXPECT_TRUE(doc.ops().size() > 10);
+    const QString text = printing::renderTranscript(doc);
+    EXPECT_TRUE(text.contains(s("   Subotal: ") + before.subtotal.toText() + s("\n")));
+
+    // A second reset finds nothing to archive, still prints and logs zeros.
+    const DrawerReset again = reset_drawer(*context, kAt.addSecs(60), &doc, kUs);
+    ASSERT_TRUE(again.ok) << again.error.toStdString();
+    EXPECT_TRUE(again.archived.empty());
+    EXPECT_TRUE(printing::renderTranscript(doc).contains(s("0 Checks This Shift")));
+    const db::Result z2 = db.query(s("SELECT * FROM Z_OUT ORDER BY Z_OUT_ID"));
+    ASSERT_EQ(z2.size(), 2);
+    EXPECT_EQ(z2.rows[1].text(u"Z_SUBTOTAL"), s("$0.00"));
+    EXPECT_EQ(z2.rows[1].text(u"Z_TAX"), s("$0.00"));
+    EXPECT_EQ(z2.rows[1].text(u"Z_CHECK_COUNT"), s("0"));
+}
+
+// A step that fails mid-way (the lines' archive or the Z_OUT row) leaves every
+// table as it was and prints nothing.
+TEST_P(Drawer, ZOutFailingMidWayChangesNothing)
+{
+    const char* breakers[] = {
+        "ALTER TABLE GUEST_CHECK_DETAILS_CLOSED RENAME TO GCD_CLOSED_AWAY",
+        "ALTER TABLE Z_OUT RENAME TO Z_OUT_AWAY",
+    };
+    for (const char* breaker : breakers) {
+        SCOPED_TRACE(breaker);
+        TAMZO_TEST_DB(db, true);
+        seed(db);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(db.exec(s(breaker)).ok());
+        auto context = terminal(*db_holder, "TERMINAL01");
+        QTemporaryDir spool;
+        const ConfigStore store(config_.path());
+        store.writeText(printing::kPrintersKey.toString(), s("slipPrinter"), s("spool"));
+        printing::Printing printing(store, spool.path(), false);
+
+        const DrawerReset r = reset_drawer(*context, printing, kAt, kUs);
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.error.isEmpty());
+        EXPECT_TRUE(r.archived.empty());
+        EXPECT_FALSE(r.outcome.has_value());
+        EXPECT_EQ(r.after.closedCount, 10);
+        EXPECT_EQ(countOf(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER")), 13);
+        EXPECT_EQ(countOf(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_DETAILS")), 26);
+        EXPECT_EQ(countOf(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER_CLOSED")), 0);
+        EXPECT_TRUE(QDir(printing.folderOf(s("slipPrinter"))).entryList({s("*.txt")}).isEmpty());
+    }
+}
+
+// A check another terminal closes while this one resets is archived whole or
+// stays live whole: the live and archived tables together keep every check
+// and every line exactly once, and the Z_OUT count is the archived count.
+TEST_P(Drawer, ACheckClosedDuringTheResetIsNeverSplit)
+{
+    TAMZO_TEST_DB(db, true);
+    seed(db);
+    if (HasFatalFailure()) return;
+    auto context = terminal(*db_holder, "TERMINAL01");
+    auto other = db_holder->connectAgain();
+    ASSERT_TRUE(other->open());
+
+    // The other terminal closes check 111 on TERMINAL01's name while the reset
+    // is under way, on a connection of its own, from a thread.
+    std::atomic<bool> closedOk{false};
+    std::thread closer([&] {
+        const db::ExecResult e = other->exec(
+            s("UPDATE GUEST_CHECK_MASTER SET CLOSED = TRUE, TRANSACTION_TYPE = 'CASH' WHERE CHECK_ID = 111"));
+        closedOk = e.ok();
+    });
+    const DrawerReset r = reset_drawer(*context, kAt, nullptr, kUs);
+    closer.join();
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    ASSERT_TRUE(closedOk.load());
+
+    const bool archived = std::find(r.archived.begin(), r.archived.end(), 111) != r.archived.end();
+    const qint64 live = countOf(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER WHERE CHECK_ID = 111"));
+    const qint64 liveLines = countOf(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = 111"));
+    const qint64 kept = countOf(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER_CLOSED WHERE CHECK_ID = 111"));
+    const qint64 keptLines = countOf(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_DETAILS_CLOSED WHERE CHECK_ID = 111"));
+    if (archived) {
+        EXPECT_EQ(live + liveLines, 0);
+        EXPECT_EQ(kept, 1);
+        EXPECT_EQ(keptLines, 2);
+    } else {
+        EXPECT_EQ(live, 1);
+        EXPECT_EQ(liveLines, 2);
+        EXPECT_EQ(kept + keptLines, 0);
+    }
+    const db::Result z = db.query(s("SELECT Z_CHECK_COUNT FROM Z_OUT"));
+    ASSERT_EQ(z.size(), 1);
+    EXPECT_EQ(z.first()->text(u"Z_CHECK_COUNT"), QString::number(r.archived.size()));
+}
+
+// ---- open checks, starting amount, exchange rate ----------------------------------
+
+TEST_P(Drawer, DeletingOpenChecksLogsEachAndTakesTheirLines)
+{
+    TAMZO_TEST_DB(db, true);
+    seed(db);
+    if (HasFatalFailure()) return;
+    for (qint64 id = 301; id <= 305; ++id) {
+        addCheck(db, {id, "TERMINAL03", false, "", 1000, 80});
+        if (HasFatalFailure()) return;
+    }
+    auto context = terminal(*db_holder, "TERMINAL01");
+    std::vector<OpenCheck> open = open_checks(context->database());
+    ASSERT_EQ(open.size(), 7u);
+    EXPECT_EQ(open.front().checkId, 111);
+    EXPECT_EQ(sum_open_checks(open), cents(2500 + 1500 + 5 * 1000));
+
+    for (const OpenCheck& c : open) EXPECT_TRUE(delete_open_check(*context, c.checkId));
+    EXPECT_TRUE(open_checks(context->database()).empty());
+    EXPECT_FALSE(delete_open_check(*context, 301));  // already gone
+    EXPECT_EQ(countOf(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_DETAILS WHERE CHECK_ID IN (111, 202, 301, 305)")), 0);
+    EXPECT_EQ(countOf(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_DETAILS")), 22);  // closed checks' lines stay
+    EXPECT_EQ(countOf(db, s("SELECT COUNT(*) AS N FROM OPERATIONS WHERE Action = 'Delete Closed Check'")), 8);
+    EXPECT_EQ(countOf(db, s("SELECT COUNT(*) AS N FROM OPERATIONS WHERE check_id = '305'")), 1);
+}
+
+TEST_P(Drawer, StartingAmountAndExchangeRate)
+{
+    TAMZO_TEST_DB(db, true);
+    seed(db);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(db.insert(s("TERMINALS"), {{s("TERMINAL_ID"), s("TERMINAL01")}, {s("STARTING_AMOUNT"), s("1000.00")}}).ok());
+    EXPECT_FALSE(save_starting_amount(db, s("TERMINAL01"), s("12a")));
+    EXPECT_FALSE(save_starting_amount(db, s("TERMINAL01"), s("")));
+    EXPECT_TRUE(save_starting_amount(db, s("TERMINAL01"), s("250.5")));
+    EXPECT_EQ(db.query(s("SELECT STARTING_AMOUNT FROM TERMINALS")).first()->text(u"STARTING_AMOUNT"), s("250.5"));
+    EXPECT_TRUE(save_starting_amount(db, s("TERMINAL07"), s("300")));  // no row: nothing stored
+    EXPECT_EQ(countOf(db, s("SELECT COUNT(*) AS N FROM TERMINALS")), 1);
+
+    ASSERT_TRUE(read_exchange_rate(db).has_value());
+    EXPECT_DOUBLE_EQ(*read_exchange_rate(db), 1.25);
+    EXPECT_TRUE(save_exchange_rate(db, s("1.3725")));
+    EXPECT_DOUBLE_EQ(*read_exchange_rate(db), 1.3725);
+    EXPECT_FALSE(save_exchange_rate(db, s("1..3")));
+    ASSERT_TRUE(db.exec(s("DELETE FROM PREFERENCES")).ok());
+    EXPECT_FALSE(read_exchange_rate(db).has_value());
+    EXPECT_FALSE(save_exchange_rate(db, s("1.4")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Drawer, tamzo::test::kEngines, tamzo::test::engineName);
+
+}  // namespace
