@@ -194,4 +194,10 @@ BackupResult backupToFolder(const db::ConnectionInfo& live, const QString& folde
     return r;
 }
 
+BackupResult backupNow(const AppContext& context, const QString& folder, const Progress& progress) {
+    BackupResult r = backupToFolder(context.connection(), folder, true, progress);
+    if (!folder.trimmed().isEmpty()) storeBackupPath(context.config(), withoutTrailingSeparator(folder));
+    return r;
+}
+
 }  // namespace tamzo::backup

@@ -10,6 +10,7 @@
 
 #include "backup/service/codec.h"
 #include "core/config_store.h"
+#include "core/context.h"
 #include "core/db/database.h"
 
 #include <QtCore/QString>
@@ -43,6 +44,13 @@ struct BackupResult {
 // when compressed, also as a ".BAK" file in the codec's format.
 BackupResult backupToFolder(const db::ConnectionInfo& live, const QString& folder, bool compressed,
                             const Progress& progress = {});
+
+// What the backup window and the manager screen's backup panel run: POS.DBX
+// and a .BAK in folder (made when missing), and the folder, without a
+// trailing separator, stored as BACKUP PATH whether or not the copy worked.
+//     auto r = backup::backupNow(context, folder);
+//     if (r.ok) ... r.plainFile ... else ... r.error ...
+BackupResult backupNow(const AppContext& context, const QString& folder, const Progress& progress = {});
 
 // The pg_dump / pg_restore / psql program of this machine: on PATH, else the
 // newest under /usr/lib/postgresql/*/bin. Empty when there is none.
