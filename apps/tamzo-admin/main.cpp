@@ -1,4 +1,5 @@
 // tamzo-admin: the scriptable form of what a restaurant's IT person does.
+#include "backup/service/backup_command.h"
 #include "backup/service/codec_command.h"
 #include "core/config_store.h"
 #include "core/context.h"
@@ -48,6 +49,10 @@ const char* kUsage =
     "\n"
     "  codec encode IN OUT                compress the file IN into OUT in the backup format\n"
     "  codec decode IN OUT                expand the backup file IN into OUT\n"
+    "  backup FOLDER [--compressed]       copy this machine's database into FOLDER as POS.DBX\n"
+    "                                     (and, compressed, a .BAK file beside it)\n"
+    "  restore FILE                       put a .BAK backup in place of this machine's database\n"
+    "                                     (checked first; nothing replaced on failure)\n"
     "\n"
     "  guest-check CHECK_ID [--pdf OUT | --escpos OUT] [--at DATETIME]\n"
     "                                     a stored check's guest check: its text transcript\n"
@@ -365,6 +370,7 @@ int main(int argc, char** argv)
     const QString command = args.takeFirst();
     QString error;
 
+    if (tamzo::backup::isBackupCommand(command)) return tamzo::backup::runBackupCommand(command, args);
     if (command == u"init") {
         const bool demo = args.removeAll(QStringLiteral("--demo")) > 0;
         auto target = parseTarget(args, true, &error);
