@@ -1,6 +1,7 @@
 // tamzo-admin: the scriptable form of what a restaurant's IT person does.
 #include "backup/service/backup_command.h"
 #include "backup/service/codec_command.h"
+#include "manager/service/drawer_command.h"
 #include "core/config_store.h"
 #include "core/context.h"
 #include "core/db/location.h"
@@ -54,6 +55,9 @@ const char* kUsage =
     "  restore FILE                       put a .BAK backup in place of this machine's database\n"
     "                                     (checked first; nothing replaced on failure)\n"
     "\n"
+    "  drawer-report x|z [--terminal NAME] [--user USER_ID] [--at DATETIME]\n"
+    "                                     the X-OUT report (nothing changes), or the drawer\n"
+    "                                     reset with its Z-OUT report, as text\n"
     "  guest-check CHECK_ID [--pdf OUT | --escpos OUT] [--at DATETIME]\n"
     "                                     a stored check's guest check: its text transcript\n"
     "                                     (standard output), a PDF or its ESC/POS bytes\n"
@@ -408,6 +412,7 @@ int main(int argc, char** argv)
     }
     if (command == u"guest-check" || command == u"kitchen-ticket") return checkCommand(command, args);
     if (command == u"codec") return tamzo::backup::runCodecCommand(args);
+    if (command == u"drawer-report") return tamzo::manager::drawerReportCommand(args);
     if (const int r = printingCommand(command, args); r >= 0) return r;
     return usage(QStringLiteral("unknown command %1").arg(command));
 }
