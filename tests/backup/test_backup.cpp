@@ -175,7 +175,7 @@ TEST(SqliteRestore, RefusesUnusableBackupsAndReplacesNothing) {
         EXPECT_TRUE(r.error.contains(s(c.errorHas))) << r.error.toStdString();
         EXPECT_EQ(markers(live), (QStringList{s("AFTER"), s("BEFORE")}));
         EXPECT_FALSE(QFileInfo::exists(QFileInfo(holder->info().path).dir().filePath(s("POS55.DBX"))));
-        (void)liveBefore;
+        EXPECT_EQ(readAll(holder->info().path), liveBefore) << "the live file changed";
     }
     EXPECT_FALSE(restoreBackup(live, out.filePath(s("missing.BAK"))).ok);
 }
@@ -246,6 +246,21 @@ TEST(PostgresBackup, DumpAndRestoreIntoTheConfiguredDatabase) {
     const RestoreResult refused = restoreBackup(live, junk);
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(markers(live), QStringList{s("LATER")});
+
+    // Another session on the live database: the swap is refused and the
+    // database restored on the side is dropped again.
+    {
+        auto terminal = holder->connectAgain();
+        ASSERT_EQ(markers(*terminal), QStringList{s("LATER")});
+        const RestoreResult busy = restoreBackup(live, good.compressedFile);
+        EXPECT_FALSE(busy.ok);
+        EXPECT_EQ(markers(*terminal), QStringList{s("LATER")});
+        const db::Result left = terminal->query(s("SELECT datname FROM pg_database WHERE datname LIKE ?"),
+                                                {QString(holder->info().database + s("_restore_%"))});
+        ASSERT_TRUE(left.ok());
+        EXPECT_TRUE(left.empty());
+        terminal->close();
+    }
 
     const RestoreResult r = restoreBackup(live, good.compressedFile);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
