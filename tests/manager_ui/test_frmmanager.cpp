@@ -1,0 +1,359 @@
+// The manager screen: the Z-out button following the cash drawer setting, the
+// drawer panel's X and Z modes with their printouts and the reset, the open
+// checks grid with its questions, the starting amount and exchange-rate pads,
+// the menu-item grid writing prices, shutting down through systemctl with its
+// failure reported, the memory figures, and pictures of every panel.
+
+#include "common/testdb.h"
+#include "core/context.h"
+#include "manager/frmmanager.h"
+#include "printing/printers.h"
+#include "ui/widgets.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QSignalSpy>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTableWidget>
+
+#include <gtest/gtest.h>
+
+using namespace tamzo;
+using namespace tamzo::manager;
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+QString s(const char* text) { return QString::fromUtf8(text); }
+QVariant money(qint64 c) { return QVariant::fromValue(Money::fromCents(c)); }
+
+class ManagerScreen : public ::testing::TestWithParam<db::Engine> {
+protected:
+    QTemporaryDir configDir;
+    ConfigStore config{configDir.path()};
+    QTemporaryDir spool;
+
+    void SetUp() override
+    {
+        ui::setMessagesAutoAnswer(true);
+        ui::clearRecordedMessages();
+        config.writeText(printing::kPrintersKey.toString(), s("slipPrinter"), s("spool"));
+    }
+    static void seed(db::Database& db, bool drawer = true)
+    {
+        ASSERT_TRUE(db.insert(s("PREFERENCES"), {{s("RESTAURANT_NAME"), s("Harbourside Grill")}, {s("CASH_DRAWER_A"), drawer},
+                                                 {s("CASH_DRAWER_B"), false}, {s("CAN_EX_SELL"), 1.25}})
+                        .ok());
+        struct C {
+            qint64 id;
+            const char* terminal;
+            bool closed;
+            const char* tender;
+            qint64 sub, tax;
+        };
+        const C checks[] = {{11, "TERMINAL01", true, "CASH", 1000, 80}, {12, "TERMINAL01", true, "CC_VISA", 2000, 160},
+                            {13, "TERMINAL02", true, "CASH", 500, 40},  {14, "TERMINAL01", false, "", 1500, 120},
+                            {15, "TERMINAL02", false, "", 700, 56}};
+        for (const C& c : checks) {
+            ASSERT_TRUE(db.insert(s("GUEST_CHECK_MASTER"),
+                                  {{s("CHECK_ID"), c.id}, {s("TERMINAL_ID"), s(c.terminal)}, {s("CLOSED"), c.closed},
+                                   {s("TRANSACTION_TYPE"), s(c.tender)}, {s("SUB_TOTAL"), money(c.sub)}, {s("TAX"), money(c.tax)},
+                                   {s("USER_ID"), 20002.0}, {s("TABLE_STRING"), s("5")}, {s("ORDER_TYPE"), s("Dine In")},
+                                   {s("DATE"), QDateTime(QDate(2026, 5, 2), QTime(19, 30, 0))}})
+                            .ok());
+            ASSERT_TRUE(db.insert(s("GUEST_CHECK_DETAILS"), {{s("CHECK_ID"), c.id}, {s("ITEM_NAME"), s("Chowder")},
+                                                              {s("PRICE"), money(c.sub)}})
+                            .ok());
+        }
+        ASSERT_TRUE(db.insert(s("TERMINALS"), {{s("TERMINAL_ID"), s("TERMINAL01")}, {s("STARTING_AMOUNT"), s("1000.00")}}).ok());
+        ASSERT_TRUE(db.insert(s("MENU_ITEMS"), {{s("MENU_CATEGORY"), s("Soups")}, {s("MENU_ITEM"), s("Chowder")},
+                                                {s("PRICE"), money(650)}, {s("DISABLED"), false}})
+                        .ok());
+    }
+    std::unique_ptr<AppContext> contextFor(const test::TestDatabase& t)
+    {
+        auto c = std::make_unique<AppContext>(t.info(), config);
+        c->current_terminal_id = s("TERMINAL01");
+        c->current_user_id = 30003;
+        return c;
+    }
+    static qint64 count(db::Database& db, const QString& sql)
+    {
+        const db::Result r = db.query(sql);
+        EXPECT_TRUE(r.ok()) << r.status.message.toStdString();
+        return r.ok() && !r.empty() ? r.first()->integer(u"N") : -1;
+    }
+    static QString text(frmManager& m, const char* name) { return m.part<QLabel>(s(name))->text(); }
+    static void press(frmManager& m, const QString& name)
+    {
+        auto* b = m.part<ui::TouchButton>(name);
+        ASSERT_NE(b, nullptr) << name.toStdString();
+        b->press();
+    }
+    int spooled(printing::Printing& p) const { return QDir(p.folderOf(s("slipPrinter"))).entryList({s("*.txt")}).size(); }
+};
+
+TEST_P(ManagerScreen, OpensWithPanelsHiddenAndTheZOutFollowingTheCashDrawer)
+{
+    for (const bool drawer : {true, false}) {
+        TAMZO_TEST_DB(db, true);
+        seed(db, drawer);
+        if (HasFatalFailure()) return;
+        auto context = contextFor(*db_holder);
+        printing::Printing printing(config, spool.path(), false);
+        frmManager m(*context, printing);
+        EXPECT_EQ(m.part<ui::TouchButton>(s("btnDrawerZ"))->isEnabled(), drawer);
+        EXPECT_EQ(text(m, "lblTerminalName"), s("TERMINAL01"));
+        for (const char* panel : {"resetCashDrawer", "picmanageClosedChecks", "picExchangeRates", "picMenuItems", "picShutdown",
+                                  "picWorkstationOptions", "picDrawerChanged"})
+            EXPECT_TRUE(m.part(s(panel))->isHidden()) << panel;
+    }
+}
+
+TEST_P(ManagerScreen, DrawerPanelXAndZ)
+{
+    TAMZO_TEST_DB(db, true);
+    seed(db);
+    if (HasFatalFailure()) return;
+    auto context = contextFor(*db_holder);
+    printing::Printing printing(config, spool.path(), false);
+    frmManager m(*context, printing);
+    m.show();
+
+    press(m, s("btnDrawerX"));
+    EXPECT_TRUE(m.part(s("resetCashDrawer"))->isVisible());
+    EXPECT_EQ(text(m, "lblResetDrawer"), s("Drawer Report (X)"));
+    EXPECT_TRUE(m.part(s("cmdPrintReport"))->isVisible());
+    EXPECT_FALSE(m.part(s("cmdResetDrawer"))->isVisible());
+    EXPECT_EQ(text(m, "resetCash"), s("$10.80"));
+    EXPECT_EQ(text(m, "resetCredit"), s("$21.60"));
+    EXPECT_EQ(text(m, "lblResetSubtotal"), s("$30.00"));
+    EXPECT_EQ(text(m, "resetGrandTotal"), s("$32.40"));
+    EXPECT_EQ(text(m, "resetOpenTotal"), s("$23.76"));
+    EXPECT_EQ(text(m, "totalAllTerminals"), s("$37.80"));
+    EXPECT_EQ(text(m, "lblClosedOrders"), s("2"));
+    EXPECT_EQ(text(m, "lblOpenOrders"), s("2"));
+    press(m, s("cmdPrintReport"));
+    EXPECT_EQ(spooled(printing), 1);
+    EXPECT_EQ(count(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER")), 5);
+
+    press(m, s("btnDrawerZ"));
+    EXPECT_EQ(text(m, "lblResetDrawer"), s("Drawer Report (Z)"));
+    EXPECT_TRUE(m.part(s("cmdResetDrawer"))->isVisible());
+    EXPECT_FALSE(m.part(s("cmdPrintReport"))->isVisible());
+    press(m, s("cmdResetDrawer"));
+    EXPECT_EQ(spooled(printing), 2);
+    EXPECT_TRUE(m.part(s("picDrawerChanged"))->isVisible());
+    EXPECT_EQ(text(m, "lblClosedOrders"), s("0"));
+    EXPECT_EQ(text(m, "lblResetSubtotal"), s("$0.00"));
+    EXPECT_EQ(text(m, "lblResetDrawer"), s("Drawer Report (Z)"));
+    const db::Result z = db.query(s("SELECT * FROM Z_OUT"));
+    ASSERT_EQ(z.size(), 1);
+    EXPECT_EQ(z.first()->text(u"Z_SUBTOTAL"), s("$30.00"));
+    EXPECT_EQ(z.first()->integer(u"USER_ID"), 30003);
+
+    // The starting amount: a wrong text is not saved and the pad stays.
+    press(m, s("btnChangeStartingAmount"));
+    EXPECT_TRUE(m.part(s("picNewAmount"))->isVisible());
+    for (const char* key : {"btnAmtNum_2", "btnAmtNum_5", "btnAmtNum_10", "btnAmtNum_10"}) press(m, s(key));
+    EXPECT_EQ(m.part<QLineEdit>(s("txtNewStartingAmount"))->text(), s("25.."));
+    press(m, s("btnNewStartingAmount"));
+    EXPECT_TRUE(m.part(s("picNewAmount"))->isVisible());
+    press(m, s("btnAmtBack"));
+    press(m, s("btnAmtNum_5"));
+    press(m, s("btnNewStartingAmount"));
+    EXPECT_FALSE(m.part(s("picNewAmount"))->isVisible());
+    EXPECT_EQ(m.part<QLineEdit>(s("txtStartingAmount"))->text(), s("$25.50"));
+    EXPECT_EQ(db.query(s("SELECT STARTING_AMOUNT FROM TERMINALS")).first()->text(u"STARTING_AMOUNT"), s("25.5"));
+    press(m, s("btnShiftChanged"));
+    EXPECT_FALSE(m.part(s("picDrawerChanged"))->isVisible());
+}
+
+TEST_P(ManagerScreen, OpenChecksPrintAndVoid)
+{
+    TAMZO_TEST_DB(db, true);
+    seed(db);
+    if (HasFatalFailure()) return;
+    auto context = contextFor(*db_holder);
+    printing::Printing printing(config, spool.path(), false);
+    frmManager m(*context, printing);
+    m.show();
+    press(m, s("btnOpenChecks"));
+    auto* grid = m.part<QTableWidget>(s("GridEX2"));
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->item(0, 0)->text(), s("14"));
+    EXPECT_EQ(grid->item(1, 3)->text(), s("$7.00"));
+    EXPECT_EQ(text(m, "lblOpenChecksTotal"), s("$22.00"));
+    EXPECT_FALSE(m.part(s("btnVoidSelected"))->isEnabled());
+
+    grid->selectRow(1);
+    EXPECT_TRUE(m.part(s("printSelectedCheck"))->isEnabled());
+    press(m, s("printSelectedCheck"));
+    EXPECT_EQ(spooled(printing), 1);
+    EXPECT_FALSE(m.part(s("printSelectedCheck"))->isEnabled());
+    press(m, s("printOpenChecks"));
+    EXPECT_EQ(spooled(printing), 3);
+
+    // No: nothing is deleted.
+    ui::setMessagesAutoAnswer(true, false);
+    grid->selectRow(1);
+    press(m, s("btnVoidSelected"));
+    EXPECT_EQ(grid->rowCount(), 2);
+    ASSERT_EQ(ui::recordedMessages().size(), 1u);
+    EXPECT_EQ(ui::recordedMessages()[0].title, s("Void Check Confirmation"));
+    // Yes: check 15 goes with its line.
+    ui::setMessagesAutoAnswer(true, true);
+    EXPECT_FALSE(m.part(s("btnVoidSelected"))->isEnabled());  // disabled until a row is chosen again
+    grid->clearSelection();
+    grid->selectRow(1);
+    press(m, s("btnVoidSelected"));
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(text(m, "lblOpenChecksTotal"), s("$15.00"));
+    EXPECT_EQ(count(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = 15")), 0);
+    press(m, s("btnVoidAllChecks"));
+    EXPECT_EQ(grid->rowCount(), 0);
+    EXPECT_EQ(text(m, "lblOpenChecksTotal"), s("$0.00"));
+    EXPECT_EQ(count(db, s("SELECT COUNT(*) AS N FROM OPERATIONS WHERE Action = 'Delete Closed Check'")), 2);
+    EXPECT_EQ(count(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER")), 3);
+}
+
+TEST_P(ManagerScreen, ExchangeRateAndMenuPrices)
+{
+    TAMZO_TEST_DB(db, true);
+    seed(db);
+    if (HasFatalFailure()) return;
+    auto context = contextFor(*db_holder);
+    printing::Printing printing(config, spool.path(), false);
+    frmManager m(*context, printing);
+    m.show();
+    press(m, s("ISButtonLW6"));
+    auto* rate = m.part<QLineEdit>(s("txtCanadianExchangeRate"));
+    EXPECT_EQ(rate->text(), s("1.25"));
+    press(m, s("btnBKSP"));
+    press(m, s("btnBKSP"));
+    press(m, s("btnNumberPad_4"));
+    press(m, s("btnNumberPad_0"));
+    press(m, s("btnEnter"));
+    EXPECT_FALSE(m.part(s("picExchangeRates"))->isVisible());
+    EXPECT_DOUBLE_EQ(db.query(s("SELECT CAN_EX_SELL FROM PREFERENCES")).first()->number(u"CAN_EX_SELL"), 1.4);
+
+    press(m, s("btnShowMenu"));
+    auto* grid = m.part<QTableWidget>(s("GridEX1"));
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 2)->text(), s("$6.50"));
+    grid->item(0, 2)->setText(s("7.25"));
+    grid->item(0, 3)->setCheckState(Qt::Checked);
+    const db::Result item = db.query(s("SELECT PRICE, DISABLED FROM MENU_ITEMS"));
+    EXPECT_EQ(item.first()->money(u"PRICE"), Money::fromCents(725));
+    EXPECT_TRUE(item.first()->yesNo(u"DISABLED"));
+}
+
+TEST_P(ManagerScreen, ShutdownRunsSystemctlAndReportsFailure)
+{
+    TAMZO_TEST_DB(db, true);
+    seed(db);
+    if (HasFatalFailure()) return;
+    auto context = contextFor(*db_holder);
+    printing::Printing printing(config, spool.path(), false);
+    frmManager m(*context, printing);
+    std::vector<QStringList> ran;
+    bool works = true;
+    m.setCommandRunner([&](const QString& program, const QStringList& args, QString* error) {
+        ran.push_back(QStringList{program} + args);
+        if (!works) *error = s("Access denied");
+        return works;
+    });
+    QSignalSpy quit(&m, &frmManager::quitRequested), all(&m, &frmManager::closeAllRequested);
+    m.show();
+    press(m, s("btnShutDown_Program"));
+    press(m, s("btnShutdownSequence_1"));
+    EXPECT_EQ(quit.count(), 1);
+    EXPECT_TRUE(ran.empty());
+    press(m, s("btnShutdownSequence_2"));
+    press(m, s("btnShutdownSequence_3"));
+    EXPECT_EQ(all.count(), 2);
+    ASSERT_EQ(ran.size(), 2u);
+    EXPECT_EQ(ran[0], (QStringList{s("systemctl"), s("poweroff"), s("--force")}));
+    EXPECT_EQ(ran[1], (QStringList{s("systemctl"), s("reboot"), s("--force")}));
+    EXPECT_TRUE(ui::recordedMessages().empty());
+    works = false;
+    press(m, s("btnShutdownSequence_2"));
+    ASSERT_EQ(ui::recordedMessages().size(), 1u);
+    EXPECT_TRUE(ui::recordedMessages()[0].text.contains(s("Access denied")));
+}
+
+TEST_P(ManagerScreen, MemoryFiguresAndTheTimerOnlyWhileOpen)
+{
+    TAMZO_TEST_DB(db, true);
+    seed(db);
+    if (HasFatalFailure()) return;
+    auto context = contextFor(*db_holder);
+    printing::Printing printing(config, spool.path(), false);
+    frmManager m(*context, printing);
+    m.show();
+    press(m, s("btnDiagnostics"));
+    press(m, s("btnMemoryUsage"));
+    const QTimer* timer = &m.memoryTimer();
+    EXPECT_TRUE(timer->isActive());
+    const qint64 percent = m.part<QLineEdit>(s("txtMemory_0"))->text().toLongLong();
+    EXPECT_GE(percent, 0);
+    EXPECT_LE(percent, 100);
+    EXPECT_GT(m.part<QLineEdit>(s("txtMemory_1"))->text().toLongLong(), 0);
+    press(m, s("btnClose"));
+    EXPECT_FALSE(timer->isActive());
+
+    press(m, s("btnDataSources"));
+    EXPECT_EQ(count(db, s("SELECT COUNT(*) AS N FROM OPERATIONS WHERE Action = 'Configure ODBC Data Sources'")), 1);
+}
+
+// Pictures for review: TAMZO_SCREENSHOTS=<folder>.
+TEST_P(ManagerScreen, Screenshots)
+{
+    const QString shots = qEnvironmentVariable("TAMZO_SCREENSHOTS");
+    if (shots.isEmpty()) GTEST_SKIP() << "TAMZO_SCREENSHOTS not set";
+    if (GetParam() != db::Engine::SQLite) GTEST_SKIP() << "pictures once";
+    TAMZO_TEST_DB(db, true);
+    seed(db);
+    if (HasFatalFailure()) return;
+    QDir().mkpath(shots);
+    auto context = contextFor(*db_holder);
+    printing::Printing printing(config, spool.path(), false);
+    frmManager m(*context, printing);
+    m.setCommandRunner([](const QString&, const QStringList&, QString*) { return true; });
+    m.resize(800, 600);
+    m.show();
+    auto shot = [&](const char* button, const char* file) {
+        if (button) press(m, s(button));
+        EXPECT_TRUE(m.grab().save(shots + s("/manager_") + s(file) + s(".png")));
+    };
+    shot(nullptr, "start");
+    shot("btnDrawerX", "drawer_x");
+    shot("btnOpenChecks", "open_checks");
+    shot("ISButtonLW6", "exchange_rate");
+    shot("btnShowMenu", "menu_items");
+    press(m, s("btnHideMenuItems"));
+    shot("btnBackupDB", "backup");
+    press(m, s("btnHidePicDBBackup"));
+    shot("btnDataSource", "data_source");
+    press(m, s("btnHideSettings"));
+    shot("btnLanguages", "languages");
+    press(m, s("btnHidePicLanguage"));
+    shot("ctPush4", "multimedia");
+    press(m, s("btnHideMultimedia"));
+    shot("btnDiagnostics", "workstation");
+    shot("btnMemoryUsage", "memory");
+    press(m, s("btnClose"));
+    shot("btnTerminalSettings", "terminal_settings");
+    press(m, s("btnHideRegistry"));
+    shot("btnShutDown_Program", "shutdown");
+    press(m, s("btnHidePicShutdown"));
+    shot("btnDisplay800x600", "display");
+    press(m, s("btnDrawerZ"));
+    shot("cmdResetDrawer", "drawer_reset");
+    shot("btnChangeStartingAmount", "starting_amount");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ManagerScreen, tamzo::test::kEngines, tamzo::test::engineName);
+
+}  // namespace
