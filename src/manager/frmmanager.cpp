@@ -2,6 +2,7 @@
 
 #include "backup/service/backup.h"
 #include "core/logs.h"
+#include "orders/service/tickets.h"
 #include "receipts/service/guestcheckprint.h"
 #include "ui/skins.h"
 
@@ -335,7 +336,7 @@ void frmManager::buildNewAmount()
     newAmount_ = field(p, s("txtNewStartingAmount"), {}, QRect(20, 66, 340, 36), 14);
     newAmount_->setReadOnly(true);
     for (int i = 0; i <= 10; ++i) {
-        const int slot = i == 0 ? 10 : (i == 10 ? 11 : i - 1);
+        const int slot = i == 0 ? 10 : (i == 10 ? 9 : i - 1);
         const QRect rect(20 + (slot % 3) * 115, 115 + (slot / 3) * 62, 108, 56);
         ui::TouchButton* key = ui::makeButton(p, s("btnAmtNum_%1").arg(i), i == 10 ? s(".") : QString::number(i), kKeySkin,
                                               kKeySkin, rect, 16);
@@ -367,6 +368,9 @@ void frmManager::buildOpenChecks()
     ui::Panel* p = panel(s("picmanageClosedChecks"), s("Current Open Slips"), kPanelArea);
     openGrid_ = grid(p, s("GridEX2"), {s("CHECK"), s("SERVER"), s("DATE/TIME"), s("SUBTOTAL")}, QRect(10, 40, 644, 360));
     openGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    openGrid_->setColumnWidth(0, 90);
+    openGrid_->setColumnWidth(1, 90);
+    openGrid_->setColumnWidth(2, 280);
     label(p, s("lblOpenChecksCaption"), s("Open Checks Subtotal:"), QRect(300, 406, 200, 28), 12, true,
           Qt::AlignRight | Qt::AlignVCenter);
     label(p, s("lblOpenChecksTotal"), s("$0.00"), QRect(506, 406, 140, 28), 12, true, Qt::AlignRight | Qt::AlignVCenter);
@@ -400,7 +404,7 @@ void frmManager::readOpenChecks()
         id->setData(Qt::UserRole, c.checkId);
         openGrid_->setItem(row, 0, id);
         openGrid_->setItem(row, 1, new QTableWidgetItem(QString::number(c.userId)));
-        openGrid_->setItem(row, 2, new QTableWidgetItem(QLocale().toString(c.date, QLocale::ShortFormat)));
+        openGrid_->setItem(row, 2, new QTableWidgetItem(c.date.isValid() ? orders::generalDateTimeText(c.date) : QString()));
         auto* sub = new QTableWidgetItem(c.subtotal.toText());
         sub->setData(Qt::UserRole, QVariant::fromValue(c.subtotal));
         sub->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
