@@ -307,6 +307,30 @@ TEST_P(ManagerScreen, MemoryFiguresAndTheTimerOnlyWhileOpen)
     EXPECT_EQ(count(db, s("SELECT COUNT(*) AS N FROM OPERATIONS WHERE Action = 'Configure ODBC Data Sources'")), 1);
 }
 
+TEST_P(ManagerScreen, ClearDatabaseEmptiesThePastSalesOnlyOnYes)
+{
+    TAMZO_TEST_DB(db, true);
+    seed(db);
+    if (HasFatalFailure()) return;
+    auto context = contextFor(*db_holder);
+    printing::Printing printing(config, spool.path(), false);
+    ASSERT_TRUE(reset_drawer(*context, QDateTime::currentDateTime(), nullptr).ok);
+    frmManager m(*context, printing);
+    m.show();
+    press(m, s("btnDiagnostics"));
+    ui::setMessagesAutoAnswer(true, false);
+    press(m, s("btnClearDatabase"));
+    EXPECT_EQ(count(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER_CLOSED")), 2);
+    ui::setMessagesAutoAnswer(true, true);
+    press(m, s("btnClearDatabase"));
+    for (const char* table : {"GUEST_CHECK_MASTER_CLOSED", "GUEST_CHECK_DETAILS_CLOSED", "Z_OUT"})
+        EXPECT_EQ(count(db, s("SELECT COUNT(*) AS N FROM ") + s(table)), 0) << table;
+    EXPECT_EQ(count(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER")), 3);  // live checks stay
+    EXPECT_EQ(count(db, s("SELECT COUNT(*) AS N FROM OPERATIONS WHERE Action = 'Clear Database'")), 2);
+    ASSERT_EQ(ui::recordedMessages().size(), 3u);
+    EXPECT_EQ(ui::recordedMessages()[2].text, s("Database Cleared!"));
+}
+
 // Pictures for review: TAMZO_SCREENSHOTS=<folder>.
 TEST_P(ManagerScreen, Screenshots)
 {
