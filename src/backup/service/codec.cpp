@@ -182,22 +182,14 @@ CodecResult encode(const QByteArray& input, const Progress& progress) {
   const int64_t dataBytes = (dataBits + 7) / 8;
   if (dataBytes == 0 || dataBytes > n) return stored(input, reporter);
 
-  // Checksum, with progress at every multiple of 10000.
+  // The checksum: a value that occurs an odd number of times stays in the
+  // exclusive-or of all bytes, one that occurs an even number cancels out.
   uint8_t checksum = 0;
-  {
-    const int64_t step = reporter.active() ? 10000 : n;
-    uint64_t wide = 0;
-    int64_t i = 0;
-    while (i < n) {
+  for (int v = 0; v < 256; ++v)
+    if (counts[v] & 1) checksum ^= static_cast<uint8_t>(v);
+  if (reporter.active())
+    for (int64_t i = 0; i < n; i += 10000)
       reporter.report(static_cast<double>(i) / static_cast<double>(n) * 5.0 + 7.0);
-      const int64_t end = std::min(n, i + step);
-      int64_t j = i;
-      for (; j + 8 <= end; j += 8) wide ^= load64(src + j);
-      for (; j < end; ++j) checksum ^= src[j];
-      i = end;
-    }
-    for (int b = 0; b < 8; ++b) checksum ^= static_cast<uint8_t>(wide >> (8 * b));
-  }
 
   const int64_t tableBytes = (tableBits + 7) / 8;
   const int64_t headerBytes = kHeaderSize + 2 * int64_t{leaves} + tableBytes;
@@ -234,6 +226,10 @@ CodecResult encode(const QByteArray& input, const Progress& progress) {
   uint8_t* const dataStart = p;
   {
     const int64_t step = reporter.active() ? 10000 : n;
+    std::array<uint64_t, 256> packed{};  // code in the low bits, length from bit 56
+    for (int v = 0; v < 256; ++v)
+      if (codes[v].length <= 56) packed[v] = codes[v].bits | (uint64_t(codes[v].length) << 56);
+    constexpr uint64_t kBitsMask = (uint64_t{1} << 56) - 1;
     uint64_t acc = 0;
     unsigned filled = 0;  // bits in acc, below 8 after each store
     int64_t i = 0;
@@ -241,10 +237,24 @@ CodecResult encode(const QByteArray& input, const Progress& progress) {
       reporter.report(static_cast<double>(i) / static_cast<double>(n) * 88.0 + 12.0);
       const int64_t end = std::min(n, i + step);
       int64_t j = i;
-      if (maxLength <= 28) {
-        std::array<uint64_t, 256> packed{};  // code in the low bits, length above bit 56
-        for (int v = 0; v < 256; ++v) packed[v] = codes[v].bits | (uint64_t(codes[v].length) << 56);
-        constexpr uint64_t kBitsMask = (uint64_t{1} << 56) - 1;
+      if (maxLength <= 14) {
+        for (; j + 4 <= end; j += 4) {
+          const uint64_t a = packed[src[j]], b = packed[src[j + 1]];
+          const uint64_t c = packed[src[j + 2]], d = packed[src[j + 3]];
+          acc |= (a & kBitsMask) << filled;
+          filled += static_cast<unsigned>(a >> 56);
+          acc |= (b & kBitsMask) << filled;
+          filled += static_cast<unsigned>(b >> 56);
+          acc |= (c & kBitsMask) << filled;
+          filled += static_cast<unsigned>(c >> 56);
+          acc |= (d & kBitsMask) << filled;
+          filled += static_cast<unsigned>(d >> 56);
+          store64(p, acc);
+          p += filled >> 3;
+          acc = (filled >= 64) ? 0 : acc >> (filled & ~7u);
+          filled &= 7;
+        }
+      } else if (maxLength <= 28) {
         for (; j + 2 <= end; j += 2) {
           const uint64_t a = packed[src[j]];
           const uint64_t b = packed[src[j + 1]];
@@ -252,6 +262,16 @@ CodecResult encode(const QByteArray& input, const Progress& progress) {
           filled += static_cast<unsigned>(a >> 56);
           acc |= (b & kBitsMask) << filled;
           filled += static_cast<unsigned>(b >> 56);
+          store64(p, acc);
+          p += filled >> 3;
+          acc = (filled >= 64) ? 0 : acc >> (filled & ~7u);
+          filled &= 7;
+        }
+      } else if (maxLength <= 56) {
+        for (; j < end; ++j) {
+          const uint64_t a = packed[src[j]];
+          acc |= (a & kBitsMask) << filled;
+          filled += static_cast<unsigned>(a >> 56);
           store64(p, acc);
           p += filled >> 3;
           acc = (filled >= 64) ? 0 : acc >> (filled & ~7u);
@@ -410,7 +430,30 @@ CodecResult decode(const QByteArray& encoded, const Progress& progress) {
     lookup[w] = entry;
   }
 
-  QByteArray output(length, Qt::Uninitialized);
+  // Up to three whole codes per window: the values, how many, and the bits
+  // they take; 0 values where the first code is longer than the window or
+  // runs into a broken branch (the single table then decides).
+  std::vector<uint32_t> multi(size_t{1} << kLookupBits);
+  for (uint32_t w = 0; w < multi.size(); ++w) {
+    uint32_t values = 0;
+    int count = 0;
+    int used = 0;
+    while (count < 3) {
+      const uint32_t e = lookup[(w >> used) & ((1u << (kLookupBits - used)) - 1)];
+      if (!(e & kEntrySymbol)) break;
+      const int len = static_cast<int>((e >> 8) & 0xFF);
+      if (used + len > kLookupBits) break;
+      // The entry looked at bits beyond the window's remaining ones as zeros;
+      // it only counts when the code ended inside the window.
+      values |= (e & 0xFF) << (8 * count);
+      ++count;
+      used += len;
+      if (used == kLookupBits) break;
+    }
+    multi[w] = values | uint32_t(count) << 24 | uint32_t(used) << 26;
+  }
+
+  QByteArray output(length + 8, Qt::Uninitialized);
   auto* out = reinterpret_cast<uint8_t*>(output.data());
   int64_t produced = 0;
   int64_t bitPos = 0;
@@ -437,21 +480,58 @@ CodecResult decode(const QByteArray& encoded, const Progress& progress) {
   int64_t nextReport = step;  // data byte position (counted from 1)
   while (produced < length) {
     const int64_t fastBitsEnd = std::min((dataBytes - 8) * 8, nextReport * 8);
-    // Four windows of up to 12 bits fit in the 57 bits one load gives.
-    while (produced + 4 <= length && bitPos < fastBitsEnd) {
-      uint64_t w = load64(data + (bitPos >> 3)) >> (bitPos & 7);
-      int used = 0;
-      int k = 0;
-      for (; k < 4; ++k) {
+    // Four windows of up to 12 bits fit in the 57 bits one load gives; each
+    // gives up to three values.
+    for (;;) {
+      // Local copies: stores through the output pointer could otherwise
+      // stand for any of these, and they would be reloaded at every value.
+      int64_t prod = produced;
+      int64_t bp = bitPos;
+      const int64_t prodEnd = int64_t{length} - 12;
+      uint8_t* const o = out;
+      uint32_t stop = 0;  // 0: out of the fast range
+      while (prod <= prodEnd && bp < fastBitsEnd) {
+        const uint64_t w = load64(data + (bp >> 3)) >> (bp & 7);
+        int used = 0;
+        int k = 0;
+        for (; k < 4; ++k) {
+          const uint32_t e = multi[(w >> used) & kMask];
+          const int count = static_cast<int>((e >> 24) & 3);
+          if (count == 0) break;
+          std::memcpy(o + prod, &e, 4);
+          prod += count;
+          used += static_cast<int>(e >> 26);
+        }
+        bp += used;
+        if (k == 4) continue;
         const uint32_t e = lookup[(w >> used) & kMask];
-        if (!(e & kEntrySymbol)) break;
-        out[produced++] = static_cast<uint8_t>(e);
-        used += static_cast<int>((e >> 8) & 0xFF);
+        if (e & kEntrySymbol) {
+          o[prod++] = static_cast<uint8_t>(e);
+          bp += (e >> 8) & 0xFF;
+          continue;
+        }
+        stop = e | 0x20000000u;  // broken, or a code longer than the table
+        break;
       }
-      bitPos += used;
-      if (k == 4) continue;
-      const uint32_t e = lookup[(w >> used) & kMask];
+      produced = prod;
+      bitPos = bp;
+      if (stop == 0) break;
+      const uint32_t e = stop & ~0x20000000u;
       if (e & kEntryBroken) { broken = true; break; }
+      bitPos += kLookupBits;
+      if (!walk(static_cast<int>(e))) break;
+    }
+    if (broken) break;
+    // Fewer than twelve values left: one code at a time.
+    while (produced < length && produced + 12 > length && bitPos < fastBitsEnd) {
+      const uint64_t w = load64(data + (bitPos >> 3)) >> (bitPos & 7);
+      const uint32_t e = lookup[w & kMask];
+      if (e & kEntryBroken) { broken = true; break; }
+      if (e & kEntrySymbol) {
+        out[produced++] = static_cast<uint8_t>(e);
+        bitPos += (e >> 8) & 0xFF;
+        continue;
+      }
       bitPos += kLookupBits;
       if (!walk(static_cast<int>(e))) break;
     }
@@ -491,6 +571,7 @@ CodecResult decode(const QByteArray& encoded, const Progress& progress) {
     for (int b = 0; b < 8; ++b) sum ^= static_cast<uint8_t>(wide >> (8 * b));
   }
   if (sum != checksum) return failure(kErrorChecksum);
+  output.truncate(length);
   CodecResult r;
   r.ok = true;
   r.data = std::move(output);
