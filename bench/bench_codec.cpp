@@ -7,7 +7,7 @@
 // FILE is read whole and its first N MB (default 100; 1 MB = 10^6 bytes) are
 // measured, repeated from the start when the file is shorter. Each coder
 // encodes and decodes the data --runs times (default 5); the best run is
-// reported in MB/s of uncompressed data, with the output sizes and the data's
+// reported in MB/s of uncompressed data per second of processor time, with the output sizes and the data's
 // order-0 entropy bound. Both round trips are checked byte for byte.
 #include "backup/service/codec.h"
 
@@ -22,17 +22,25 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
 
+// The processor time of this thread: on a busy machine the wall clock also
+// counts the time other programs had the processor.
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double bestSeconds(int runs, const std::function<void()>& work) {
   double best = 1e300;
   for (int i = 0; i < runs; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = threadSeconds();
     work();
-    const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
+    best = std::min(best, threadSeconds() - t0);
   }
   return best;
 }

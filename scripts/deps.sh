@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-serialport-dev libgl1-mesa-dev
   libsqlite3-dev libpq-dev sqlite3
   libcups2-dev libzint-dev fonts-liberation2 fonts-dejavu-core
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev
   postgresql-15 postgresql-client-15
   cups-daemon cups-client poppler-utils
   xvfb xauth imagemagick xdotool

@@ -8,6 +8,10 @@
 
 #include <QFile>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -46,6 +50,19 @@ inline uint64_t load64(const uint8_t* p) {
   uint64_t v;
   std::memcpy(&v, p, 8);
   return v;
+}
+
+// A large output buffer is asked for in huge pages: on a virtual machine the
+// first touch of every small page costs more than coding its bytes.
+void preferHugePages(QByteArray& buffer) {
+#ifdef __linux__
+  if (buffer.size() < (qsizetype{8} << 20)) return;
+  const auto begin = (reinterpret_cast<uintptr_t>(buffer.data()) + 4095) & ~uintptr_t{4095};
+  const auto end = (reinterpret_cast<uintptr_t>(buffer.data()) + static_cast<uintptr_t>(buffer.size())) & ~uintptr_t{4095};
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  (void)buffer;
+#endif
 }
 
 CodecResult failure(const char* text) {
@@ -195,6 +212,7 @@ CodecResult encode(const QByteArray& input, const Progress& progress) {
   const int64_t headerBytes = kHeaderSize + 2 * int64_t{leaves} + tableBytes;
   CodecResult r;
   r.data.resize(headerBytes + dataBytes + 16);
+  preferHugePages(r.data);
   auto* out = reinterpret_cast<uint8_t*>(r.data.data());
   std::memcpy(out, kCompressedId, 4);
   out[4] = checksum;
@@ -454,6 +472,7 @@ CodecResult decode(const QByteArray& encoded, const Progress& progress) {
   }
 
   QByteArray output(length + 8, Qt::Uninitialized);
+  preferHugePages(output);
   auto* out = reinterpret_cast<uint8_t*>(output.data());
   int64_t produced = 0;
   int64_t bitPos = 0;
