@@ -43,30 +43,14 @@ ui::TouchButton* button(QWidget* parent, const QString& name, const QString& cap
 ui::Label* label(QWidget* parent, const QString& name, const QString& text, const QRect& rect, double points, bool bold,
                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
 {
-    auto* l = new ui::Label(text, parent);
-    l->setObjectName(name);
-    l->setAlignment(align);
-    QFont f = l->font();
-    f.setBold(bold);
-    l->setFont(f);
-    ui::place(l, rect, points);
-    return l;
+    return ui::makeLabel(parent, name, text, rect, points, bold, align);
 }
 
-void setTextColour(QWidget* w, const QColor& colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, colour);
-    w->setPalette(p);
-}
+using ui::setTextColour;
 
-ui::Panel* panel(QWidget* parent, const QString& name, const QRect& rect, const QColor& fill)
+inline ui::Panel* panel(QWidget* parent, const QString& name, const QRect& rect, const QColor& fill)
 {
-    auto* p = new ui::Panel(parent);
-    p->setObjectName(name);
-    p->setFill(fill);
-    ui::place(p, rect);
-    return p;
+    return ui::makePanel(parent, name, rect, fill);
 }
 
 // A panel over the whole screen: a dimmed backdrop that takes every touch and

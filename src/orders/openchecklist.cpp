@@ -18,20 +18,11 @@ const QColor kScrim(0x0b, 0x12, 0x1c, 0xb4);
 const QColor kMuted(0xb8, 0xc4, 0xd2);
 const QColor kCaptionGrey(0x55, 0x55, 0x55);
 
-void setTextColour(QWidget* w, const QColor& colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, colour);
-    w->setPalette(p);
-}
+using ui::setTextColour;
 
-ui::Panel* panel(QWidget* parent, const QString& name, const QRect& rect, const QColor& fill)
+inline ui::Panel* panel(QWidget* parent, const QString& name, const QRect& rect, const QColor& fill)
 {
-    auto* p = new ui::Panel(parent);
-    p->setObjectName(name);
-    p->setFill(fill);
-    ui::place(p, rect);
-    return p;
+    return ui::makePanel(parent, name, rect, fill);
 }
 
 // The caption button of a listed check: the two lines of its caption drawn

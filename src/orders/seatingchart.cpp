@@ -33,12 +33,7 @@ const QColor kWoodEdge(0x5E, 0x36, 0x16);
 const QString kRoomSkin = QStringLiteral("START_YELLOW_2");
 const QString kRoomHighlightSkin = QStringLiteral("START_2_DOWN");
 
-void setTextColour(QWidget* w, const QColor& colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, colour);
-    w->setPalette(p);
-}
+using ui::setTextColour;
 
 // The width a place takes for its picture: as wide as the picture is in
 // proportion to the place's height (a long table spans two places), never

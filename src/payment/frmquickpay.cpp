@@ -20,21 +20,9 @@ const QColor kCaptionGrey(0x55, 0x5b, 0x66);
 const QColor kDark(0x12, 0x1a, 0x24);
 const QColor kChangeGreen(0x1e, 0x7b, 0x34);
 
-void setTextColour(QWidget* w, const QColor& colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, colour);
-    w->setPalette(p);
-}
+using ui::setTextColour;
 
-ui::Panel* makePanel(QWidget* parent, const QString& name, const QRect& rect, const QColor& fill)
-{
-    auto* p = new ui::Panel(parent);
-    p->setObjectName(name);
-    p->setFill(fill);
-    ui::place(p, rect);
-    return p;
-}
+using ui::makePanel;
 
 ui::Label* label(QWidget* parent, const QString& name, const QString& text, const QRect& rect, double points, bool bold,
                  Qt::Alignment align, const QColor& colour)

@@ -34,20 +34,11 @@ constexpr int kMoveHeight = 82;
 constexpr int kMoveLeft = 4;
 constexpr int kMoveWidth = 182;
 
-void setTextColour(QWidget* w, const QColor& colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, colour);
-    w->setPalette(p);
-}
+using ui::setTextColour;
 
-ui::Panel* panel(QWidget* parent, const QString& name, const QRect& rect, const QColor& fill)
+inline ui::Panel* panel(QWidget* parent, const QString& name, const QRect& rect, const QColor& fill)
 {
-    auto* p = new ui::Panel(parent);
-    p->setObjectName(name);
-    p->setFill(fill);
-    ui::place(p, rect);
-    return p;
+    return ui::makePanel(parent, name, rect, fill);
 }
 
 ui::Label* label(QWidget* parent, const QString& name, const QString& text, const QRect& rect, double points, bool bold,

@@ -19,20 +19,11 @@ const QColor kMuted(0xb8, 0xc4, 0xd2);
 const QColor kCaptionGrey(0x55, 0x5b, 0x66);
 const QColor kDark(0x12, 0x1a, 0x24);
 
-void setTextColour(QWidget* w, const QColor& colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, colour);
-    w->setPalette(p);
-}
+using ui::setTextColour;
 
-ui::Panel* panel(QWidget* parent, const QString& name, const QRect& rect, const QColor& fill)
+inline ui::Panel* panel(QWidget* parent, const QString& name, const QRect& rect, const QColor& fill)
 {
-    auto* p = new ui::Panel(parent);
-    p->setObjectName(name);
-    p->setFill(fill);
-    ui::place(p, rect);
-    return p;
+    return ui::makePanel(parent, name, rect, fill);
 }
 
 ui::Label* label(QWidget* parent, const QString& name, const QString& text, const QRect& rect, double points, bool bold,

@@ -12,21 +12,9 @@ namespace frmprintreceipt_detail {
 const QColor kMuted(0xb8, 0xc4, 0xd2);
 const QColor kScrim(0x0b, 0x12, 0x1c, 0xb4);
 
-void setTextColour(QWidget* w, const QColor& colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, colour);
-    w->setPalette(p);
-}
+using ui::setTextColour;
 
-ui::Panel* makePanel(QWidget* parent, const QString& name, const QRect& rect, const QColor& fill)
-{
-    auto* p = new ui::Panel(parent);
-    p->setObjectName(name);
-    p->setFill(fill);
-    ui::place(p, rect);
-    return p;
-}
+using ui::makePanel;
 
 // A caption on the left, its value beside it.
 ui::Label* field(QWidget* parent, const QString& name, const QString& caption, int x, int y, int captionWidth, int valueWidth)

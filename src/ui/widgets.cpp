@@ -423,6 +423,22 @@ TouchButton* makeButton(QWidget* parent, const QString& objectName, const QStrin
     return b;
 }
 
+Panel* makePanel(QWidget* parent, const QString& objectName, const QRect& designRect, const QColor& fill)
+{
+    auto* p = new Panel(parent);
+    p->setObjectName(objectName);
+    p->setFill(fill);
+    place(p, designRect);
+    return p;
+}
+
+void setTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, colour);
+    widget->setPalette(p);
+}
+
 Label* makeLabel(QWidget* parent, const QString& objectName, const QString& text, const QRect& designRect, double points, bool bold,
                  Qt::Alignment align)
 {

@@ -110,6 +110,10 @@ private:
 // text colours that suit its skins, placed at a design rectangle.
 TouchButton* makeButton(QWidget* parent, const QString& objectName, const QString& caption, const QString& skin,
                         const QString& pressedSkin, const QRect& designRect, double points);
+// A panel named, filled with a colour, placed at a design rectangle.
+Panel* makePanel(QWidget* parent, const QString& objectName, const QRect& designRect, const QColor& fill);
+// The colour a widget writes its text in.
+void setTextColour(QWidget* widget, const QColor& colour);
 // A label named, aligned, bold or not, placed at a design rectangle.
 Label* makeLabel(QWidget* parent, const QString& objectName, const QString& text, const QRect& designRect, double points,
                  bool bold = false, Qt::Alignment align = Qt::AlignCenter);
