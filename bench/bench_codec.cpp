@@ -8,7 +8,9 @@
 // measured, repeated from the start when the file is shorter. Each coder
 // encodes and decodes the data --runs times (default 5); the best run is
 // reported in MB/s of uncompressed data per second of processor time, with the output sizes and the data's
-// order-0 entropy bound. Both round trips are checked byte for byte.
+// order-0 entropy bound. The codec asks for huge pages for a large output;
+// zlib is run with plain output buffers, as a caller would give them, and
+// again with huge-page ones. All round trips are checked byte for byte.
 #include "backup/service/codec.h"
 
 #include <QtCore/QByteArray>
@@ -16,6 +18,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QStringList>
 
+#include <sys/mman.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -45,10 +48,20 @@ double bestSeconds(int runs, const std::function<void()>& work) {
   return best;
 }
 
+bool hugeOutput = false;  // give zlib's output buffers huge pages as the codec does
+
+void adviseHuge(QByteArray& b) {
+  if (!hugeOutput) return;
+  const auto begin = (reinterpret_cast<uintptr_t>(b.data()) + 4095) & ~uintptr_t{4095};
+  const auto end = (reinterpret_cast<uintptr_t>(b.data()) + static_cast<uintptr_t>(b.size())) & ~uintptr_t{4095};
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 QByteArray zlibHuffmanOnly(const QByteArray& in) {
   z_stream s{};
   if (deflateInit2(&s, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_HUFFMAN_ONLY) != Z_OK) return {};
   QByteArray out(static_cast<qsizetype>(deflateBound(&s, static_cast<uLong>(in.size()))), Qt::Uninitialized);
+  adviseHuge(out);
   s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
   s.avail_in = static_cast<uInt>(in.size());
   s.next_out = reinterpret_cast<Bytef*>(out.data());
@@ -63,6 +76,7 @@ QByteArray zlibInflate(const QByteArray& in, qsizetype size) {
   z_stream s{};
   if (inflateInit2(&s, 15) != Z_OK) return {};
   QByteArray out(size, Qt::Uninitialized);
+  adviseHuge(out);
   s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
   s.avail_in = static_cast<uInt>(in.size());
   s.next_out = reinterpret_cast<Bytef*>(out.data());
@@ -113,7 +127,11 @@ int main(int argc, char** argv) {
   const double dec = bestSeconds(runs, [&] { decoded = tamzo::backup::decode(encoded).data; });
   const double zEnc = bestSeconds(runs, [&] { zEncoded = zlibHuffmanOnly(data); });
   const double zDec = bestSeconds(runs, [&] { zDecoded = zlibInflate(zEncoded, data.size()); });
-  if (decoded != data || zDecoded != data) {
+  hugeOutput = true;
+  QByteArray hEncoded, hDecoded;
+  const double hEnc = bestSeconds(runs, [&] { hEncoded = zlibHuffmanOnly(data); });
+  const double hDec = bestSeconds(runs, [&] { hDecoded = zlibInflate(hEncoded, data.size()); });
+  if (decoded != data || zDecoded != data || hDecoded != data) {
     std::fprintf(stderr, "round trip failed (codec %s, zlib %s)\n", decoded == data ? "ok" : "FAILED",
                  zDecoded == data ? "ok" : "FAILED");
     return 1;
@@ -131,6 +149,8 @@ int main(int argc, char** argv) {
   };
   row("backup codec (HE3)", encoded, enc, dec);
   row("zlib Z_HUFFMAN_ONLY", zEncoded, zEnc, zDec);
+  row("zlib, huge-page output", hEncoded, hEnc, hDec);
   std::printf("codec / zlib: encode %.2fx, decode %.2fx\n", zEnc / enc, zDec / dec);
+  std::printf("codec / zlib with huge-page output: encode %.2fx, decode %.2fx\n", hEnc / enc, hDec / dec);
   return 0;
 }
