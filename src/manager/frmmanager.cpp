@@ -1,5 +1,7 @@
 #include "manager/frmmanager.h"
 
+#include "core/db/location.h"
+
 #include "backup/service/backup.h"
 #include "core/logs.h"
 #include "orders/service/tickets.h"
@@ -710,11 +712,28 @@ void frmManager::clearDatabase()
                         "run reports, etc. and once the database is deleted, IT CANNOT BE RECOVERED!"),
                       s("Void Check Confirmation"), ui::MessageIcon::Warning))
         return;
-    // The past sales: the archived checks and their lines, and the drawer resets.
-    const db::Status cleared = context_.database().transaction([](db::Database& tx) {
-        for (const char* table : {"GUEST_CHECK_DETAILS_CLOSED", "GUEST_CHECK_MASTER_CLOSED", "Z_OUT"})
+    // The sales history goes (live and archived checks with their lines, the
+    // drawer resets, the operations log); menu, staff and settings stay. A
+    // backup is made first, and without one nothing is cleared.
+    QString folder = backup::storedBackupPath(context_.config());
+    if (folder.isEmpty()) folder = QDir(db::serverFolder()).filePath(s("BACKUP"));
+    const backup::BackupResult saved = backup::backupNow(context_, folder);
+    if (!saved.ok) {
+        ui::showMessage(this, s("The database was not cleared: no backup could be made first.\r") + saved.error,
+                        s("Clear Database"), ui::MessageIcon::Critical);
+        return;
+    }
+    const qint64 user = context_.current_user_id;
+    const db::Status cleared = context_.database().transaction([user](db::Database& tx) {
+        for (const char* table : {"GUEST_CHECK_DETAILS", "GUEST_CHECK_MASTER", "GUEST_CHECK_DETAILS_CLOSED",
+                                  "GUEST_CHECK_MASTER_CLOSED", "Z_OUT", "OPERATIONS"})
             if (!tx.exec(s("DELETE FROM ") + s(table)).ok()) return false;
-        return true;
+        // The clearing itself stays on record.
+        return tx.insert(s("OPERATIONS"), {{s("USER_ID"), user},
+                                           {s("check_id"), QString()},
+                                           {s("Action"), s("Clear Database")},
+                                           {s("TIME_DATE"), QDateTime::currentDateTime()}})
+            .ok();
     });
     if (cleared)
         ui::showMessage(this, s("Database Cleared!"), s("Clear Database"), ui::MessageIcon::Information);

@@ -3,6 +3,7 @@
 #include "core/context.h"
 #include "core/db/location.h"
 #include "orders/frmmenu.h"
+#include "manager/frmmanager.h"
 #include "payment/frmquickpay.h"
 #include "payment/frmsettle.h"
 #include "payment/frmsplit.h"
@@ -302,6 +303,15 @@ int runPointOfSale(int argc, char** argv)
     signIn.setScreenOpener([&](int index) {
         if (index == 14) {
             orderScreen.startRecall();
+            return true;
+        }
+        if (index == 6) {
+            // The manager screen, non-modal; it closes itself.
+            auto* manager = new manager::frmManager(context, printing);
+            manager->setAttribute(Qt::WA_DeleteOnClose);
+            manager->setWindowFlag(Qt::Window);
+            QObject::connect(manager, &manager::frmManager::quitRequested, qApp, &QCoreApplication::quit);
+            manager->showScreen();
             return true;
         }
         if (index == 7) {

@@ -6,6 +6,7 @@
 
 #include "common/testdb.h"
 #include "core/context.h"
+#include "backup/service/backup.h"
 #include "manager/frmmanager.h"
 #include "printing/printers.h"
 #include "ui/widgets.h"
@@ -307,7 +308,7 @@ TEST_P(ManagerScreen, MemoryFiguresAndTheTimerOnlyWhileOpen)
     EXPECT_EQ(count(db, s("SELECT COUNT(*) AS N FROM OPERATIONS WHERE Action = 'Configure ODBC Data Sources'")), 1);
 }
 
-TEST_P(ManagerScreen, ClearDatabaseEmptiesThePastSalesOnlyOnYes)
+TEST_P(ManagerScreen, ClearDatabaseEmptiesTheSalesHistoryAfterABackupOnYes)
 {
     TAMZO_TEST_DB(db, true);
     seed(db);
@@ -318,17 +319,46 @@ TEST_P(ManagerScreen, ClearDatabaseEmptiesThePastSalesOnlyOnYes)
     frmManager m(*context, printing);
     m.show();
     press(m, s("btnDiagnostics"));
+    const auto sales = [&] {
+        int n = 0;
+        for (const char* table : {"GUEST_CHECK_MASTER", "GUEST_CHECK_DETAILS", "GUEST_CHECK_MASTER_CLOSED",
+                                  "GUEST_CHECK_DETAILS_CLOSED", "Z_OUT"})
+            n += count(db, s("SELECT COUNT(*) AS N FROM ") + s(table));
+        return n;
+    };
+    const int before = sales();
+    ASSERT_GT(before, 0);
+
+    // No: nothing changes.
     ui::setMessagesAutoAnswer(true, false);
     press(m, s("btnClearDatabase"));
-    EXPECT_EQ(count(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER_CLOSED")), 2);
+    EXPECT_EQ(sales(), before);
+
+    // Yes, but no backup can be made: nothing is cleared.
     ui::setMessagesAutoAnswer(true, true);
+    backup::storeBackupPath(config, s("/proc/tamzo-no-such-folder"));
+    ui::clearRecordedMessages();
     press(m, s("btnClearDatabase"));
-    for (const char* table : {"GUEST_CHECK_MASTER_CLOSED", "GUEST_CHECK_DETAILS_CLOSED", "Z_OUT"})
-        EXPECT_EQ(count(db, s("SELECT COUNT(*) AS N FROM ") + s(table)), 0) << table;
-    EXPECT_EQ(count(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER")), 3);  // live checks stay
-    EXPECT_EQ(count(db, s("SELECT COUNT(*) AS N FROM OPERATIONS WHERE Action = 'Clear Database'")), 2);
-    ASSERT_EQ(ui::recordedMessages().size(), 3u);
-    EXPECT_EQ(ui::recordedMessages()[2].text, s("Database Cleared!"));
+    EXPECT_EQ(sales(), before);
+    ASSERT_EQ(ui::recordedMessages().size(), 2u);
+    EXPECT_TRUE(ui::recordedMessages()[1].text.contains(s("no backup could be made")));
+
+    // Yes with a backup: the sales history goes, menu, staff and settings stay,
+    // and the clearing is on record.
+    QTemporaryDir backups;
+    backup::storeBackupPath(config, backups.path());
+    const int items = count(db, s("SELECT COUNT(*) AS N FROM MENU_ITEMS"));
+    const int users = count(db, s("SELECT COUNT(*) AS N FROM USERS"));
+    ui::clearRecordedMessages();
+    press(m, s("btnClearDatabase"));
+    EXPECT_EQ(sales(), 0);
+    EXPECT_EQ(count(db, s("SELECT COUNT(*) AS N FROM OPERATIONS")), 1);
+    EXPECT_EQ(count(db, s("SELECT COUNT(*) AS N FROM OPERATIONS WHERE Action = 'Clear Database'")), 1);
+    EXPECT_EQ(count(db, s("SELECT COUNT(*) AS N FROM MENU_ITEMS")), items);
+    EXPECT_EQ(count(db, s("SELECT COUNT(*) AS N FROM USERS")), users);
+    EXPECT_FALSE(QDir(backups.path()).entryList({s("*.BAK")}, QDir::Files).isEmpty());
+    ASSERT_EQ(ui::recordedMessages().size(), 2u);
+    EXPECT_EQ(ui::recordedMessages()[1].text, s("Database Cleared!"));
 }
 
 // Pictures for review: TAMZO_SCREENSHOTS=<folder>.
