@@ -199,28 +199,34 @@ DrawerReset reset_drawer(AppContext& context, const QDateTime& at, printing::Pri
             return false;
         }
 
+        // Archived and deleted as one set: the same closed checks of this
+        // terminal that the figures were read from (SQLite's writer holds the
+        // database from the start; PostgreSQL sees one snapshot, and a row
+        // another terminal changes meanwhile makes the whole reset fail, so a
+        // check is archived whole or stays live).
         const QString master = QString::fromLatin1(kMasterColumns);
         const QString detail = QString::fromLatin1(kDetailColumns);
-        for (const qint64 id : r.archived) {
-            if (!step(tx.exec(s("INSERT INTO GUEST_CHECK_MASTER_CLOSED (") + master + s(") SELECT ") + master +
-                                  s(" FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"),
-                              {id}),
-                      s("archiving check %1").arg(id)))
-                return false;
-            if (!step(tx.exec(s("INSERT INTO GUEST_CHECK_DETAILS_CLOSED (") + detail + s(") SELECT ") + detail +
-                                  s(" FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ?"),
-                              {id}),
-                      s("archiving the lines of check %1").arg(id)))
-                return false;
-            if (!step(tx.exec(s("DELETE FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ?"), {id}),
-                      s("deleting the lines of check %1").arg(id)))
-                return false;
-            const db::ExecResult gone = tx.exec(s("DELETE FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ? AND CLOSED = TRUE"), {id});
-            if (!step(gone, s("deleting check %1").arg(id))) return false;
-            if (gone.rowsAffected != 1) {
-                failed = s("check %1 changed during the reset").arg(id);
-                return false;
-            }
+        const QString mine = s("SELECT CHECK_ID FROM GUEST_CHECK_MASTER WHERE CLOSED = TRUE AND TERMINAL_ID = ?");
+        const qint64 expected = static_cast<qint64>(r.archived.size());
+        const db::ExecResult archivedMasters =
+            tx.exec(s("INSERT INTO GUEST_CHECK_MASTER_CLOSED (") + master + s(") SELECT ") + master +
+                        s(" FROM GUEST_CHECK_MASTER WHERE CLOSED = TRUE AND TERMINAL_ID = ?"),
+                    {terminal});
+        if (!step(archivedMasters, s("archiving the checks"))) return false;
+        if (!step(tx.exec(s("INSERT INTO GUEST_CHECK_DETAILS_CLOSED (") + detail + s(") SELECT ") + detail +
+                              s(" FROM GUEST_CHECK_DETAILS WHERE CHECK_ID IN (") + mine + s(")"),
+                          {terminal}),
+                  s("archiving the lines")))
+            return false;
+        if (!step(tx.exec(s("DELETE FROM GUEST_CHECK_DETAILS WHERE CHECK_ID IN (") + mine + s(")"), {terminal}),
+                  s("deleting the lines")))
+            return false;
+        const db::ExecResult gone =
+            tx.exec(s("DELETE FROM GUEST_CHECK_MASTER WHERE CLOSED = TRUE AND TERMINAL_ID = ?"), {terminal});
+        if (!step(gone, s("deleting the checks"))) return false;
+        if (archivedMasters.rowsAffected != expected || gone.rowsAffected != expected) {
+            failed = s("the closed checks changed during the reset");
+            return false;
         }
 
         const db::InsertResult zout = tx.insert(s("Z_OUT"), {{s("Z_SUBTOTAL"), r.printed.subtotal.toText()},
