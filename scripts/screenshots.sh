@@ -5,7 +5,8 @@
 # four tabs, the order screen's panels and the open-price item window, a
 # dine-in order through the seating chart, recall and the reprint screen, the
 # printed guest check and kitchen ticket, the guest check setup window, and the
-# panels of settlement, quick pay, voids and split checks. Usage: scripts/screenshots.sh [OUTPUT_FOLDER]  (default build/screenshots)
+# panels of settlement, quick pay, voids and split checks, the manager screen and
+# the backup and restore windows. Usage: scripts/screenshots.sh [OUTPUT_FOLDER]  (default build/screenshots)
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/scripts/deps.sh"
@@ -152,4 +153,7 @@ QT_QPA_PLATFORM=offscreen "$build/tests/orders_misc/tamzo_orders_misc_tests" --g
 QT_QPA_PLATFORM=offscreen "$build/tests/receipts_ui/tamzo_receipts_ui_tests" --gtest_filter='GuestCheckSetupPicture.*' >/dev/null
 # Every panel of settlement, quick pay, voids and split checks.
 QT_QPA_PLATFORM=offscreen "$build/tests/payment_ui/tamzo_payment_ui_tests" --gtest_filter='*Screenshots/SQLite' >/dev/null
+# The manager screen's panels and the backup and restore windows.
+QT_QPA_PLATFORM=offscreen "$build/tests/manager_ui/tamzo_manager_ui_tests" --gtest_filter='*Screenshots/SQLite' >/dev/null
+QT_QPA_PLATFORM=offscreen "$build/tests/backup_ui/tamzo_backup_ui_tests" --gtest_filter='*Screenshot*' >/dev/null
 echo "Screenshots in $out"
