@@ -120,10 +120,10 @@ struct L {
     bool stored = false;
 };
 
-CheckLines linesOf(std::initializer_list<L> spec)
+CheckLines linesOf(std::initializer_list<L> wanted)
 {
     CheckLines lines;
-    for (const L& l : spec) {
+    for (const L& l : wanted) {
         GuestCheckLine line;
         line.text = s(l.text);
         line.routeClass = s(l.routeClass);
