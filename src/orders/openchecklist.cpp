@@ -176,19 +176,8 @@ void OpenCheckList::buildKeypad()
                                        QRect(8, 4, 202, 28), 13, true, Qt::AlignCenter);
     setTextColour(heading, Qt::white);
 
-    txtMenuEditcheckID = new QLineEdit(pad);
-    txtMenuEditcheckID->setObjectName(QStringLiteral("txtMenuEditcheckID"));
-    txtMenuEditcheckID->setAccessibleName(QStringLiteral("Guest Check ID"));
-    txtMenuEditcheckID->setReadOnly(true);  // typed on the keypad only
-    txtMenuEditcheckID->setFocusPolicy(Qt::NoFocus);
-    txtMenuEditcheckID->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont mono(ui::monoFamily());
-    mono.setStyleHint(QFont::Monospace);
-    mono.setBold(true);
-    txtMenuEditcheckID->setFont(mono);
-    txtMenuEditcheckID->setStyleSheet(
-        QStringLiteral("QLineEdit { background: white; color: #1a1a1a; border: 2px solid #f08a24; border-radius: 4px; padding: 0 8px; }"));
-    ui::place(txtMenuEditcheckID, QRect(8, 34, 202, 50), 22);
+    txtMenuEditcheckID = ui::makeKeypadField(pad, QStringLiteral("txtMenuEditcheckID"), QStringLiteral("Guest Check ID"), QRect(8, 34, 202, 50), 22,
+                                   QColor(0xf0, 0x8a, 0x24), 4);
 
     // 1 2 3 / 4 5 6 / 7 8 9 / Clear 0 back, then Go.
     constexpr int kKeyW = 64, kKeyH = 64, kGap = 5, kLeft = 8, kTop = 92;

@@ -227,18 +227,8 @@ void frmSettle::buildPad()
     ui::Panel* pad = sd::makePanel(picSelectCheck, QStringLiteral("picCheckIdPad"), QRect(556, 8, 236, 584), sd::kDark);
     sd::label(pad, QStringLiteral("lblCheckNumber"), QStringLiteral("Check Number:"), QRect(12, 8, 212, 26), 12, true,
              Qt::AlignLeft | Qt::AlignVCenter, sd::kMuted);
-    txtCheckID_LOGIN = new QLineEdit(pad);
-    txtCheckID_LOGIN->setObjectName(QStringLiteral("txtCheckID_LOGIN"));
-    txtCheckID_LOGIN->setReadOnly(true);
-    txtCheckID_LOGIN->setFocusPolicy(Qt::NoFocus);
-    txtCheckID_LOGIN->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txtCheckID_LOGIN->setAccessibleName(QStringLiteral("Check number"));
-    QFont f(ui::monoFamily());
-    f.setBold(true);
-    txtCheckID_LOGIN->setFont(f);
-    txtCheckID_LOGIN->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: #1a1a1a; border: 2px solid #3a4a5e; "
-                                                   "border-radius: 6px; padding: 0 8px; }"));
-    ui::place(txtCheckID_LOGIN, 12, 36, 212, 56, 24);
+    txtCheckID_LOGIN = ui::makeKeypadField(pad, QStringLiteral("txtCheckID_LOGIN"), QStringLiteral("Check number"),
+                                   QRect(12, 36, 212, 56), 24, QColor(0x3a, 0x4a, 0x5e), 6);
 
     padCheckID = new ui::NumberPad(QStringLiteral("btnNumber"), QStringLiteral("btnBackspace"), QStringLiteral("btnSearch"), pad);
     padCheckID->setObjectName(QStringLiteral("padCheckID"));

@@ -190,19 +190,8 @@ void frmVoidSlip::buildPad()
     ui::Panel* pad = d::panel(picSelectCheck, QStringLiteral("picCheckIdPad"), QRect(570, 142, 218, 448), d::kDark);
     d::label(pad, QStringLiteral("lblCheckIdHeading"), QStringLiteral("Guest Check ID"), QRect(8, 4, 202, 28), 13, true, Qt::white,
              Qt::AlignCenter);
-    txtCheckID_LOGIN = new QLineEdit(pad);
-    txtCheckID_LOGIN->setObjectName(QStringLiteral("txtCheckID_LOGIN"));
-    txtCheckID_LOGIN->setAccessibleName(QStringLiteral("Guest Check ID"));
-    txtCheckID_LOGIN->setReadOnly(true);
-    txtCheckID_LOGIN->setFocusPolicy(Qt::NoFocus);
-    txtCheckID_LOGIN->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont mono(ui::monoFamily());
-    mono.setStyleHint(QFont::Monospace);
-    mono.setBold(true);
-    txtCheckID_LOGIN->setFont(mono);
-    txtCheckID_LOGIN->setStyleSheet(
-        QStringLiteral("QLineEdit { background: white; color: #1a1a1a; border: 2px solid #f08a24; border-radius: 4px; padding: 0 8px; }"));
-    ui::place(txtCheckID_LOGIN, QRect(8, 34, 202, 50), 22);
+    txtCheckID_LOGIN = ui::makeKeypadField(pad, QStringLiteral("txtCheckID_LOGIN"), QStringLiteral("Guest Check ID"), QRect(8, 34, 202, 50), 22,
+                                   QColor(0xf0, 0x8a, 0x24), 4);
 
     constexpr int kKeyW = 64, kKeyH = 64, kGap = 5, kLeft = 8, kTop = 92;
     const auto keyRect = [&](int row, int column) {

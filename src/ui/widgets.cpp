@@ -432,6 +432,27 @@ Panel* makePanel(QWidget* parent, const QString& objectName, const QRect& design
     return p;
 }
 
+QLineEdit* makeKeypadField(QWidget* parent, const QString& objectName, const QString& accessibleName,
+                           const QRect& designRect, double points, const QColor& border, int radius)
+{
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(objectName);
+    field->setAccessibleName(accessibleName);
+    field->setReadOnly(true);
+    field->setFocusPolicy(Qt::NoFocus);
+    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont mono(monoFamily());
+    mono.setStyleHint(QFont::Monospace);
+    mono.setBold(true);
+    field->setFont(mono);
+    field->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: #1a1a1a; border: 2px solid %1; "
+                                        "border-radius: %2px; padding: 0 8px; }")
+                             .arg(border.name())
+                             .arg(radius));
+    place(field, designRect, points);
+    return field;
+}
+
 void setTextColour(QWidget* widget, const QColor& colour)
 {
     QPalette p = widget->palette();

@@ -112,6 +112,11 @@ TouchButton* makeButton(QWidget* parent, const QString& objectName, const QStrin
                         const QString& pressedSkin, const QRect& designRect, double points);
 // A panel named, filled with a colour, placed at a design rectangle.
 Panel* makePanel(QWidget* parent, const QString& objectName, const QRect& designRect, const QColor& fill);
+// A read-only number field filled by a screen's own keys (a check number):
+// right-aligned, fixed-pitch and bold, never taking the keyboard focus, in a
+// white box with a border of `border` rounded by `radius` pixels.
+QLineEdit* makeKeypadField(QWidget* parent, const QString& objectName, const QString& accessibleName,
+                           const QRect& designRect, double points, const QColor& border, int radius);
 // The colour a widget writes its text in.
 void setTextColour(QWidget* widget, const QColor& colour);
 // A label named, aligned, bold or not, placed at a design rectangle.
