@@ -289,18 +289,7 @@ void frmQuickPay::buildAmountEntry()
     lblTenderName = qd::label(picEnterCashAmount, QStringLiteral("lblTenderName"), QString(), QRect(234, 6, 236, 30), 13, true,
                              Qt::AlignRight | Qt::AlignVCenter, ui::palette::highlighted);
 
-    txtAmountTendered = new QLineEdit(picEnterCashAmount);
-    txtAmountTendered->setObjectName(QStringLiteral("txtAmountTendered"));
-    txtAmountTendered->setAccessibleName(QStringLiteral("Amount tendered"));
-    txtAmountTendered->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txtAmountTendered->setContextMenuPolicy(Qt::NoContextMenu);
-    QFont f(ui::monoFamily());
-    f.setStyleHint(QFont::Monospace);
-    f.setBold(true);
-    txtAmountTendered->setFont(f);
-    txtAmountTendered->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: #1a1a1a; border: 3px solid #f08a24; "
-                                                    "border-radius: 6px; padding: 0 12px; }"));
-    ui::place(txtAmountTendered, QRect(12, 38, 460, 62), 28);
+    txtAmountTendered = ui::makeAmountField(picEnterCashAmount, QStringLiteral("txtAmountTendered"), QRect(12, 38, 460, 62), 28);
     txtAmountTendered->installEventFilter(this);
 
     // 7 8 9 / 4 5 6 / 1 2 3 / $0.00 0 Clear; the bills, Exact and the next

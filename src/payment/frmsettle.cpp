@@ -58,25 +58,6 @@ ui::Label* infoRow(QWidget* parent, const QString& name, const QString& caption,
                  ui::palette::text);
 }
 
-// The field an amount is typed into: large, fixed-pitch, right-aligned, the
-// caret at the end.
-QLineEdit* amountField(QWidget* parent, const QString& name, const QRect& rect, double points)
-{
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(name);
-    field->setAccessibleName(QStringLiteral("Amount tendered"));
-    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    field->setContextMenuPolicy(Qt::NoContextMenu);
-    QFont f(ui::monoFamily());
-    f.setStyleHint(QFont::Monospace);
-    f.setBold(true);
-    field->setFont(f);
-    field->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: #1a1a1a; border: 3px solid #f08a24; "
-                                        "border-radius: 6px; padding: 0 12px; }"));
-    ui::place(field, rect, points);
-    return field;
-}
-
 // The caption button of a listed check: its two lines drawn left-aligned,
 // the check number and time bold, the amounts in the fixed-pitch face.
 class CheckCaptionButton : public ui::TouchButton {
@@ -421,7 +402,7 @@ void frmSettle::buildAmountEntry(ui::Panel* host)
                   15, true, Qt::AlignLeft | Qt::AlignVCenter);
     lblTenderName = sd::label(picEnterCashAmount, QStringLiteral("lblTenderName"), QString(), QRect(234, 6, 236, 30), 13, true,
                              Qt::AlignRight | Qt::AlignVCenter, ui::palette::highlighted);
-    txtAmountTendered = sd::amountField(picEnterCashAmount, QStringLiteral("txtAmountTendered"), QRect(12, 38, 460, 62), 28);
+    txtAmountTendered = ui::makeAmountField(picEnterCashAmount, QStringLiteral("txtAmountTendered"), QRect(12, 38, 460, 62), 28);
     txtAmountTendered->setText(QStringLiteral("0.00"));
     txtAmountTendered->installEventFilter(this);
 

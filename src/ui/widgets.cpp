@@ -453,6 +453,23 @@ QLineEdit* makeKeypadField(QWidget* parent, const QString& objectName, const QSt
     return field;
 }
 
+QLineEdit* makeAmountField(QWidget* parent, const QString& objectName, const QRect& designRect, double points)
+{
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(objectName);
+    field->setAccessibleName(QStringLiteral("Amount tendered"));
+    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    field->setContextMenuPolicy(Qt::NoContextMenu);
+    QFont mono(monoFamily());
+    mono.setStyleHint(QFont::Monospace);
+    mono.setBold(true);
+    field->setFont(mono);
+    field->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: #1a1a1a; border: 3px solid #f08a24; "
+                                        "border-radius: 6px; padding: 0 12px; }"));
+    place(field, designRect, points);
+    return field;
+}
+
 void setTextColour(QWidget* widget, const QColor& colour)
 {
     QPalette p = widget->palette();

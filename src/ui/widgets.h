@@ -117,6 +117,9 @@ Panel* makePanel(QWidget* parent, const QString& objectName, const QRect& design
 // white box with a border of `border` rounded by `radius` pixels.
 QLineEdit* makeKeypadField(QWidget* parent, const QString& objectName, const QString& accessibleName,
                            const QRect& designRect, double points, const QColor& border, int radius);
+// The field an amount tendered is typed into: large, fixed-pitch, bold,
+// right-aligned, without a context menu.
+QLineEdit* makeAmountField(QWidget* parent, const QString& objectName, const QRect& designRect, double points);
 // The colour a widget writes its text in.
 void setTextColour(QWidget* widget, const QColor& colour);
 // A label named, aligned, bold or not, placed at a design rectangle.
