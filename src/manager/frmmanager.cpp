@@ -1,4 +1,5 @@
 #include "manager/frmmanager.h"
+#include "manager/service/managerdata.h"
 
 #include "core/db/location.h"
 
@@ -132,9 +133,7 @@ frmManager::frmManager(AppContext& context, printing::Printing& printing, QWidge
     // The Z-out only where the restaurant uses a cash drawer.
     auto* z = part<ui::TouchButton>(s("btnDrawerZ"));
     z->setEnabled(false);
-    const db::Result drawers = context_.database().query(s("SELECT CASH_DRAWER_A, CASH_DRAWER_B FROM PREFERENCES"));
-    if (drawers.ok() && !drawers.empty())
-        z->setEnabled(drawers.first()->yesNo(u"CASH_DRAWER_A") || drawers.first()->yesNo(u"CASH_DRAWER_B"));
+    z->setEnabled(cashDrawersInUse(context_.database()));
 }
 
 // ---- building blocks -------------------------------------------------------------
@@ -518,26 +517,27 @@ void frmManager::buildMenuItems()
 void frmManager::readMenuItems()
 {
     fillingMenu_ = true;
-    const db::Result items = context_.database().query(s("SELECT ID, MENU_CATEGORY, MENU_ITEM, PRICE, DISABLED FROM MENU_ITEMS ORDER BY ID"));
-    menuGrid_->setRowCount(items.ok() ? items.size() : 0);
+    const std::vector<MenuItemRow> items = menuItemRows(context_.database());
+    menuGrid_->setRowCount(static_cast<int>(items.size()));
     int row = 0;
-    if (items.ok())
-        for (const db::Row& r : items.rows) {
-            auto* category = new QTableWidgetItem(r.text(u"MENU_CATEGORY"));
-            category->setData(Qt::UserRole, r.integer(u"ID"));
+    for (const MenuItemRow& r : items) {
+        {
+            auto* category = new QTableWidgetItem(r.category);
+            category->setData(Qt::UserRole, r.id);
             category->setFlags(category->flags() & ~Qt::ItemIsEditable);
-            auto* name = new QTableWidgetItem(r.text(u"MENU_ITEM"));
+            auto* name = new QTableWidgetItem(r.name);
             name->setFlags(name->flags() & ~Qt::ItemIsEditable);
-            auto* price = new QTableWidgetItem(r.money(u"PRICE").toText());
+            auto* price = new QTableWidgetItem(r.price.toText());
             auto* disabled = new QTableWidgetItem();
             disabled->setFlags((disabled->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
-            disabled->setCheckState(r.yesNo(u"DISABLED") ? Qt::Checked : Qt::Unchecked);
+            disabled->setCheckState(r.disabled ? Qt::Checked : Qt::Unchecked);
             menuGrid_->setItem(row, 0, category);
             menuGrid_->setItem(row, 1, name);
             menuGrid_->setItem(row, 2, price);
             menuGrid_->setItem(row, 3, disabled);
             ++row;
         }
+    }
     fillingMenu_ = false;
 }
 
@@ -547,10 +547,9 @@ void frmManager::menuItemEdited(int row, int column)
     const qint64 id = menuGrid_->item(row, 0)->data(Qt::UserRole).toLongLong();
     if (column == 2) {
         const std::optional<Money> price = Money::parse(menuGrid_->item(row, 2)->text());
-        if (price) context_.database().exec(s("UPDATE MENU_ITEMS SET PRICE = ? WHERE ID = ?"), {QVariant::fromValue(*price), id});
+        if (price) setMenuItemPrice(context_.database(), id, *price);
     } else if (column == 3) {
-        context_.database().exec(s("UPDATE MENU_ITEMS SET DISABLED = ? WHERE ID = ?"),
-                                 {menuGrid_->item(row, 3)->checkState() == Qt::Checked, id});
+        setMenuItemDisabled(context_.database(), id, menuGrid_->item(row, 3)->checkState() == Qt::Checked);
     }
 }
 
@@ -723,18 +722,7 @@ void frmManager::clearDatabase()
                         s("Clear Database"), ui::MessageIcon::Critical);
         return;
     }
-    const qint64 user = context_.current_user_id;
-    const db::Status cleared = context_.database().transaction([user](db::Database& tx) {
-        for (const char* table : {"GUEST_CHECK_DETAILS", "GUEST_CHECK_MASTER", "GUEST_CHECK_DETAILS_CLOSED",
-                                  "GUEST_CHECK_MASTER_CLOSED", "Z_OUT", "OPERATIONS"})
-            if (!tx.exec(s("DELETE FROM ") + s(table)).ok()) return false;
-        // The clearing itself stays on record.
-        return tx.insert(s("OPERATIONS"), {{s("USER_ID"), user},
-                                           {s("check_id"), QString()},
-                                           {s("Action"), s("Clear Database")},
-                                           {s("TIME_DATE"), QDateTime::currentDateTime()}})
-            .ok();
-    });
+    const db::Status cleared = clearSalesHistory(context_.database(), context_.current_user_id);
     if (cleared)
         ui::showMessage(this, s("Database Cleared!"), s("Clear Database"), ui::MessageIcon::Information);
     else

@@ -141,11 +141,7 @@ frmMenu::frmMenu(AppContext& context, QWidget* parent) : ui::Screen(parent), con
     if (prefs_) current_category_ = prefs_->forceCategory;
     // The guest check prints when an order is finished unless the print
     // button is released; PRINT_CHECK_BUTTON says how it starts.
-    {
-        const db::Result r = context_.database().query(QStringLiteral("SELECT PRINT_CHECK_BUTTON FROM PREFERENCES ORDER BY ID ASC"));
-        const bool printButton = r.ok() && !r.empty() && r.first()->yesNo(u"PRINT_CHECK_BUTTON", false);
-        btnDontPrint->setChecked(!printButton);
-    }
+    btnDontPrint->setChecked(!readPrintCheckButton(context_.database()));
     pBoxMenuItems->hide();
     showCheck();
 }

@@ -72,6 +72,12 @@ QString takeOutLineText()
 
 // ---- settings -------------------------------------------------------------------
 
+bool readPrintCheckButton(db::Database& db)
+{
+    const db::Result r = db.query(QStringLiteral("SELECT PRINT_CHECK_BUTTON FROM PREFERENCES ORDER BY ID ASC"));
+    return r.ok() && !r.empty() && r.first()->yesNo(u"PRINT_CHECK_BUTTON", false);
+}
+
 std::optional<MenuPreferences> readMenuPreferences(db::Database& db)
 {
     const db::Result r = db.query(QStringLiteral(

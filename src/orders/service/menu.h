@@ -48,6 +48,9 @@ struct MenuPreferences {
 };
 // nullopt without a PREFERENCES row.
 std::optional<MenuPreferences> readMenuPreferences(db::Database& db);
+// PRINT_CHECK_BUTTON: the guest check prints when an order is finished;
+// false without a settings row.
+bool readPrintCheckButton(db::Database& db);
 
 // ---- categories and item buttons ------------------------------------------------
 

@@ -1,0 +1,50 @@
+#include "manager/service/managerdata.h"
+
+#include <QtCore/QDateTime>
+
+namespace tamzo::manager {
+
+bool cashDrawersInUse(db::Database& db)
+{
+    const db::Result r = db.query(QStringLiteral("SELECT CASH_DRAWER_A, CASH_DRAWER_B FROM PREFERENCES"));
+    return r.ok() && !r.empty() && (r.first()->yesNo(u"CASH_DRAWER_A") || r.first()->yesNo(u"CASH_DRAWER_B"));
+}
+
+std::vector<MenuItemRow> menuItemRows(db::Database& db)
+{
+    std::vector<MenuItemRow> out;
+    const db::Result r =
+        db.query(QStringLiteral("SELECT ID, MENU_CATEGORY, MENU_ITEM, PRICE, DISABLED FROM MENU_ITEMS ORDER BY ID"));
+    if (!r.ok()) return out;
+    for (const db::Row& row : r.rows)
+        out.push_back({row.integer(u"ID"), row.text(u"MENU_CATEGORY"), row.text(u"MENU_ITEM"), row.money(u"PRICE"),
+                       row.yesNo(u"DISABLED")});
+    return out;
+}
+
+bool setMenuItemPrice(db::Database& db, qint64 id, Money price)
+{
+    return db.exec(QStringLiteral("UPDATE MENU_ITEMS SET PRICE = ? WHERE ID = ?"), {QVariant::fromValue(price), id}).ok();
+}
+
+bool setMenuItemDisabled(db::Database& db, qint64 id, bool disabled)
+{
+    return db.exec(QStringLiteral("UPDATE MENU_ITEMS SET DISABLED = ? WHERE ID = ?"), {disabled, id}).ok();
+}
+
+db::Status clearSalesHistory(db::Database& db, qint64 userId)
+{
+    return db.transaction([userId](db::Database& tx) {
+        for (const char* table : {"GUEST_CHECK_DETAILS", "GUEST_CHECK_MASTER", "GUEST_CHECK_DETAILS_CLOSED",
+                                  "GUEST_CHECK_MASTER_CLOSED", "Z_OUT", "OPERATIONS"})
+            if (!tx.exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table)).ok()) return false;
+        // The clearing itself stays on record.
+        return tx.insert(QStringLiteral("OPERATIONS"), {{QStringLiteral("USER_ID"), userId},
+                                                        {QStringLiteral("check_id"), QString()},
+                                                        {QStringLiteral("Action"), QStringLiteral("Clear Database")},
+                                                        {QStringLiteral("TIME_DATE"), QDateTime::currentDateTime()}})
+            .ok();
+    });
+}
+
+}  // namespace tamzo::manager

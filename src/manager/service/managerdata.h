@@ -1,0 +1,35 @@
+#pragma once
+// What the manager screen reads and writes besides the drawer: whether the
+// restaurant uses cash drawers, the menu items' prices and switches, and
+// clearing the sales history.
+
+#include "core/db/database.h"
+#include "core/money.h"
+
+#include <QtCore/QString>
+
+#include <vector>
+
+namespace tamzo::manager {
+
+// CASH_DRAWER_A or CASH_DRAWER_B of PREFERENCES; false without a row.
+bool cashDrawersInUse(db::Database& db);
+
+struct MenuItemRow {
+    qint64 id = 0;
+    QString category;
+    QString name;
+    Money price;
+    bool disabled = false;
+};
+// Every menu item in ID order.
+std::vector<MenuItemRow> menuItemRows(db::Database& db);
+bool setMenuItemPrice(db::Database& db, qint64 id, Money price);
+bool setMenuItemDisabled(db::Database& db, qint64 id, bool disabled);
+
+// Empties the sales history in one transaction — live and archived checks
+// with their lines, the drawer resets, the operations log — and records the
+// clearing itself ("Clear Database" by userId). Menu, staff and settings stay.
+db::Status clearSalesHistory(db::Database& db, qint64 userId);
+
+}  // namespace tamzo::manager
