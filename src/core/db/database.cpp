@@ -1,27 +1,23 @@
+// The front of the database layer: the public db::Database, Row and Result,
+// the conversion of values for both engines and the transactions' bookkeeping.
+// The engines themselves are in sqlite_engine.cpp and postgres_engine.cpp.
+
 #include "core/db/database.h"
 
-#include <QtCore/QAtomicInteger>
+#include "core/db/engine.h"
+
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringEncoder>
-#include <QtSql/QSqlDatabase>
-#include <QtSql/QSqlDriver>
-#include <QtSql/QSqlError>
 
-#include <libpq-fe.h>
-#include <sqlite3.h>
-
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <list>
 
 namespace tamzo::db {
 
 namespace {
-
-QAtomicInteger<quint64> connectionCounter;
 
 // Date-times travel as "yyyy-MM-dd HH:mm:ss" text in both engines: SQLite keeps
 // them so (they sort and compare as text), PostgreSQL reads the literal into its
@@ -229,28 +225,23 @@ QDateTime Row::dateTime(QStringView column) const
     return dt;
 }
 
-// ---------------------------------------------------------------------------
-// Statements on the engines' own interfaces
+// Statements
 //
-// Qt opens and closes the connection; statements run through the engine's
-// client library on that same connection (the driver's native handle). The
-// Qt drivers link the same system libraries, so the handle is the library's
-// own. Values are bound as the engine's types: SQLite gets integers, doubles,
-// text and blobs; PostgreSQL gets prepared statements with text parameters
-// (blobs in binary form) and answers in text, read back into the same types
-// as SQLite's (integers as qlonglong, floating point as double, the rest as
-// text). Truth values come back as bool from PostgreSQL and as 0/1 from
-// SQLite, which has no truth type.
+// The engines' own client libraries run them (engine.h: sqlite_engine.cpp on
+// libsqlite3, postgres_engine.cpp on libpq). Here the caller's values become
+// bound values the same way for both engines, and the engine's rows become
+// Rows.
 
-namespace database_native {
+namespace engine {
 
-// A statement's outcome before it is reported.
-struct Outcome {
-    bool ok = false;
-    QString error;
-    bool connectionLost = false;
-    bool stalePlan = false;  // worth preparing again and running once more
-};
+QString placeholderMismatch(int placeholders, size_t values)
+{
+    return QStringLiteral("the number of values (%1) does not match the statement's placeholders (%2)").arg(values).arg(placeholders);
+}
+
+}  // namespace engine
+
+namespace {
 
 bool isIntegerType(int type)
 {
@@ -328,137 +319,7 @@ qint64 integerValue(const QVariant& v, int type)
     }
 }
 
-QString sqliteError(sqlite3* db)
-{
-    return QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(db)));
-}
-
-// "?" placeholders as PostgreSQL's $1, $2, …, leaving quoted text, quoted names
-// and comments alone.
-QByteArray numberedPlaceholders(const QString& sql, int* count)
-{
-    QString out;
-    out.reserve(sql.size() + 16);
-    const QStringView s(sql);
-    const qsizetype size = s.size();
-    int n = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = s[i];
-        qsizetype end = -1;  // the last character of a quoted part or comment
-        if (c == u'\'' || c == u'"') {
-            // E'…' takes backslash escapes; a doubled quote stands for itself.
-            const bool escapes = c == u'\'' && i > 0 && (s[i - 1] == u'E' || s[i - 1] == u'e') &&
-                                 (i < 2 || !(s[i - 2].isLetterOrNumber() || s[i - 2] == u'_'));
-            qsizetype j = i + 1;
-            while (j < size) {
-                if (escapes && s[j] == u'\\') {
-                    j += 2;
-                } else if (s[j] == c) {
-                    if (j + 1 < size && s[j + 1] == c)
-                        j += 2;
-                    else
-                        break;
-                } else {
-                    ++j;
-                }
-            }
-            end = j;
-        } else if (c == u'-' && i + 1 < size && s[i + 1] == u'-') {
-            end = s.indexOf(u'\n', i);
-        } else if (c == u'/' && i + 1 < size && s[i + 1] == u'*') {
-            end = s.indexOf(u"*/", i + 2);
-            if (end >= 0) ++end;
-        } else if (c == u'?') {
-            out += u'$';
-            out += QString::number(++n);
-            continue;
-        } else {
-            out += c;
-            continue;
-        }
-        if (end < 0 || end >= size) end = size - 1;  // runs to the end
-        out += s.mid(i, end - i + 1);
-        i = end;
-    }
-    *count = n;
-    return out.toUtf8();
-}
-
-// How a PostgreSQL result column is read (by its type's OID).
-enum class PgColumn { Integer, Float, Bool, Bytes, Ascii, Text };
-
-PgColumn pgColumn(Oid type)
-{
-    switch (type) {
-    case 20:  // int8
-    case 21:  // int2
-    case 23:  // int4
-    case 26:  // oid
-        return PgColumn::Integer;
-    case 700:  // float4
-    case 701:  // float8
-        return PgColumn::Float;
-    case 16:
-        return PgColumn::Bool;
-    case 17:
-        return PgColumn::Bytes;
-    case 1700:  // numeric: text, read exactly by Row::money
-    case 1082:  // date
-    case 1083:  // time
-    case 1114:  // timestamp: "yyyy-MM-dd HH:mm:ss" with DateStyle ISO, which Qt sets
-        return PgColumn::Ascii;
-    default:
-        return PgColumn::Text;
-    }
-}
-
-QVariant pgValue(PgColumn kind, const char* text, int length)
-{
-    switch (kind) {
-    case PgColumn::Integer: {
-        qlonglong n = 0;
-        const auto r = std::from_chars(text, text + length, n);
-        if (r.ec == std::errc() && r.ptr == text + length) return n;
-        break;
-    }
-    case PgColumn::Float: {
-        double d = 0;
-        const auto r = std::from_chars(text, text + length, d);
-        if (r.ec == std::errc() && r.ptr == text + length) return d;
-        break;
-    }
-    case PgColumn::Bool:
-        return length > 0 && text[0] == 't';
-    case PgColumn::Bytes: {
-        size_t n = 0;
-        unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &n);
-        if (!raw) break;
-        QByteArray bytes(reinterpret_cast<const char*>(raw), static_cast<qsizetype>(n));
-        PQfreemem(raw);
-        return bytes;
-    }
-    case PgColumn::Ascii:
-        return QString::fromLatin1(text, length);
-    case PgColumn::Text:
-        break;
-    }
-    return QString::fromUtf8(text, length);
-}
-
-QString pgError(PGconn* conn, const PGresult* r)
-{
-    QString text = QString::fromUtf8(r ? PQresultErrorMessage(r) : "").trimmed();
-    if (text.isEmpty()) text = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-    if (text.isEmpty()) text = QStringLiteral("the statement failed");
-    return text;
-}
-
-QString placeholderMismatch(int placeholders, size_t values)
-{
-    return QStringLiteral("the number of values (%1) does not match the statement's placeholders (%2)").arg(values).arg(placeholders);
-}
-
-}  // namespace database_native
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Database
@@ -478,41 +339,15 @@ private:
 };
 
 struct Database::Impl {
-    using Outcome = database_native::Outcome;
+    std::unique_ptr<engine::Connection> connection;  // null while closed
 
-    QString connectionName;
-    QSqlDatabase db;
-    sqlite3* lite = nullptr;  // the connection Qt opened, one of the two
-    PGconn* pg = nullptr;
-
-    // Prepared statements by SQL text, most recently used first.
-    struct Statement {
-        QString sql;
-        sqlite3_stmt* lite = nullptr;
-        QByteArray pgName;
-        int placeholders = 0;
-    };
-    std::list<Statement> prepared;
-    static constexpr size_t kPreparedLimit = 64;
-    quint64 pgNames = 0;
-
-    // One statement's values in the engine's terms. Text (UTF-8, ended by a
+    // One statement's values in the engines' terms. Text (UTF-8, ended by a
     // NUL) lies in the arena, which lives until the next statement.
-    struct Slot {
-        enum Kind { Null, Integer, Float, Text, Bytes } kind = Null;
-        qint64 integer = 0;
-        double number = 0;
-        qsizetype offset = 0;  // Text: where in the arena
-        qsizetype length = 0;  // Text, Bytes
-        const char* bytes = nullptr;  // Bytes: the caller's, alive during the statement
-    };
-    std::vector<Slot> bindings;
+    std::vector<engine::Bound> bindings;
     QByteArray arena;
     qsizetype arenaUsed = 0;
     QStringEncoder utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
-    std::vector<const char*> pgValues;
-    std::vector<int> pgLengths;
-    std::vector<int> pgFormats;
+    engine::Table table;  // the rows of the last statement, before they become Rows
 
     // insert()'s statements by table, key column and column names, most
     // recently used first.
@@ -525,58 +360,6 @@ struct Database::Impl {
     std::list<InsertText> insertTexts;
     static constexpr size_t kInsertTextLimit = 256;
 
-    // ---- prepared statements
-
-    Statement* find(const QString& sql)
-    {
-        for (auto it = prepared.begin(); it != prepared.end(); ++it) {
-            if (it->sql == sql) {
-                if (it != prepared.begin()) prepared.splice(prepared.begin(), prepared, it);
-                return &prepared.front();
-            }
-        }
-        return nullptr;
-    }
-
-    Statement* keep(Statement s)
-    {
-        prepared.push_front(std::move(s));
-        if (prepared.size() > kPreparedLimit) {
-            release(prepared.back());
-            prepared.pop_back();
-        }
-        return &prepared.front();
-    }
-
-    void release(Statement& s)
-    {
-        if (s.lite) sqlite3_finalize(s.lite);
-        s.lite = nullptr;
-        if (!s.pgName.isEmpty() && pg && PQstatus(pg) == CONNECTION_OK)
-            PQclear(PQexec(pg, QByteArray("DEALLOCATE " + s.pgName).constData()));
-        s.pgName.clear();
-    }
-
-    void forget(const QString& sql)
-    {
-        for (auto it = prepared.begin(); it != prepared.end(); ++it) {
-            if (it->sql == sql) {
-                release(*it);
-                prepared.erase(it);
-                return;
-            }
-        }
-    }
-
-    // Before the connection closes (SQLite does not close with statements
-    // left); the server forgets its prepared statements with the connection.
-    void forgetAll()
-    {
-        for (Statement& s : prepared)
-            if (s.lite) sqlite3_finalize(s.lite);
-        prepared.clear();
-    }
-
     // ---- values
 
     char* arenaSpace(qsizetype bytes)
@@ -585,48 +368,43 @@ struct Database::Impl {
         return arena.data() + arenaUsed;
     }
 
-    void addText(Slot& slot, QStringView text)
+    // Text's place in the arena is kept in integer until every value is in
+    // (the arena may move while it grows).
+    void addText(engine::Bound& slot, QStringView text)
     {
         char* out = arenaSpace(utf8.requiredSpace(text.size()) + 1);
         char* end = utf8.appendToBuffer(out, text);
         *end = '\0';
-        slot.kind = Slot::Text;
-        slot.offset = arenaUsed;
+        slot.kind = engine::Bound::Text;
+        slot.integer = arenaUsed;
         slot.length = end - out;
         arenaUsed += slot.length + 1;
     }
 
-    // Numbers as PostgreSQL's text parameters.
-    template <class Number>
-    void addNumberText(Slot& slot, Number n)
+    // As toEngine() writes it, without the detour through QString.
+    bool addDateTime(engine::Bound& slot, const QDateTime& dt)
     {
-        constexpr qsizetype room = 32;
-        char* out = arenaSpace(room);
-        char* end = std::to_chars(out, out + room - 1, n).ptr;
-        *end = '\0';
-        slot.kind = Slot::Text;
-        slot.offset = arenaUsed;
-        slot.length = end - out;
+        if (!dt.isValid()) return false;
+        char* out = arenaSpace(kDateTimeLength + 1);
+        if (!writeDateTime(out, dt.date(), dt.time())) return false;
+        out[kDateTimeLength] = '\0';
+        slot.kind = engine::Bound::Text;
+        slot.integer = arenaUsed;
+        slot.length = kDateTimeLength;
         arenaUsed += slot.length + 1;
+        return true;
     }
 
-    void addInteger(Slot& slot, qint64 n)
-    {
-        if (pg)
-            addNumberText(slot, n);
-        else
-            slot = {Slot::Integer, n};
-    }
-
-    // Fills bindings with the values as the engine takes them: the common types
+    // Fills bindings with the values as the engines take them: the common types
     // directly, the others through toEngine().
     void collect(const Database& owner, const Values& values)
     {
-        bindings.assign(values.size(), Slot{});
+        using engine::Bound;
+        bindings.assign(values.size(), Bound{});
         arenaUsed = 0;
         if (arena.size() > (1 << 20)) arena = QByteArray();  // grown by a very long text before
         for (size_t i = 0; i < values.size(); ++i) {
-            Slot& slot = bindings[i];
+            Bound& slot = bindings[i];
             const QVariant& given = values[i];
             QVariant converted;
             const QVariant* v = &given;
@@ -635,33 +413,30 @@ struct Database::Impl {
                 const int type = v->metaType().id();
                 const void* data = v->constData();
                 if (type == QMetaType::QString) {
-                    // Qt's drivers bind a null string as NULL.
+                    // A null string binds as NULL.
                     const auto* s = static_cast<const QString*>(data);
                     if (!s->isNull()) addText(slot, *s);
-                } else if (database_native::isIntegerType(type)) {
-                    addInteger(slot, database_native::integerValue(*v, type));
+                } else if (isIntegerType(type)) {
+                    slot.kind = Bound::Integer;
+                    slot.integer = integerValue(*v, type);
                 } else if (type == QMetaType::Bool) {
-                    const bool yes = *static_cast<const bool*>(data);
-                    if (pg)
-                        addText(slot, yes ? u"true" : u"false");
-                    else
-                        slot = {Slot::Integer, yes ? 1 : 0};
+                    slot.kind = Bound::Bool;
+                    slot.integer = *static_cast<const bool*>(data) ? 1 : 0;
                 } else if (type == QMetaType::Double || type == QMetaType::Float) {
-                    const double d = type == QMetaType::Double ? *static_cast<const double*>(data) : *static_cast<const float*>(data);
-                    if (pg)
-                        addNumberText(slot, d);
-                    else
-                        slot = {Slot::Float, 0, d};
+                    slot.kind = Bound::Float;
+                    slot.number = type == QMetaType::Double ? *static_cast<const double*>(data) : *static_cast<const float*>(data);
                 } else if (v->metaType() == QMetaType::fromType<Money>()) {
-                    addInteger(slot, static_cast<const Money*>(data)->raw());
+                    // Exact: ten-thousandths as a whole number.
+                    slot.kind = Bound::Integer;
+                    slot.integer = static_cast<const Money*>(data)->raw();
                 } else if (type == QMetaType::QDateTime && addDateTime(slot, *static_cast<const QDateTime*>(data))) {
                     // written as text; other years and invalid ones go through toEngine()
                 } else if (type == QMetaType::QByteArray) {
                     // Only the caller's own byte arrays come here, so they outlive the statement.
                     const auto* b = static_cast<const QByteArray*>(data);
                     if (!b->isNull()) {
-                        slot.kind = Slot::Bytes;
-                        slot.bytes = b->constData();
+                        slot.kind = Bound::Bytes;
+                        slot.data = b->constData();
                         slot.length = b->size();
                     }
                 } else if (pass == 0) {
@@ -674,245 +449,28 @@ struct Database::Impl {
                 break;
             }
         }
+        for (Bound& slot : bindings)
+            if (slot.kind == Bound::Text) slot.data = arena.constData() + slot.integer;
     }
 
-    // As toEngine() writes it, without the detour through QString.
-    bool addDateTime(Slot& slot, const QDateTime& dt)
+    // ---- rows
+
+    // The engine's rows as Rows, sharing one index of column names.
+    void takeRows(Result* out)
     {
-        if (!dt.isValid()) return false;
-        char* out = arenaSpace(database_native::kDateTimeLength + 1);
-        if (!database_native::writeDateTime(out, dt.date(), dt.time())) return false;
-        out[database_native::kDateTimeLength] = '\0';
-        slot.kind = Slot::Text;
-        slot.offset = arenaUsed;
-        slot.length = database_native::kDateTimeLength;
-        arenaUsed += slot.length + 1;
-        return true;
-    }
-
-    const char* slotText(const Slot& s) const { return arena.constData() + s.offset; }
-
-    // ---- SQLite
-
-    Outcome runSqlite(const Database& owner, const QString& sql, const Values& values, Result* rows, qint64* affected)
-    {
-        Outcome o;
-        Statement* st = find(sql);
-        if (!st) {
-            sqlite3_stmt* stmt = nullptr;
-            const void* tail = nullptr;
-            const auto* text = reinterpret_cast<const char16_t*>(sql.utf16());
-            if (sqlite3_prepare16_v3(lite, text, static_cast<int>(sql.size() * 2), SQLITE_PREPARE_PERSISTENT, &stmt, &tail) !=
-                SQLITE_OK) {
-                o.error = database_native::sqliteError(lite);
-                sqlite3_finalize(stmt);
-                return o;
-            }
-            for (auto* p = static_cast<const char16_t*>(tail); p && p < text + sql.size(); ++p) {
-                if (*p != u';' && !QChar(*p).isSpace()) {
-                    sqlite3_finalize(stmt);
-                    o.error = QStringLiteral("only one statement can run at a time");
-                    return o;
-                }
-            }
-            if (!stmt) {  // blanks or a comment: nothing to run
-                o.ok = true;
-                return o;
-            }
-            st = keep({sql, stmt, {}, sqlite3_bind_parameter_count(stmt)});
-        }
-        sqlite3_stmt* stmt = st->lite;
-        if (static_cast<size_t>(st->placeholders) != values.size()) {
-            o.error = database_native::placeholderMismatch(st->placeholders, values.size());
-            return o;
-        }
-
-        // Every placeholder is bound anew before each run, so the values of the
-        // last run are never read again.
-        collect(owner, values);
-        for (size_t i = 0; i < bindings.size(); ++i) {
-            const Slot& s = bindings[i];
-            const int at = static_cast<int>(i) + 1;
-            int rc = SQLITE_OK;
-            switch (s.kind) {
-            case Slot::Null:
-                rc = sqlite3_bind_null(stmt, at);
-                break;
-            case Slot::Integer:
-                rc = sqlite3_bind_int64(stmt, at, s.integer);
-                break;
-            case Slot::Float:
-                rc = sqlite3_bind_double(stmt, at, s.number);
-                break;
-            case Slot::Text:
-                rc = sqlite3_bind_text64(stmt, at, slotText(s), static_cast<sqlite3_uint64>(s.length), SQLITE_STATIC, SQLITE_UTF8);
-                break;
-            case Slot::Bytes:
-                rc = sqlite3_bind_blob64(stmt, at, s.bytes, static_cast<sqlite3_uint64>(s.length), SQLITE_STATIC);
-                break;
-            }
-            if (rc != SQLITE_OK) {
-                o.error = database_native::sqliteError(lite);
-                sqlite3_clear_bindings(stmt);
-                return o;
-            }
-        }
-
-        int rc = sqlite3_step(stmt);
-        if (rows && (rc == SQLITE_ROW || rc == SQLITE_DONE)) {
-            // Read after the first step: a changed schema prepares the statement anew.
-            const int n = sqlite3_column_count(stmt);
-            auto index = std::make_shared<QHash<QString, int>>();
-            index->reserve(n);
-            for (int c = 0; c < n; ++c) {
-                const QString name = QString::fromUtf16(static_cast<const char16_t*>(sqlite3_column_name16(stmt, c)));
-                rows->columns << name;
-                index->insert(name.toLower(), c);
-            }
-            while (rc == SQLITE_ROW) {
-                Row row;
-                row.index_ = index;
-                row.values_.reserve(static_cast<size_t>(n));
-                for (int c = 0; c < n; ++c) {
-                    switch (sqlite3_column_type(stmt, c)) {
-                    case SQLITE_INTEGER:
-                        row.values_.emplace_back(static_cast<qlonglong>(sqlite3_column_int64(stmt, c)));
-                        break;
-                    case SQLITE_FLOAT:
-                        row.values_.emplace_back(sqlite3_column_double(stmt, c));
-                        break;
-                    case SQLITE_TEXT: {
-                        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-                        row.values_.emplace_back(QString::fromUtf8(text, sqlite3_column_bytes(stmt, c)));
-                        break;
-                    }
-                    case SQLITE_BLOB: {
-                        const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, c));
-                        const int size = sqlite3_column_bytes(stmt, c);
-                        row.values_.emplace_back(data ? QByteArray(data, size) : QByteArray(""));
-                        break;
-                    }
-                    default:
-                        row.values_.emplace_back();
-                        break;
-                    }
-                }
-                rows->rows.push_back(std::move(row));
-                rc = sqlite3_step(stmt);
-            }
-        }
-        while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
-        if (rc == SQLITE_DONE) {
-            o.ok = true;
-            if (affected) *affected = sqlite3_changes64(lite);
-        } else {
-            o.error = database_native::sqliteError(lite);
-        }
-        sqlite3_reset(stmt);  // ready for the next use, and the read lock released at once
-        return o;
-    }
-
-    // ---- PostgreSQL
-
-    Outcome runPostgres(const Database& owner, const QString& sql, const Values& values, Result* rows, qint64* affected)
-    {
-        Outcome o;
-        PGresult* r = nullptr;
-        bool preparedStatement = false;
-        if (values.empty()) {
-            // As text, like Qt: transaction control, DDL, one-off statements.
-            r = PQexec(pg, sql.toUtf8().constData());
-        } else {
-            Statement* st = find(sql);
-            if (!st) {
-                int placeholders = 0;
-                const QByteArray text = database_native::numberedPlaceholders(sql, &placeholders);
-                if (static_cast<size_t>(placeholders) != values.size()) {
-                    o.error = database_native::placeholderMismatch(placeholders, values.size());
-                    return o;
-                }
-                const QByteArray name = "tamzo_" + QByteArray::number(++pgNames);
-                // The server infers the parameters' types from where they stand.
-                PGresult* p = PQprepare(pg, name.constData(), text.constData(), placeholders, nullptr);
-                if (PQresultStatus(p) != PGRES_COMMAND_OK) {
-                    o.error = database_native::pgError(pg, p);
-                    o.connectionLost = PQstatus(pg) == CONNECTION_BAD;
-                    PQclear(p);
-                    return o;
-                }
-                PQclear(p);
-                st = keep({sql, nullptr, name, placeholders});
-            }
-            collect(owner, values);
-            const size_t n = bindings.size();
-            pgValues.assign(n, nullptr);
-            pgLengths.assign(n, 0);
-            pgFormats.assign(n, 0);
-            for (size_t i = 0; i < n; ++i) {
-                const Slot& s = bindings[i];
-                if (s.kind == Slot::Text) {
-                    pgValues[i] = slotText(s);
-                } else if (s.kind == Slot::Bytes) {
-                    pgValues[i] = s.bytes;
-                    pgLengths[i] = static_cast<int>(s.length);
-                    pgFormats[i] = 1;  // the bytes as they are
-                }
-            }
-            r = PQexecPrepared(pg, st->pgName.constData(), static_cast<int>(n), pgValues.data(), pgLengths.data(), pgFormats.data(), 0);
-            preparedStatement = true;
-        }
-
-        const ExecStatusType status = PQresultStatus(r);
-        if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK || status == PGRES_EMPTY_QUERY) {
-            if (rows) readPostgres(r, rows);
-            if (affected) {
-                const char* count = PQcmdTuples(r);
-                qint64 number = 0;
-                std::from_chars(count, count + std::strlen(count), number);
-                *affected = number;
-            }
-            o.ok = true;
-        } else {
-            o.error = database_native::pgError(pg, r);
-            o.connectionLost = PQstatus(pg) == CONNECTION_BAD;
-            // A prepared statement whose table changed its columns ("cached
-            // plan must not change result type"): outside a transaction it is
-            // prepared anew and run once more.
-            const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-            o.stalePlan = preparedStatement && state && std::strcmp(state, "0A000") == 0 &&
-                          PQtransactionStatus(pg) == PQTRANS_IDLE;
-        }
-        PQclear(r);
-        return o;
-    }
-
-    static void readPostgres(const PGresult* r, Result* rows)
-    {
-        const int n = PQnfields(r);
+        const qsizetype n = table.columns.size();
         auto index = std::make_shared<QHash<QString, int>>();
         index->reserve(n);
-        std::vector<database_native::PgColumn> kinds;
-        kinds.reserve(static_cast<size_t>(n));
-        for (int c = 0; c < n; ++c) {
-            const QString name = QString::fromUtf8(PQfname(r, c));
-            rows->columns << name;
-            index->insert(name.toLower(), c);
-            kinds.push_back(database_native::pgColumn(PQftype(r, c)));
+        for (qsizetype c = 0; c < n; ++c) index->insert(table.columns[c].toLower(), static_cast<int>(c));
+        out->columns = std::move(table.columns);
+        std::shared_ptr<const QHash<QString, int>> shared = std::move(index);
+        out->rows.clear();
+        out->rows.resize(table.rows.size());
+        for (size_t i = 0; i < table.rows.size(); ++i) {
+            out->rows[i].index_ = shared;
+            out->rows[i].values_ = std::move(table.rows[i]);
         }
-        const int count = PQntuples(r);
-        rows->rows.reserve(static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i) {
-            Row row;
-            row.index_ = index;
-            row.values_.reserve(static_cast<size_t>(n));
-            for (int c = 0; c < n; ++c) {
-                if (PQgetisnull(r, i, c))
-                    row.values_.emplace_back();
-                else
-                    row.values_.push_back(database_native::pgValue(kinds[static_cast<size_t>(c)], PQgetvalue(r, i, c), PQgetlength(r, i, c)));
-            }
-            rows->rows.push_back(std::move(row));
-        }
+        table.clear();
     }
 
     // ---- insert()'s statements
@@ -938,10 +496,7 @@ struct Database::Impl {
     }
 };
 
-Database::Database(ConnectionInfo info) : info_(std::move(info)), d_(std::make_unique<Impl>())
-{
-    d_->connectionName = QStringLiteral("tamzo-db-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
-}
+Database::Database(ConnectionInfo info) : info_(std::move(info)), d_(std::make_unique<Impl>()) {}
 
 Database::~Database()
 {
@@ -950,19 +505,12 @@ Database::~Database()
 
 bool Database::isOpen() const
 {
-    return (d_->lite || d_->pg) && d_->db.isValid() && d_->db.isOpen();
+    return d_->connection != nullptr;
 }
 
 void Database::close()
 {
-    d_->forgetAll();
-    d_->lite = nullptr;
-    d_->pg = nullptr;
-    if (d_->db.isValid()) {
-        d_->db.close();
-        d_->db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(d_->connectionName);
-    }
+    d_->connection.reset();
     txDepth_ = 0;
     txFailed_ = false;
 }
@@ -980,58 +528,12 @@ Status Database::open(bool createIfMissing)
             fail({}, QStringLiteral("the database file %1 does not exist").arg(info_.path));
             return Status::failure(lastError_);
         }
-        d_->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d_->connectionName);
-        d_->db.setDatabaseName(info_.path);
-        d_->db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-    } else {
-        d_->db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), d_->connectionName);
-        d_->db.setHostName(info_.host);
-        d_->db.setPort(info_.port);
-        d_->db.setDatabaseName(info_.database);
-        d_->db.setUserName(info_.user);
-        d_->db.setPassword(info_.password);
-        QStringList options;
-        if (!info_.options.contains(QStringLiteral("connect_timeout"))) options << QStringLiteral("connect_timeout=5");
-        if (!info_.options.isEmpty()) options << info_.options;
-        d_->db.setConnectOptions(options.join(u';'));
     }
-    if (!d_->db.isValid()) {
-        const QString driver = info_.engine == Engine::SQLite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
-        fail({}, QStringLiteral("the Qt database driver %1 is not installed").arg(driver));
-        close();
+    QString error;
+    d_->connection = info_.engine == Engine::SQLite ? engine::openSqlite(info_, &error) : engine::openPostgres(info_, &error);
+    if (!d_->connection) {
+        fail({}, error);
         return Status::failure(lastError_);
-    }
-    if (!d_->db.open()) {
-        // The driver's text never carries the password.
-        fail({}, QStringLiteral("cannot open %1: %2").arg(info_.describe(), d_->db.lastError().text()));
-        close();
-        return Status::failure(lastError_);
-    }
-    const QVariant handle = d_->db.driver()->handle();
-    const char* handleType = handle.typeName();
-    if (info_.engine == Engine::SQLite && handleType && std::strcmp(handleType, "sqlite3*") == 0)
-        d_->lite = *static_cast<sqlite3* const*>(handle.constData());
-    else if (info_.engine == Engine::PostgreSQL && handleType &&
-             (std::strcmp(handleType, "PGconn*") == 0 || std::strcmp(handleType, "pg_conn*") == 0))
-        d_->pg = *static_cast<PGconn* const*>(handle.constData());
-    if (!d_->lite && !d_->pg) {
-        fail({}, QStringLiteral("the Qt database driver gives no connection handle for %1").arg(info_.describe()));
-        close();
-        return Status::failure(lastError_);
-    }
-    if (info_.engine == Engine::SQLite) {
-        // Several programs on the machine may write: write-ahead log, waits on
-        // a busy database, and every commit on disk before it returns.
-        for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA busy_timeout=10000",
-                                   "PRAGMA foreign_keys=OFF"}) {
-            if (sqlite3_exec(d_->lite, pragma, nullptr, nullptr, nullptr) != SQLITE_OK) {
-                fail(QString::fromLatin1(pragma), database_native::sqliteError(d_->lite));
-                close();
-                return Status::failure(lastError_);
-            }
-        }
-    } else {
-        PQclear(PQexec(d_->pg, "SET client_min_messages TO warning"));
     }
     lastError_.clear();
     return Status::success();
@@ -1058,19 +560,19 @@ QVariant Database::toEngine(const QVariant& value) const
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
         if (!dt.isValid()) return QVariant(QMetaType::fromType<QString>());
-        return database_native::dateTimeText(dt.date(), dt.time());
+        return dateTimeText(dt.date(), dt.time());
     }
     case QMetaType::QDate: {
         const QDate d = value.toDate();
         if (!d.isValid()) return QVariant(QMetaType::fromType<QString>());
         const QDateTime start = d.startOfDay();
-        return database_native::dateTimeText(start.date(), start.time());
+        return dateTimeText(start.date(), start.time());
     }
     case QMetaType::QTime: {
         // A time of day alone is kept on the first day of 1900, as the data has it.
         const QTime t = value.toTime();
         if (!t.isValid()) return QVariant(QMetaType::fromType<QString>());
-        return database_native::dateTimeText(QDate(1899, 12, 30), t);
+        return dateTimeText(QDate(1899, 12, 30), t);
     }
     case QMetaType::Bool:
         if (info_.engine == Engine::SQLite) return value.toBool() ? 1 : 0;
@@ -1088,6 +590,7 @@ QVariant Database::toEngine(const QVariant& value) const
     return value;
 }
 
+
 Status Database::run(const QString& sql, const Values& values, Result* rows, qint64* affected)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -1095,18 +598,17 @@ Status Database::run(const QString& sql, const Values& values, Result* rows, qin
             const Status s = open();
             if (!s) return s;
         }
-        if (rows) {
-            rows->columns.clear();
-            rows->rows.clear();
-        }
-        const database_native::Outcome o = info_.engine == Engine::SQLite ? d_->runSqlite(*this, sql, values, rows, affected)
-                                                                          : d_->runPostgres(*this, sql, values, rows, affected);
+        d_->table.clear();
+        d_->collect(*this, values);
+        const engine::Outcome o = d_->connection->run(sql, d_->bindings, rows ? &d_->table : nullptr, affected);
         if (o.ok) {
+            if (rows) d_->takeRows(rows);
             lastError_.clear();
             return Status::success();
         }
+        d_->table.clear();
         // A statement that failed leaves nothing cached.
-        d_->forget(sql);
+        d_->connection->forget(sql);
         if (attempt == 0) {
             // A connection the server dropped is opened again once, outside a transaction.
             if (o.connectionLost && txDepth_ == 0) {

@@ -1,0 +1,344 @@
+// PostgreSQL through libpq: one connection of our own per db::Database.
+// Statements with values are prepared on the server with text parameters
+// (blobs in binary form); statements without values run as text. Answers come
+// in text and are read back into the same types as SQLite's: integers as
+// qlonglong, floating point as double, truth values as bool, the rest as text.
+
+#include "core/db/engine.h"
+
+#include <QtCore/QByteArray>
+
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <cstring>
+
+namespace tamzo::db::engine {
+
+namespace {
+
+// "?" placeholders as PostgreSQL's $1, $2, …, leaving quoted text, quoted names
+// and comments alone.
+QByteArray numberedPlaceholders(const QString& sql, int* count)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    const QStringView s(sql);
+    const qsizetype size = s.size();
+    int n = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = s[i];
+        qsizetype end = -1;  // the last character of a quoted part or comment
+        if (c == u'\'' || c == u'"') {
+            // E'…' takes backslash escapes; a doubled quote stands for itself.
+            const bool escapes = c == u'\'' && i > 0 && (s[i - 1] == u'E' || s[i - 1] == u'e') &&
+                                 (i < 2 || !(s[i - 2].isLetterOrNumber() || s[i - 2] == u'_'));
+            qsizetype j = i + 1;
+            while (j < size) {
+                if (escapes && s[j] == u'\\') {
+                    j += 2;
+                } else if (s[j] == c) {
+                    if (j + 1 < size && s[j + 1] == c)
+                        j += 2;
+                    else
+                        break;
+                } else {
+                    ++j;
+                }
+            }
+            end = j;
+        } else if (c == u'-' && i + 1 < size && s[i + 1] == u'-') {
+            end = s.indexOf(u'\n', i);
+        } else if (c == u'/' && i + 1 < size && s[i + 1] == u'*') {
+            end = s.indexOf(u"*/", i + 2);
+            if (end >= 0) ++end;
+        } else if (c == u'?') {
+            out += u'$';
+            out += QString::number(++n);
+            continue;
+        } else {
+            out += c;
+            continue;
+        }
+        if (end < 0 || end >= size) end = size - 1;  // runs to the end
+        out += s.mid(i, end - i + 1);
+        i = end;
+    }
+    *count = n;
+    return out.toUtf8();
+}
+
+// How a result column is read (by its type's OID).
+enum class Column { Integer, Float, Bool, Bytes, Ascii, Text };
+
+Column columnKind(Oid type)
+{
+    switch (type) {
+    case 20:  // int8
+    case 21:  // int2
+    case 23:  // int4
+    case 26:  // oid
+        return Column::Integer;
+    case 700:  // float4
+    case 701:  // float8
+        return Column::Float;
+    case 16:
+        return Column::Bool;
+    case 17:
+        return Column::Bytes;
+    case 1700:  // numeric: text, read exactly by Row::money
+    case 1082:  // date
+    case 1083:  // time
+    case 1114:  // timestamp: "yyyy-MM-dd HH:mm:ss" with DateStyle ISO, set on opening
+        return Column::Ascii;
+    default:
+        return Column::Text;
+    }
+}
+
+QVariant columnValue(Column kind, const char* text, int length)
+{
+    switch (kind) {
+    case Column::Integer: {
+        qlonglong n = 0;
+        const auto r = std::from_chars(text, text + length, n);
+        if (r.ec == std::errc() && r.ptr == text + length) return n;
+        break;
+    }
+    case Column::Float: {
+        double d = 0;
+        const auto r = std::from_chars(text, text + length, d);
+        if (r.ec == std::errc() && r.ptr == text + length) return d;
+        break;
+    }
+    case Column::Bool:
+        return length > 0 && text[0] == 't';
+    case Column::Bytes: {
+        size_t n = 0;
+        unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &n);
+        if (!raw) break;
+        QByteArray bytes(reinterpret_cast<const char*>(raw), static_cast<qsizetype>(n));
+        PQfreemem(raw);
+        return bytes;
+    }
+    case Column::Ascii:
+        return QString::fromLatin1(text, length);
+    case Column::Text:
+        break;
+    }
+    return QString::fromUtf8(text, length);
+}
+
+QString pgError(PGconn* conn, const PGresult* r)
+{
+    QString text = QString::fromUtf8(r ? PQresultErrorMessage(r) : "").trimmed();
+    if (text.isEmpty()) text = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    if (text.isEmpty()) text = QStringLiteral("the statement failed");
+    return text;
+}
+
+void readRows(const PGresult* r, Table* rows)
+{
+    const int n = PQnfields(r);
+    std::vector<Column> kinds;
+    kinds.reserve(static_cast<size_t>(n));
+    for (int c = 0; c < n; ++c) {
+        rows->columns << QString::fromUtf8(PQfname(r, c));
+        kinds.push_back(columnKind(PQftype(r, c)));
+    }
+    const int count = PQntuples(r);
+    rows->rows.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        std::vector<QVariant>& row = rows->rows.emplace_back();
+        row.reserve(static_cast<size_t>(n));
+        for (int c = 0; c < n; ++c) {
+            if (PQgetisnull(r, i, c))
+                row.emplace_back();
+            else
+                row.push_back(columnValue(kinds[static_cast<size_t>(c)], PQgetvalue(r, i, c), PQgetlength(r, i, c)));
+        }
+    }
+}
+
+class PostgresConnection final : public Connection {
+public:
+    explicit PostgresConnection(PGconn* conn)
+        : conn_(conn), prepared_([this](QByteArray& name) { deallocate(name); })
+    {
+    }
+
+    ~PostgresConnection() override
+    {
+        closing_ = true;  // the server forgets its prepared statements with the connection
+        prepared_.clear();
+        PQfinish(conn_);
+    }
+
+    Outcome run(const QString& sql, const std::vector<Bound>& values, Table* rows, qint64* affected) override;
+    void forget(const QString& sql) override { prepared_.forget(sql); }
+
+private:
+    void deallocate(const QByteArray& name)
+    {
+        if (!closing_ && PQstatus(conn_) == CONNECTION_OK) PQclear(PQexec(conn_, QByteArray("DEALLOCATE " + name).constData()));
+    }
+
+    PGconn* conn_;
+    bool closing_ = false;
+    quint64 names_ = 0;
+    StatementCache<QByteArray> prepared_;  // the server's names of the statements
+    // One statement's parameters: numbers and truth values written as text here.
+    std::vector<char> numbers_;
+    std::vector<const char*> values_;
+    std::vector<int> lengths_;
+    std::vector<int> formats_;
+};
+
+Outcome PostgresConnection::run(const QString& sql, const std::vector<Bound>& values, Table* rows, qint64* affected)
+{
+    Outcome o;
+    PGresult* r = nullptr;
+    bool preparedStatement = false;
+    if (values.empty()) {
+        // As text: transaction control, DDL, one-off statements.
+        r = PQexec(conn_, sql.toUtf8().constData());
+    } else {
+        const QByteArray* name = prepared_.find(sql);
+        if (!name) {
+            int placeholders = 0;
+            const QByteArray text = numberedPlaceholders(sql, &placeholders);
+            if (static_cast<size_t>(placeholders) != values.size()) {
+                o.error = placeholderMismatch(placeholders, values.size());
+                return o;
+            }
+            QByteArray fresh = "tamzo_" + QByteArray::number(++names_);
+            // The server infers the parameters' types from where they stand.
+            PGresult* p = PQprepare(conn_, fresh.constData(), text.constData(), placeholders, nullptr);
+            if (PQresultStatus(p) != PGRES_COMMAND_OK) {
+                o.error = pgError(conn_, p);
+                o.connectionLost = PQstatus(conn_) == CONNECTION_BAD;
+                PQclear(p);
+                return o;
+            }
+            PQclear(p);
+            name = prepared_.keep(sql, std::move(fresh));
+        }
+        const size_t n = values.size();
+        constexpr size_t room = 32;  // a number's text and its NUL
+        if (numbers_.size() < n * room) numbers_.resize(n * room);
+        values_.assign(n, nullptr);
+        lengths_.assign(n, 0);
+        formats_.assign(n, 0);
+        for (size_t i = 0; i < n; ++i) {
+            const Bound& v = values[i];
+            char* out = numbers_.data() + i * room;
+            switch (v.kind) {
+            case Bound::Null:
+                break;
+            case Bound::Integer:
+                *std::to_chars(out, out + room - 1, v.integer).ptr = '\0';
+                values_[i] = out;
+                break;
+            case Bound::Float:
+                *std::to_chars(out, out + room - 1, v.number).ptr = '\0';
+                values_[i] = out;
+                break;
+            case Bound::Bool:
+                values_[i] = v.integer ? "true" : "false";
+                break;
+            case Bound::Text:
+                values_[i] = v.data;
+                break;
+            case Bound::Bytes:
+                values_[i] = v.data;
+                lengths_[i] = static_cast<int>(v.length);
+                formats_[i] = 1;  // the bytes as they are
+                break;
+            }
+        }
+        r = PQexecPrepared(conn_, name->constData(), static_cast<int>(n), values_.data(), lengths_.data(), formats_.data(), 0);
+        preparedStatement = true;
+    }
+
+    const ExecStatusType status = PQresultStatus(r);
+    if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK || status == PGRES_EMPTY_QUERY) {
+        if (rows) readRows(r, rows);
+        if (affected) {
+            const char* count = PQcmdTuples(r);
+            qint64 number = 0;
+            std::from_chars(count, count + std::strlen(count), number);
+            *affected = number;
+        }
+        o.ok = true;
+    } else {
+        o.error = pgError(conn_, r);
+        o.connectionLost = PQstatus(conn_) == CONNECTION_BAD;
+        // A prepared statement whose table changed its columns ("cached plan
+        // must not change result type"): outside a transaction it is prepared
+        // anew and run once more.
+        const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        o.stalePlan = preparedStatement && state && std::strcmp(state, "0A000") == 0 && PQtransactionStatus(conn_) == PQTRANS_IDLE;
+    }
+    PQclear(r);
+    return o;
+}
+
+}  // namespace
+
+std::unique_ptr<Connection> openPostgres(const ConnectionInfo& info, QString* error)
+{
+    // Keywords and values for PQconnectdbParams; the extra options are
+    // "key=value;key=value".
+    std::vector<QByteArray> keys;
+    std::vector<QByteArray> vals;
+    const auto add = [&](const char* key, const QString& value) {
+        if (value.isEmpty()) return;
+        keys.emplace_back(key);
+        vals.push_back(value.toUtf8());
+    };
+    add("host", info.host);
+    add("port", QString::number(info.port));
+    add("dbname", info.database);
+    add("user", info.user);
+    add("password", info.password);
+    bool timeoutGiven = false;
+    for (const QString& option : info.options.split(u';', Qt::SkipEmptyParts)) {
+        const qsizetype eq = option.indexOf(u'=');
+        const QString key = option.left(eq).trimmed();
+        if (key.isEmpty()) continue;
+        if (key == u"connect_timeout") timeoutGiven = true;
+        keys.push_back(key.toUtf8());
+        vals.push_back(eq < 0 ? QByteArray() : option.mid(eq + 1).trimmed().toUtf8());
+    }
+    if (!timeoutGiven) add("connect_timeout", QStringLiteral("5"));
+    add("client_encoding", QStringLiteral("UTF8"));
+    std::vector<const char*> keyList;
+    std::vector<const char*> valueList;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        keyList.push_back(keys[i].constData());
+        valueList.push_back(vals[i].constData());
+    }
+    keyList.push_back(nullptr);
+    valueList.push_back(nullptr);
+
+    PGconn* conn = PQconnectdbParams(keyList.data(), valueList.data(), 0);
+    if (!conn || PQstatus(conn) != CONNECTION_OK) {
+        // libpq's text never carries the password.
+        const QString why = conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QStringLiteral("out of memory");
+        *error = QStringLiteral("cannot open %1: %2").arg(info.describe(), why);
+        PQfinish(conn);
+        return nullptr;
+    }
+    // Date-times come back as "yyyy-MM-dd HH:mm:ss"; notices stay on the server.
+    PGresult* r = PQexec(conn, "SET DateStyle TO 'ISO'; SET client_min_messages TO warning");
+    const bool set = PQresultStatus(r) == PGRES_COMMAND_OK;
+    if (!set) *error = QStringLiteral("cannot open %1: %2").arg(info.describe(), pgError(conn, r));
+    PQclear(r);
+    if (!set) {
+        PQfinish(conn);
+        return nullptr;
+    }
+    return std::make_unique<PostgresConnection>(conn);
+}
+
+}  // namespace tamzo::db::engine
