@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
+  qt6-base-dev qt6-base-dev-tools
   qt6-serialport-dev libgl1-mesa-dev
   libsqlite3-dev libpq-dev sqlite3
   libcups2-dev libzint-dev fonts-liberation2 fonts-dejavu-core
