@@ -7,6 +7,7 @@
 #include "core/db/location.h"
 #include "orders/service/tickets.h"
 #include "printing/drawer.h"
+#include "printing/fileaccess_start.h"
 #include "printing/printers.h"
 #include "printing/render.h"
 #include "printing/script.h"
@@ -23,6 +24,8 @@
 #include <QtGui/QImage>
 
 #include <cstdio>
+#include <string>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -38,6 +41,10 @@ const char* kUsage =
     "                                     check that every table, column and view exists\n"
     "  setting KEYPATH NAME [VALUE]       read (exit 3 when not set) or write a text\n"
     "                                     setting of this machine (root HKLM)\n"
+    "  setting KEYPATH NAME -             write a password (a NAME with PASSWORD in it)\n"
+    "                                     read from standard input, or typed unseen\n"
+    "                                     at a prompt; reading one says only\n"
+    "                                     \"(set)\" or \"(not set)\"\n"
     "\n"
     "  printers                           the printers this terminal knows and where each goes\n"
     "  print-test [PRINTER]               print the test page (on the default printer)\n"
@@ -49,7 +56,9 @@ const char* kUsage =
     "  deliver                            send the jobs that wait for their printers now\n"
     "\n"
     "  codec encode IN OUT                compress the file IN into OUT in the backup format\n"
-    "  codec decode IN OUT                expand the backup file IN into OUT\n"
+    "  codec decode IN OUT [--limit BYTES]\n"
+    "                                     expand the backup file IN into OUT (at most\n"
+    "                                     BYTES of it, else the format's largest)\n"
     "  backup FOLDER [--compressed]       copy this machine's database into FOLDER as POS.DBX\n"
     "                                     (and, compressed, a .BAK file beside it)\n"
     "  restore FILE                       put a .BAK backup in place of this machine's database\n"
@@ -170,6 +179,75 @@ std::optional<tamzo::printing::PrintDocument> readScript(const QString& path)
     auto doc = tamzo::printing::parseDocumentScript(QString::fromUtf8(file.readAll()), &error);
     if (!doc) std::fprintf(stderr, "tamzo-admin: %s: %s\n", qPrintable(path), qPrintable(error));
     return doc;
+}
+
+// A password's value: typed at a prompt that does not show it when standard
+// input is a terminal, else the first line piped in. Empty when none came.
+std::optional<QString> secretFromInput(const QString& name)
+{
+    const bool terminal = ::isatty(STDIN_FILENO) == 1;
+    termios saved {};
+    if (terminal) {
+        std::fprintf(stderr, "%s: ", qPrintable(name));
+        std::fflush(stderr);
+        if (::tcgetattr(STDIN_FILENO, &saved) != 0) return std::nullopt;
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        quiet.c_lflag |= ECHONL;
+        if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) != 0) return std::nullopt;
+    }
+    std::string line;
+    bool ended = false;
+    for (int c; (c = std::fgetc(stdin)) != EOF;) {
+        if (c == '\n') {
+            ended = true;
+            break;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+    if (terminal) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() && !ended) return std::nullopt;
+    return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+}
+
+int settingCommand(const QStringList& args)
+{
+    if (args.size() < 2 || args.size() > 3) return usage(QStringLiteral("setting needs KEYPATH NAME [VALUE]"));
+    const tamzo::ConfigStore config;
+    // A password never goes on the command line, where every user of the
+    // machine may see it (ps, the shell's history).
+    const bool secret = args[1].contains(QStringLiteral("PASSWORD"), Qt::CaseInsensitive);
+    if (args.size() == 3) {
+        QString value = args[2];
+        if (secret && value != u"-") {
+            std::fprintf(stderr,
+                         "tamzo-admin: %s is not taken from the command line; pipe it in instead:\n"
+                         "  printf '%%s\\n' \"$SECRET\" | tamzo-admin setting '%s' '%s' -\n"
+                         "or give - and type it at the prompt\n",
+                         qPrintable(args[1]), qPrintable(args[0]), qPrintable(args[1]));
+            return 2;
+        }
+        if (value == u"-") {
+            const std::optional<QString> typed = secretFromInput(args[1]);
+            if (!typed || typed->isEmpty()) {
+                std::fprintf(stderr, "tamzo-admin: no value for %s came on standard input; nothing written\n", qPrintable(args[1]));
+                return 1;
+            }
+            value = *typed;
+        }
+        if (config.write_setting(QStringLiteral("HKLM"), args[0], args[1], QStringLiteral("S"), value) != tamzo::setting_status::ok) {
+            std::fprintf(stderr, "tamzo-admin: cannot write the setting in %s\n", qPrintable(config.folder()));
+            return 1;
+        }
+        return 0;
+    }
+    const auto r = config.read_setting(QStringLiteral("HKLM"), args[0], args[1], QStringLiteral("S"), QString());
+    // A password is a secret: it is written, never read back here.
+    if (secret) std::puts(r.status == tamzo::setting_status::ok && !r.value.toString().isEmpty() ? "(set)" : "(not set)");
+    if (r.status != tamzo::setting_status::ok) return 3;
+    if (!secret) std::printf("%s\n", qPrintable(r.value.toString()));
+    return 0;
 }
 
 int printingCommand(const QString& command, QStringList args)
@@ -373,6 +451,7 @@ int main(int argc, char** argv)
     }
     const QString command = args.takeFirst();
     QString error;
+    tamzo::printing::tightenFileAccessAtStart(tamzo::ConfigStore());
 
     if (tamzo::backup::isBackupCommand(command)) return tamzo::backup::runBackupCommand(command, args);
     if (command == u"init") {
@@ -390,26 +469,7 @@ int main(int argc, char** argv)
         return report(command == u"migrate" ? tamzo::schema::migrateDatabase(target->info)
                                             : tamzo::schema::checkDatabase(target->info));
     }
-    if (command == u"setting") {
-        if (args.size() < 2 || args.size() > 3) return usage(QStringLiteral("setting needs KEYPATH NAME [VALUE]"));
-        const tamzo::ConfigStore config;
-        if (args.size() == 3) {
-            if (config.write_setting(QStringLiteral("HKLM"), args[0], args[1], QStringLiteral("S"), args[2]) != tamzo::setting_status::ok) {
-                std::fprintf(stderr, "tamzo-admin: cannot write the setting in %s\n", qPrintable(config.folder()));
-                return 1;
-            }
-            return 0;
-        }
-        const auto r = config.read_setting(QStringLiteral("HKLM"), args[0], args[1], QStringLiteral("S"), QString());
-        if (r.status != tamzo::setting_status::ok) return 3;
-        // A password is a secret: it is written, never read back here.
-        if (args[1].contains(QStringLiteral("PASSWORD"), Qt::CaseInsensitive)) {
-            std::puts("(set)");
-            return 0;
-        }
-        std::printf("%s\n", qPrintable(r.value.toString()));
-        return 0;
-    }
+    if (command == u"setting") return settingCommand(args);
     if (command == u"guest-check" || command == u"kitchen-ticket") return checkCommand(command, args);
     if (command == u"codec") return tamzo::backup::runCodecCommand(args);
     if (command == u"drawer-report") return tamzo::manager::drawerReportCommand(args);

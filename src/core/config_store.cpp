@@ -1,7 +1,7 @@
 #include "core/config_store.h"
 
 // File form, one file per root ("HKLM.ini") and one per application for the
-// per-user settings ("user-RIZevevozu.ini"), UTF-8:
+// per-user settings ("user-RIZevevozu.ini"), UTF-8 (or Latin-1, see below):
 //
 //   [Software\KELDO\TAMZOPOS\POS\DB]
 //   DB ROLE=S:1
@@ -20,21 +20,44 @@
 // ";" or "#", anything unreadable) are kept as they are when the file is
 // rewritten.
 //
-// Reads take the file as it is now; writes hold "<file>.lock" (QLockFile),
-// read the file afresh, change it and replace it in one step (QSaveFile), so
-// two programs writing at once lose neither value.
+// A file is UTF-8 when its bytes are valid UTF-8, else Latin-1 when it holds
+// no control bytes but tab, CR and LF; any other file (UTF-16, binary) is
+// refused and reported on standard error, never taken as empty. A write
+// changes the bytes of the lines it sets and nothing else: every other line
+// keeps its bytes, its CR and the file's text form (a Latin-1 file stays
+// Latin-1; a character it cannot hold is written as \uXXXX).
+//
+// Each file is parsed once per process and kept, keyed by its path, as long as
+// its identity (inode, size, modification time to the nanosecond) stays the
+// same: a change by another program, or an atomic replace, is read at the next
+// look-up. Writes hold "<file>.lock" (QLockFile), read the file afresh, change
+// it and replace it in one step (QSaveFile), so two programs writing at once
+// lose neither value; the file is readable by its owner alone (see
+// fileaccess.h for a shared group).
+
+#include "core/fileaccess.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
 #include <QtCore/QLockFile>
+#include <QtCore/QMutex>
 #include <QtCore/QSaveFile>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QStringList>
 #include <QtCore/QThread>
 
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <iterator>
 #include <limits>
 #include <utility>
@@ -182,8 +205,17 @@ qsizetype separatorAt(QStringView line)
     return -1;
 }
 
+// A line's bytes as the file has them; a line made by a write has none yet.
+struct FileLine {
+    QByteArray bytes;      // without the LF, with a CR when the file has one
+    bool kept = false;     // bytes hold the line
+    bool cr = false;       // a line made here ends in CR LF
+    bool newline = true;   // false for a last line without LF
+};
+
 struct Line {
-    QString raw;           // the line as in the file
+    QString raw;           // the line's text (decoded, without CR)
+    FileLine file;
     bool isEntry = false;  // the fields below are set
     QString name;          // unescaped
     QChar type;            // upper case
@@ -194,12 +226,56 @@ struct Section {
     bool hasHeader = false;  // the first section holds the lines before any header
     QString path;
     QString headerRaw;
+    FileLine headerFile;
     std::vector<Line> lines;
 };
 
+enum class TextForm { utf8, latin1, refused };
+
 struct Document {
     std::vector<Section> sections;
+    TextForm form = TextForm::utf8;
+    bool crlf = false;  // the first line ends in CR LF: lines made here do too
 };
+
+// UTF-8 when valid; else Latin-1 when free of control bytes but tab, CR and
+// LF; else refused. NUL bytes (binary data, UTF-16) are refused either way.
+TextForm textFormOf(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || bytes.contains('\0'))
+        return TextForm::refused;
+    if (QUtf8StringView(bytes).isValidUtf8())
+        return TextForm::utf8;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b < 0x20 && b != '\t' && b != '\r' && b != '\n') || b == 0x7f)
+            return TextForm::refused;
+    }
+    return TextForm::latin1;
+}
+
+QString decoded(const QByteArray& bytes, TextForm form)
+{
+    return form == TextForm::latin1 ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
+}
+
+// A line made here in the file's text form. Latin-1 cannot hold every
+// character: the others are written as escapes, which the entries' text form
+// reads back as the same character.
+QByteArray encoded(const QString& text, TextForm form)
+{
+    if (form != TextForm::latin1)
+        return text.toUtf8();
+    QByteArray out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() <= 0xff)
+            out += static_cast<char>(c.unicode());
+        else
+            out += "\\u" + QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+    }
+    return out;
+}
 
 Line parsedLine(const QString& raw)
 {
@@ -221,43 +297,80 @@ Line parsedLine(const QString& raw)
     return line;
 }
 
-Document parsedDocument(QString text)
+// The bytes of a file whose text form is not refused.
+Document parsedDocument(const QByteArray& bytes, TextForm form)
 {
-    if (text.startsWith(QChar(0xfeff)))
-        text.remove(0, 1);
     Document doc;
+    doc.form = form;
     doc.sections.emplace_back();
-    const QStringList rawLines = text.split(u'\n');
-    for (qsizetype i = 0; i < rawLines.size(); ++i) {
-        QString raw = rawLines.at(i);
-        if (raw.endsWith(u'\r'))
-            raw.chop(1);
-        if (i == rawLines.size() - 1 && raw.isEmpty())
+    const QList<QByteArray> pieces = bytes.split('\n');
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const bool last = i == pieces.size() - 1;
+        if (last && pieces.at(i).isEmpty())
             break;  // the end of the last line
+        FileLine file;
+        file.bytes = pieces.at(i);
+        file.kept = true;
+        file.cr = file.bytes.endsWith('\r');
+        file.newline = !last;
+        if (i == 0)
+            doc.crlf = file.cr;
+        QByteArray content = file.bytes;
+        if (file.cr)
+            content.chop(1);
+        if (i == 0 && form == TextForm::utf8 && content.startsWith("\xEF\xBB\xBF"))
+            content.remove(0, 3);
+        const QString raw = decoded(content, form);
         const QString trimmed = trimBlanks(raw);
         if (trimmed.size() >= 2 && trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
             Section section;
             section.hasHeader = true;
             section.path = trimmed.mid(1, trimmed.size() - 2);
             section.headerRaw = raw;
+            section.headerFile = file;
             doc.sections.push_back(std::move(section));
             continue;
         }
-        doc.sections.back().lines.push_back(parsedLine(raw));
+        Line line = parsedLine(raw);
+        line.file = file;
+        doc.sections.back().lines.push_back(std::move(line));
     }
     return doc;
 }
 
+Document parsedDocument(const QString& text)
+{
+    return parsedDocument(text.toUtf8(), TextForm::utf8);
+}
+
 QByteArray serialized(const Document& doc)
 {
-    QString text;
+    QByteArray out;
+    bool pendingNewline = false;  // the line before wants its LF when another follows
+    auto put = [&](const QString& raw, const FileLine& file) {
+        if (pendingNewline)
+            out += '\n';
+        if (file.kept) {
+            out += file.bytes;
+        } else {
+            out += encoded(raw, doc.form);
+            if (file.cr || doc.crlf)
+                out += '\r';
+        }
+        if (file.newline || !file.kept) {
+            out += '\n';
+            pendingNewline = false;
+        } else {
+            pendingNewline = true;
+        }
+    };
     for (const Section& section : doc.sections) {
         if (section.hasHeader)
-            text += section.headerRaw + u'\n';
+            put(section.headerRaw, section.headerFile);
         for (const Line& line : section.lines)
-            text += line.raw + u'\n';
+            put(line.raw, line.file);
     }
-    return text.toUtf8();
+    return out;
 }
 
 bool sameKey(const QString& a, const QString& b)
@@ -305,7 +418,9 @@ void setEntry(Document& doc, const QString& section, const QString& name, QChar 
         for (auto it = s.lines.begin(); it != s.lines.end();) {
             if (it->isEntry && sameKey(it->name, name)) {
                 if (!placed) {
+                    const bool cr = it->file.cr;
                     *it = entry;
+                    it->file.cr = cr;
                     placed = true;
                 } else {
                     it = s.lines.erase(it);  // a duplicate typed by hand
@@ -338,21 +453,149 @@ void setEntry(Document& doc, const QString& section, const QString& name, QChar 
     doc.sections.push_back(std::move(added));
 }
 
-enum class FileRead { ok, missing, failed };
+enum class FileRead { ok, missing, failed, refused };
 
-FileRead readFile(const QString& path, QString& text)
+// What tells one version of a file from another without reading it: an atomic
+// replace gives a new inode, a change in place a new size or modification time.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 modifiedSeconds = 0;
+    long modifiedNanoseconds = 0;
+    qint64 changedSeconds = 0;
+    long changedNanoseconds = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity identityOf(const struct stat& st)
 {
-    QFile file(path);
-    if (!file.exists())
-        return FileRead::missing;
-    if (!file.open(QIODevice::ReadOnly))
+    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+}
+
+std::atomic<quint64> fileReads{0};
+
+QString errnoText()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+void reportProblem(const QString& text)
+{
+    std::fprintf(stderr, "tamzo: %s\n", qPrintable(text));
+}
+
+QString refusedText(const QString& path)
+{
+    return QStringLiteral("the configuration file %1 is neither UTF-8 nor Latin-1 text (UTF-16 or binary data?); "
+                          "its settings are not read and it is not written")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+// Reads and parses a file; identity is that of the version read.
+FileRead loadFile(const QString& path, Document& doc, FileIdentity& identity, QString* problem)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return FileRead::missing;
+        *problem = QStringLiteral("cannot read the configuration file %1: %2").arg(QDir::toNativeSeparators(path), errnoText());
         return FileRead::failed;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    }
+    struct stat st {};
+    QByteArray bytes;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok) {
+        identity = identityOf(st);
+        bytes.reserve(static_cast<qsizetype>(st.st_size));
+        char buffer[16384];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                ok = false;
+            if (n <= 0)
+                break;
+            bytes.append(buffer, n);
+        }
+    }
+    if (!ok)
+        *problem = QStringLiteral("cannot read the configuration file %1: %2").arg(QDir::toNativeSeparators(path), errnoText());
+    ::close(fd);
+    fileReads.fetch_add(1, std::memory_order_relaxed);
+    if (!ok)
         return FileRead::failed;
-    text = QString::fromUtf8(bytes);
+    const TextForm form = textFormOf(bytes);
+    if (form == TextForm::refused) {
+        *problem = refusedText(path);
+        return FileRead::refused;
+    }
+    doc = parsedDocument(bytes, form);
     return FileRead::ok;
 }
+
+// One parsed version of a file, shared by every reader of this process.
+struct Snapshot {
+    FileRead state = FileRead::missing;
+    FileIdentity identity;
+    Document doc;
+};
+
+struct SnapshotCache {
+    QMutex mutex;
+    QHash<QString, std::shared_ptr<const Snapshot>> files;
+};
+
+SnapshotCache& snapshotCache()
+{
+    static SnapshotCache cache;
+    return cache;
+}
+
+// The file as it is now: the kept parse when the file is still the version
+// it came from, else the file read and parsed again. A file that cannot be
+// read or is refused is reported once per version.
+std::shared_ptr<const Snapshot> snapshotOf(const QString& path)
+{
+    SnapshotCache& cache = snapshotCache();
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT) {
+        QMutexLocker lock(&cache.mutex);
+        cache.files.remove(path);
+        static const auto missing = std::make_shared<const Snapshot>();
+        return missing;
+    }
+    const FileIdentity now = identityOf(st);
+    QMutexLocker lock(&cache.mutex);
+    if (const auto kept = cache.files.value(path); kept && kept->state != FileRead::missing && kept->identity == now)
+        return kept;
+    auto fresh = std::make_shared<Snapshot>();
+    fresh->identity = now;
+    QString problem;
+    fresh->state = loadFile(path, fresh->doc, fresh->identity, &problem);
+    if (!problem.isEmpty())
+        reportProblem(problem);
+    if (cache.files.size() >= 256)
+        cache.files.clear();
+    if (fresh->state == FileRead::missing)
+        cache.files.remove(path);
+    else
+        cache.files.insert(path, fresh);
+    return fresh;
+}
+
+void forgetSnapshot(const QString& path)
+{
+    SnapshotCache& cache = snapshotCache();
+    QMutexLocker lock(&cache.mutex);
+    cache.files.remove(path);
+}
+
+// The shared group for a file of the folder: HKLM's own setting (the
+// document being written when it is HKLM.ini).
+QString sharedGroupFor(const QString& folder, const QString& fileName, const Document& doc);
 
 bool acquire(QLockFile& lock)
 {
@@ -371,22 +614,53 @@ bool acquire(QLockFile& lock)
 // Read-modify-write of one file of the folder under its lock.
 bool updateFile(const QString& folder, const QString& fileName, const std::function<void(Document&)>& change)
 {
-    if (!QDir().mkpath(folder))
-        return false;
     const QString path = QDir(folder).filePath(fileName);
+    if (!fileaccess::makeFolder(folder, sharedGroupFor(folder, fileName, Document{})))
+        return false;
     QLockFile lock(path + u".lock");
     if (!acquire(lock))
         return false;
-    QString text;
-    if (readFile(path, text) == FileRead::failed)
+    // Under the lock: the file as it is now, never a kept parse. A file that
+    // is refused or cannot be read is left alone: its settings are not lost
+    // by writing one value over them.
+    Document doc;
+    FileIdentity identity;
+    QString problem;
+    const FileRead state = loadFile(path, doc, identity, &problem);
+    if (state == FileRead::failed || state == FileRead::refused) {
+        reportProblem(problem);
         return false;
-    Document doc = parsedDocument(text);
+    }
+    if (state == FileRead::missing)
+        doc = parsedDocument(QByteArray(), TextForm::utf8);
     change(doc);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    QString why;
+    if (!fileaccess::restrictDescriptor(file.handle(), sharedGroupFor(folder, fileName, doc), &why))
+        reportProblem(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why));
     file.write(serialized(doc));
-    return file.commit();
+    const bool written = file.commit();
+    forgetSnapshot(path);
+    return written;
+}
+
+QString sharedGroupFor(const QString& folder, const QString& fileName, const Document& doc)
+{
+    const QString hklm = QStringLiteral("HKLM.ini");
+    const QString section = fileaccess::kSecurityKey.toString();
+    const QString name = fileaccess::kSharedGroupName.toString();
+    const Line* entry = nullptr;
+    std::shared_ptr<const Snapshot> snapshot;
+    if (fileName == hklm) {
+        entry = findEntry(doc, section, name);
+    } else {
+        snapshot = snapshotOf(QDir(folder).filePath(hklm));
+        if (snapshot->state == FileRead::ok)
+            entry = findEntry(snapshot->doc, section, name);
+    }
+    return entry && entry->type == u'S' ? unescaped(entry->payload).trimmed() : QString();
 }
 
 QString userFileName(const QString& application)
@@ -467,9 +741,10 @@ SettingResult ConfigStore::read_setting(const QString& root, const QString& keyP
     if (!cd::isKnownRoot(root) || letter.isNull())
         return result;
 
-    QString text;
-    switch (cd::readFile(QDir(folder_).filePath(root + u".ini"), text)) {
+    const auto snapshot = cd::snapshotOf(QDir(folder_).filePath(root + u".ini"));
+    switch (snapshot->state) {
     case cd::FileRead::failed:
+    case cd::FileRead::refused:
         return result;
     case cd::FileRead::missing:
         result.status = setting_status::notFound;
@@ -477,7 +752,7 @@ SettingResult ConfigStore::read_setting(const QString& root, const QString& keyP
     case cd::FileRead::ok:
         break;
     }
-    const cd::Document doc = cd::parsedDocument(text);
+    const cd::Document& doc = snapshot->doc;
     const cd::Line* entry = cd::findEntry(doc, keyPath, valueName);
     if (!entry || entry->type != letter) {
         result.status = setting_status::notFound;
@@ -517,10 +792,12 @@ QStringList ConfigStore::valueNames(const QString& root, const QString& keyPath)
 {
     namespace cd = config_detail;
     QStringList names;
-    QString text;
-    if (!cd::isKnownRoot(root) || cd::readFile(QDir(folder_).filePath(root + u".ini"), text) != cd::FileRead::ok)
+    if (!cd::isKnownRoot(root))
         return names;
-    const cd::Document doc = cd::parsedDocument(text);
+    const auto snapshot = cd::snapshotOf(QDir(folder_).filePath(root + u".ini"));
+    if (snapshot->state != cd::FileRead::ok)
+        return names;
+    const cd::Document& doc = snapshot->doc;
     for (const cd::Section& s : doc.sections) {
         if (!s.hasHeader || !cd::sameKey(s.path, keyPath))
             continue;
@@ -547,10 +824,10 @@ QVariant ConfigStore::get_user_setting(const QString& application, const QString
     namespace cd = config_detail;
     if (application.isEmpty())
         return defaultValue;
-    QString text;
-    if (cd::readFile(QDir(folder_).filePath(cd::userFileName(application)), text) != cd::FileRead::ok)
+    const auto snapshot = cd::snapshotOf(QDir(folder_).filePath(cd::userFileName(application)));
+    if (snapshot->state != cd::FileRead::ok)
         return defaultValue;
-    const cd::Document doc = cd::parsedDocument(text);
+    const cd::Document& doc = snapshot->doc;
     const cd::Line* entry = cd::findEntry(doc, section, name);
     if (!entry)
         return defaultValue;
@@ -575,6 +852,11 @@ bool ConfigStore::save_user_setting(const QString& application, const QString& s
     return cd::updateFile(folder_, cd::userFileName(application), [&](cd::Document& doc) {
         cd::setEntry(doc, section, name, type, payload);
     });
+}
+
+quint64 configStoreFileReads()
+{
+    return config_detail::fileReads.load(std::memory_order_relaxed);
 }
 
 QString ConfigStore::defaultFolder()

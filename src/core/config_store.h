@@ -3,8 +3,11 @@
 // named, typed values ("S" text, "B" truth value stored as two bytes), kept as
 // one INI-style file per root in the configuration folder
 // ($TAMZO_CONFIG_DIR, else $XDG_CONFIG_HOME/tamzo, else ~/.config/tamzo).
-// Every call reads the file afresh; writes replace the file atomically under a
-// lock, so TAMZO and TamzoSetup may write at the same time.
+// A file is parsed once and kept until it changes on disk (its inode, size or
+// modification time); writes replace the file atomically under a lock, so
+// TAMZO and TamzoSetup may write at the same time. A file that is not UTF-8 or
+// Latin-1 text is refused (status 99, a line on standard error), never read as
+// empty.
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -64,5 +67,8 @@ public:
 private:
     QString folder_;
 };
+
+// How many times this process has read a configuration file from disk.
+quint64 configStoreFileReads();
 
 }  // namespace tamzo

@@ -305,6 +305,7 @@ void frmManager::resetDrawer()
                         ui::MessageIcon::Critical);
         return;
     }
+    startingAmount_->setText(r.startingAmount.toText());
     showPanel(s("picDrawerChanged"));
 }
 

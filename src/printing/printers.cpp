@@ -1,6 +1,7 @@
 #include "printing/printers.h"
 
 #include "core/db/location.h"
+#include "core/fileaccess.h"
 #include "printing/cups.h"
 #include "printing/render.h"
 
@@ -441,7 +442,7 @@ PrintOutcome Printing::submit(const PrintJob& job)
     QString error;
 
     if (target.kind == PrinterTarget::Kind::Spool) {
-        if (!QDir().mkpath(folder)) {
+        if (!fileaccess::makeFolder(folder)) {
             outcome.message = QStringLiteral("cannot create the spool folder %1").arg(folder);
             std::fprintf(stderr, "tamzo: printing: %s\n", qPrintable(outcome.message));
             return outcome;
@@ -500,7 +501,7 @@ PrintOutcome Printing::submit(const PrintJob& job)
         stored.data = renderEscPos(job.document);
     }
     const QString waiting = QDir(folder).filePath(kWaiting);
-    if (!QDir().mkpath(waiting) || !writeJob(QDir(waiting).filePath(stem + QStringLiteral(".job")), stored, &error)) {
+    if (!fileaccess::makeFolder(waiting) || !writeJob(QDir(waiting).filePath(stem + QStringLiteral(".job")), stored, &error)) {
         outcome.message = QStringLiteral("cannot keep the job in %1: %2").arg(waiting, error);
         std::fprintf(stderr, "tamzo: printing: %s\n", qPrintable(outcome.message));
         return outcome;

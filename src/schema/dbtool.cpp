@@ -2,6 +2,8 @@
 
 #include "schema/schema.h"
 
+#include "core/fileaccess.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -31,13 +33,15 @@ ToolResult initSqlite(const QString& folder, bool demo)
     const QString target = QDir(dataDir).filePath(QStringLiteral("POS.DBX"));
     if (QFileInfo::exists(target)) return fail(QStringLiteral("%1 already exists; it was left as it is").arg(target));
     const bool dataExisted = QFileInfo::exists(dataDir);
-    if (!QDir().mkpath(dataDir)) return fail(QStringLiteral("cannot create the folder %1").arg(dataDir));
+    if (!fileaccess::makeFolder(dataDir)) return fail(QStringLiteral("cannot create the folder %1").arg(dataDir));
 
     const QString temp = QDir(dataDir).filePath(QStringLiteral(".POS.DBX.") + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".tmp"));
     QString error;
     {
         db::Database database(db::ConnectionInfo::sqlite(temp));
         db::Status s = database.open(true);
+        // Private before anything is written (its -wal and -shm files take its mode).
+        if (s) fileaccess::restrictPath(temp);
         if (s) s = createSchema(database);
         if (s && demo) s = loadDemo(database);
         if (!s) error = s.message;
@@ -56,6 +60,8 @@ ToolResult initSqlite(const QString& folder, bool demo)
             error = QStringLiteral("%1 appeared while it was being created; it was left as it is").arg(target);
         else if (!QFile::rename(temp, target))
             error = QStringLiteral("cannot move the new database to %1").arg(target);
+        else
+            fileaccess::restrictPath(target);
     }
     if (!error.isEmpty()) {
         removeSqliteFiles(temp);

@@ -9,6 +9,7 @@
 #include "common/testdb.h"
 #include "schema/schema.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -266,4 +267,67 @@ TEST(PostgresBackup, DumpAndRestoreIntoTheConfiguredDatabase) {
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(markers(live), QStringList{s("KEPT")});
     EXPECT_TRUE(schema::checkSchema(live).ok());
+}
+
+// A database name needs PostgreSQL's identifier quoting (a double quote, a
+// blank, capitals); a login that may not create databases is told so before
+// anything starts.
+TEST(PostgresRestore, QuotesTheDatabaseNameAndNeedsTheRightToCreateDatabases) {
+    const auto maintenance = test::postgresAdmin();
+    if (!maintenance) {
+        if (test::ciRequiresEngines()) FAIL() << "database engine not available";
+        GTEST_SKIP() << "PostgreSQL test cluster not running (TAMZO_TEST_PG unset)";
+    }
+    const QString stamp = QString::number(QDateTime::currentMSecsSinceEpoch() % 100000000);
+    const QString name = s("Tamzo \"odd\" name ") + stamp;
+    const QString quoted = s("\"Tamzo \"\"odd\"\" name ") + stamp + s("\"");
+    const QString role = s("tamzo_nocreate_") + stamp;
+    db::Database server(*maintenance);
+    ASSERT_TRUE(server.exec(s("CREATE DATABASE ") + quoted + s(" TEMPLATE template0 ENCODING 'UTF8'")).ok()) << server.lastError().toStdString();
+    ASSERT_TRUE(server.exec(s("CREATE ROLE ") + role + s(" LOGIN PASSWORD 'pw' NOCREATEDB")).ok()) << server.lastError().toStdString();
+    struct Cleanup {
+        db::Database& server;
+        QString quoted, role;
+        ~Cleanup() {
+            server.exec(s("DROP DATABASE IF EXISTS ") + quoted + s(" WITH (FORCE)"));
+            server.exec(s("DROP ROLE IF EXISTS ") + role);
+        }
+    } cleanup{server, quoted, role};
+
+    db::ConnectionInfo info = *maintenance;
+    info.database = name;
+    QTemporaryDir out;
+    BackupResult good;
+    {
+        db::Database made(info);
+        ASSERT_TRUE(schema::createSchema(made).ok) << made.lastError().toStdString();
+        putMarker(made, "KEPT");
+        made.close();
+        good = backupToFolder(info, out.path(), true);
+        ASSERT_TRUE(good.ok) << good.error.toStdString();
+    }
+
+    // A login without CREATEDB: refused with what is missing, nothing changed.
+    {
+        db::ConnectionInfo weak = info;
+        weak.user = role;
+        weak.password = s("pw");
+        db::Database live(weak);
+        const RestoreResult refused = restoreBackup(live, good.compressedFile);
+        EXPECT_FALSE(refused.ok);
+        EXPECT_TRUE(refused.error.contains(s("may not create databases"))) << refused.error.toStdString();
+        EXPECT_TRUE(refused.error.contains(role)) << refused.error.toStdString();
+        live.close();
+    }
+
+    db::Database live(info);
+    putMarker(live, "LATER");
+    const RestoreResult r = restoreBackup(live, good.compressedFile);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    db::Database again(info);
+    EXPECT_EQ(markers(again), QStringList{s("KEPT")});
+    again.close();
+    const db::Result left = server.query(s("SELECT datname FROM pg_database WHERE datname LIKE ?"), {QString(s("Tamzo%") + stamp + s("%"))});
+    ASSERT_TRUE(left.ok());
+    EXPECT_EQ(left.rows.size(), 1u) << "only the restored database under its own name";
 }

@@ -413,10 +413,18 @@ TEST_P(Drawer, StartingAmountAndExchangeRate)
     ASSERT_TRUE(db.insert(s("TERMINALS"), {{s("TERMINAL_ID"), s("TERMINAL01")}, {s("STARTING_AMOUNT"), s("1000.00")}}).ok());
     EXPECT_FALSE(save_starting_amount(db, s("TERMINAL01"), s("12a")));
     EXPECT_FALSE(save_starting_amount(db, s("TERMINAL01"), s("")));
+    EXPECT_EQ(read_starting_amount(db, s("TERMINAL01")), *Money::fromDecimal(u"1000.00"));
     EXPECT_TRUE(save_starting_amount(db, s("TERMINAL01"), s("250.5")));
     EXPECT_EQ(db.query(s("SELECT STARTING_AMOUNT FROM TERMINALS")).first()->text(u"STARTING_AMOUNT"), s("250.5"));
     EXPECT_TRUE(save_starting_amount(db, s("TERMINAL07"), s("300")));  // no row: nothing stored
     EXPECT_EQ(countOf(db, s("SELECT COUNT(*) AS N FROM TERMINALS")), 1);
+    // The Z-out shows the amount stored, whatever it is.
+    const struct {
+        const char* terminal;
+        const char* expected;
+    } amounts[] = {{"TERMINAL01", "250.50"}, {"TERMINAL07", "1000.00"}};  // no row: the usual amount
+    for (const auto& a : amounts)
+        EXPECT_EQ(read_starting_amount(db, s(a.terminal)), *Money::fromDecimal(s(a.expected))) << a.terminal;
 
     ASSERT_TRUE(read_exchange_rate(db).has_value());
     EXPECT_DOUBLE_EQ(*read_exchange_rate(db), 1.25);

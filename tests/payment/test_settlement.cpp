@@ -247,7 +247,11 @@ TEST_P(Settlement, QuickPayRecordsTheTenderAndOpensTheDrawerForCashOnly)
         EXPECT_TRUE(c->closed);
         EXPECT_EQ(c->transactionType, s(codes[button]));
         EXPECT_EQ(c->amountTendered, cents(1200));
-        EXPECT_EQ(logRows(db, id), 1);
+        // The log row names the tender.
+        const QString action = button == 0 ? kCashOutAction : s("CASH OUT - %1 TRANSACTION").arg(s(codes[button]));
+        EXPECT_EQ(count(db, s("SELECT * FROM OPERATIONS WHERE Action = ? AND check_id = ?"), {action, QString::number(id)}), 1)
+            << codes[button];
+        EXPECT_EQ(count(db, s("SELECT * FROM OPERATIONS WHERE check_id = ?"), {QString::number(id)}), 1);
         EXPECT_EQ(static_cast<int>(drawerJobs().size()) - drawersBefore, button == 0 ? 1 : 0) << codes[button];
     }
     EXPECT_EQ(quickPayTender(6), QString());

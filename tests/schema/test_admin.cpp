@@ -133,3 +133,65 @@ TEST(AdminTool, InitOnPostgreSQLCreatesTheDatabaseOnceAndNothingHalfMade)
 }
 
 }  // namespace
+
+namespace {
+
+AdminRun adminWithInput(const QStringList& args, const QString& configFolder, const QByteArray& input)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TAMZO_CONFIG_DIR"), configFolder);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(TAMZO_ADMIN_PATH), args);
+    p.waitForStarted();
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+}  // namespace
+
+// A password goes in through standard input, never the command line, and is
+// never shown again.
+TEST(AdminTool, APasswordIsPipedInAndNeverShown)
+{
+    QTemporaryDir dir;
+    const QString key = QStringLiteral("Software\\KELDO\\TAMZOPOS\\POS\\DB");
+    const QString name = QStringLiteral("PG PASSWORD");
+    const QString hklm = QDir(dir.path()).filePath(QStringLiteral("HKLM.ini"));
+    auto fileText = [&] {
+        QFile f(hklm);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+
+    AdminRun r = adminWithInput({QStringLiteral("setting"), key, name}, dir.path(), {});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.out.trimmed(), u"(not set)");
+
+    r = adminWithInput({QStringLiteral("setting"), key, name, QStringLiteral("s3cr3t on the line")}, dir.path(), {});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("pipe it in"))) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("s3cr3t"))) << r.err.toStdString();
+    EXPECT_FALSE(fileText().contains(QStringLiteral("s3cr3t")));
+
+    r = adminWithInput({QStringLiteral("setting"), key, name, QStringLiteral("-")}, dir.path(), {});
+    EXPECT_EQ(r.exitCode, 1) << "nothing came on standard input";
+    EXPECT_FALSE(fileText().contains(name));
+
+    r = adminWithInput({QStringLiteral("setting"), key, name, QStringLiteral("-")}, dir.path(), "p@ss word=\"x\"\r\nnext line\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(fileText().contains(QStringLiteral("PG PASSWORD=S:p@ss word=\"x\""))) << fileText().toStdString();
+
+    r = adminWithInput({QStringLiteral("setting"), key, name}, dir.path(), {});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out.trimmed(), u"(set)");
+    EXPECT_FALSE(QString(r.out + r.err).contains(QStringLiteral("p@ss")));
+
+    // Other settings are given on the command line and read back as they are.
+    r = adminWithInput({QStringLiteral("setting"), key, QStringLiteral("PG HOST"), QStringLiteral("db.example")}, dir.path(), {});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    r = adminWithInput({QStringLiteral("setting"), key, QStringLiteral("PG HOST")}, dir.path(), {});
+    EXPECT_EQ(r.out.trimmed(), u"db.example");
+}

@@ -1,6 +1,7 @@
 #include "backup/service/backup.h"
 
 #include "core/db/location.h"
+#include "core/fileaccess.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -81,6 +82,7 @@ db::Status copySqlite(const QString& source, const QString& targetFile) {
         QFile::remove(temp);
         return db::Status::failure(e);
     }
+    fileaccess::restrictPath(temp);  // before any page is copied into it
     sqlite3_backup* job = sqlite3_backup_init(to, "main", from, "main");
     if (!job) {
         const QString e = sqliteError(to);
@@ -132,6 +134,14 @@ db::Status copyPostgres(const db::ConnectionInfo& live, const QString& targetFil
     if (!live.user.isEmpty()) args << QStringLiteral("--username") << live.user;
     args << QStringLiteral("--dbname") << live.database;
     p.setArguments(args);
+    {
+        // pg_dump writes into the file as it is: made private before.
+        QFile part(temp);
+        if (part.open(QIODevice::WriteOnly)) {
+            fileaccess::restrictDescriptor(part.handle(), fileaccess::sharedGroup());
+            part.close();
+        }
+    }
     p.start();
     if (!p.waitForStarted() || !p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         QFile::remove(temp);
@@ -160,7 +170,7 @@ BackupResult backupToFolder(const db::ConnectionInfo& live, const QString& folde
         r.error = QStringLiteral("No backup folder given");
         return r;
     }
-    if (!QDir().mkpath(dir)) {
+    if (!fileaccess::makeFolder(dir)) {
         r.error = QStringLiteral("Cannot make the folder %1").arg(dir);
         return r;
     }
@@ -184,7 +194,9 @@ BackupResult backupToFolder(const db::ConnectionInfo& live, const QString& folde
         const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
         r.compressedFile = freeFileName(dir, QStringLiteral("POS-") + stamp, QStringLiteral("BAK"));
         QSaveFile out(r.compressedFile);
-        if (!out.open(QIODevice::WriteOnly) || out.write(coded.data) != coded.data.size() || !out.commit()) {
+        const bool opened = out.open(QIODevice::WriteOnly);
+        if (opened) fileaccess::restrictDescriptor(out.handle(), fileaccess::sharedGroup());
+        if (!opened || out.write(coded.data) != coded.data.size() || !out.commit()) {
             r.error = out.errorString();
             r.compressedFile.clear();
             return r;

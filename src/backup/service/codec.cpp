@@ -71,6 +71,12 @@ CodecResult failure(const char* text) {
   return r;
 }
 
+CodecResult failure(const QString& text) {
+  CodecResult r;
+  r.error = text;
+  return r;
+}
+
 CodecResult stored(const QByteArray& input, Reporter& reporter) {
   CodecResult r;
   r.ok = true;
@@ -351,13 +357,18 @@ struct DecodeTree {
 }  // namespace codec_impl
 using namespace codec_impl;
 
-CodecResult decode(const QByteArray& encoded, const Progress& progress) {
+QString tooLargeText(qint64 limit) {
+  return QStringLiteral("The data is larger than the limit of %1 bytes once decoded").arg(limit);
+}
+
+CodecResult decode(const QByteArray& encoded, const Progress& progress, qint64 limit) {
   Reporter reporter(progress);
   const int64_t size = encoded.size();
   const auto* in = reinterpret_cast<const uint8_t*>(encoded.constData());
   if (size < 4 || in[0] != 'H' || in[1] != 'E' || in[3] != '\r' || (in[2] != '0' && in[2] != '3'))
     return failure(kErrorIdentification);
   if (in[2] == '0') {
+    if (size - 4 > limit) return failure(tooLargeText(limit));
     CodecResult r;
     r.ok = true;
     r.data = encoded.mid(4);
@@ -369,6 +380,7 @@ CodecResult decode(const QByteArray& encoded, const Progress& progress) {
   const int32_t length = static_cast<int32_t>(uint32_t(in[5]) | uint32_t(in[6]) << 8 | uint32_t(in[7]) << 16 |
                                               uint32_t(in[8]) << 24);
   if (length < 0) return failure(kErrorIdentification);
+  if (length > limit) return failure(tooLargeText(limit));
   if (length == 0) {
     // Nothing was compressed: the data is empty, and so must its checksum be.
     if (checksum != 0) return failure(kErrorChecksum);
@@ -617,17 +629,24 @@ bool DecodeByte(QByteArray& data, QString* error, const Progress& progress) {
 
 namespace codec_impl {
 
-CodecResult codeFile(const QString& source, const QString& destination, bool encoding, const Progress& progress) {
-  QFile in(source);
-  if (!in.exists()) return failure(kErrorSourceMissing);
-  if (!in.open(QIODevice::ReadOnly)) {
-    CodecResult r;
-    r.error = in.errorString();
-    return r;
+CodecResult codeFile(const QString& source, const QString& destination, bool encoding, const Progress& progress,
+                     qint64 limit) {
+  QByteArray bytes;
+  if (encoding) {
+    QFile in(source);
+    if (!in.exists()) return failure(kErrorSourceMissing);
+    if (!in.open(QIODevice::ReadOnly)) {
+      CodecResult r;
+      r.error = in.errorString();
+      return r;
+    }
+    bytes = in.readAll();
+  } else {
+    CodecResult read = readEncodedFile(source, limit);
+    if (!read.ok) return read;
+    bytes = std::move(read.data);
   }
-  const QByteArray bytes = in.readAll();
-  in.close();
-  CodecResult r = encoding ? encode(bytes, progress) : decode(bytes, progress);
+  CodecResult r = encoding ? encode(bytes, progress) : decode(bytes, progress, limit);
   if (!r.ok) return r;
   if (QFile::exists(destination)) QFile::remove(destination);
   QFile out(destination);
@@ -647,11 +666,49 @@ CodecResult codeFile(const QString& source, const QString& destination, bool enc
 using namespace codec_impl;
 
 CodecResult EncodeFile(const QString& source, const QString& destination, const Progress& progress) {
-  return codeFile(source, destination, true, progress);
+  return codeFile(source, destination, true, progress, kDecodeLimit);
 }
 
-CodecResult DecodeFile(const QString& source, const QString& destination, const Progress& progress) {
-  return codeFile(source, destination, false, progress);
+CodecResult DecodeFile(const QString& source, const QString& destination, const Progress& progress, qint64 limit) {
+  return codeFile(source, destination, false, progress, limit);
+}
+
+CodecResult readEncodedFile(const QString& source, qint64 limit) {
+  QFile in(source);
+  if (!in.exists()) return failure(kErrorSourceMissing);
+  CodecResult r;
+  if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    r.error = in.errorString();
+    return r;
+  }
+  // The identification first: anything else is refused after four bytes.
+  QByteArray bytes;
+  while (bytes.size() < 4) {
+    const QByteArray part = in.read(4 - bytes.size());
+    if (part.isEmpty()) break;
+    bytes += part;
+  }
+  if (bytes.size() < 4 || !bytes.startsWith("HE") || bytes.at(3) != '\r' || (bytes.at(2) != '0' && bytes.at(2) != '3'))
+    return failure(kErrorIdentification);
+  // The header, the code table and the coded part (never longer than the
+  // data, or the data would have been stored) of data of at most limit bytes.
+  const qint64 most = 4 + limit + kHeaderSize + 2 * 256 + 256 * 255 / 8 + 16;
+  const qint64 known = in.size();
+  if (known > most) return failure(tooLargeText(limit));
+  if (known > 0) bytes.reserve(static_cast<qsizetype>(known));
+  for (;;) {
+    const QByteArray part = in.read(std::min<qint64>(qint64{1} << 20, most + 1 - bytes.size()));
+    if (part.isEmpty()) break;
+    bytes += part;
+    if (bytes.size() > most) return failure(tooLargeText(limit));
+  }
+  if (in.error() != QFileDevice::NoError) {
+    r.error = in.errorString();
+    return r;
+  }
+  r.ok = true;
+  r.data = std::move(bytes);
+  return r;
 }
 
 }  // namespace tamzo::backup

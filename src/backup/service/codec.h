@@ -27,8 +27,13 @@ struct CodecResult {
 // Called with the work done in whole per cent, only when the value changes.
 using Progress = std::function<void(int percent)>;
 
+// The most decoded bytes accepted: the format's length field holds no more,
+// and no restaurant's database comes near it. A smaller limit may be given.
+inline constexpr qint64 kDecodeLimit = 0x7fffffff;
+
 CodecResult encode(const QByteArray& input, const Progress& progress = {});
-CodecResult decode(const QByteArray& encoded, const Progress& progress = {});
+// Data whose decoded form would be larger than limit fails with tooLargeText().
+CodecResult decode(const QByteArray& encoded, const Progress& progress = {}, qint64 limit = kDecodeLimit);
 
 // The error texts.
 inline constexpr const char* kErrorSourceMissing = "Source file does not exist";
@@ -36,6 +41,7 @@ inline constexpr const char* kErrorIdentification =
     "The data either was not compressed with HE3 or is corrupt (identification string not found)";
 inline constexpr const char* kErrorChecksum =
     "The data might be corrupted (checksum did not match expected value)";
+QString tooLargeText(qint64 limit);
 // The source texts that go with them.
 inline constexpr const char* kSourceEncodeFile = "clsHuffman.EncodeFile()";
 inline constexpr const char* kSourceDecodeFile = "clsHuffman.DecodeFile()";
@@ -52,6 +58,13 @@ bool DecodeByte(QByteArray& data, QString* error = nullptr, const Progress& prog
 // file's own error text.  (Putting the decoded file in place of the database
 // is the restore window's work.)
 CodecResult EncodeFile(const QString& source, const QString& destination, const Progress& progress = {});
-CodecResult DecodeFile(const QString& source, const QString& destination, const Progress& progress = {});
+CodecResult DecodeFile(const QString& source, const QString& destination, const Progress& progress = {},
+                       qint64 limit = kDecodeLimit);
+
+// Reads a file in the backup format for decoding: stops at once when it does
+// not begin like one, and stops reading (failing with tooLargeText()) where
+// it grows beyond what data of at most limit bytes can take, so a device or
+// pipe without end is never read to its end.
+CodecResult readEncodedFile(const QString& source, qint64 limit = kDecodeLimit);
 
 }  // namespace tamzo::backup

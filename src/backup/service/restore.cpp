@@ -107,6 +107,14 @@ QString runTool(const QString& name, const QStringList& args, const db::Connecti
     return {};
 }
 
+// A database name as PostgreSQL reads a quoted identifier: exactly as
+// written (case and all), a double quote doubled.
+QString pgIdentifier(const QString& name) {
+    QString quoted = name;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
 RestoreResult restorePostgres(db::Database& live, const QByteArray& decoded) {
     const db::ConnectionInfo info = live.info();
     QTemporaryDir dir;
@@ -123,7 +131,17 @@ RestoreResult restorePostgres(db::Database& live, const QByteArray& decoded) {
     db::ConnectionInfo maintenance = info;
     maintenance.database = QStringLiteral("postgres");
     db::Database admin(maintenance);
-    const auto q = [&](const QString& n) { return admin.quote(n); };
+    const auto q = [](const QString& n) { return pgIdentifier(n); };
+    // The restored database is made beside the live one and swapped in: the
+    // login must be allowed to create databases.
+    {
+        const db::Result may = admin.query(QStringLiteral("SELECT rolcreatedb FROM pg_roles WHERE rolname = current_user"));
+        if (!may.ok()) return failed(may.status.message);
+        if (may.empty() || !may.rows.front().yesNo(u"rolcreatedb"))
+            return failed(QStringLiteral("The login %1 may not create databases, which a restore needs; "
+                                         "give it the right on the server (ALTER ROLE %2 CREATEDB) and try again")
+                              .arg(info.user, pgIdentifier(info.user)));
+    }
     if (const auto r = admin.exec(QStringLiteral("CREATE DATABASE %1").arg(q(fresh))); !r.ok()) return failed(r.status.message);
     auto dropFresh = [&] { admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(q(fresh))); };
 
@@ -200,10 +218,9 @@ RestoreResult restoreDecoded(db::Database& live, const QByteArray& decoded) {
 }
 
 RestoreResult restoreBackup(db::Database& live, const QString& bakFile, const Progress& progress) {
-    QFile in(bakFile);
-    if (!in.exists()) return failed(QString::fromLatin1(kErrorSourceMissing));
-    if (!in.open(QIODevice::ReadOnly)) return failed(in.errorString());
-    const CodecResult decoded = decode(in.readAll(), progress);
+    const CodecResult read = readEncodedFile(bakFile);
+    if (!read.ok) return failed(read.error);
+    const CodecResult decoded = decode(read.data, progress);
     if (!decoded.ok) return failed(decoded.error);
     return restoreDecoded(live, decoded.data);
 }

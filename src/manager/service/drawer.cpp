@@ -252,7 +252,16 @@ DrawerReset reset_drawer(AppContext& context, const QDateTime& at, printing::Pri
     r.ok = true;
     if (document) *document = drawerReportDocument(db, terminal, r.printed, kZOutTitle.toString(), at, locale);
     r.after = refresh_drawer_totals(db, terminal);
+    r.startingAmount = read_starting_amount(db, terminal);
     return r;
+}
+
+Money read_starting_amount(db::Database& db, const QString& terminalId)
+{
+    const Money fallback = Money::fromDecimal(s("1000.00")).value_or(Money());
+    const db::Result r = db.query(s("SELECT STARTING_AMOUNT FROM TERMINALS WHERE TERMINAL_ID = ?"), {terminalId});
+    if (!r.ok() || r.empty()) return fallback;
+    return Money::fromDecimal(r.rows.front().text(u"STARTING_AMOUNT").trimmed()).value_or(fallback);
 }
 
 DrawerReset reset_drawer(AppContext& context, printing::Printing& printing, const QDateTime& at, const QLocale& locale)

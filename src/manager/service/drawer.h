@@ -69,6 +69,7 @@ struct DrawerReset {
     DrawerTotals printed;             // the figures the Z-OUT report carries (and the Z_OUT row)
     DrawerTotals after;               // the figures read after the reset
     std::vector<qint64> archived;     // the check IDs moved to the archive
+    Money startingAmount;             // the drawer's stored starting amount (read_starting_amount)
     std::optional<printing::PrintOutcome> outcome;  // the printout (none when nothing was stored)
 };
 
@@ -106,6 +107,9 @@ bool delete_open_check(AppContext& context, qint64 checkId);
 // Nothing happens (false) when the text is not a number; true also when the
 // terminal has no row (the amount then stays on screen only).
 bool save_starting_amount(db::Database& db, const QString& terminalId, const QString& typed);
+// The terminal's stored STARTING_AMOUNT; $1000.00 when none is stored or the
+// stored text is not an amount.
+Money read_starting_amount(db::Database& db, const QString& terminalId);
 // CAN_EX_SELL of PREFERENCES, or nothing without a row.
 std::optional<double> read_exchange_rate(db::Database& db);
 // Stores the text's numeric value in CAN_EX_SELL of the first PREFERENCES row;

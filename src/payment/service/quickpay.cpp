@@ -14,10 +14,15 @@ bool quickPayOpensDrawer(const QString& transactionType)
     return transactionType == kTenderCash;
 }
 
+QString quickPayAction(const QString& transactionType)
+{
+    return transactionType == kTenderCash ? kCashOutAction : QStringLiteral("CASH OUT - %1 TRANSACTION").arg(transactionType);
+}
+
 SettleOutcome takeQuickPayment(AppContext& context, printing::Printing& printing, qint64 checkId, const QString& transactionType,
                                Money balanceDue, Money tendered)
 {
-    return settleAndOpenDrawer(context, printing, {checkId, transactionType, balanceDue, tendered},
+    return settleAndOpenDrawer(context, printing, {checkId, transactionType, balanceDue, tendered, quickPayAction(transactionType)},
                                quickPayOpensDrawer(transactionType));
 }
 

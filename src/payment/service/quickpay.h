@@ -16,6 +16,9 @@ inline constexpr int kQuickPayButtons = 6;
 QString quickPayTender(int button);
 // The drawer opens for cash only.
 bool quickPayOpensDrawer(const QString& transactionType);
+// The OPERATIONS row of a quick payment names its tender: "CASH OUT - CASH
+// TRANSACTION" for cash, "CASH OUT - CC_VISA TRANSACTION" for a Visa card.
+QString quickPayAction(const QString& transactionType);
 
 // Takes the payment: closes the check with the button's tender (refused when
 // short, already settled or missing) and opens the drawer for cash.

@@ -133,7 +133,8 @@ SettleOutcome settleCheck(AppContext& context, const PaymentRequest& request, co
         if (!r.ok()) return false;
         closed = r.rowsAffected;
         if (closed != 1) return true;
-        log_operation(context, kCashOutAction, QString::number(request.checkId));
+        log_operation(context, request.logAction.isEmpty() ? kCashOutAction : request.logAction,
+                      QString::number(request.checkId));
         return true;
     });
 

@@ -101,8 +101,12 @@ QString alignedTaxText(Money subtotal, Money tax)
 
 QString guestCheckPhone(const QString& phone)
 {
-    QString digits = phone;
-    digits.remove(u'(').remove(u')').remove(u'-');
+    // The digits alone: blanks, dots and brackets are how it was typed, not
+    // part of the number; a leading 1 of eleven digits is the country code.
+    QString digits;
+    for (const QChar c : phone)
+        if (c >= u'0' && c <= u'9') digits += c;
+    if (digits.size() == 11 && digits.startsWith(u'1')) digits.remove(0, 1);
     if (digits.size() >= 10)
         return u'(' + digits.left(3) + u')' + digits.mid(3, 3) + u'-' + digits.right(4);
     return digits.left(3) + u'-' + digits.mid(3);

@@ -75,8 +75,8 @@ QString itemPriceText(Money price);
 // sign, with spaces in front so that its last digit stands under the
 // subtotal's ("  8.66" under "$105.00").
 QString alignedTaxText(Money subtotal, Money tax);
-// The phone number of the customer block: "(", ")" and "-" removed; ten or
-// more characters left give "(555)123-4567", fewer "555-1234".
+// The phone number of the customer block from its digits alone (a leading 1
+// of eleven digits dropped): ten or more give "(555)123-4567", fewer "555-1234".
 QString guestCheckPhone(const QString& phone);
 // The date and time at the bottom: "Mar 5 2024, 3:07 pm".
 QString guestCheckTimeText(const QDateTime& at);
