@@ -1,5 +1,7 @@
 #include "ui/widgets.h"
 
+#include "ui/touchguard.h"
+
 #include <QtGui/QPixmap>
 #include <QtGui/QPixmapCache>
 
@@ -126,8 +128,15 @@ void Panel::setFill(const QColor& colour)
 
 void Panel::showOver()
 {
+    if (isVisible()) touchguard::noteChange();  // raised over what was seen
     show();
     raise();
+}
+
+void Panel::setVisible(bool visible)
+{
+    if (visible != isVisible() && window()->isVisible()) touchguard::noteChange();
+    QFrame::setVisible(visible);
 }
 
 void Panel::paintEvent(QPaintEvent*)

@@ -23,6 +23,8 @@ public:
     QColor fill() const { return fill_; }
     // Shows the panel on top of its siblings.
     void showOver();
+    // Showing or hiding a panel starts the touch guard (ui/touchguard.h).
+    void setVisible(bool visible) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
