@@ -1,6 +1,6 @@
 // The touch guard: the second tap of a double tap never reaches what a
 // closing panel uncovers, and a press and its release must land on the same
-// visible button.
+// visible button; amount labels that shrink instead of cutting figures.
 #include "ui/design.h"
 #include "ui/touchbutton.h"
 #include "ui/touchguard.h"
@@ -99,6 +99,34 @@ TEST_F(TouchGuardTest, PressAndReleaseMustLandOnTheSameVisibleButton)
     // Pressing from code is not a touch: it always runs the handler.
     other->press();
     EXPECT_EQ(cancelled.count(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AmountLabel, ShrinksToShowTheWholeFigureAndNeverCutsIt)
+{
+    QWidget window;
+    Label* amount = Label::amount(&window);
+    QFont f = amount->font();
+    f.setPointSizeF(18);
+    amount->setFont(f);
+    amount->setGeometry(0, 0, 150, 40);
+    window.show();
+
+    amount->setText(QStringLiteral("$12.50"));
+    EXPECT_EQ(amount->shownFont().pointSizeF(), 18);  // fits as it is
+    EXPECT_EQ(amount->shownText(), QStringLiteral("$12.50"));
+
+    amount->setText(QStringLiteral("$1,082,499,999.99"));
+    EXPECT_LT(amount->shownFont().pointSizeF(), 18);
+    EXPECT_EQ(amount->shownText(), QStringLiteral("$1,082,499,999.99"));
+    EXPECT_LE(QFontMetrics(amount->shownFont()).horizontalAdvance(amount->text()), amount->contentsRect().width());
+
+    amount->setText(QStringLiteral("$922,337,203,685,477.58 $922,337,203,685,477.58"));
+    EXPECT_EQ(amount->shownText(), QStringLiteral("###"));  // never a cut figure
+    EXPECT_GE(amount->shownFont().pointSizeF(), Label::kMinAmountPoints);
 }
 
 }  // namespace
