@@ -23,6 +23,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <termios.h>
@@ -54,6 +55,8 @@ const char* kUsage =
     "  drawer                             open the cash drawer due now on the default printer\n"
     "  store-logo PRINTER PICTURE         store a picture as the receipt printer's logo\n"
     "  deliver                            send the jobs that wait for their printers now\n"
+    "  (print-test, print, drawer, store-logo and deliver take --timeout SECONDS: the\n"
+    "   longest wait on a printer that does not answer; 5 when not given)\n"
     "\n"
     "  codec encode IN OUT                compress the file IN into OUT in the backup format\n"
     "  codec decode IN OUT [--limit BYTES]\n"
@@ -253,8 +256,25 @@ int settingCommand(const QStringList& args)
 int printingCommand(const QString& command, QStringList args)
 {
     using namespace tamzo::printing;
+    static const QStringList kCommands = {QStringLiteral("printers"), QStringLiteral("print-test"), QStringLiteral("print"),
+                                          QStringLiteral("render"),   QStringLiteral("drawer"),     QStringLiteral("store-logo"),
+                                          QStringLiteral("deliver")};
+    if (!kCommands.contains(command)) return -1;
+    // Every wait on a printer is bounded: a printer that does not answer
+    // never makes the command hang.
+    SendLimits limits;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--timeout")); at >= 0) {
+        bool ok = false;
+        const double seconds = args.value(at + 1).toDouble(&ok);
+        if (!ok || seconds <= 0 || seconds > 3600) return usage(QStringLiteral("--timeout needs a number of seconds"));
+        const int ms = static_cast<int>(seconds * 1000);
+        limits.connectMs = std::min(limits.connectMs, ms);
+        limits.stallMs = limits.closeMs = limits.statusMs = ms;
+        args.remove(at, 2);
+    }
     const tamzo::ConfigStore config;
     Printing printing(config);
+    printing.setSendLimits(limits);
     if (command == u"printers") {
         if (!args.isEmpty()) return usage(QStringLiteral("printers takes no arguments"));
         const QString def = printing.defaultPrinter();

@@ -45,7 +45,31 @@ public:
     // percentage surcharge 0.10), exact to the ten-thousandth: the factor is taken
     // to nine decimals, the product rounded half away from zero.
     Money multipliedBy(double factor) const;
-    Money multipliedBy(std::int64_t n) const { return fromRaw(raw_ * n); }
+    Money multipliedBy(std::int64_t n) const { return checkedTimes(n).value_or(saturated(raw_ < 0 ? -n : n)); }
+
+    // Arithmetic that says when the result does not fit (nullopt) instead of
+    // wrapping around. The operators below never wrap either: a result out of
+    // range stops at the largest or smallest amount.
+    std::optional<Money> checkedPlus(Money o) const
+    {
+        std::int64_t r = 0;
+        if (__builtin_add_overflow(raw_, o.raw_, &r)) return std::nullopt;
+        return fromRaw(r);
+    }
+    std::optional<Money> checkedMinus(Money o) const
+    {
+        std::int64_t r = 0;
+        if (__builtin_sub_overflow(raw_, o.raw_, &r)) return std::nullopt;
+        return fromRaw(r);
+    }
+    std::optional<Money> checkedTimes(std::int64_t n) const
+    {
+        std::int64_t r = 0;
+        if (__builtin_mul_overflow(raw_, n, &r)) return std::nullopt;
+        return fromRaw(r);
+    }
+    static constexpr Money max() { return fromRaw(INT64_MAX); }
+    static constexpr Money min() { return fromRaw(INT64_MIN); }
 
     // Plain decimal text with exactly two decimals after rounding to the cent:
     // "1234.50", "-0.05". No sign for zero.
@@ -69,15 +93,19 @@ public:
     static QLocale textLocale();
     static void setTextLocale(const QLocale& locale);
 
-    constexpr Money operator-() const { return fromRaw(-raw_); }
-    constexpr Money& operator+=(Money o) { raw_ += o.raw_; return *this; }
-    constexpr Money& operator-=(Money o) { raw_ -= o.raw_; return *this; }
-    friend constexpr Money operator+(Money a, Money b) { return fromRaw(a.raw_ + b.raw_); }
-    friend constexpr Money operator-(Money a, Money b) { return fromRaw(a.raw_ - b.raw_); }
+    constexpr Money operator-() const { return raw_ == INT64_MIN ? max() : fromRaw(-raw_); }
+    Money& operator+=(Money o) { return *this = *this + o; }
+    Money& operator-=(Money o) { return *this = *this - o; }
+    friend Money operator+(Money a, Money b) { return a.checkedPlus(b).value_or(saturated(b.raw_)); }
+    friend Money operator-(Money a, Money b) { return a.checkedMinus(b).value_or(saturated(-(b.raw_ / 2))); }
     friend constexpr bool operator==(Money a, Money b) = default;
     friend constexpr auto operator<=>(Money a, Money b) = default;
 
 private:
+    // The end of the range an overflowing result ran past (by the sign of
+    // what was added).
+    static constexpr Money saturated(std::int64_t direction) { return direction < 0 ? min() : max(); }
+
     std::int64_t raw_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "orders/frmmisc.h"
 
+#include <QtGui/QKeyEvent>
+
 #include "ui/skins.h"
 
 #include <QtCore/QDir>
@@ -27,6 +29,8 @@ constexpr int kFootH = 64;
 // The text keyboard: the characters of keys 0 to 39, and where every key sits
 // (rows from the top, columns in key widths, 11 to a row).
 const QString kKeyCharacters = QStringLiteral("1234567890QWERTYUIOPASDFGHJKLZXCVBNM-&/.");
+// Keys 42 to 47, on the bottom row beside the space bar.
+const QString kPunctuation = QStringLiteral("'\",#()");
 struct KeySpot {
     int row;
     double column;
@@ -48,9 +52,11 @@ KeySpot keySpot(int index)
     case 37: return {2, 9.5, 1.5};  // &
     case 38: return {3, 8.5, 1};    // /
     case 39: return {3, 9.5, 1.5};  // .
-    case frmMisc::kKeySpace: return {4, 1.5, 7};
+    case frmMisc::kKeySpace: return {4, 6, 2.5};
     case frmMisc::kKeyBack: return {0, 10, 1};
-    default: return {0, 0, 1};
+    default:
+        if (index >= frmMisc::kFirstPunctuationKey) return {4, static_cast<double>(index - frmMisc::kFirstPunctuationKey), 1};
+        return {0, 0, 1};
     }
 }
 
@@ -138,11 +144,12 @@ void frmMisc::buildTextPanel()
     for (int i = 0; i < kKeyCount; ++i) {
         QString caption;
         if (i < d::kKeyCharacters.size()) caption = d::kKeyCharacters.mid(i, 1);
+        if (i >= kFirstPunctuationKey) caption = d::kPunctuation.mid(i - kFirstPunctuationKey, 1);
         if (caption == u"&") caption = QStringLiteral("&&");
         if (i == kKeySpace) caption = QStringLiteral("Space");
         if (i == kKeyBack) caption = QStringLiteral("\u25C4");
         ui::TouchButton* key = d::makeKey(picMISCITEM, d::nameOf("btnKeyboard", i), caption, d::keyRect(d::keySpot(i)), 20);
-        if (i < d::kKeyCharacters.size()) key->setTag(d::kKeyCharacters.mid(i, 1));
+        if (i < d::kKeyCharacters.size() || i >= kFirstPunctuationKey) key->setTag(caption == u"&&" ? QStringLiteral("&") : caption);
         if (i == kKeyBack) key->setAccessibleDescriptionName(QStringLiteral("Backspace"));
         connect(key, &QAbstractButton::clicked, this, [this, i] { typeKey(i); });
         btnKeyboard[static_cast<size_t>(i)] = key;
@@ -285,6 +292,50 @@ void frmMisc::typeKey(int index)
         text += btnCAPS->isChecked() ? character.toUpper() : character.toLower();
     }
     lblMISCtext->setText(text);
+}
+
+void frmMisc::keyPressEvent(QKeyEvent* event)
+{
+    const bool pricing = picMISCprice->isVisible();
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        (pricing ? btnAddItem : btnContinue)->press();
+        return;
+    }
+    if (key == Qt::Key_Escape) {
+        btnCancel->press();
+        return;
+    }
+    if (pricing) {
+        if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+            typeAmount(key - Qt::Key_0);
+            return;
+        }
+        if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
+            btnNum[11]->press();  // clear
+            return;
+        }
+        ui::Screen::keyPressEvent(event);
+        return;
+    }
+    if (key == Qt::Key_Backspace) {
+        typeKey(kKeyBack);
+        return;
+    }
+    const QString typed = event->text();
+    if (typed.size() == 1 && typed[0] == u' ') {
+        typeKey(kKeySpace);
+        return;
+    }
+    // A character one of the keys carries, in the case it was typed.
+    for (int i = 0; typed.size() == 1 && i < kKeyCount; ++i) {
+        const QString character = btnKeyboard[static_cast<size_t>(i)]->tag().toString();
+        if (character.size() == 1 && character.compare(typed, Qt::CaseInsensitive) == 0) {
+            lblMISCtext->setText(lblMISCtext->text() + typed);
+            return;
+        }
+    }
+    ui::Screen::keyPressEvent(event);
 }
 
 void frmMisc::setCaps(bool on)

@@ -31,10 +31,11 @@ class frmMisc : public ui::Screen {
     Q_OBJECT
 public:
     // Keys of the text keyboard: 0 to 39 carry a character, 40 is the space
-    // bar, 41 the backspace.
+    // bar, 41 the backspace, 42 to 47 carry ' " , # ( ) ("Chef's Salad").
     static constexpr int kKeySpace = 40;
     static constexpr int kKeyBack = 41;
-    static constexpr int kKeyCount = 42;
+    static constexpr int kFirstPunctuationKey = 42;
+    static constexpr int kKeyCount = 48;
 
     // Opens empty: no text, no amount, the text panel in front, "None"
     // selected; reads the tax note and the remote printers.
@@ -72,6 +73,11 @@ signals:
     // The line was added (index in the guest check). showToGoButton: the order
     // is not a take-out order, so the order screen shows ToGoButton.
     void itemAdded(int index, bool showToGoButton);
+
+protected:
+    // Typing on a hardware keyboard works as touching the keys: text on the
+    // text panel, digits on the price panel, Backspace, Enter to go on.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildTextPanel();

@@ -11,7 +11,7 @@ namespace {
 // How long to wait for the server to accept a connection, and then for each
 // answer. A server that is not there must not hold up the screen that asked.
 constexpr int kCupsConnectMs = 1500;
-constexpr double kCupsListAnswerSeconds = 5.0;
+constexpr double kCupsListAnswerSeconds = 2.0;
 constexpr double kCupsJobAnswerSeconds = 15.0;
 // Any address family: IPv4, IPv6 or the local socket, as the server name says.
 constexpr int kCupsAnyFamily = 0;

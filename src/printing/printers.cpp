@@ -4,6 +4,7 @@
 #include "core/fileaccess.h"
 #include "printing/cups.h"
 #include "printing/render.h"
+#include "printing/transport.h"
 
 #include <QtCore/QAtomicInteger>
 #include <QtCore/QBuffer>
@@ -13,6 +14,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QMutex>
 #include <QtCore/QSaveFile>
 #include <QtCore/QThread>
@@ -21,9 +23,17 @@
 #include <QtCore/QWaitCondition>
 #include <QtNetwork/QTcpSocket>
 
+#include <QtCore/QLockFile>
+
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <future>
+#include <map>
+#include <mutex>
+#include <thread>
 
 namespace tamzo::printing {
 
@@ -32,10 +42,13 @@ namespace {
 QAtomicInteger<quint32> jobCounter;
 
 constexpr quint32 kJobMagic = 0x545a4a42;  // "TZJB"
-constexpr qint32 kJobVersion = 1;
-constexpr int kConnectTimeoutMs = 2000;
-constexpr int kWriteTimeoutMs = 10000;
+constexpr qint32 kJobVersion = 2;  // 1: without the reprint and status marks
 constexpr int kCupsListSeconds = 30;
+// How long a caller waits for the first list of CUPS queues; later lists are
+// fetched in the background and the last one is used meanwhile.
+constexpr int kCupsFirstListWaitMs = 1000;
+// How long the end of the program waits for printers still being sent to.
+constexpr int kExitWaitMs = 1000;
 
 const QString kWaiting = QStringLiteral("waiting");
 
@@ -48,6 +61,8 @@ QString jobStem()
         .arg(jobCounter.fetchAndAddRelaxed(1), 6, 10, QLatin1Char('0'));
 }
 
+}  // namespace
+
 // A job rendered for its printer and kept on disk until the printer took it.
 struct StoredJob {
     QString printer;
@@ -55,7 +70,12 @@ struct StoredJob {
     bool raw = false;
     QString title;
     QByteArray data;
+    // A send that failed part-way: the printer may have printed some of it,
+    // so the next send says "REPRINT" first.
+    bool reprint = false;
 };
+
+namespace {
 
 bool writeJob(const QString& path, const StoredJob& job, QString* error)
 {
@@ -66,7 +86,8 @@ bool writeJob(const QString& path, const StoredJob& job, QString* error)
     }
     QDataStream out(&file);
     out << kJobMagic << kJobVersion << job.printer << static_cast<qint32>(job.target.kind) << job.target.address
-        << static_cast<qint32>(job.target.port) << job.raw << job.title << job.data;
+        << static_cast<qint32>(job.target.port) << job.raw << job.title << job.data << job.reprint
+        << job.target.askStatus;
     if (out.status() != QDataStream::Ok || !file.commit()) {
         *error = file.errorString();
         return false;
@@ -82,11 +103,12 @@ std::optional<StoredJob> readJob(const QString& path)
     quint32 magic = 0;
     qint32 version = 0;
     in >> magic >> version;
-    if (magic != kJobMagic || version != kJobVersion) return std::nullopt;
+    if (magic != kJobMagic || version < 1 || version > kJobVersion) return std::nullopt;
     StoredJob job;
     qint32 kind = 0;
     qint32 port = 0;
     in >> job.printer >> kind >> job.target.address >> port >> job.raw >> job.title >> job.data;
+    if (version >= 2) in >> job.reprint >> job.target.askStatus;
     if (in.status() != QDataStream::Ok || kind < 0 || kind > static_cast<qint32>(PrinterTarget::Kind::EscPosDevice))
         return std::nullopt;
     job.target.name = job.printer;
@@ -95,57 +117,27 @@ std::optional<StoredJob> readJob(const QString& path)
     return job;
 }
 
-bool sendTcp(const QString& host, int port, const QByteArray& data, QString* error)
+SendResult send(const StoredJob& job, const SendLimits& limits)
 {
-    QTcpSocket socket;
-    socket.connectToHost(host, static_cast<quint16>(port));
-    if (!socket.waitForConnected(kConnectTimeoutMs)) {
-        *error = QStringLiteral("cannot reach %1:%2: %3").arg(host).arg(port).arg(socket.errorString());
-        return false;
-    }
-    socket.write(data);
-    QElapsedTimer timer;
-    timer.start();
-    while (socket.bytesToWrite() > 0) {
-        if (timer.elapsed() > kWriteTimeoutMs || !socket.waitForBytesWritten(kWriteTimeoutMs)) {
-            *error = QStringLiteral("the printer at %1:%2 stopped taking data: %3").arg(host).arg(port).arg(socket.errorString());
-            return false;
-        }
-    }
-    socket.disconnectFromHost();
-    if (socket.state() != QAbstractSocket::UnconnectedState) socket.waitForDisconnected(kConnectTimeoutMs);
-    return true;
-}
-
-bool sendDevice(const QString& path, const QByteArray& data, QString* error)
-{
-    QFile device(path);
-    if (!device.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-        *error = QStringLiteral("cannot open %1: %2").arg(path, device.errorString());
-        return false;
-    }
-    if (device.write(data) != data.size()) {
-        *error = QStringLiteral("cannot write to %1: %2").arg(path, device.errorString());
-        return false;
-    }
-    device.close();
-    return true;
-}
-
-bool send(const StoredJob& job, QString* error)
-{
+    const QByteArray data = job.reprint && !(job.target.kind == PrinterTarget::Kind::Cups && !job.raw)
+                                ? markedAsReprint(job.data)
+                                : job.data;
     switch (job.target.kind) {
     case PrinterTarget::Kind::EscPosTcp:
-        return sendTcp(job.target.address, job.target.port, job.data, error);
+        return sendTcp(job.target.address, job.target.port, data, job.target.askStatus, limits);
     case PrinterTarget::Kind::EscPosDevice:
-        return sendDevice(job.target.address, job.data, error);
-    case PrinterTarget::Kind::Cups:
-        return cupsSubmit(job.target.address, job.data, job.raw, job.title, error);
+        return sendDevice(job.target.address, data, job.target.askStatus, limits);
+    case PrinterTarget::Kind::Cups: {
+        SendResult r;
+        r.ok = cupsSubmit(job.target.address, data, job.raw, job.title, &r.error);
+        return r;
+    }
     case PrinterTarget::Kind::Spool:
         break;
     }
-    *error = QStringLiteral("a spool printer's jobs are not sent");
-    return false;
+    SendResult r;
+    r.error = QStringLiteral("a spool printer's jobs are not sent");
+    return r;
 }
 
 // A raw job's bytes as a readable transcript: printable text kept, other bytes
@@ -196,6 +188,7 @@ std::optional<PrinterTarget> PrinterTarget::parse(const QString& name, const QSt
     const qsizetype space = v.indexOf(u' ');
     const QString kind = (space < 0 ? v : v.left(space)).toLower();
     const QString rest = space < 0 ? QString() : v.mid(space + 1).trimmed();
+    const QString& escposRest = rest;
     auto refuse = [&](const QString& why) -> std::optional<PrinterTarget> {
         if (error) *error = QStringLiteral("printer \"%1\": %2").arg(name, why);
         return std::nullopt;
@@ -210,6 +203,15 @@ std::optional<PrinterTarget> PrinterTarget::parse(const QString& name, const QSt
         return t;
     }
     if (kind == u"escpos") {
+        // "status" after the address: the printer answers status questions,
+        // and a job is printed only once it reports no error after it.
+        QString rest = escposRest;
+        const qsizetype lastSpace = rest.lastIndexOf(u' ');
+        const QString option = lastSpace < 0 ? QString() : rest.mid(lastSpace + 1).toLower();
+        if (option == u"status" || option == u"nostatus") {
+            t.askStatus = option == u"status";
+            rest = rest.left(lastSpace).trimmed();
+        }
         if (rest.startsWith(u'/')) {
             t.kind = Kind::EscPosDevice;
             t.address = rest;
@@ -234,50 +236,239 @@ QString PrinterTarget::describe(const QString& spoolRoot) const
     case Kind::Cups:
         return QStringLiteral("CUPS queue %1").arg(address);
     case Kind::EscPosTcp:
-        return QStringLiteral("ESC/POS printer at %1:%2").arg(address).arg(port);
+        return QStringLiteral("ESC/POS printer at %1:%2%3").arg(address).arg(port).arg(askStatus ? QStringLiteral(", answers status") : QString());
     case Kind::EscPosDevice:
-        return QStringLiteral("ESC/POS printer on %1").arg(address);
+        return QStringLiteral("ESC/POS printer on %1%2").arg(address, askStatus ? QStringLiteral(", answers status") : QString());
     }
     return {};
 }
 
 // ---------------------------------------------------------------------------
-// Delivery: the waiting jobs, sent oldest first per printer.
+// Delivery: the waiting jobs, sent oldest first per printer, each printer by a
+// worker of its own so that a printer that does not answer holds up nobody
+// else's tickets.
+
+namespace {
+
+// A printer's folder is delivered by one thread of this process at a time
+// (and, through the lock file, by one process at a time).
+std::mutex& folderMutex(const QString& folder)
+{
+    static std::mutex guard;
+    static std::map<QString, std::unique_ptr<std::mutex>> mutexes;
+    std::lock_guard lock(guard);
+    auto& m = mutexes[folder];
+    if (!m) m = std::make_unique<std::mutex>();
+    return *m;
+}
+
+QStringList waitingJobFiles(const QDir& waiting)
+{
+    return waiting.entryList({QStringLiteral("*.job")}, QDir::Files, QDir::Name);
+}
+
+struct FolderResult {
+    int left = 0;
+    QString lastError;  // why the first job left waits
+};
+
+// Sends one printer's waiting jobs in order until one fails; the ones behind
+// it keep their order. A job that failed part-way is kept, marked as a reprint.
+FolderResult deliverFolder(const QString& printerFolder, const SendLimits& limits)
+{
+    FolderResult result;
+    const QDir waiting(printerFolder + u'/' + kWaiting);
+    if (!waiting.exists()) return result;
+    std::unique_lock inProcess(folderMutex(printerFolder), std::try_to_lock);
+    QLockFile otherProcess(waiting.filePath(QStringLiteral(".deliver.lock")));
+    otherProcess.setStaleLockTime(0);
+    if (!inProcess.owns_lock() || !otherProcess.tryLock(0)) {
+        // Somebody else is sending this printer's jobs right now.
+        result.left = static_cast<int>(waitingJobFiles(waiting).size());
+        result.lastError = QStringLiteral("being sent");
+        return result;
+    }
+    const QStringList jobs = waitingJobFiles(waiting);
+    for (qsizetype i = 0; i < jobs.size(); ++i) {
+        const QString path = waiting.filePath(jobs[i]);
+        auto job = readJob(path);
+        if (!job) {
+            // Unreadable: set aside, never lost, never in the way.
+            QFile::rename(path, path + QStringLiteral(".unreadable"));
+            std::fprintf(stderr, "tamzo: printing: %s cannot be read; kept as .unreadable\n", qPrintable(path));
+            continue;
+        }
+        const SendResult sent = send(*job, limits);
+        if (sent.ok) {
+            QFile::remove(path);
+            continue;
+        }
+        if (sent.partial() && !job->reprint) {
+            job->reprint = true;
+            QString error;
+            if (!writeJob(path, *job, &error))
+                std::fprintf(stderr, "tamzo: printing: %s: cannot mark %s as a reprint: %s\n", qPrintable(job->printer),
+                             qPrintable(path), qPrintable(error));
+        }
+        std::fprintf(stderr, "tamzo: printing: %s waits: %s\n", qPrintable(job->printer), qPrintable(sent.error));
+        result.left = static_cast<int>(jobs.size() - i);
+        result.lastError = sent.error;
+        break;
+    }
+    return result;
+}
+
+}  // namespace
+
+// The machine's CUPS queues, looked up off the caller's thread and kept.
+struct CupsDirectory {
+    std::mutex mutex;
+    std::condition_variable listed;
+    QStringList queues;
+    QString defaultQueue;
+    std::chrono::steady_clock::time_point listedAt{};
+    bool everListed = false;
+    bool listing = false;
+};
+
+namespace {
+
+void refreshCups(const std::shared_ptr<CupsDirectory>& cups)
+{
+    {
+        std::lock_guard lock(cups->mutex);
+        const bool fresh =
+            cups->everListed && std::chrono::steady_clock::now() - cups->listedAt < std::chrono::seconds(kCupsListSeconds);
+        if (cups->listing || fresh) return;
+        cups->listing = true;
+    }
+    std::thread([cups] {
+        QString def;
+        const QStringList queues = cupsQueues(&def);
+        std::lock_guard lock(cups->mutex);
+        cups->queues = queues;
+        cups->defaultQueue = def;
+        cups->listedAt = std::chrono::steady_clock::now();
+        cups->everListed = true;
+        cups->listing = false;
+        cups->listed.notify_all();
+    }).detach();
+}
+
+}  // namespace
+
+// One printer's delivery thread: it sends when kicked and every few seconds
+// while jobs wait. It shares its state with the Printing object so that a
+// thread still stuck in a send when the program ends can be left behind.
+struct PrinterWorker {
+    QString folder;
+    QString printer;
+    SendLimits limits;
+    std::shared_ptr<std::atomic<bool>> abort;
+    int retryMs = 5000;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable finishedCv;
+    bool kicked = true;
+    bool stop = false;
+    bool finished = false;
+    QString lastError;
+    int left = 0;
+
+    void run()
+    {
+        std::unique_lock lock(mutex);
+        while (!stop) {
+            kicked = false;
+            lock.unlock();
+            const FolderResult r = deliverFolder(folder, limits);
+            lock.lock();
+            left = r.left;
+            lastError = r.lastError;
+            if (stop) break;
+            if (!kicked) wake.wait_for(lock, std::chrono::milliseconds(retryMs), [this] { return kicked || stop; });
+        }
+        finished = true;
+        finishedCv.notify_all();
+    }
+};
 
 struct Printing::Delivery {
     QString spoolRoot;
-    QMutex mutex;
+    SendLimits limits;
+    std::shared_ptr<std::atomic<bool>> abort = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<CupsDirectory> cups = std::make_shared<CupsDirectory>();
+    bool background = false;
+    int retryMs = 5000;
+
+    std::mutex workersMutex;
+    std::map<QString, std::shared_ptr<PrinterWorker>> workers;  // by printer folder
+    std::vector<std::thread> threads;
+
+    // Pages drawn on the printing thread: spool printouts' PDFs, and the
+    // PDFs of jobs for CUPS queues (which then wait for their worker).
     QThread* thread = nullptr;
     QObject* worker = nullptr;
-    // The machine's CUPS queues, looked up at most every half minute.
-    QStringList cupsList;
-    QString cupsDefault;
-    QDateTime cupsListedAt;
-
-    // Spool printouts whose transcript is kept and whose PDF page is still to
-    // be drawn (background delivery only), oldest first.
     struct PendingPdf {
         PrintDocument document;
-        QString path;
+        QString path;     // spool: the PDF to write; CUPS: the .job file to keep
         QString printer;
+        std::optional<StoredJob> cupsJob;
+        QString folder;   // CUPS: the printer's folder, whose worker is kicked
     };
     QMutex pdfMutex;
     QWaitCondition pdfsDone;
     std::deque<PendingPdf> pdfs;
     bool drawing = false;
 
+    SendLimits currentLimits() const
+    {
+        SendLimits l = limits;
+        l.abort = abort.get();
+        return l;
+    }
+
+    // Starts (once) and wakes the worker of a printer's folder.
+    void kick(const QString& folder, const QString& printer)
+    {
+        std::lock_guard lock(workersMutex);
+        auto& w = workers[folder];
+        if (!w) {
+            w = std::make_shared<PrinterWorker>();
+            w->folder = folder;
+            w->printer = printer;
+            w->limits = currentLimits();
+            w->abort = abort;
+            w->retryMs = retryMs;
+            threads.emplace_back([w] { w->run(); });
+            return;
+        }
+        std::lock_guard wl(w->mutex);
+        w->kicked = true;
+        w->wake.notify_all();
+    }
+
     void drawPendingPdfs()
     {
         QMutexLocker lock(&pdfMutex);
         while (!pdfs.empty()) {
-            const PendingPdf job = std::move(pdfs.front());
+            PendingPdf job = std::move(pdfs.front());
             pdfs.pop_front();
             drawing = true;
             lock.unlock();
             QString error;
-            if (!writePdf(job.document, job.path, &error))
+            if (job.cupsJob) {
+                QBuffer buffer(&job.cupsJob->data);
+                buffer.open(QIODevice::WriteOnly);
+                if (!renderPdf(job.document, &buffer, &error) || !writeJob(job.path, *job.cupsJob, &error))
+                    std::fprintf(stderr, "tamzo: printing: %s: the job could not be kept: %s\n", qPrintable(job.printer),
+                                 qPrintable(error));
+                else
+                    kick(job.folder, job.printer);
+            } else if (!writePdf(job.document, job.path, &error)) {
                 std::fprintf(stderr, "tamzo: printing: %s: no PDF, the transcript is kept: %s\n", qPrintable(job.printer),
                              qPrintable(error));
+            }
             lock.relock();
             drawing = false;
         }
@@ -290,35 +481,61 @@ struct Printing::Delivery {
         while (!pdfs.empty() || drawing) pdfsDone.wait(&pdfMutex);
     }
 
-    int deliverAll()
+    // The folders of printers that have jobs waiting.
+    QStringList foldersWithJobs() const
     {
-        QMutexLocker lock(&mutex);
-        int left = 0;
+        QStringList out;
         const QDir root(spoolRoot);
         for (const QString& printerDir : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
             const QDir waiting(root.filePath(printerDir + u'/' + kWaiting));
-            if (!waiting.exists()) continue;
-            const QStringList jobs = waiting.entryList({QStringLiteral("*.job")}, QDir::Files, QDir::Name);
-            for (qsizetype i = 0; i < jobs.size(); ++i) {
-                const QString path = waiting.filePath(jobs[i]);
-                const auto job = readJob(path);
-                if (!job) {
-                    // Unreadable: set aside, never lost, never in the way.
-                    QFile::rename(path, path + QStringLiteral(".unreadable"));
-                    std::fprintf(stderr, "tamzo: printing: %s cannot be read; kept as .unreadable\n", qPrintable(path));
-                    continue;
-                }
-                QString error;
-                if (send(*job, &error)) {
-                    QFile::remove(path);
-                    continue;
-                }
-                std::fprintf(stderr, "tamzo: printing: %s waits: %s\n", qPrintable(job->printer), qPrintable(error));
-                left += static_cast<int>(jobs.size() - i);  // later jobs keep their order behind it
-                break;
-            }
+            if (waiting.exists() && !waitingJobFiles(waiting).isEmpty()) out << root.filePath(printerDir);
         }
+        return out;
+    }
+
+    // Every printer at once, each on a thread of its own: a stuck printer
+    // costs its own time-out, not the others'.
+    int deliverAll()
+    {
+        const QStringList folders = foldersWithJobs();
+        std::vector<std::future<FolderResult>> runs;
+        runs.reserve(static_cast<size_t>(folders.size()));
+        const SendLimits l = currentLimits();
+        for (const QString& folder : folders)
+            runs.push_back(std::async(std::launch::async, [folder, l] { return deliverFolder(folder, l); }));
+        int left = 0;
+        for (auto& r : runs) left += r.get().left;
         return left;
+    }
+
+    // Stops every worker; waits for them at most kExitWaitMs in all. A worker
+    // still inside a send then is left to end with the program.
+    void stopWorkers()
+    {
+        abort->store(true);
+        std::vector<std::shared_ptr<PrinterWorker>> all;
+        {
+            std::lock_guard lock(workersMutex);
+            for (auto& [folder, w] : workers) all.push_back(w);
+        }
+        for (auto& w : all) {
+            std::lock_guard wl(w->mutex);
+            w->stop = true;
+            w->wake.notify_all();
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kExitWaitMs);
+        bool allFinished = true;
+        for (auto& w : all) {
+            std::unique_lock wl(w->mutex);
+            if (!w->finishedCv.wait_until(wl, deadline, [&] { return w->finished; })) allFinished = false;
+        }
+        for (std::thread& t : threads) {
+            if (allFinished)
+                t.join();
+            else
+                t.detach();
+        }
+        threads.clear();
     }
 };
 
@@ -330,19 +547,26 @@ Printing::Printing(ConfigStore config, QString spoolRoot, bool useCups)
 {
     if (spoolRoot_.isEmpty()) spoolRoot_ = defaultSpoolRoot(config_);
     delivery_->spoolRoot = spoolRoot_;
+    if (useCups_) refreshCups(delivery_->cups);
     current_ = defaultPrinter();
 }
 
 Printing::~Printing()
 {
+    delivery_->stopWorkers();
     if (delivery_->thread) {
         delivery_->thread->quit();
         delivery_->thread->wait();
         delete delivery_->thread;
     }
     // Pages the thread did not get to are drawn now: no printout is left
-    // without its PDF.
+    // without its PDF (a CUPS job rendered now waits for the next start).
     delivery_->drawPendingPdfs();
+}
+
+void Printing::setSendLimits(const SendLimits& limits)
+{
+    delivery_->limits = limits;
 }
 
 QString Printing::defaultSpoolRoot(const ConfigStore& config)
@@ -361,7 +585,7 @@ QString Printing::folderOf(const QString& printerName) const
     return QDir(spoolRoot_).filePath(safe);
 }
 
-std::vector<PrinterTarget> Printing::installedPrinters() const
+std::vector<PrinterTarget> Printing::configuredPrinters() const
 {
     std::vector<PrinterTarget> out;
     const QString key = kPrintersKey.toString();
@@ -372,16 +596,28 @@ std::vector<PrinterTarget> Printing::installedPrinters() const
         else
             std::fprintf(stderr, "tamzo: printing: %s\n", qPrintable(error));
     }
-    if (useCups_) {
-        Delivery& d = *delivery_;
-        if (!d.cupsListedAt.isValid() || d.cupsListedAt.secsTo(QDateTime::currentDateTime()) > kCupsListSeconds) {
-            d.cupsList = cupsQueues(&d.cupsDefault);
-            d.cupsListedAt = QDateTime::currentDateTime();
-        }
-        for (const QString& queue : d.cupsList) {
-            const bool named = std::any_of(out.begin(), out.end(), [&](const PrinterTarget& t) { return t.name == queue; });
-            if (!named) out.push_back({queue, PrinterTarget::Kind::Cups, queue, 9100});
-        }
+    return out;
+}
+
+QStringList Printing::cupsQueueList(QString* defaultQueue) const
+{
+    if (defaultQueue) defaultQueue->clear();
+    if (!useCups_) return {};
+    CupsDirectory& cups = *delivery_->cups;
+    refreshCups(delivery_->cups);
+    std::unique_lock lock(cups.mutex);
+    if (!cups.everListed)
+        cups.listed.wait_for(lock, std::chrono::milliseconds(kCupsFirstListWaitMs), [&] { return cups.everListed; });
+    if (defaultQueue) *defaultQueue = cups.defaultQueue;
+    return cups.queues;
+}
+
+std::vector<PrinterTarget> Printing::installedPrinters() const
+{
+    std::vector<PrinterTarget> out = configuredPrinters();
+    for (const QString& queue : cupsQueueList()) {
+        const bool named = std::any_of(out.begin(), out.end(), [&](const PrinterTarget& t) { return t.name == queue; });
+        if (!named) out.push_back({queue, PrinterTarget::Kind::Cups, queue, 9100});
     }
     out.push_back({kSpoolPrinterName.toString(), PrinterTarget::Kind::Spool, {}, 9100});
     return out;
@@ -389,8 +625,12 @@ std::vector<PrinterTarget> Printing::installedPrinters() const
 
 std::optional<PrinterTarget> Printing::findPrinter(const QString& name) const
 {
-    for (const PrinterTarget& t : installedPrinters())
+    // The settings and the spool printer first: they never wait on CUPS.
+    for (const PrinterTarget& t : configuredPrinters())
         if (t.name == name) return t;
+    if (name == kSpoolPrinterName) return PrinterTarget{name, PrinterTarget::Kind::Spool, {}, 9100};
+    for (const QString& queue : cupsQueueList())
+        if (queue == name) return PrinterTarget{queue, PrinterTarget::Kind::Cups, queue, 9100};
     return std::nullopt;
 }
 
@@ -398,10 +638,9 @@ QString Printing::defaultPrinter() const
 {
     const QString configured = config_.readText(kPrintingKey.toString(), QStringLiteral("DEFAULT PRINTER"));
     if (!configured.isEmpty() && findPrinter(configured)) return configured;
-    if (useCups_) {
-        installedPrinters();  // refreshes the CUPS list when it is old
-        if (!delivery_->cupsDefault.isEmpty()) return delivery_->cupsDefault;
-    }
+    QString cupsDefault;
+    cupsQueueList(&cupsDefault);
+    if (!cupsDefault.isEmpty()) return cupsDefault;
     return kSpoolPrinterName.toString();
 }
 
@@ -465,7 +704,7 @@ PrintOutcome Printing::submit(const PrintJob& job)
                 // not wait for it. The transcript is kept already.
                 {
                     QMutexLocker lock(&delivery_->pdfMutex);
-                    delivery_->pdfs.push_back({job.document, base + QStringLiteral(".pdf"), target.name});
+                    delivery_->pdfs.push_back({job.document, base + QStringLiteral(".pdf"), target.name, std::nullopt, {}});
                 }
                 QMetaObject::invokeMethod(delivery_->worker, [d = delivery_.get()] { d->drawPendingPdfs(); }, Qt::QueuedConnection);
                 outcome.path = base + QStringLiteral(".pdf");
@@ -487,9 +726,29 @@ PrintOutcome Printing::submit(const PrintJob& job)
     stored.target = target;
     stored.raw = job.raw;
     stored.title = job.documentName;
+    const QString waiting = QDir(folder).filePath(kWaiting);
+    const QString jobPath = QDir(waiting).filePath(stem + QStringLiteral(".job"));
+    if (!fileaccess::makeFolder(waiting)) {
+        outcome.message = QStringLiteral("cannot keep the job in %1").arg(waiting);
+        std::fprintf(stderr, "tamzo: printing: %s\n", qPrintable(outcome.message));
+        return outcome;
+    }
+    const bool cupsPage = target.kind == PrinterTarget::Kind::Cups && !job.raw;
+    if (cupsPage && delivery_->worker) {
+        // Drawn on the printing thread, kept, then sent by the queue's worker.
+        {
+            QMutexLocker lock(&delivery_->pdfMutex);
+            delivery_->pdfs.push_back({job.document, jobPath, target.name, stored, folder});
+        }
+        QMetaObject::invokeMethod(delivery_->worker, [d = delivery_.get()] { d->drawPendingPdfs(); }, Qt::QueuedConnection);
+        outcome.path = jobPath;
+        outcome.state = PrintOutcome::State::Waiting;
+        outcome.message = QStringLiteral("being sent");
+        return outcome;
+    }
     if (job.raw) {
         stored.data = job.bytes;
-    } else if (target.kind == PrinterTarget::Kind::Cups) {
+    } else if (cupsPage) {
         QBuffer buffer(&stored.data);
         buffer.open(QIODevice::WriteOnly);
         if (!renderPdf(job.document, &buffer, &error)) {
@@ -500,23 +759,25 @@ PrintOutcome Printing::submit(const PrintJob& job)
     } else {
         stored.data = renderEscPos(job.document);
     }
-    const QString waiting = QDir(folder).filePath(kWaiting);
-    if (!fileaccess::makeFolder(waiting) || !writeJob(QDir(waiting).filePath(stem + QStringLiteral(".job")), stored, &error)) {
+    if (!writeJob(jobPath, stored, &error)) {
         outcome.message = QStringLiteral("cannot keep the job in %1: %2").arg(waiting, error);
         std::fprintf(stderr, "tamzo: printing: %s\n", qPrintable(outcome.message));
         return outcome;
     }
-    outcome.path = QDir(waiting).filePath(stem + QStringLiteral(".job"));
-    if (delivery_->worker) {
-        QMetaObject::invokeMethod(delivery_->worker, [d = delivery_.get()] { d->deliverAll(); }, Qt::QueuedConnection);
+    outcome.path = jobPath;
+    if (delivery_->background) {
+        delivery_->kick(folder, target.name);
         outcome.state = PrintOutcome::State::Waiting;
         outcome.message = QStringLiteral("being sent");
         return outcome;
     }
-    delivery_->deliverAll();
+    // Only this printer's jobs are sent now: a new job never waits for
+    // another printer.
+    const FolderResult sent = deliverFolder(folder, delivery_->currentLimits());
     if (QFile::exists(outcome.path)) {
         outcome.state = PrintOutcome::State::Waiting;
-        outcome.message = QStringLiteral("%1 cannot be reached; the job waits and is sent again later").arg(target.describe());
+        outcome.message = QStringLiteral("%1: %2; the job waits and is sent again later")
+                              .arg(target.describe(), sent.lastError.isEmpty() ? QStringLiteral("not reached") : sent.lastError);
     } else {
         outcome.state = PrintOutcome::State::Printed;
         outcome.path.clear();
@@ -534,22 +795,70 @@ void Printing::waitForPages()
     delivery_->waitForPdfs();
 }
 
+std::vector<WaitingPrinter> Printing::waitingPrinters() const
+{
+    std::vector<WaitingPrinter> out;
+    for (const QString& folder : delivery_->foldersWithJobs()) {
+        const QDir waiting(folder + u'/' + kWaiting);
+        const QStringList jobs = waitingJobFiles(waiting);
+        WaitingPrinter w;
+        w.folder = folder;
+        w.jobs = static_cast<int>(jobs.size());
+        if (const auto first = readJob(waiting.filePath(jobs.front()))) w.printer = first->printer;
+        if (w.printer.isEmpty()) w.printer = QFileInfo(folder).fileName();
+        w.oldest = QFileInfo(waiting.filePath(jobs.front())).lastModified();
+        {
+            std::lock_guard lock(delivery_->workersMutex);
+            const auto it = delivery_->workers.find(folder);
+            if (it != delivery_->workers.end()) {
+                std::lock_guard wl(it->second->mutex);
+                w.lastError = it->second->lastError;
+            }
+        }
+        out.push_back(std::move(w));
+    }
+    return out;
+}
+
+int Printing::retryPrinter(const QString& printerName)
+{
+    const QString folder = folderOf(printerName);
+    if (delivery_->background) {
+        delivery_->kick(folder, printerName);
+        return static_cast<int>(waitingJobFiles(QDir(folder + u'/' + kWaiting)).size());
+    }
+    return deliverFolder(folder, delivery_->currentLimits()).left;
+}
+
+int Printing::discardWaiting(const QString& printerName)
+{
+    // Set aside, not deleted: a discarded ticket can still be looked at.
+    const QString folder = folderOf(printerName);
+    std::lock_guard inProcess(folderMutex(folder));
+    const QDir waiting(folder + u'/' + kWaiting);
+    const QString discarded = folder + QStringLiteral("/discarded");
+    fileaccess::makeFolder(discarded);
+    int moved = 0;
+    for (const QString& job : waitingJobFiles(waiting))
+        if (QFile::rename(waiting.filePath(job), QDir(discarded).filePath(job))) ++moved;
+    return moved;
+}
+
 void Printing::startBackgroundDelivery(int retryMs)
 {
     if (delivery_->thread) return;
+    delivery_->retryMs = retryMs;
+    delivery_->background = true;
     auto* thread = new QThread;
     thread->setObjectName(QStringLiteral("tamzo-printing"));
     auto* worker = new QObject;
-    auto* timer = new QTimer(worker);  // moves to the thread with the worker
-    timer->setInterval(retryMs);
-    QObject::connect(timer, &QTimer::timeout, worker, [d = delivery_.get()] { d->deliverAll(); });
-    QObject::connect(thread, &QThread::started, timer, qOverload<>(&QTimer::start));
     worker->moveToThread(thread);
-    QObject::connect(thread, &QThread::started, worker, [d = delivery_.get()] { d->deliverAll(); });
     QObject::connect(thread, &QThread::finished, worker, &QObject::deleteLater);
     delivery_->thread = thread;
     delivery_->worker = worker;
     thread->start();
+    // Jobs left waiting by an earlier run start on their way at once.
+    for (const QString& folder : delivery_->foldersWithJobs()) delivery_->kick(folder, QFileInfo(folder).fileName());
 }
 
 }  // namespace tamzo::printing

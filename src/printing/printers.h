@@ -24,6 +24,9 @@
 
 #include "core/config_store.h"
 #include "printing/document.h"
+#include "printing/transport.h"
+
+#include <QtCore/QDateTime>
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -47,9 +50,13 @@ struct PrinterTarget {
     Kind kind = Kind::Spool;
     QString address;  // CUPS queue, host name, or device path
     int port = 9100;
+    // An ESC/POS printer that answers status ("… status" after its address):
+    // a job is printed only once the printer reports no error after it.
+    bool askStatus = false;
 
     // Reads a PRINTERS value ("spool", "cups QUEUE", "escpos tcp://HOST[:PORT]",
-    // "escpos /dev/…"); nullopt with a reason when it is none of these.
+    // "escpos /dev/…", either ESC/POS form optionally followed by "status");
+    // nullopt with a reason when it is none of these.
     static std::optional<PrinterTarget> parse(const QString& name, const QString& value, QString* error = nullptr);
     // "ESC/POS printer at 10.0.0.5:9100", "CUPS queue Kitchen", "spool folder …".
     QString describe(const QString& spoolRoot = {}) const;
@@ -62,6 +69,15 @@ struct PrintOutcome {
     QString printer;
     QString path;     // the kept PDF, or the waiting job's file
     QString message;  // why it waits or failed
+};
+
+// A printer with jobs that wait for it.
+struct WaitingPrinter {
+    QString printer;
+    QString folder;
+    int jobs = 0;
+    QDateTime oldest;   // when the oldest waiting job was kept
+    QString lastError;  // why the last try failed (empty before a try)
 };
 
 class Printing {
@@ -92,11 +108,23 @@ public:
     // Writes bytes unchanged to the current printer as one job.
     PrintOutcome print_raw(const QByteArray& bytes, const QString& documentName = QStringLiteral("Print"));
 
-    // Tries every waiting job now, oldest first per printer; returns how many
-    // still wait.
+    // Tries every waiting job now, oldest first per printer, every printer at
+    // once (a stuck printer costs its own time-out); returns how many still wait.
     int deliverPending();
-    // From now on jobs are sent on a thread of their own and waiting jobs are
-    // tried again every few seconds; print() returns at once. A spool
+    // The time-outs of sending (tests, and the admin tool's --timeout).
+    void setSendLimits(const SendLimits& limits);
+
+    // The printers that have jobs waiting, with their counts.
+    std::vector<WaitingPrinter> waitingPrinters() const;
+    // Tries a printer's waiting jobs again now; how many still wait (with
+    // background delivery the try runs on that printer's worker).
+    int retryPrinter(const QString& printerName);
+    // Takes a printer's waiting jobs out of the queue (they are kept in its
+    // "discarded" folder); how many.
+    int discardWaiting(const QString& printerName);
+    // From now on each printer's jobs are sent by a worker thread of its own
+    // and waiting jobs are tried again every few seconds; print() returns at
+    // once. A CUPS queue's page is drawn on the printing thread too. A spool
     // printout's PDF page is drawn on that thread too: print() names the PDF
     // it will be.
     void startBackgroundDelivery(int retryMs = 5000);
@@ -112,6 +140,10 @@ public:
 
 private:
     PrintOutcome submit(const PrintJob& job);
+    std::vector<PrinterTarget> configuredPrinters() const;
+    // The machine's CUPS queues as last listed (looked up in the background;
+    // only the very first look-up is waited for, and briefly).
+    QStringList cupsQueueList(QString* defaultQueue = nullptr) const;
 
     ConfigStore config_;
     QString spoolRoot_;

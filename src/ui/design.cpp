@@ -1,5 +1,7 @@
 #include "ui/design.h"
 
+#include "ui/touchguard.h"
+
 #include "ui/skins.h"
 
 #include <QtGui/QGuiApplication>
@@ -190,6 +192,12 @@ Screen::Screen(QWidget* parent) : QWidget(parent)
     setFont(base);
     setProperty(design_detail::kFontScaleProperty, 1.0);
     resize(kDesignWidth, kDesignHeight);
+}
+
+void Screen::setVisible(bool visible)
+{
+    if (visible != isVisible()) touchguard::noteChange();
+    QWidget::setVisible(visible);
 }
 
 void Screen::showScreen()

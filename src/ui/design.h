@@ -42,6 +42,8 @@ public:
     // Full screen when the display is a touch terminal's (800 wide or the
     // TAMZO_FULLSCREEN environment asks for it), a normal window otherwise.
     void showScreen();
+    // Showing or hiding a screen starts the touch guard (ui/touchguard.h).
+    void setVisible(bool visible) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,5 +1,9 @@
 #include "ui/touchbutton.h"
 
+#include "ui/touchguard.h"
+
+#include <QtGui/QMouseEvent>
+
 #include <QtGui/QPixmap>
 #include <QtGui/QPixmapCache>
 
@@ -212,6 +216,32 @@ void TouchButton::paintFace(QPainter& painter, bool pushed) const
     }
     painter.setFont(fitted_);
     painter.drawText(content, touchbutton_detail::kTextFlags, shown);
+}
+
+void TouchButton::mousePressEvent(QMouseEvent* event)
+{
+    guardedPress_ = event->button() == Qt::LeftButton && !touchguard::acceptsPress(this);
+    if (guardedPress_) {
+        event->accept();
+        return;
+    }
+    QAbstractButton::mousePressEvent(event);
+}
+
+void TouchButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (guardedPress_ && event->button() == Qt::LeftButton) {
+        guardedPress_ = false;
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::LeftButton && isDown() && !touchguard::isExposedAt(this, event->position().toPoint())) {
+        // Lifted somewhere else, or the button was covered or hidden meanwhile.
+        setDown(false);
+        event->accept();
+        return;
+    }
+    QAbstractButton::mouseReleaseEvent(event);
 }
 
 }  // namespace tamzo::ui

@@ -55,6 +55,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A press on a button that was not to be seen a moment ago (a panel over
+    // it just closed, or its screen just opened) is passed over, and so is
+    // its release; a release elsewhere than on this button, visible, clicks
+    // nothing.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void paintFace(QPainter& painter, bool pushed) const;
@@ -67,6 +73,7 @@ private:
     QColor touchedColor_{Qt::white};
     QColor disabledColor_{0x9a, 0x9a, 0x9a};
     bool descriptiveName_ = false;
+    bool guardedPress_ = false;  // the current press was passed over
     // The caption's fitted font, kept while caption, font and size stay.
     mutable QString fittedText_;
     mutable QRect fittedRect_;

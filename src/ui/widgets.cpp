@@ -1,5 +1,8 @@
 #include "ui/widgets.h"
 
+#include "ui/touchguard.h"
+
+#include <QtGui/QFontMetrics>
 #include <QtGui/QPixmap>
 #include <QtGui/QPixmapCache>
 
@@ -126,8 +129,15 @@ void Panel::setFill(const QColor& colour)
 
 void Panel::showOver()
 {
+    if (isVisible()) touchguard::noteChange();  // raised over what was seen
     show();
     raise();
+}
+
+void Panel::setVisible(bool visible)
+{
+    if (visible != isVisible() && window()->isVisible()) touchguard::noteChange();
+    QFrame::setVisible(visible);
 }
 
 void Panel::paintEvent(QPaintEvent*)
@@ -184,7 +194,45 @@ Label* Label::amount(QWidget* parent)
     font.setFixedPitch(true);
     label->setFont(font);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->fitToWidth_ = true;
     return label;
+}
+
+QFont Label::shownFont() const
+{
+    QFont f = font();
+    if (!fitToWidth_ || text().isEmpty()) return f;
+    const int room = contentsRect().width() - 2 * margin() - 2;
+    const double start = f.pointSizeF() > 0 ? f.pointSizeF() : kBaseFontPoints;
+    const double floor = std::max(kMinAmountPoints, start / 2);
+    for (double size = start; size >= floor; size -= 0.5) {
+        f.setPointSizeF(size);
+        if (QFontMetrics(f).horizontalAdvance(text()) <= room) return f;
+    }
+    f.setPointSizeF(floor);
+    return f;
+}
+
+QString Label::shownText() const
+{
+    if (!fitToWidth_ || text().isEmpty()) return text();
+    const QFont f = shownFont();
+    const int room = contentsRect().width() - 2 * margin() - 2;
+    return QFontMetrics(f).horizontalAdvance(text()) <= room ? text() : QStringLiteral("###");
+}
+
+void Label::paintEvent(QPaintEvent* event)
+{
+    if (!fitToWidth_ || textFormat() == Qt::RichText) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    painter.setFont(shownFont());
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    const QRect box = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    painter.drawText(box, static_cast<int>(alignment()), shownText());
 }
 
 // ---------------------------------------------------------------- NumberPad

@@ -23,6 +23,8 @@ public:
     QColor fill() const { return fill_; }
     // Shows the panel on top of its siblings.
     void showOver();
+    // Showing or hiding a panel starts the touch guard (ui/touchguard.h).
+    void setVisible(bool visible) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -37,7 +39,23 @@ class Label : public QLabel {
     Q_OBJECT
 public:
     explicit Label(const QString& text = {}, QWidget* parent = nullptr);
+    // An amount label: its text shrinks to fit its width, down to half its
+    // size (kMinAmountPoints at least); a figure that does not fit even then
+    // shows as "###", never cut.
     static Label* amount(QWidget* parent = nullptr);
+    static constexpr double kMinAmountPoints = 6.0;
+
+    bool fitsToWidth() const { return fitToWidth_; }
+    // The font the text is drawn with now (an amount label's shrunk one).
+    QFont shownFont() const;
+    // The text as drawn ("###" when an amount does not fit).
+    QString shownText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool fitToWidth_ = false;
 };
 
 // A number pad: digit keys 0 to 9 (objectName prefix + "_0" … "_9", e.g.

@@ -238,3 +238,24 @@ TEST(Money, MultipliedByARateIsExact)
     EXPECT_EQ(raw(-10000).multipliedBy(1e300).raw(), std::numeric_limits<std::int64_t>::min());
     EXPECT_TRUE(raw(10000).multipliedBy(std::numeric_limits<double>::quiet_NaN()).isZero());
 }
+
+TEST(Money, ArithmeticNeverWrapsAround)
+{
+    const Money big = Money::fromRaw(INT64_MAX - 5);
+    const Money one = Money::fromRaw(10);
+    EXPECT_FALSE(big.checkedPlus(one).has_value());
+    EXPECT_FALSE((-big).checkedMinus(one.multipliedBy(std::int64_t{2})).has_value());
+    EXPECT_FALSE(big.checkedTimes(2).has_value());
+    EXPECT_EQ(big.checkedPlus(Money::fromRaw(5)), Money::max());
+    EXPECT_EQ(Money::fromUnits(3).checkedTimes(-4), Money::fromUnits(-12));
+    // The operators stop at the ends of the range instead of turning a huge
+    // amount into a negative one.
+    EXPECT_EQ(big + one, Money::max());
+    EXPECT_EQ(-big - one - one, Money::min());
+    EXPECT_EQ(big.multipliedBy(std::int64_t{3}), Money::max());
+    EXPECT_EQ(big.multipliedBy(std::int64_t{-3}), Money::min());
+    EXPECT_EQ(-Money::min(), Money::max());
+    Money total = big;
+    total += one;
+    EXPECT_EQ(total, Money::max());
+}

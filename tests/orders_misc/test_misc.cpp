@@ -14,6 +14,8 @@
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QApplication>
 
+#include <QtTest/QTest>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -292,6 +294,20 @@ TEST_P(MiscScreenTest, TextKeys)
     form.btnEditText->press();
     EXPECT_TRUE(form.picMISCITEM->isVisible());
     EXPECT_EQ(form.lblMISCtext->text(), s("Crab Cakes"));
+
+    // Names as menus write them, by touch and on a hardware keyboard.
+    form.btnCLEAR->press();
+    type(form, s("CHEF'S SALAD (LG), #2 \"HOT\""));
+    EXPECT_EQ(form.lblMISCtext->text(), s("CHEF'S SALAD (LG), #2 \"HOT\""));
+    form.btnCLEAR->press();
+    QTest::keyClicks(&form, s("Chef's Salad #2"));
+    QTest::keyClick(&form, Qt::Key_Backspace);
+    EXPECT_EQ(form.lblMISCtext->text(), s("Chef's Salad #"));
+    QTest::keyClick(&form, Qt::Key_Return);
+    EXPECT_TRUE(form.picMISCprice->isVisible());
+    QTest::keyClick(&form, Qt::Key_Backspace);  // clears the amount
+    QTest::keyClicks(&form, s("1295"));
+    EXPECT_EQ(form.lblMISCnum->text(), s("12.95"));
 
     // Every key is a touch target of at least 60 × 44 at 800 × 600.
     for (QAbstractButton* b : form.findChildren<QAbstractButton*>()) {

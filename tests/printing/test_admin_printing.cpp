@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 struct Output {
@@ -99,6 +103,34 @@ TEST_F(AdminPrinting, ScriptsRenderAsTextAndEscPosAndBadOnesAreRefused)
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_TRUE(bad.err.contains(QStringLiteral("line 1"))) << bad.err.toStdString();
     EXPECT_EQ(admin({QStringLiteral("render")}).exitCode, 2);
+}
+
+TEST_F(AdminPrinting, PrintAndDeliverNeverHangOnAPrinterThatDoesNotRead)
+{
+    // A FIFO whose reader never reads stands in for an off-line device printer.
+    const QString fifo = home.filePath(QStringLiteral("lp0"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_EQ(admin({QStringLiteral("setting"), QStringLiteral("Software\\KELDO\\TAMZOPOS\\POS\\PRINTERS"),
+                     QStringLiteral("PRINTER_B"), QStringLiteral("escpos ") + fifo})
+                  .exitCode,
+              0);
+    QFile script(home.filePath(QStringLiteral("big.txt")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 4000; ++i) script.write("LINE OF A VERY LONG KITCHEN TICKET THAT FILLS THE PRINTER'S PIPE\n");
+    script.close();
+
+    const Output printed = admin({QStringLiteral("print"), script.fileName(), QStringLiteral("PRINTER_B"),
+                                  QStringLiteral("--timeout"), QStringLiteral("0.5")});
+    // Kept for later, and said so; the command ends on its own.
+    EXPECT_EQ(printed.exitCode, 0) << printed.err.toStdString();
+    EXPECT_TRUE(printed.out.startsWith("waiting for PRINTER_B")) << printed.out.toStdString();
+    const Output delivered = admin({QStringLiteral("deliver"), QStringLiteral("--timeout"), QStringLiteral("0.5")});
+    EXPECT_EQ(delivered.exitCode, 1) << delivered.err.toStdString();
+    EXPECT_TRUE(delivered.out.contains("1 job(s) still waiting")) << delivered.out.toStdString();
+    EXPECT_NE(admin({QStringLiteral("deliver"), QStringLiteral("--timeout"), QStringLiteral("soon")}).exitCode, 0);
+    ::close(reader);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "printing/document.h"
 #include "printing/printers.h"
+#include "fakeprinter.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -164,10 +165,11 @@ TEST_F(PrintersTest, AJobForAnUnreachablePrinterWaitsAndIsDeliveredInOrderLater)
     EXPECT_EQ(p->print_raw(QByteArray("\x1b\x70\x00\x19\xfa", 5)).state, PrintOutcome::State::Waiting);
     EXPECT_EQ(p->deliverPending(), 2);  // still nobody there
 
-    QTcpServer printer;
-    ASSERT_TRUE(printer.listen(QHostAddress::LocalHost, port));
+    test::FakePrinter printer(port);
     EXPECT_EQ(p->deliverPending(), 0);
-    const QByteArray got = receiveAll(printer);
+    ASSERT_TRUE(printer.waitFor("FIRST TICKET"));
+    ASSERT_TRUE(printer.waitFor(QByteArray("\x1b\x70\x00\x19\xfa", 5)));
+    const QByteArray got = printer.printed();
     const qsizetype ticket = got.indexOf("FIRST TICKET");
     const qsizetype drawer = got.indexOf(QByteArray("\x1b\x70\x00\x19\xfa", 5));
     EXPECT_TRUE(got.startsWith("\x1b\x40"));  // the page document as ESC/POS
@@ -178,7 +180,7 @@ TEST_F(PrintersTest, AJobForAnUnreachablePrinterWaitsAndIsDeliveredInOrderLater)
     // Once the printer is there, a job goes at once.
     const PrintOutcome now = p->print(receipt(QStringLiteral("SECOND")));
     EXPECT_EQ(now.state, PrintOutcome::State::Printed) << now.message.toStdString();
-    EXPECT_TRUE(receiveAll(printer).contains("SECOND"));
+    EXPECT_TRUE(printer.waitFor("SECOND"));
 }
 
 TEST_F(PrintersTest, BackgroundDeliveryRetriesWithoutBlockingThePrintout)
@@ -228,6 +230,9 @@ TEST_F(PrintersTest, WithBackgroundDeliveryASpoolPrintoutGetsItsPdfOnThePrinting
 TEST_F(PrintersTest, ADevicePrinterReceivesTheBytesAppended)
 {
     const QString device = spoolDir.filePath(QStringLiteral("lp0"));
+    // A device printer is a file that is there: a missing one is a printer
+    // unplugged, and its jobs wait (no file is made in its place).
+    QFile(device).open(QIODevice::WriteOnly);
     map(QStringLiteral("PRINTER_C"), QStringLiteral("escpos ") + device);
     auto p = printing();
     p->select_printer(QStringLiteral("PRINTER_C"));
