@@ -162,7 +162,6 @@ RestoreResult restorePostgres(db::Database& live, const QByteArray& decoded) {
 }
 
 }  // namespace restore_detail
-using namespace restore_detail;
 
 QString checkSqliteFile(const QString& path) {
     const QString notOurs = QStringLiteral("The file is not a backup of this system's database");
@@ -195,11 +194,13 @@ QString checkSqliteFile(const QString& path) {
 }
 
 RestoreResult restoreDecoded(db::Database& live, const QByteArray& decoded) {
+    using namespace restore_detail;
     if (decoded.isEmpty()) return failed(QStringLiteral("The backup is empty"));
     return live.engine() == db::Engine::SQLite ? restoreSqlite(live, decoded) : restorePostgres(live, decoded);
 }
 
 RestoreResult restoreBackup(db::Database& live, const QString& bakFile, const Progress& progress) {
+    using namespace restore_detail;
     QFile in(bakFile);
     if (!in.exists()) return failed(QString::fromLatin1(kErrorSourceMissing));
     if (!in.open(QIODevice::ReadOnly)) return failed(in.errorString());
