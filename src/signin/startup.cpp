@@ -246,8 +246,8 @@ int runPointOfSale(int argc, char** argv)
     int counter = 0;
     // Each modifier button takes the skins of the fourth button of its row.
     for (int i = 0; i < 25; ++i) {
-        ui::TouchButton* model = orderScreen.btn_item_modifier[static_cast<size_t>((i / 5) * 5 + 3)];
-        orderScreen.btn_item_modifier[static_cast<size_t>(i)]->setSkins(model->normalSkin(), orderScreen.btn_item_modifier[3]->pressedSkin());
+        ui::TouchButton* model = orderScreen.pBoxModifiers->btn_item_modifier[static_cast<size_t>((i / 5) * 5 + 3)];
+        orderScreen.pBoxModifiers->btn_item_modifier[static_cast<size_t>(i)]->setSkins(model->normalSkin(), orderScreen.pBoxModifiers->btn_item_modifier[3]->pressedSkin());
         ++counter;
         splash.advance(1);
         splash.status(QStringLiteral("Initializing Color Classes %1%...").arg(counter));
@@ -262,7 +262,7 @@ int runPointOfSale(int argc, char** argv)
     }
     repaint();
     for (ui::Panel* p : {static_cast<ui::Panel*>(orderScreen.picTables), orderScreen.picBarLounge, orderScreen.pboxNoDrinks,
-                         orderScreen.pBoxOrderPreferences, static_cast<ui::Panel*>(orderScreen.picMenuEdit)}) {
+                         static_cast<ui::Panel*>(orderScreen.pBoxOrderPreferences), static_cast<ui::Panel*>(orderScreen.picMenuEdit)}) {
         const QRect r = ui::designRect(p);
         ui::setDesignRect(p, QRect(0, 0, r.width(), r.height()));
     }

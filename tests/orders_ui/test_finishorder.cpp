@@ -68,7 +68,7 @@ protected:
     {
         category(screen, cat);
         item(screen, name);
-        if (!screen.pBoxModifiers->isHidden()) screen.btnModsClose->click();
+        if (!screen.pBoxModifiers->isHidden()) screen.pBoxModifiers->btnModsClose->click();
     }
     static QStringList lines(frmMenu& screen)
     {
