@@ -136,14 +136,14 @@ Figures run(const QString& folder, bool large, int touches)
         QApplication::processEvents();
         out.item.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         if (screen.pBoxModifiers->isVisible()) {
-            ui::TouchButton* mod = screen.btn_item_modifier[static_cast<size_t>(t % 3)];
+            ui::TouchButton* mod = screen.pBoxModifiers->btn_item_modifier[static_cast<size_t>(t % 3)];
             if (mod->isVisible()) {
                 timer.start();
                 mod->click();
                 QApplication::processEvents();
                 out.modifier.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
             }
-            screen.btnModsClose->click();
+            screen.pBoxModifiers->btnModsClose->click();
         }
         QApplication::processEvents();
     }

@@ -2,9 +2,18 @@
 // The manager screen: the drawer report (X-out and Z-out), the open checks
 // with printing and deleting, the drawer's starting amount, the Canadian
 // exchange rate, the menu-item grid, the database backup, workstation
-// utilities and shutting down.
+// utilities and shutting down. Each of those is a panel class of its own
+// (src/manager/panels); the screen holds the main buttons and switches the
+// panels, and runs the system's commands for them.
 
 #include "core/context.h"
+#include "manager/panels/drawerpanels.h"
+#include "manager/panels/exchangerate.h"
+#include "manager/panels/infopanels.h"
+#include "manager/panels/menuitems.h"
+#include "manager/panels/openchecks.h"
+#include "manager/panels/systempanels.h"
+#include "manager/panels/workstation.h"
 #include "manager/service/drawer.h"
 #include "printing/printers.h"
 #include "ui/design.h"
@@ -15,10 +24,6 @@
 #include <QtCore/QTimer>
 
 #include <functional>
-#include <map>
-
-class QLineEdit;
-class QTableWidget;
 
 namespace tamzo::manager {
 
@@ -33,13 +38,13 @@ public:
     void setCommandRunner(CommandRunner runner) { runner_ = std::move(runner); }
 
     // The figures the drawer panel shows now.
-    const DrawerTotals& shownTotals() const { return totals_; }
+    const DrawerTotals& shownTotals() const { return drawer_->totals(); }
     // The panel or control of that object name (tests, screenshots).
     template <class T = QWidget>
     T* part(const QString& name) const { return findChild<T*>(name); }
 
     // The memory panel's 500 ms timer: it runs only while that panel is open.
-    const QTimer& memoryTimer() const { return memoryTimer_; }
+    const QTimer& memoryTimer() const { return memory_->timer(); }
 
     // The names of the panels hide_manager_panels hides.
     static QStringList managerPanelNames();
@@ -54,64 +59,36 @@ signals:
     void closeAllRequested();
 
 private:
-    ui::Panel* panel(const QString& name, const QString& title, const QRect& rect);
-    ui::TouchButton* button(QWidget* parent, const QString& name, const QString& caption, const QRect& rect,
-                            double points = 11);
-    ui::Label* label(QWidget* parent, const QString& name, const QString& text, const QRect& rect, double points = 11,
-                     bool bold = false, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
     void hide_manager_panels();
     void showPanel(const QString& name);
-
+    // Wires a panel's requests to show or hide panels.
+    void adopt(ManagerPanel* panel);
     void buildMainButtons();
-    void buildDrawerPanel();
-    void buildDrawerChanged();
-    void buildNewAmount();
-    void buildOpenChecks();
-    void buildExchangeRates();
-    void buildMenuItems();
-    void buildBackup();
-    void buildDataSource();
-    void buildLanguages();
-    void buildMultimedia();
-    void buildWorkstation();
-    void buildMemory();
-    void buildRegistry();
-    void buildShutdown();
-    void buildDisplay();
 
     void openDrawer(bool zMode);
-    void refresh_drawer_totals();
-    void printReport();
-    void resetDrawer();
-    void readOpenChecks();
-    void sum_open_checks();
-    void printSelected();
-    void printAll();
-    void voidSelected();
-    void voidAll();
-    void saveStartingAmount();
-    void saveExchangeRate();
-    void readMenuItems();
-    void menuItemEdited(int row, int column);
-    void fillMemory();
     void shutdown(int option);
-    void clearDatabase();
-    void openDisplayPanel();
     bool run(const QString& program, const QStringList& args);
 
     AppContext& context_;
     printing::Printing& printing_;
     CommandRunner runner_;
-    DrawerTotals totals_;
-    std::map<QString, ui::Label*> figures_;
-    QTableWidget* openGrid_ = nullptr;
-    QTableWidget* menuGrid_ = nullptr;
-    bool fillingMenu_ = false;
-    QLineEdit* startingAmount_ = nullptr;
-    QLineEdit* newAmount_ = nullptr;
-    QLineEdit* exchangeRate_ = nullptr;
-    QLineEdit* backupFolder_ = nullptr;
-    QTimer memoryTimer_;
+
+    // The panels, each shown over the others by the screen.
+    DrawerReportPanel* drawer_ = nullptr;
+    DrawerChangedPanel* drawerChanged_ = nullptr;
+    NewAmountPanel* newAmount_ = nullptr;
+    OpenChecksPanel* openChecks_ = nullptr;
+    ExchangeRatePanel* exchangeRate_ = nullptr;
+    MenuItemsPanel* menuItems_ = nullptr;
+    BackupPanel* backup_ = nullptr;
+    DataSourcePanel* dataSource_ = nullptr;
+    LanguagesPanel* languages_ = nullptr;
+    MultimediaPanel* multimedia_ = nullptr;
+    WorkstationPanel* workstation_ = nullptr;
+    MemoryPanel* memory_ = nullptr;
+    RegistryPanel* registry_ = nullptr;
+    ShutdownPanel* shutdown_ = nullptr;
+    DisplayPanel* display_ = nullptr;
 };
 
 }  // namespace tamzo::manager

@@ -1,6 +1,7 @@
 #include "orders/frmmenu.h"
 
 #include "orders/frmmisc.h"
+#include "orders/menulook.h"
 #include "orders/service/finishing.h"
 #include "orders/service/tickets.h"
 #include "receipts/service/guestcheckprint.h"
@@ -19,69 +20,6 @@
 
 namespace tamzo::orders {
 
-namespace frmmenu_detail {
-
-// The dimmed backdrop behind a panel that opens over the whole screen.
-const QColor kScrim(0x0b, 0x12, 0x1c, 0xb4);
-const QColor kNotice(0xff, 0xd5, 0x4f);
-const QColor kMuted(0xb8, 0xc4, 0xd2);
-
-ui::TouchButton* button(QWidget* parent, const QString& name, const QString& caption, const QRect& rect, double points,
-                        const char* skin, const char* pressed, const QColor& text = Qt::white)
-{
-    auto* b = new ui::TouchButton(caption, parent);
-    b->setObjectName(name);
-    b->setSkins(QString::fromLatin1(skin), QString::fromLatin1(pressed));
-    b->setTextColors(text, text);
-    QFont f = b->font();
-    f.setBold(true);
-    b->setFont(f);
-    ui::place(b, rect, points);
-    return b;
-}
-
-ui::Label* label(QWidget* parent, const QString& name, const QString& text, const QRect& rect, double points, bool bold,
-                 Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    return ui::makeLabel(parent, name, text, rect, points, bold, align);
-}
-
-using ui::setTextColour;
-
-inline ui::Panel* panel(QWidget* parent, const QString& name, const QRect& rect, const QColor& fill)
-{
-    return ui::makePanel(parent, name, rect, fill);
-}
-
-// A panel over the whole screen: a dimmed backdrop that takes every touch and
-// a card in it.
-ui::Panel* overlay(QWidget* parent, const QString& name)
-{
-    ui::Panel* p = panel(parent, name, QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight), kScrim);
-    p->hide();
-    return p;
-}
-
-// A caption shows "&" only when doubled; names are stored with a single one.
-QString captionOf(const QString& name)
-{
-    QString c = name;
-    return c.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-// A big "!" in a circle.
-ui::Label* bang(QWidget* parent, const QString& name, const QRect& rect, const QColor& circle)
-{
-    ui::Label* l = label(parent, name, QStringLiteral("!"), rect, 26, true, Qt::AlignCenter);
-    l->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: %2px; }")
-                         .arg(circle.name())
-                         .arg(rect.width() / 2));
-    return l;
-}
-
-}  // namespace frmmenu_detail
-
-using namespace frmmenu_detail;
 
 frmMenu::frmMenu(AppContext& context, QWidget* parent) : ui::Screen(parent), context_(context)
 {
@@ -95,8 +33,7 @@ frmMenu::frmMenu(AppContext& context, QWidget* parent) : ui::Screen(parent), con
 
     buildCheckColumn();
     buildMenuArea();
-    buildModifierPanel();
-    buildInstructionPanel();
+    buildPanels();
     buildNotices();
 
     // The seating chart and the open-check list open over the whole screen.
@@ -150,6 +87,8 @@ frmMenu::frmMenu(AppContext& context, QWidget* parent) : ui::Screen(parent), con
 
 void frmMenu::buildCheckColumn()
 {
+    using menulook::button, menulook::label, menulook::panel, ui::setTextColour;
+    using menulook::kMuted, menulook::kNotice;
     guestcheck = new ui::GuestCheckList(picMain);
     guestcheck->setObjectName(QStringLiteral("guestcheck"));
     guestcheck->setAccessibleName(QStringLiteral("Guest check"));
@@ -226,6 +165,8 @@ void frmMenu::buildCheckColumn()
 
 void frmMenu::buildMenuArea()
 {
+    using menulook::button, menulook::label, menulook::panel, ui::setTextColour;
+    using menulook::kMuted, menulook::kNotice;
     // The order type and the order's instruction above the items.
     pBoxMenuItems = panel(picMain, QStringLiteral("pBoxMenuItems"), QRect(264, 4, 530, 370), QColor(0, 0, 0, 0));
     lblOrderType = label(pBoxMenuItems, QStringLiteral("lblOrderType"), QString(), QRect(0, 0, 196, 26), 15, true);
@@ -318,88 +259,33 @@ void frmMenu::buildMenuArea()
     connect(btnFinishOrder, &QAbstractButton::clicked, this, &frmMenu::finishOrder);
 }
 
-void frmMenu::buildModifierPanel()
+void frmMenu::buildPanels()
 {
     // Covers over the rest of the screen: the left column below the check is
     // dimmed; the check stays readable but cannot be touched.
-    picModHide = panel(picMain, QStringLiteral("picModHide"), QRect(0, 330, 262, 270), kScrim);
+    picModHide = menulook::panel(picMain, QStringLiteral("picModHide"), QRect(0, 330, 262, 270), menulook::kScrim);
     picModHide->hide();
     picModHide2 = new QWidget(picMain);
     picModHide2->setObjectName(QStringLiteral("picModHide2"));
     ui::place(picModHide2, 0, 0, 262, 330);
     picModHide2->hide();
 
-    pBoxModifiers = panel(picMain, QStringLiteral("pBoxModifiers"), QRect(264, 4, 530, 590), ui::palette::panel);
-    pBoxModifiers->hide();
-    lblModifiersInfo = label(pBoxModifiers, QStringLiteral("lblModifiersInfo"), QString(), QRect(12, 6, 506, 40), 17, true,
-                             Qt::AlignCenter);
-    for (int k = 0; k < kModifierPanels; ++k) {
-        ui::Panel* group = panel(pBoxModifiers, QStringLiteral("pic_mod_%1").arg(k + 1), QRect(8, 50 + k * 92, 514, 88),
-                                 QColor(0xe4, 0xdf, 0xd4));
-        group->hide();
-        pic_mod[static_cast<size_t>(k)] = group;
-        ui::Label* caption = label(group, QStringLiteral("lblMods_%1").arg(k + 1), QString(), QRect(10, 2, 494, 22), 11, true);
-        setTextColour(caption, QColor(0x5a, 0x3a, 0x10));
-        QFont f = caption->font();
-        f.setCapitalization(QFont::AllUppercase);
-        caption->setFont(f);
-        lblMods[static_cast<size_t>(k)] = caption;
-    }
-    for (int i = 0; i < 25; ++i) {
-        auto* b = new ui::TouchButton(QString(), pic_mod[static_cast<size_t>(i / 5)]);
-        b->setObjectName(QStringLiteral("btn_item_modifier_%1").arg(i + 1));
-        b->setSkins(QStringLiteral("CATEGORY_BUTTON_ORANGE_LIGHT"), QStringLiteral("CATEGORY_BUTTON_ORANGE"));
-        b->setTextColors(ui::palette::text, ui::palette::text);
-        QFont f = b->font();
-        f.setBold(true);
-        b->setFont(f);
-        b->hide();
-        ui::place(b, 5 + (i % 5) * 101, 24, 98, 60, 11);
-        btn_item_modifier[static_cast<size_t>(i)] = b;
-        connect(b, &QAbstractButton::clicked, this, [this, i] { modifierTouched(i + 1); });
-    }
-    btnModsBack = button(pBoxModifiers, QStringLiteral("btnModsBack"), QStringLiteral("\u25C0  BACK"), QRect(8, 522, 130, 60),
-                         14, "START_BLUE_2", "START_2_DOWN");
-    btnModsBack->setAccessibleDescriptionName(QStringLiteral("Previous modifier groups"));
-    btnModsForward = button(pBoxModifiers, QStringLiteral("btnModsForward"), QStringLiteral("MORE  \u25B6"),
-                            QRect(144, 522, 130, 60), 14, "START_BLUE_2", "START_2_DOWN");
-    btnModsForward->setAccessibleDescriptionName(QStringLiteral("More modifier groups"));
-    btnModsClose = button(pBoxModifiers, QStringLiteral("btnModsClose"), QStringLiteral("DONE"), QRect(362, 522, 160, 60), 18,
-                          "START_GREEN_2", "START_2_DOWN");
-    btnModsBack->hide();
-    btnModsForward->hide();
-    connect(btnModsBack, &QAbstractButton::clicked, this, [this] { modifierPageStep(-1); });
-    connect(btnModsForward, &QAbstractButton::clicked, this, [this] { modifierPageStep(1); });
-    connect(btnModsClose, &QAbstractButton::clicked, this, &frmMenu::closeModifierPanel);
-}
+    pBoxModifiers = new ItemModifierPanel(context_, picMain);
+    connect(pBoxModifiers, &ItemModifierPanel::modifierChosen, this, &frmMenu::modifierTouched);
+    connect(pBoxModifiers, &ItemModifierPanel::doneTouched, this, &frmMenu::closeModifierPanel);
 
-void frmMenu::buildInstructionPanel()
-{
-    pBoxOrderPreferences = overlay(this, QStringLiteral("pBoxOrderPreferences"));
-    ui::Panel* card = panel(pBoxOrderPreferences, QStringLiteral("picOrderPreferencesCard"), QRect(140, 60, 520, 480),
-                            ui::palette::panel);
-    lblOrderPreferences = label(card, QStringLiteral("lblOrderPreferences"), QString(), QRect(16, 10, 488, 44), 15, true,
-                                Qt::AlignCenter);
-    for (int i = 0; i < kInstructionButtons; ++i) {
-        auto* b = button(card, QStringLiteral("btnOrderPreferences_%1").arg(i + 1), QString(),
-                         QRect(16 + (i % 2) * 248, 60 + (i / 2) * 66, 240, 60), 13, "CATEGORY_BUTTON_PURPLE_LIGHT",
-                         "CATEGORY_BUTTON_PURPLE", ui::palette::text);
-        b->hide();
-        btnOrderPreferences[static_cast<size_t>(i)] = b;
-        connect(b, &QAbstractButton::clicked, this, [this, i] { instructionTouched(i + 1); });
-    }
-    btnOrderOptionsCancel = button(card, QStringLiteral("btnOrderOptionsCancel"), QStringLiteral("Cancel"),
-                                   QRect(170, 404, 180, 62), 16, "CATEGORY_BUTTON_MAROON", "CATEGORY_BUTTON_RED");
-    connect(btnOrderOptionsCancel, &QAbstractButton::clicked, this, [this] {
+    pBoxOrderPreferences = new InstructionPanel(context_, this);
+    connect(pBoxOrderPreferences, &InstructionPanel::instructionChosen, this, &frmMenu::instructionTouched);
+    connect(pBoxOrderPreferences, &InstructionPanel::cancelled, this, [this] {
         showCovers(false);
         check_.orderInstruction.clear();
         lblorderOptions->clear();
-        pBoxOrderPreferences->hide();
     });
 }
 
 void frmMenu::buildNotices()
 {
+    using menulook::bang, menulook::button, menulook::label, menulook::overlay, menulook::panel, ui::setTextColour;
     // The drink rule: three panels shown and hidden together.
     pboxNoDrinks = overlay(this, QStringLiteral("pboxNoDrinks"));
     pboxNoDrinks2 = panel(pboxNoDrinks, QStringLiteral("pboxNoDrinks2"), QRect(180, 130, 440, 150), ui::palette::danger);
@@ -435,32 +321,7 @@ void frmMenu::buildNotices()
     connect(btnDeleteErrorContinue, &QAbstractButton::clicked, picDeleteError, &QWidget::hide);
 
     // "Guest Check Details".
-    picOrderInfo = overlay(this, QStringLiteral("picOrderInfo"));
-    ui::Panel* info = panel(picOrderInfo, QStringLiteral("picOrderInfoCard"), QRect(170, 80, 460, 440), ui::palette::panel);
-    label(info, QStringLiteral("lblOrderInfoTitle"), QStringLiteral("Guest Check Details"), QRect(16, 10, 428, 44), 18, true,
-          Qt::AlignCenter);
-    const struct {
-        const char* caption;
-        ui::Label** value;
-        const char* name;
-    } rows[] = {{"CHECK ID:", &lblCheckID_Edit, "lblCheckID_Edit"},
-                {"SERVER NAME:", &lblServerName_Edit, "lblServerName_Edit"},
-                {"START TIME:", &lblStartTime_Edit, "lblStartTime_Edit"},
-                {"TABLE:", &lblTable_Edit, "lblTable_Edit"},
-                {"ORDER TYPE:", &lblOrderType_Edit, "lblOrderType_Edit"},
-                {"CUSTOMER NAME:", &lblCustomerName_Edit, "lblCustomerName_Edit"},
-                {"DISCOUNT:", &lblDiscount_Edit, "lblDiscount_Edit"}};
-    int top = 62;
-    for (const auto& r : rows) {
-        ui::Label* caption = label(info, QStringLiteral("%1Caption").arg(QString::fromLatin1(r.name)),
-                                   QString::fromLatin1(r.caption), QRect(20, top, 170, 34), 12, true);
-        setTextColour(caption, QColor(0x55, 0x55, 0x55));
-        *r.value = label(info, QString::fromLatin1(r.name), QString(), QRect(196, top, 248, 34), 13, false);
-        top += 40;
-    }
-    btnHideCheckDetails = button(info, QStringLiteral("btnHideCheckDetails"), QStringLiteral("Close"), QRect(140, 356, 180, 66),
-                                 17, "START_BLUE_2", "START_2_DOWN");
-    connect(btnHideCheckDetails, &QAbstractButton::clicked, picOrderInfo, &QWidget::hide);
+    picOrderInfo = new OrderInfoPanel(this);
 }
 
 // ---- drawing the check ---------------------------------------------------------------
@@ -859,18 +720,7 @@ void frmMenu::openQuickPay(qint64 checkId)
                     QStringLiteral("Quick Pay"), ui::MessageIcon::Information);
 }
 
-void frmMenu::showOrderInfo()
-{
-    const OrderInfo& info = check_.orderInfo;
-    lblCheckID_Edit->setText(info.checkId);
-    lblServerName_Edit->setText(info.serverName);
-    lblStartTime_Edit->setText(info.startTime);
-    lblTable_Edit->setText(check_.table);
-    lblOrderType_Edit->setText(info.orderType);
-    lblCustomerName_Edit->setText(info.customerName);
-    lblDiscount_Edit->setText(info.discount);
-    picOrderInfo->showOver();
-}
+void frmMenu::showOrderInfo() { picOrderInfo->showInfo(check_.orderInfo, check_.table); }
 
 // ---- categories and items ------------------------------------------------------------
 
@@ -889,7 +739,7 @@ void frmMenu::fillItemArea(const std::vector<MenuItemButton>& listing, int first
         if (row >= listing.size()) break;
         ui::TouchButton* b = btn_menu_item[static_cast<size_t>(j)];
         itemNames_[static_cast<size_t>(j)] = listing[row].name;
-        b->setCaption(captionOf(listing[row].name));
+        b->setCaption(menulook::captionOf(listing[row].name));
         b->setTag(listing[row].id);
         b->show();
     }
@@ -949,10 +799,7 @@ void frmMenu::itemTouched(int index)
     const QString name = itemNames_[i];
     const qint64 id = btn_menu_item[i]->tag().toLongLong();
 
-    modifier_page_ = 1;
-    btnModsBack->hide();
-    lblModifiersInfo->setText(modifierPanelTitle(name));
-    modifierItemId_ = id;
+    pBoxModifiers->startItem(id, name);
     if (!check_.take_out_order) ToGoButton->show();
 
     // The drink rule may refuse the item.
@@ -972,13 +819,7 @@ void frmMenu::itemTouched(int index)
     }
 
     // Its modifier groups open by themselves.
-    currentPanels_ = modifierPanels(db, id);
-    if (!currentPanels_.empty()) {
-        pBoxModifiers->show();
-        pBoxModifiers->raise();
-        showCovers(true);
-        renderModifierPage();
-    }
+    if (pBoxModifiers->openForItem()) showCovers(true);
 
     const ItemLines lines = itemLines(db, name, QTime::currentTime(), rule.forceCategory, current_tax_rate_,
                                       check_.take_out_order);
@@ -994,49 +835,10 @@ void frmMenu::itemTouched(int index)
 
 // ---- modifiers -----------------------------------------------------------------------
 
-void frmMenu::clearModifierButtons()
-{
-    for (ui::TouchButton* b : btn_item_modifier) {
-        b->hide();
-        b->setCaption(QString());
-        b->setTag(QVariant());
-    }
-    for (ui::Panel* p : pic_mod) p->hide();
-}
-
-void frmMenu::renderModifierPage()
-{
-    const std::vector<ModifierPanel>& panels = currentPanels_;
-    const ModifierPage page = orders::modifierPage(static_cast<int>(panels.size()), modifier_page_);
-    clearModifierButtons();
-    for (int k = 0; k < page.shown; ++k) {
-        const ModifierPanel& group = panels[static_cast<size_t>(page.first + k)];
-        for (size_t j = 0; j < group.modifiers.size() && j < static_cast<size_t>(kModifiersAPanel); ++j) {
-            ui::TouchButton* b = btn_item_modifier[static_cast<size_t>(k * kModifiersAPanel) + j];
-            b->setCaption(captionOf(group.modifiers[j].name));
-            b->setTag(group.modifiers[j].id);
-            b->show();
-        }
-        lblMods[static_cast<size_t>(k)]->setText(group.caption);
-        pic_mod[static_cast<size_t>(k)]->show();
-    }
-    btnModsForward->setVisible(page.forward);
-    btnModsBack->setVisible(page.back);
-}
-
-void frmMenu::modifierPageStep(int step)
-{
-    modifier_page_ = std::max(modifier_page_ + step, 1);
-    // The groups are counted again when the page turns.
-    currentPanels_ = modifierPanels(context_.database(), modifierItemId_);
-    renderModifierPage();
-}
-
 void frmMenu::closeModifierPanel()
 {
-    pBoxModifiers->hide();
+    pBoxModifiers->closePanel();
     showCovers(false);
-    clearModifierButtons();
 }
 
 void frmMenu::showCovers(bool on)
@@ -1049,13 +851,12 @@ void frmMenu::showCovers(bool on)
     }
 }
 
-void frmMenu::modifierTouched(int index)
+void frmMenu::modifierTouched(qint64 id)
 {
     ToGoButton->hide();
     btnRemoveFromGuestCheck->hide();
     setNotice({});
     if (check_.lineCount() >= 2) check_.highlightLast();
-    const qint64 id = btn_item_modifier[static_cast<size_t>(index - 1)]->tag().toLongLong();
     const std::optional<ModifierLine> line =
         modifierLine(context_.database(), id, check_.boundItemForModifier(), current_tax_rate_);
     if (line) {
@@ -1071,30 +872,13 @@ void frmMenu::modifierTouched(int index)
 void frmMenu::openInstructions(InstructionList list)
 {
     showCovers(true);
-    lblOrderPreferences->setText(instructionHeading(list));
-    const std::vector<Instruction> rows = instructions(context_.database(), list);
-    for (size_t i = 0; i < btnOrderPreferences.size(); ++i) {
-        ui::TouchButton* b = btnOrderPreferences[i];
-        b->setTag(instructionTag(list));
-        if (i < rows.size()) {
-            instructionCaptions_[i] = rows[i].caption;
-            b->setCaption(captionOf(rows[i].caption));
-            b->setVisible(rows[i].enabled);
-        } else {
-            instructionCaptions_[i].clear();
-            b->setCaption(QString());
-            b->hide();
-        }
-    }
-    pBoxOrderPreferences->showOver();
+    pBoxOrderPreferences->open(list);
 }
 
-void frmMenu::instructionTouched(int index)
+void frmMenu::instructionTouched(const QString& caption, bool forItem)
 {
-    const size_t i = static_cast<size_t>(index - 1);
-    const QString caption = instructionCaptions_[i];
     showCovers(false);
-    if (btnOrderPreferences[i]->tag().toString() == instructionTag(InstructionList::Item)) {
+    if (forItem) {
         if (!check_.lines().isEmpty()) {
             check_.appendLine(instructionLine(caption));
             ToGoButton->hide();
@@ -1105,7 +889,6 @@ void frmMenu::instructionTouched(int index)
         check_.orderInstruction = caption;
         lblorderOptions->setText(caption);
     }
-    pBoxOrderPreferences->hide();
 }
 
 void frmMenu::toGoTouched()

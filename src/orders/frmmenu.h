@@ -4,10 +4,15 @@
 // and the panels that open over them (modifiers, instructions, the drink rule,
 // order details, the refusal to remove a sent line). Created once, hidden, at
 // start-up and reused for every order. The screen only draws: the check is a
-// GuestCheck model and every menu lookup goes through the menu service.
+// GuestCheck model and every menu lookup goes through the menu service. The
+// modifier, instruction and order-details panels are classes of their own
+// that signal what was touched; the screen does the check's side of it.
 
 #include "core/context.h"
+#include "orders/instructionpanel.h"
+#include "orders/modifierpanel.h"
 #include "orders/openchecklist.h"
+#include "orders/orderinfopanel.h"
 #include "orders/seatingchart.h"
 #include "orders/service/guestcheck.h"
 #include "orders/service/menu.h"
@@ -61,7 +66,7 @@ public:
     const GuestCheck& order() const { return check_; }
     const QString& currentCategory() const { return current_category_; }
     int itemPage() const { return item_page_; }
-    int modifierPage() const { return modifier_page_; }
+    int modifierPage() const { return pBoxModifiers->page(); }
     double currentTaxRate() const { return current_tax_rate_; }
 
     // --- picMain -------------------------------------------------------------
@@ -77,7 +82,6 @@ public:
     ui::TouchButton* btnChangeOrderType = nullptr;
     ui::Panel* picBarLounge = nullptr;
     ui::Panel* pboxNoDrinks = nullptr;
-    ui::Panel* pBoxOrderPreferences = nullptr;
     ui::GuestCheckList* guestcheck = nullptr;
     ui::GuestCheckList* lvPizza = nullptr;
     ui::Label* lblOrderType = nullptr;
@@ -104,34 +108,17 @@ public:
     ui::TouchButton* btnItemOptions = nullptr;
     ui::TouchButton* btnOrderInfo = nullptr;
 
-    // --- "Guest Check Details" -----------------------------------------------
-    ui::Panel* picOrderInfo = nullptr;
-    ui::Label* lblCheckID_Edit = nullptr;
-    ui::Label* lblServerName_Edit = nullptr;
-    ui::Label* lblStartTime_Edit = nullptr;
-    ui::Label* lblTable_Edit = nullptr;
-    ui::Label* lblOrderType_Edit = nullptr;
-    ui::Label* lblCustomerName_Edit = nullptr;
-    ui::Label* lblDiscount_Edit = nullptr;
-    ui::TouchButton* btnHideCheckDetails = nullptr;
-
-    // --- the modifier panel --------------------------------------------------
-    ui::Panel* pBoxModifiers = nullptr;
-    ui::Label* lblModifiersInfo = nullptr;
-    std::array<ui::Panel*, 5> pic_mod{};  // indexes 1 to 5 at [0] to [4]
-    std::array<ui::Label*, 5> lblMods{};
-    ui::TouchButton* btnModsForward = nullptr;
-    ui::TouchButton* btnModsBack = nullptr;
-    ui::TouchButton* btnModsClose = nullptr;
+    // --- the panels over the items and the screen -----------------------------
+    // "Guest Check Details".
+    OrderInfoPanel* picOrderInfo = nullptr;
+    // An item's modifier groups.
+    ItemModifierPanel* pBoxModifiers = nullptr;
+    // The item's or the order's instructions.
+    InstructionPanel* pBoxOrderPreferences = nullptr;
     // Covers over the rest of the screen while the modifier or instruction
     // panel is open.
     QWidget* picModHide = nullptr;
     QWidget* picModHide2 = nullptr;
-
-    // --- the instruction panel -----------------------------------------------
-    std::array<ui::TouchButton*, 10> btnOrderPreferences{};  // indexes 1 to 10
-    ui::Label* lblOrderPreferences = nullptr;  // the heading
-    ui::TouchButton* btnOrderOptionsCancel = nullptr;
 
     // --- the drink rule and the refusal to remove ----------------------------
     ui::Panel* pboxNoDrinks2 = nullptr;
@@ -154,8 +141,7 @@ protected:
 private:
     void buildCheckColumn();
     void buildMenuArea();
-    void buildModifierPanel();
-    void buildInstructionPanel();
+    void buildPanels();
     void buildNotices();
 
     // Draws the model into the list and the total labels.
@@ -163,18 +149,15 @@ private:
     void setNotice(const QString& text);
     void clearItemArea();
     void fillItemArea(const std::vector<MenuItemButton>& listing, int first, int shown, bool paging);
-    void clearModifierButtons();
-    void renderModifierPage();
     void closeModifierPanel();
     void showCovers(bool on);
 
     void categoryTouched(int index);
     void pageItems(bool forward);
     void itemTouched(int index);
-    void modifierTouched(int index);
-    void modifierPageStep(int step);
+    void modifierTouched(qint64 modifierId);
     void openInstructions(InstructionList list);
-    void instructionTouched(int index);
+    void instructionTouched(const QString& caption, bool forItem);
     void toGoTouched();
     void moveThroughCheck(bool downwards);
     void removeTouched();
@@ -199,11 +182,7 @@ private:
     QString current_category_;
     double current_tax_rate_ = 0;
     int item_page_ = 1;
-    int modifier_page_ = 1;
-    qint64 modifierItemId_ = 0;  // lblModifiersInfo's tag
-    std::vector<ModifierPanel> currentPanels_;  // its groups as read when it was touched
     std::array<QString, 20> itemNames_{};  // the names on the item buttons, as stored
-    std::array<QString, 10> instructionCaptions_{};
     printing::Printing* printing_ = nullptr;
     std::function<void(qint64)> quickPay_;
     CheckStamp recalledStamp_;  // the recalled check as it was read

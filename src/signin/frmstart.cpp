@@ -67,8 +67,6 @@ ui::Label* label(QWidget* parent, const char* name, const QString& text, const Q
 
 }  // namespace frmstart_detail
 
-using namespace frmstart_detail;
-
 frmStart::frmStart(AppContext& context, printing::Printing& printing, orders::frmMenu* orderScreen, QWidget* parent)
     : ui::Screen(parent), context_(context), printing_(printing), orderScreen_(orderScreen)
 {
@@ -97,6 +95,7 @@ frmStart::frmStart(AppContext& context, printing::Printing& printing, orders::fr
 
 void frmStart::buildStartButtons()
 {
+    using namespace frmstart_detail;
     auto* header = new ui::Panel(this);
     header->setObjectName(QStringLiteral("picWelcome"));
     header->setFill(QColor(0x2b, 0x3a, 0x4d));
@@ -143,6 +142,7 @@ void frmStart::buildStartButtons()
 
 void frmStart::buildLoginPanel()
 {
+    using namespace frmstart_detail;
     picLogin = new ui::Panel(this);
     picLogin->setObjectName(QStringLiteral("picLogin"));
     picLogin->setFill(ui::palette::background);
@@ -444,6 +444,7 @@ void frmStart::openTimeClock(bool modal)
 
 void frmStart::openPlaceholder(int index)
 {
+    using namespace frmstart_detail;
     const QString caption = startButton(index)->shownCaption();
     auto* screen = new ui::Screen(this);
     screen->setObjectName(QStringLiteral("frmPlaceholder"));

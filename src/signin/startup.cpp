@@ -60,8 +60,6 @@ void trace(const QElapsedTimer& since, const char* step)
 
 }  // namespace startup_detail
 
-using namespace startup_detail;
-
 QString serverDatabaseMissingText()
 {
     return QStringLiteral("Your server database is not available.\rPlease contact support for assistance.\rPOS will now exit.");
@@ -84,6 +82,7 @@ QString terminalDatabaseMissingText()
 
 QString paymentProcessorList(const ConfigStore& config)
 {
+    using namespace startup_detail;
     const QString p1 = config.readText(kMercuryKey, QStringLiteral("PROCESSOR_1"));
     const QString p2 = config.readText(kMercuryKey, QStringLiteral("PROCESSOR_2"));
     const QString p3 = config.readText(kMercuryKey, QStringLiteral("PROCESSOR_3"));
@@ -159,6 +158,7 @@ bool shutDownComputer(bool restart, QString* error)
 
 int runPointOfSale(int argc, char** argv)
 {
+    using namespace startup_detail;
     QElapsedTimer since;
     since.start();
     QApplication app(argc, argv);
@@ -186,12 +186,13 @@ int runPointOfSale(int argc, char** argv)
     // Automation (tests, kiosks without anyone to press OK): message boxes are
     // answered at once and written to standard error.
     const bool automation = qEnvironmentVariableIntValue("TAMZO_AUTOMATION") != 0;
-    if (automation) ui::setMessagesAutoAnswer(true);
+    ui::MessageRecorder automationMessages;
+    if (automation) ui::installMessageSink(&app, &automationMessages);
     if (!available) {
         ui::showMessage(nullptr, role == u"0" ? serverDatabaseMissingText() : terminalDatabaseMissingText(), kCriticalTitle.toString(),
                         ui::MessageIcon::Critical);
         if (automation)
-            for (const auto& m : ui::recordedMessages())
+            for (const auto& m : automationMessages.messages())
                 std::fprintf(stderr, "message: %s\n%s\n", qPrintable(m.title), qPrintable(m.text));
         return 1;
     }
@@ -245,8 +246,8 @@ int runPointOfSale(int argc, char** argv)
     int counter = 0;
     // Each modifier button takes the skins of the fourth button of its row.
     for (int i = 0; i < 25; ++i) {
-        ui::TouchButton* model = orderScreen.btn_item_modifier[static_cast<size_t>((i / 5) * 5 + 3)];
-        orderScreen.btn_item_modifier[static_cast<size_t>(i)]->setSkins(model->normalSkin(), orderScreen.btn_item_modifier[3]->pressedSkin());
+        ui::TouchButton* model = orderScreen.pBoxModifiers->btn_item_modifier[static_cast<size_t>((i / 5) * 5 + 3)];
+        orderScreen.pBoxModifiers->btn_item_modifier[static_cast<size_t>(i)]->setSkins(model->normalSkin(), orderScreen.pBoxModifiers->btn_item_modifier[3]->pressedSkin());
         ++counter;
         splash.advance(1);
         splash.status(QStringLiteral("Initializing Color Classes %1%...").arg(counter));
@@ -261,7 +262,7 @@ int runPointOfSale(int argc, char** argv)
     }
     repaint();
     for (ui::Panel* p : {static_cast<ui::Panel*>(orderScreen.picTables), orderScreen.picBarLounge, orderScreen.pboxNoDrinks,
-                         orderScreen.pBoxOrderPreferences, static_cast<ui::Panel*>(orderScreen.picMenuEdit)}) {
+                         static_cast<ui::Panel*>(orderScreen.pBoxOrderPreferences), static_cast<ui::Panel*>(orderScreen.picMenuEdit)}) {
         const QRect r = ui::designRect(p);
         ui::setDesignRect(p, QRect(0, 0, r.width(), r.height()));
     }

@@ -9,7 +9,9 @@
 #include "ui/design.h"
 #include "ui/skins.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
+#include <QtCore/QVariant>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QPushButton>
@@ -46,17 +48,8 @@ void layoutForSize(QWidget* widget, const QSize& size, const std::function<void(
     layout(static_cast<int>(size.width() / scale), static_cast<int>(size.height() / scale));
 }
 
-struct MessageState {
-    bool autoAnswer = false;
-    bool yes = true;
-    std::vector<MessageRecord> records;
-};
-
-MessageState& messages()
-{
-    static MessageState state;
-    return state;
-}
+// The dynamic property a message sink is installed in.
+constexpr const char* kMessageSinkProperty = "tamzoMessageSink";
 
 QString normalisedText(const QString& text)
 {
@@ -416,11 +409,36 @@ void OnScreenKeyboard::resizeEvent(QResizeEvent* event)
 
 // ---------------------------------------------------------------- messages
 
+bool MessageRecorder::deliver(const MessageRecord& message, bool question)
+{
+    records_.push_back(message);
+    return question ? yes_ : true;
+}
+
+void installMessageSink(QObject* holder, MessageSink* sink)
+{
+    if (!holder) return;
+    holder->setProperty(widgets_detail::kMessageSinkProperty,
+                        sink ? QVariant::fromValue(static_cast<void*>(sink)) : QVariant());
+}
+
+MessageSink* installedMessageSink(const QObject* holder)
+{
+    if (!holder) return nullptr;
+    return static_cast<MessageSink*>(holder->property(widgets_detail::kMessageSinkProperty).value<void*>());
+}
+
+MessageSink* messageSinkFor(const QWidget* parent)
+{
+    for (const QWidget* w = parent; w; w = w->parentWidget())
+        if (MessageSink* sink = installedMessageSink(w)) return sink;
+    return installedMessageSink(QCoreApplication::instance());
+}
+
 void showMessage(QWidget* parent, const QString& text, const QString& title, MessageIcon icon)
 {
-    auto& state = widgets_detail::messages();
-    if (state.autoAnswer) {
-        state.records.push_back({widgets_detail::normalisedText(text), title, icon});
+    if (MessageSink* sink = messageSinkFor(parent)) {
+        sink->deliver({widgets_detail::normalisedText(text), title, icon}, false);
         return;
     }
     widgets_detail::runBox(parent, text, title, icon, QMessageBox::Ok, QMessageBox::Ok);
@@ -428,30 +446,10 @@ void showMessage(QWidget* parent, const QString& text, const QString& title, Mes
 
 bool askYesNo(QWidget* parent, const QString& text, const QString& title, MessageIcon icon)
 {
-    auto& state = widgets_detail::messages();
-    if (state.autoAnswer) {
-        state.records.push_back({widgets_detail::normalisedText(text), title, icon});
-        return state.yes;
-    }
+    if (MessageSink* sink = messageSinkFor(parent))
+        return sink->deliver({widgets_detail::normalisedText(text), title, icon}, true);
     return widgets_detail::runBox(parent, text, title, icon, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
-}
-
-void setMessagesAutoAnswer(bool enabled, bool yes)
-{
-    auto& state = widgets_detail::messages();
-    state.autoAnswer = enabled;
-    state.yes = yes;
-}
-
-const std::vector<MessageRecord>& recordedMessages()
-{
-    return widgets_detail::messages().records;
-}
-
-void clearRecordedMessages()
-{
-    widgets_detail::messages().records.clear();
 }
 
 TouchButton* makeButton(QWidget* parent, const QString& objectName, const QString& caption, const QString& skin,

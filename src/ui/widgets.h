@@ -10,6 +10,7 @@
 #include <QtWidgets/QMessageBox>
 
 #include <array>
+#include <vector>
 
 namespace tamzo::ui {
 
@@ -152,15 +153,44 @@ void showMessage(QWidget* parent, const QString& text, const QString& title, Mes
 // Yes / No; true for Yes.
 bool askYesNo(QWidget* parent, const QString& text, const QString& title, MessageIcon icon = MessageIcon::Question);
 
-// Tests and automation: message boxes are not shown but recorded and answered
-// with the given answer (Yes for askYesNo when true).
+// Where message boxes go instead of being shown (tests, automation). A program
+// or a test installs a sink on a window, and every box whose parent lies in
+// that window goes to it, or on the application object, and every box without
+// a sink of its own goes to it. Without any sink the box is shown.
 struct MessageRecord {
-    QString text;
+    QString text;  // lines broken at '\n'
     QString title;
     MessageIcon icon;
 };
-void setMessagesAutoAnswer(bool enabled, bool yes = true);
-const std::vector<MessageRecord>& recordedMessages();
-void clearRecordedMessages();
+class MessageSink {
+public:
+    virtual ~MessageSink() = default;
+    // Takes one box; for a Yes / No question (question true) returns the
+    // answer, true for Yes.
+    virtual bool deliver(const MessageRecord& message, bool question) = 0;
+};
+// A sink that keeps every box in order and answers every question alike.
+class MessageRecorder : public MessageSink {
+public:
+    explicit MessageRecorder(bool yes = true) : yes_(yes) {}
+    bool deliver(const MessageRecord& message, bool question) override;
+    const std::vector<MessageRecord>& messages() const { return records_; }
+    void clear() { records_.clear(); }
+    // The answer to the questions that follow.
+    void setAnswer(bool yes) { yes_ = yes; }
+
+private:
+    bool yes_;
+    std::vector<MessageRecord> records_;
+};
+// Installs sink on holder (a window, or the application object); null takes
+// it off. The holder does not own the sink, which must stay while installed.
+void installMessageSink(QObject* holder, MessageSink* sink);
+// The sink installed on holder itself, or null.
+MessageSink* installedMessageSink(const QObject* holder);
+// The sink a box with this parent goes to: the nearest of the parent and the
+// widgets it lies in with one installed, else the application's; null when
+// the box is to be shown.
+MessageSink* messageSinkFor(const QWidget* parent);
 
 }  // namespace tamzo::ui

@@ -7,6 +7,7 @@
 #include "backup/service/backup.h"
 #include "backup/service/codec.h"
 #include "common/testdb.h"
+#include "common/widgets/messages.h"
 #include "core/context.h"
 #include "ui/widgets.h"
 
@@ -32,8 +33,8 @@ protected:
     std::unique_ptr<AppContext> context;
 
     void SetUp() override {
-        ui::setMessagesAutoAnswer(true);
-        ui::clearRecordedMessages();
+        test::messages().setAnswer(true);
+        test::messages().clear();
         holder = test::makeTestDatabase(db::Engine::SQLite);
         ASSERT_TRUE(holder);
         holder->db().close();  // the program's own connection is the context's
@@ -64,18 +65,18 @@ TEST_F(BackupWindows, BackupAsksForAFolderThenCopiesAndRemembersIt) {
     EXPECT_EQ(window.windowTitle(), s("Back up Database ..."));
     EXPECT_TRUE(window.Text2->text().isEmpty());
     EXPECT_FALSE(window.createBackup());
-    ASSERT_EQ(ui::recordedMessages().size(), 1u);
-    EXPECT_EQ(ui::recordedMessages()[0].text, s("Select Backup File Path and then Click Create Backup Button..."));
-    EXPECT_EQ(ui::recordedMessages()[0].title, s("Select Backup Path ..."));
+    ASSERT_EQ(test::messages().messages().size(), 1u);
+    EXPECT_EQ(test::messages().messages()[0].text, s("Select Backup File Path and then Click Create Backup Button..."));
+    EXPECT_EQ(test::messages().messages()[0].title, s("Select Backup Path ..."));
 
-    ui::clearRecordedMessages();
+    test::messages().clear();
     const QString folder = out.filePath(s("nightly"));
     window.Text2->setText(folder + s("/"));
     window.cmdBackup->click();
-    ASSERT_EQ(ui::recordedMessages().size(), 1u);
-    EXPECT_EQ(ui::recordedMessages()[0].text, s("DB Backup Successful. File Saved to: ") + folder + s("/POS.DBX"));
-    EXPECT_EQ(ui::recordedMessages()[0].title, s("Tamzo Database Backup Status"));
-    EXPECT_EQ(ui::recordedMessages()[0].icon, ui::MessageIcon::Information);
+    ASSERT_EQ(test::messages().messages().size(), 1u);
+    EXPECT_EQ(test::messages().messages()[0].text, s("DB Backup Successful. File Saved to: ") + folder + s("/POS.DBX"));
+    EXPECT_EQ(test::messages().messages()[0].title, s("Tamzo Database Backup Status"));
+    EXPECT_EQ(test::messages().messages()[0].icon, ui::MessageIcon::Information);
     EXPECT_EQ(window.Text2->text(), folder);
     EXPECT_EQ(storedBackupPath(context->config()), folder);
     EXPECT_EQ(QDir(folder).entryList({s("*.BAK")}, QDir::Files).size(), 1);
@@ -104,26 +105,26 @@ TEST_F(BackupWindows, RestoreListsBakFilesAndRestoresWithProgress) {
 
     // Nothing chosen.
     EXPECT_FALSE(window.restore());
-    ASSERT_EQ(ui::recordedMessages().size(), 1u);
-    EXPECT_EQ(ui::recordedMessages()[0].text, s("Select Backup File Path and then Click Restore Button..."));
-    EXPECT_EQ(ui::recordedMessages()[0].title, s("Select Path ..."));
+    ASSERT_EQ(test::messages().messages().size(), 1u);
+    EXPECT_EQ(test::messages().messages()[0].text, s("Select Backup File Path and then Click Restore Button..."));
+    EXPECT_EQ(test::messages().messages()[0].title, s("Select Path ..."));
 
     // A damaged backup: reported, nothing replaced, the window stays.
-    ui::clearRecordedMessages();
+    test::messages().clear();
     window.show();
     window.selectFile(s("damaged.bak"));
     EXPECT_EQ(window.lblSelectedFile->text(), out.filePath(s("damaged.bak")));
     EXPECT_FALSE(window.restore());
-    ASSERT_EQ(ui::recordedMessages().size(), 1u);
-    EXPECT_EQ(ui::recordedMessages()[0].icon, ui::MessageIcon::Warning);
+    ASSERT_EQ(test::messages().messages().size(), 1u);
+    EXPECT_EQ(test::messages().messages()[0].icon, ui::MessageIcon::Warning);
     EXPECT_EQ(reasons(), QStringList{s("SECOND")});
     EXPECT_TRUE(window.isVisible());
 
     // The good one.
-    ui::clearRecordedMessages();
+    test::messages().clear();
     window.selectFile(QFileInfo(made.compressedFile).fileName());
     EXPECT_TRUE(window.restore());
-    EXPECT_TRUE(ui::recordedMessages().empty());
+    EXPECT_TRUE(test::messages().messages().empty());
     ASSERT_FALSE(window.progressSeen().empty());
     EXPECT_EQ(window.progressSeen().back(), 100);
     EXPECT_TRUE(std::is_sorted(window.progressSeen().begin(), window.progressSeen().end()));
@@ -136,9 +137,9 @@ TEST_F(BackupWindows, RestoreFolderThatCannotBeOpened) {
     frmRestoreDatabase window(*context);
     const QString before = window.currentFolder();
     EXPECT_FALSE(window.setFolder(out.filePath(s("no such folder"))));
-    ASSERT_EQ(ui::recordedMessages().size(), 1u);
-    EXPECT_EQ(ui::recordedMessages()[0].text, s("Folder Can not be Accessed ..."));
-    EXPECT_EQ(ui::recordedMessages()[0].title, s("Drive not Accessed ..."));
+    ASSERT_EQ(test::messages().messages().size(), 1u);
+    EXPECT_EQ(test::messages().messages()[0].text, s("Folder Can not be Accessed ..."));
+    EXPECT_EQ(test::messages().messages()[0].title, s("Drive not Accessed ..."));
     EXPECT_EQ(window.currentFolder(), before);
 }
 

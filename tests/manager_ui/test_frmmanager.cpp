@@ -5,6 +5,7 @@
 // failure reported, the memory figures, and pictures of every panel.
 
 #include "common/testdb.h"
+#include "common/widgets/messages.h"
 #include "core/context.h"
 #include "backup/service/backup.h"
 #include "manager/frmmanager.h"
@@ -37,8 +38,8 @@ protected:
 
     void SetUp() override
     {
-        ui::setMessagesAutoAnswer(true);
-        ui::clearRecordedMessages();
+        test::messages().setAnswer(true);
+        test::messages().clear();
         config.writeText(printing::kPrintersKey.toString(), s("slipPrinter"), s("spool"));
     }
     static void seed(db::Database& db, bool drawer = true)
@@ -197,14 +198,14 @@ TEST_P(ManagerScreen, OpenChecksPrintAndVoid)
     EXPECT_EQ(spooled(printing), 3);
 
     // No: nothing is deleted.
-    ui::setMessagesAutoAnswer(true, false);
+    test::messages().setAnswer(false);
     grid->selectRow(1);
     press(m, s("btnVoidSelected"));
     EXPECT_EQ(grid->rowCount(), 2);
-    ASSERT_EQ(ui::recordedMessages().size(), 1u);
-    EXPECT_EQ(ui::recordedMessages()[0].title, s("Void Check Confirmation"));
+    ASSERT_EQ(test::messages().messages().size(), 1u);
+    EXPECT_EQ(test::messages().messages()[0].title, s("Void Check Confirmation"));
     // Yes: check 15 goes with its line.
-    ui::setMessagesAutoAnswer(true, true);
+    test::messages().setAnswer(true);
     EXPECT_FALSE(m.part(s("btnVoidSelected"))->isEnabled());  // disabled until a row is chosen again
     grid->clearSelection();
     grid->selectRow(1);
@@ -277,11 +278,11 @@ TEST_P(ManagerScreen, ShutdownRunsSystemctlAndReportsFailure)
     ASSERT_EQ(ran.size(), 2u);
     EXPECT_EQ(ran[0], (QStringList{s("systemctl"), s("poweroff"), s("--force")}));
     EXPECT_EQ(ran[1], (QStringList{s("systemctl"), s("reboot"), s("--force")}));
-    EXPECT_TRUE(ui::recordedMessages().empty());
+    EXPECT_TRUE(test::messages().messages().empty());
     works = false;
     press(m, s("btnShutdownSequence_2"));
-    ASSERT_EQ(ui::recordedMessages().size(), 1u);
-    EXPECT_TRUE(ui::recordedMessages()[0].text.contains(s("Access denied")));
+    ASSERT_EQ(test::messages().messages().size(), 1u);
+    EXPECT_TRUE(test::messages().messages()[0].text.contains(s("Access denied")));
 }
 
 TEST_P(ManagerScreen, MemoryFiguresAndTheTimerOnlyWhileOpen)
@@ -330,18 +331,18 @@ TEST_P(ManagerScreen, ClearDatabaseEmptiesTheSalesHistoryAfterABackupOnYes)
     ASSERT_GT(before, 0);
 
     // No: nothing changes.
-    ui::setMessagesAutoAnswer(true, false);
+    test::messages().setAnswer(false);
     press(m, s("btnClearDatabase"));
     EXPECT_EQ(sales(), before);
 
     // Yes, but no backup can be made: nothing is cleared.
-    ui::setMessagesAutoAnswer(true, true);
+    test::messages().setAnswer(true);
     backup::storeBackupPath(config, s("/proc/tamzo-no-such-folder"));
-    ui::clearRecordedMessages();
+    test::messages().clear();
     press(m, s("btnClearDatabase"));
     EXPECT_EQ(sales(), before);
-    ASSERT_EQ(ui::recordedMessages().size(), 2u);
-    EXPECT_TRUE(ui::recordedMessages()[1].text.contains(s("no backup could be made")));
+    ASSERT_EQ(test::messages().messages().size(), 2u);
+    EXPECT_TRUE(test::messages().messages()[1].text.contains(s("no backup could be made")));
 
     // Yes with a backup: the sales history goes, menu, staff and settings stay,
     // and the clearing is on record.
@@ -349,7 +350,7 @@ TEST_P(ManagerScreen, ClearDatabaseEmptiesTheSalesHistoryAfterABackupOnYes)
     backup::storeBackupPath(config, backups.path());
     const int items = count(db, s("SELECT COUNT(*) AS N FROM MENU_ITEMS"));
     const int users = count(db, s("SELECT COUNT(*) AS N FROM USERS"));
-    ui::clearRecordedMessages();
+    test::messages().clear();
     press(m, s("btnClearDatabase"));
     EXPECT_EQ(sales(), 0);
     EXPECT_EQ(count(db, s("SELECT COUNT(*) AS N FROM OPERATIONS")), 1);
@@ -357,8 +358,8 @@ TEST_P(ManagerScreen, ClearDatabaseEmptiesTheSalesHistoryAfterABackupOnYes)
     EXPECT_EQ(count(db, s("SELECT COUNT(*) AS N FROM MENU_ITEMS")), items);
     EXPECT_EQ(count(db, s("SELECT COUNT(*) AS N FROM USERS")), users);
     EXPECT_FALSE(QDir(backups.path()).entryList({s("*.BAK")}, QDir::Files).isEmpty());
-    ASSERT_EQ(ui::recordedMessages().size(), 2u);
-    EXPECT_EQ(ui::recordedMessages()[1].text, s("Database Cleared!"));
+    ASSERT_EQ(test::messages().messages().size(), 2u);
+    EXPECT_EQ(test::messages().messages()[1].text, s("Database Cleared!"));
 }
 
 // Pictures for review: TAMZO_SCREENSHOTS=<folder>.

@@ -6,6 +6,7 @@
 // button.
 
 #include "common/testdb.h"
+#include "common/widgets/messages.h"
 #include "core/context.h"
 #include "orders/frmmenu.h"
 #include "orders/service/finishing.h"
@@ -67,7 +68,7 @@ protected:
     {
         category(screen, cat);
         item(screen, name);
-        if (!screen.pBoxModifiers->isHidden()) screen.btnModsClose->click();
+        if (!screen.pBoxModifiers->isHidden()) screen.pBoxModifiers->btnModsClose->click();
     }
     static QStringList lines(frmMenu& screen)
     {
@@ -215,11 +216,11 @@ TEST_P(FinishOrder, AnotherTerminalChangedTheRecalledCheck)
 
     // This terminal's finish is refused with a message, nothing is lost: the
     // Coke arrives as stored, the fries stay new.
-    ui::clearRecordedMessages();
+    test::messages().clear();
     screen.btnFinishOrder->click();
     EXPECT_EQ(finished.count(), 1);
-    ASSERT_EQ(ui::recordedMessages().size(), 1u);
-    EXPECT_TRUE(ui::recordedMessages()[0].text.contains(s("changed on another terminal")));
+    ASSERT_EQ(test::messages().messages().size(), 1u);
+    EXPECT_TRUE(test::messages().messages()[0].text.contains(s("changed on another terminal")));
     EXPECT_FALSE(screen.isHidden());
     EXPECT_EQ(lines(screen), (QStringList{s("Classic Burger"), s("Coke"), s("French Fries")}));
     EXPECT_EQ(screen.order().line(1).color, LineColor::Stored);
@@ -273,10 +274,10 @@ TEST_P(FinishOrder, SurchargeAndAnOrderThatCannotBeStored)
     // The database refuses the lines: a message, the order as it was, no
     // surcharge left behind, nothing stored.
     ASSERT_TRUE(db.exec(s("ALTER TABLE GUEST_CHECK_DETAILS RENAME TO GUEST_CHECK_DETAILS_AWAY")).ok());
-    ui::clearRecordedMessages();
+    test::messages().clear();
     screen.btnFinishOrder->click();
-    ASSERT_EQ(ui::recordedMessages().size(), 1u);
-    EXPECT_TRUE(ui::recordedMessages()[0].text.contains(s("could not be stored")));
+    ASSERT_EQ(test::messages().messages().size(), 1u);
+    EXPECT_TRUE(test::messages().messages()[0].text.contains(s("could not be stored")));
     EXPECT_FALSE(screen.isHidden());
     EXPECT_TRUE(screen.isEnabled());
     EXPECT_EQ(lines(screen), before);

@@ -70,7 +70,7 @@ protected:
     }
     static void modifier(frmMenu& screen, const QString& name)
     {
-        for (ui::TouchButton* b : screen.btn_item_modifier) {
+        for (ui::TouchButton* b : screen.pBoxModifiers->btn_item_modifier) {
             if (!b->isHidden() && b->shownCaption() == name) {
                 b->click();
                 return;
@@ -93,15 +93,15 @@ protected:
     static std::vector<int> shownPanels(frmMenu& screen)
     {
         std::vector<int> out;
-        for (size_t k = 0; k < screen.pic_mod.size(); ++k)
-            if (!screen.pic_mod[k]->isHidden()) out.push_back(static_cast<int>(k + 1));
+        for (size_t k = 0; k < screen.pBoxModifiers->pic_mod.size(); ++k)
+            if (!screen.pBoxModifiers->pic_mod[k]->isHidden()) out.push_back(static_cast<int>(k + 1));
         return out;
     }
     static QStringList panelCaptions(frmMenu& screen)
     {
         QStringList out;
-        for (size_t k = 0; k < screen.pic_mod.size(); ++k)
-            if (!screen.pic_mod[k]->isHidden()) out << screen.lblMods[k]->text();
+        for (size_t k = 0; k < screen.pBoxModifiers->pic_mod.size(); ++k)
+            if (!screen.pBoxModifiers->pic_mod[k]->isHidden()) out << screen.pBoxModifiers->lblMods[k]->text();
         return out;
     }
 };
@@ -205,10 +205,10 @@ TEST_P(OrderScreen, ModifierGroupsOpenWithTheItemAndPageFiveAtATime)
     item(screen, s("Classic Burger"));
     ASSERT_FALSE(screen.pBoxModifiers->isHidden());
     EXPECT_FALSE(screen.picModHide->isHidden());
-    EXPECT_EQ(screen.lblModifiersInfo->text(), s("CLASSIC BURGER..."));
+    EXPECT_EQ(screen.pBoxModifiers->lblModifiersInfo->text(), s("CLASSIC BURGER..."));
     EXPECT_EQ(panelCaptions(screen), (QStringList{s("Meat Temperature"), s("Cheese"), s("Sides Choice")}));
-    EXPECT_TRUE(screen.btnModsForward->isHidden());
-    EXPECT_TRUE(screen.btnModsBack->isHidden());
+    EXPECT_TRUE(screen.pBoxModifiers->btnModsForward->isHidden());
+    EXPECT_TRUE(screen.pBoxModifiers->btnModsBack->isHidden());
     modifier(screen, s("Medium Rare"));
     modifier(screen, s("Cheddar"));  // $0.75 at 8.25 %: $0.06
     EXPECT_EQ(lines(screen), (QStringList{s("Classic Burger"), s(" - Medium Rare"), s(" - Cheddar")}));
@@ -217,31 +217,31 @@ TEST_P(OrderScreen, ModifierGroupsOpenWithTheItemAndPageFiveAtATime)
     EXPECT_EQ(screen.guestcheck->value(1, ui::GuestCheckList::ITEM_PRICE), QString());
     EXPECT_EQ(totals(screen), (QStringList{money(1370), money(113), money(1483)}));
     EXPECT_TRUE(screen.ToGoButton->isHidden());
-    screen.btnModsClose->click();
+    screen.pBoxModifiers->btnModsClose->click();
     EXPECT_TRUE(screen.pBoxModifiers->isHidden());
     EXPECT_TRUE(screen.picModHide->isHidden());
-    for (ui::TouchButton* b : screen.btn_item_modifier) EXPECT_TRUE(b->caption().isEmpty());
+    for (ui::TouchButton* b : screen.pBoxModifiers->btn_item_modifier) EXPECT_TRUE(b->caption().isEmpty());
 
     // Build Your Burger: seven groups, five to a page; the second item's
     // modifiers bind to it (line 4).
     item(screen, s("Build Your Burger"));
     EXPECT_EQ(shownPanels(screen), (std::vector<int>{1, 2, 3, 4, 5}));
-    EXPECT_FALSE(screen.btnModsForward->isHidden());
-    EXPECT_TRUE(screen.btnModsBack->isHidden());
-    screen.btnModsForward->click();
+    EXPECT_FALSE(screen.pBoxModifiers->btnModsForward->isHidden());
+    EXPECT_TRUE(screen.pBoxModifiers->btnModsBack->isHidden());
+    screen.pBoxModifiers->btnModsForward->click();
     EXPECT_EQ(screen.modifierPage(), 2);
     EXPECT_EQ(panelCaptions(screen), (QStringList{s("Sides Choice"), s("Extras")}));
-    EXPECT_TRUE(screen.btnModsForward->isHidden());
-    EXPECT_FALSE(screen.btnModsBack->isHidden());
-    EXPECT_TRUE(screen.btn_item_modifier[10]->isHidden());
+    EXPECT_TRUE(screen.pBoxModifiers->btnModsForward->isHidden());
+    EXPECT_FALSE(screen.pBoxModifiers->btnModsBack->isHidden());
+    EXPECT_TRUE(screen.pBoxModifiers->btn_item_modifier[10]->isHidden());
     modifier(screen, s("Add Bacon"));
     EXPECT_EQ(lines(screen).back(), s(" - Add Bacon"));
     EXPECT_EQ(screen.guestcheck->value(4, ui::GuestCheckList::BOUND_ITEM), s("4"));
-    screen.btnModsBack->click();
+    screen.pBoxModifiers->btnModsBack->click();
     EXPECT_EQ(panelCaptions(screen).front(), s("Meat Temperature"));
     EXPECT_EQ(shownPanels(screen).size(), 5u);
-    EXPECT_TRUE(screen.btnModsBack->isHidden());
-    screen.btnModsClose->click();
+    EXPECT_TRUE(screen.pBoxModifiers->btnModsBack->isHidden());
+    screen.pBoxModifiers->btnModsClose->click();
 
     // Removing the first burger takes its two modifiers; removing one
     // modifier leaves the rest.
@@ -276,30 +276,30 @@ TEST_P(OrderScreen, InstructionsForTheItemAndTheOrder)
     // Nothing on the check: an item instruction adds nothing.
     screen.btnItemOptions->click();
     ASSERT_FALSE(screen.pBoxOrderPreferences->isHidden());
-    screen.btnOrderPreferences[0]->click();
+    screen.pBoxOrderPreferences->btnOrderPreferences[0]->click();
     EXPECT_TRUE(screen.pBoxOrderPreferences->isHidden());
     EXPECT_TRUE(lines(screen).isEmpty());
 
     category(screen, 6);
     item(screen, s("French Fries"));
     screen.btnItemOptions->click();
-    EXPECT_EQ(screen.lblOrderPreferences->text(), s("Select A Special Instruction For This Item"));
-    EXPECT_EQ(screen.btnOrderPreferences[1]->shownCaption(), s("Extra Crispy"));
-    EXPECT_TRUE(screen.btnOrderPreferences[5]->isHidden());  // "Kids Portion" is disabled
+    EXPECT_EQ(screen.pBoxOrderPreferences->lblOrderPreferences->text(), s("Select A Special Instruction For This Item"));
+    EXPECT_EQ(screen.pBoxOrderPreferences->btnOrderPreferences[1]->shownCaption(), s("Extra Crispy"));
+    EXPECT_TRUE(screen.pBoxOrderPreferences->btnOrderPreferences[5]->isHidden());  // "Kids Portion" is disabled
     EXPECT_FALSE(screen.picModHide->isHidden());
-    screen.btnOrderPreferences[1]->click();
+    screen.pBoxOrderPreferences->btnOrderPreferences[1]->click();
     EXPECT_TRUE(screen.picModHide->isHidden());
     EXPECT_EQ(lines(screen), (QStringList{s("French Fries"), s(" - Extra Crispy")}));
     EXPECT_EQ(screen.guestcheck->value(1, ui::GuestCheckList::ITEM_TAX), QString());
     EXPECT_TRUE(screen.ToGoButton->isHidden());
 
     screen.btnOrderOptions->click();
-    EXPECT_EQ(screen.lblOrderPreferences->text(), s("Select A Special Instruction For This Order"));
-    screen.btnOrderPreferences[2]->click();
+    EXPECT_EQ(screen.pBoxOrderPreferences->lblOrderPreferences->text(), s("Select A Special Instruction For This Order"));
+    screen.pBoxOrderPreferences->btnOrderPreferences[2]->click();
     EXPECT_EQ(screen.lblorderOptions->text(), s("VIP"));
     EXPECT_EQ(lines(screen).size(), 2);
     screen.btnOrderOptions->click();
-    screen.btnOrderOptionsCancel->click();
+    screen.pBoxOrderPreferences->btnOrderOptionsCancel->click();
     EXPECT_TRUE(screen.pBoxOrderPreferences->isHidden());
     EXPECT_EQ(screen.lblorderOptions->text(), QString());
 }
@@ -339,9 +339,9 @@ TEST_P(OrderScreen, TheDrinkRuleAndSentLines)
 
     screen.btnOrderInfo->click();
     EXPECT_FALSE(screen.picOrderInfo->isHidden());
-    EXPECT_EQ(screen.lblServerName_Edit->text(), s("Maria L."));
-    EXPECT_EQ(screen.lblCustomerName_Edit->text(), s("DINE IN Customer"));
-    screen.btnHideCheckDetails->click();
+    EXPECT_EQ(screen.picOrderInfo->lblServerName_Edit->text(), s("Maria L."));
+    EXPECT_EQ(screen.picOrderInfo->lblCustomerName_Edit->text(), s("DINE IN Customer"));
+    screen.picOrderInfo->btnHideCheckDetails->click();
     EXPECT_TRUE(screen.picOrderInfo->isHidden());
 
     // A sent (red) line needs the remove privilege: a server is refused.
@@ -377,7 +377,7 @@ TEST_P(OrderScreen, Screenshots)
     item(screen, s("Classic Burger"));
     modifier(screen, s("Medium Rare"));
     modifier(screen, s("Cheddar"));
-    screen.btnModsClose->click();
+    screen.pBoxModifiers->btnModsClose->click();
     category(screen, 6);
     item(screen, s("French Fries"));
     category(screen, 5);
@@ -386,19 +386,19 @@ TEST_P(OrderScreen, Screenshots)
     category(screen, 8);
     item(screen, s("Coke"));
     screen.btnOrderOptions->click();
-    screen.btnOrderPreferences[0]->click();
+    screen.pBoxOrderPreferences->btnOrderPreferences[0]->click();
     screen.lvUp->click();
     screen.lvUp->click();
     save("frmMenu_check.png");
     category(screen, 3);
     item(screen, s("Build Your Burger"));
     save("frmMenu_modifiers_1.png");
-    screen.btnModsForward->click();
+    screen.pBoxModifiers->btnModsForward->click();
     save("frmMenu_modifiers_2.png");
-    screen.btnModsClose->click();
+    screen.pBoxModifiers->btnModsClose->click();
     screen.btnItemOptions->click();
     save("frmMenu_instructions.png");
-    screen.btnOrderOptionsCancel->click();
+    screen.pBoxOrderPreferences->btnOrderOptionsCancel->click();
     screen.order().orderType = s("DINE IN");
     screen.lblOrderType->setText(s("DINE IN"));
     screen.order().guests = 4;

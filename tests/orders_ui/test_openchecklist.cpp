@@ -3,6 +3,7 @@
 // missing check, and the signals the order screen answers.
 
 #include "common/testdb.h"
+#include "common/widgets/messages.h"
 #include "core/context.h"
 #include "orders/openchecklist.h"
 #include "ui/design.h"
@@ -272,10 +273,10 @@ TEST_P(OpenCheckPanel, ACheckGoneSinceListingIsReportedAndShowsNothingOfTheOneBe
 
     QSignalSpy shown(&list, &OpenCheckList::detailsShown);
     QSignalSpy recall(&list, &OpenCheckList::recallRequested);
-    ui::clearRecordedMessages();
+    test::messages().clear();
     touch(list, s("btnRecallOrder_2"));
-    ASSERT_EQ(ui::recordedMessages().size(), 1u);
-    EXPECT_EQ(ui::recordedMessages().front().text, s("An Error Has Occurred. This check is no longer in the database!"));
+    ASSERT_EQ(test::messages().messages().size(), 1u);
+    EXPECT_EQ(test::messages().messages().front().text, s("An Error Has Occurred. This check is no longer in the database!"));
     EXPECT_FALSE(list.picCheckDetails->isHidden()) << "the panel shows anyway";
     EXPECT_EQ(shown.count(), 0);
     EXPECT_EQ(list.lblCheckID_Recall->text(), QString()) << "not check " << first << "'s values";

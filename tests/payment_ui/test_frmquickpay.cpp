@@ -4,6 +4,7 @@
 // times; refusals and a check that cannot be read.
 
 #include "common/testdb.h"
+#include "common/widgets/messages.h"
 #include "core/context.h"
 #include "orders/service/finishing.h"
 #include "payment/frmquickpay.h"
@@ -39,7 +40,7 @@ protected:
     {
         config.writeText(printing::kPrintersKey.toString(), s("slipPrinter"), s("spool"));
         printing = std::make_unique<printing::Printing>(config, spoolDir.path(), false);
-        ui::clearRecordedMessages();
+        test::messages().clear();
     }
 
     // A quick-serve order as "FINISH ORDER" stores it.
@@ -214,9 +215,9 @@ TEST_P(QuickPayScreen, TheFieldTakesDigitsOnlyAndChangeStartsOver)
 
     // Too little is refused; the check stays open.
     screen.btnEnterCash->click();
-    ASSERT_EQ(ui::recordedMessages().size(), 1u);
-    EXPECT_EQ(ui::recordedMessages().back().title, s("Quick Pay"));
-    EXPECT_TRUE(ui::recordedMessages().back().text.startsWith(s("The amount tendered ($0.05) is less than the balance due ($21.65).")));
+    ASSERT_EQ(test::messages().messages().size(), 1u);
+    EXPECT_EQ(test::messages().messages().back().title, s("Quick Pay"));
+    EXPECT_TRUE(test::messages().messages().back().text.startsWith(s("The amount tendered ($0.05) is less than the balance due ($21.65).")));
     EXPECT_TRUE(screen.picTransactionComplete->isHidden());
     EXPECT_FALSE(readPaymentCheck(db, screen.checkId())->closed);
     screen.btnNextDollar->click();
@@ -260,8 +261,8 @@ TEST_P(QuickPayScreen, ChecksThatCannotBePaidHere)
     ASSERT_TRUE(settleCheck(other, {id, kTenderCash, cents(1083), cents(2000)}).ok());
     screen.btnExactChange->click();
     EXPECT_TRUE(screen.picTransactionComplete->isHidden());
-    ASSERT_EQ(ui::recordedMessages().size(), 1u);
-    EXPECT_TRUE(ui::recordedMessages().back().text.contains(s("with Cash ($20.00 tendered)")));
+    ASSERT_EQ(test::messages().messages().size(), 1u);
+    EXPECT_TRUE(test::messages().messages().back().text.contains(s("with Cash ($20.00 tendered)")));
     EXPECT_EQ(drawerOpenings(), 0);
     // Loading it again says so at once.
     screen.load_check_data(id);

@@ -6,6 +6,7 @@
 // the list's filters, pages, pad and details.
 
 #include "common/testdb.h"
+#include "common/widgets/messages.h"
 #include "core/context.h"
 #include "orders/service/finishing.h"
 #include "orders/service/openchecks.h"
@@ -50,7 +51,7 @@ protected:
     {
         config.writeText(printing::kPrintersKey.toString(), s("slipPrinter"), s("spool"));
         printing = std::make_unique<printing::Printing>(config, spoolDir.path(), false);
-        ui::clearRecordedMessages();
+        test::messages().clear();
     }
 
     // A check stored as the order screen stores it.
@@ -258,7 +259,7 @@ TEST_P(SettleScreen, AmountPadExamples)
         EXPECT_EQ(stored(db, id)->amountTendered, *Money::parse(s(c.tendered)));
         screen.btnNext->click();
     }
-    EXPECT_TRUE(ui::recordedMessages().empty());
+    EXPECT_TRUE(test::messages().messages().empty());
 }
 
 TEST_P(SettleScreen, TheFieldTakesKeysSignsAndItsButtons)
@@ -308,8 +309,8 @@ TEST_P(SettleScreen, RefusalsLeaveTheCheckAsItWas)
     screen.payForCheck(open);
     screen.btnPaymentMethodCash->click();
     act(screen, {s("1"), s("0"), s("0"), s("0"), s("ENTER")});
-    ASSERT_EQ(ui::recordedMessages().size(), 1u);
-    EXPECT_EQ(ui::recordedMessages().back().text.toStdString(),
+    ASSERT_EQ(test::messages().messages().size(), 1u);
+    EXPECT_EQ(test::messages().messages().back().text.toStdString(),
               "The amount tendered ($10.00) is less than the balance due ($12.00).\nPlease enter at least the balance due.");
     EXPECT_TRUE(screen.picTransactionComplete->isHidden());
     EXPECT_FALSE(screen.picEnterCashAmount->isHidden());
@@ -326,14 +327,14 @@ TEST_P(SettleScreen, RefusalsLeaveTheCheckAsItWas)
     screen.btnNext->click();
 
     // A settled check found by its number is shown, not settled again.
-    ui::clearRecordedMessages();
+    test::messages().clear();
     for (const QChar c : QString::number(open)) screen.padCheckID->digit(c.digitValue())->click();
     screen.padCheckID->enter()->click();
     ASSERT_FALSE(screen.picCashOut->isHidden());
     EXPECT_EQ(screen.lblBalanceDue->text(), s("$12.00"));
-    ASSERT_EQ(ui::recordedMessages().size(), 1u);
-    EXPECT_TRUE(ui::recordedMessages().back().text.startsWith(s("Guest check %1 was already settled on ").arg(open)));
-    EXPECT_TRUE(ui::recordedMessages().back().text.endsWith(s("with Comp ($12.00 tendered).")));
+    ASSERT_EQ(test::messages().messages().size(), 1u);
+    EXPECT_TRUE(test::messages().messages().back().text.startsWith(s("Guest check %1 was already settled on ").arg(open)));
+    EXPECT_TRUE(test::messages().messages().back().text.endsWith(s("with Comp ($12.00 tendered).")));
     EXPECT_FALSE(screen.lblSettledNotice->isHidden());
     EXPECT_FALSE(screen.btnPaymentMethodCash->isEnabled());
     EXPECT_TRUE(screen.btnPaymentMethodStartOver->isEnabled());
@@ -342,7 +343,7 @@ TEST_P(SettleScreen, RefusalsLeaveTheCheckAsItWas)
     EXPECT_FALSE(screen.picSelectCheck->isHidden());
 
     // Another terminal settles the check while it is on this screen.
-    ui::clearRecordedMessages();
+    test::messages().clear();
     const qint64 shared = checkOf(db, 2000);
     screen.payForCheck(shared);
     screen.btnPaymentMethodCash->click();
@@ -352,9 +353,9 @@ TEST_P(SettleScreen, RefusalsLeaveTheCheckAsItWas)
     ASSERT_TRUE(settleCheck(other, {shared, kTenderHouseAccount, cents(2000), cents(2000)}).ok());
     screen.btnExactChange->click();
     EXPECT_TRUE(screen.picTransactionComplete->isHidden());
-    ASSERT_EQ(ui::recordedMessages().size(), 1u);
-    EXPECT_TRUE(ui::recordedMessages().back().text.contains(s("was already settled on")));
-    EXPECT_TRUE(ui::recordedMessages().back().text.contains(s("with House Account ($20.00 tendered)")));
+    ASSERT_EQ(test::messages().messages().size(), 1u);
+    EXPECT_TRUE(test::messages().messages().back().text.contains(s("was already settled on")));
+    EXPECT_TRUE(test::messages().messages().back().text.contains(s("with House Account ($20.00 tendered)")));
     EXPECT_EQ(stored(db, shared)->transactionType, s("HOUSE_ACCOUNT"));
     EXPECT_EQ(count(db, s("SELECT * FROM OPERATIONS WHERE Action = 'CASH OUT - CASH TRANSACTION' AND check_id = ?"),
                     {QString::number(shared)}),
@@ -535,8 +536,8 @@ TEST_P(SettleScreen, VoidedChecksWaitForAManagerAndAuthorizedChecksAreFinalizedE
     for (const QChar c : QString::number(voided)) screen.padCheckID->digit(c.digitValue())->click();
     screen.padCheckID->enter()->click();
     EXPECT_TRUE(screen.picCashOut->isHidden());
-    ASSERT_EQ(ui::recordedMessages().size(), 1u);
-    EXPECT_EQ(ui::recordedMessages().back().text, kVoidedCheckRefused);
+    ASSERT_EQ(test::messages().messages().size(), 1u);
+    EXPECT_EQ(test::messages().messages().back().text, kVoidedCheckRefused);
 
     context.current_user_id = 10001;  // the manager
     screen.payForCheck(voided);
@@ -577,7 +578,7 @@ TEST_P(SettleScreen, Screenshots)
     screen.btnNext->click();
     screen.payForCheck(id);
     save("frmSettle_settled.png");
-    ui::clearRecordedMessages();
+    test::messages().clear();
     screen.btnPaymentMethodStartOver->click();
     screen.payForCheck(checkOf(db, 1000));
     screen.btnPaymentMethodCanadian->click();

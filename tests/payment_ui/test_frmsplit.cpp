@@ -5,6 +5,7 @@
 // while on the board; cancelling; and pictures of every panel.
 
 #include "common/testdb.h"
+#include "common/widgets/messages.h"
 #include "core/context.h"
 #include "payment/frmsplit.h"
 #include "payment/service/voids.h"
@@ -35,8 +36,8 @@ protected:
 
     void SetUp() override
     {
-        ui::setMessagesAutoAnswer(true);
-        ui::clearRecordedMessages();
+        test::messages().setAnswer(true);
+        test::messages().clear();
         config.writeText(printing::kPrintersKey.toString(), s("slipPrinter"), s("spool"));
         config.writeText(s("Software\\KELDO\\TAMZOPOS\\POS\\CONFIG"), s("TOUCH SCREEN ID"), s("TERMINAL04"));
     }
@@ -171,7 +172,7 @@ TEST_P(SplitScreen, ACheckSplitIntoThreePrintedSlipsThatAddUpToIt)
     }
 
     screen->makeCheckButton->click();
-    ASSERT_EQ(closed.count(), 1) << (ui::recordedMessages().empty() ? std::string() : ui::recordedMessages()[0].text.toStdString());
+    ASSERT_EQ(closed.count(), 1) << (test::messages().messages().empty() ? std::string() : test::messages().messages()[0].text.toStdString());
     ASSERT_EQ(printed.count(), 1);
     const auto newChecks = printed.at(0).at(0).value<std::vector<qint64>>();
     ASSERT_EQ(newChecks.size(), 3u);
@@ -296,17 +297,17 @@ TEST_P(SplitScreen, TheListItsPadAndTheDetails)
         {voided, kManager, true, QString()},
     };
     for (const auto& c : cases) {
-        ui::clearRecordedMessages();
+        test::messages().clear();
         context.current_user_id = c.user;
         typeNumber(screen, QString::number(c.check));
         screen.btnSearch->click();
         EXPECT_EQ(screen.sourceCheckId(), c.loaded ? c.check : open) << c.check;
         EXPECT_EQ(screen.picSelectCheck->isVisible(), !c.loaded) << c.check;
         if (c.message.isEmpty()) {
-            EXPECT_TRUE(ui::recordedMessages().empty());
+            EXPECT_TRUE(test::messages().messages().empty());
         } else {
-            ASSERT_EQ(ui::recordedMessages().size(), 1u);
-            EXPECT_EQ(ui::recordedMessages()[0].text, c.message);
+            ASSERT_EQ(test::messages().messages().size(), 1u);
+            EXPECT_EQ(test::messages().messages()[0].text, c.message);
         }
     }
 
@@ -335,8 +336,8 @@ TEST_P(SplitScreen, ACheckChangedWhileOnTheBoardIsNotSplitOver)
                     .ok());
     screen.makeCheckButton->click();
     EXPECT_EQ(closed.count(), 0);
-    ASSERT_EQ(ui::recordedMessages().size(), 1u);
-    EXPECT_TRUE(ui::recordedMessages()[0].text.contains(s("changed on another terminal")));
+    ASSERT_EQ(test::messages().messages().size(), 1u);
+    EXPECT_TRUE(test::messages().messages()[0].text.contains(s("changed on another terminal")));
     EXPECT_EQ(db.query(s("SELECT CHECK_ID FROM GUEST_CHECK_MASTER")).size(), 1);
     EXPECT_TRUE(spooled(printing).isEmpty());
     // The board shows the check as it is now, every line on slip 1.

@@ -4,6 +4,7 @@
 // check, a check that vanished meanwhile, and pictures of every panel.
 
 #include "common/testdb.h"
+#include "common/widgets/messages.h"
 #include "core/context.h"
 #include "payment/frmvoidslip.h"
 #include "printing/printers.h"
@@ -31,8 +32,8 @@ protected:
 
     void SetUp() override
     {
-        ui::setMessagesAutoAnswer(true);
-        ui::clearRecordedMessages();
+        test::messages().setAnswer(true);
+        test::messages().clear();
     }
     static qint64 addCheck(db::Database& db, const char* orderType, bool closed = false, bool voided = false, qint64 user = kServer)
     {
@@ -154,7 +155,7 @@ TEST_P(VoidScreen, ATypedReasonVoidsTheCheckAndTheConfirmationFollows)
     EXPECT_FALSE(screen->btnExitCheckDetails->isVisible());
     EXPECT_EQ(db.query(s("SELECT ID FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ?"), {open}).size(), 3);
     EXPECT_EQ(db.query(s("SELECT * FROM OPERATIONS")).size(), 0);
-    EXPECT_TRUE(ui::recordedMessages().empty());
+    EXPECT_TRUE(test::messages().messages().empty());
 
     screen->btnLogoutScreen->click();
     EXPECT_EQ(closed.count(), 1);
@@ -222,8 +223,8 @@ TEST_P(VoidScreen, ACheckGoneMeanwhileIsReportedNotConfirmed)
     ASSERT_TRUE(db_holder->connectAgain()->exec(s("DELETE FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {check}).ok());
     screen.btnVoidSlip->click();
     EXPECT_FALSE(screen.picConfirm->isVisible());
-    ASSERT_EQ(ui::recordedMessages().size(), 1u);
-    EXPECT_EQ(ui::recordedMessages()[0].text, s("This guest check does not appear in the database!"));
+    ASSERT_EQ(test::messages().messages().size(), 1u);
+    EXPECT_EQ(test::messages().messages()[0].text, s("This guest check does not appear in the database!"));
     EXPECT_FALSE(screen.picCheckDetails->isVisible());
     EXPECT_TRUE(listed(screen).empty());
 

@@ -3,6 +3,7 @@
 // row or by its number, the not-found notice, and printing the guest check.
 
 #include "common/testdb.h"
+#include "common/widgets/messages.h"
 #include "core/context.h"
 #include "printing/printers.h"
 #include "receipts/frmprintreceipt.h"
@@ -262,11 +263,11 @@ TEST_P(ReprintScreen, DetailsOfACheckByItsRowOrItsNumber)
     }
 
     // A listed check removed since (a drawer reset archived it): the message, no details.
-    ui::clearRecordedMessages();
+    test::messages().clear();
     ASSERT_TRUE(db.exec(s("DELETE FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {check}).ok());
     screen.btnOrderDetails[0]->click();
-    ASSERT_EQ(ui::recordedMessages().size(), 1u);
-    EXPECT_EQ(ui::recordedMessages()[0].text, s("This guest check does not appear in the database!"));
+    ASSERT_EQ(test::messages().messages().size(), 1u);
+    EXPECT_EQ(test::messages().messages()[0].text, s("This guest check does not appear in the database!"));
     EXPECT_FALSE(screen.picCheckDetails->isVisible());
 }
 

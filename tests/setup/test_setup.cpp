@@ -7,6 +7,7 @@
 #include "setup/frmsetup.h"
 
 #include "common/testdb.h"
+#include "common/widgets/messages.h"
 #include "core/context.h"
 #include "printing/printers.h"
 #include "ui/widgets.h"
@@ -27,7 +28,7 @@
 
 using tamzo::ConfigStore;
 using tamzo::ui::MessageIcon;
-using tamzo::ui::recordedMessages;
+static const std::vector<tamzo::ui::MessageRecord>& recordedMessages() { return tamzo::test::messages().messages(); }
 using tamzo::setup::frmSetup;
 using tamzo::setup::xBO_frmCashDrawers;
 
@@ -146,7 +147,7 @@ const QString kErrorTitle = QStringLiteral("Tamzo POS Registry Update Error");
 
 class SetupWindow : public ::testing::Test {
 protected:
-    void SetUp() override { tamzo::ui::clearRecordedMessages(); }
+    void SetUp() override { tamzo::test::messages().clear(); }
 
     QTemporaryDir dir;
     ConfigStore config{dir.path()};
@@ -444,15 +445,16 @@ TEST_F(CashDrawerWindow, Screenshots)
     server.grab().save(QDir(folder).filePath("setup_1_database_server.png"));
 
     // The Map Drive help as it is shown.
-    tamzo::ui::setMessagesAutoAnswer(false);
-    QTimer::singleShot(300, [&] {
-        if (QWidget* box = QApplication::activeModalWidget()) {
-            box->grab().save(QDir(folder).filePath("setup_map_drive.png"));
-            box->close();
-        }
-    });
-    server.btnMapDrive->click();
-    tamzo::ui::setMessagesAutoAnswer(true);
+    {
+        const tamzo::test::ShownMessages shown;
+        QTimer::singleShot(300, [&] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                box->grab().save(QDir(folder).filePath("setup_map_drive.png"));
+                box->close();
+            }
+        });
+        server.btnMapDrive->click();
+    }
 
     tamzo::AppContext context(database->info(), config);
     tamzo::printing::Printing printing(config, spool.path(), false);

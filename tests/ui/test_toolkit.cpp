@@ -4,6 +4,7 @@
 #include "ui/skins.h"
 #include "ui/touchbutton.h"
 #include "ui/widgets.h"
+#include "common/widgets/messages.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QAccessible>
@@ -260,15 +261,20 @@ TEST(OnScreenKeyboard, TypesWithCapsAndEditsTheTarget)
 
 TEST(Messages, RecordedAndAnsweredWhenAutomatic)
 {
-    clearRecordedMessages();
-    setMessagesAutoAnswer(true, false);
-    EXPECT_FALSE(askYesNo(nullptr, QStringLiteral("Void this check?\r\nIt cannot be undone.\rSure?"), QStringLiteral("Void"),
+    // A recorder installed on a window takes the boxes of the widgets in it;
+    // the application's recorder sees none of them.
+    QWidget window;
+    QWidget inside(&window);
+    MessageRecorder recorder(false);
+    installMessageSink(&window, &recorder);
+    tamzo::test::messages().clear();
+    EXPECT_FALSE(askYesNo(&inside, QStringLiteral("Void this check?\r\nIt cannot be undone.\rSure?"), QStringLiteral("Void"),
                           MessageIcon::Warning));
-    setMessagesAutoAnswer(true, true);
-    EXPECT_TRUE(askYesNo(nullptr, QStringLiteral("Again?"), QStringLiteral("Ask")));
-    showMessage(nullptr, QStringLiteral("Saved"), QStringLiteral("TAMZO"));
+    recorder.setAnswer(true);
+    EXPECT_TRUE(askYesNo(&inside, QStringLiteral("Again?"), QStringLiteral("Ask")));
+    showMessage(&window, QStringLiteral("Saved"), QStringLiteral("TAMZO"));
 
-    const auto& records = recordedMessages();
+    const auto& records = recorder.messages();
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0].text, QStringLiteral("Void this check?\nIt cannot be undone.\nSure?"));
     EXPECT_EQ(records[0].title, QStringLiteral("Void"));
@@ -276,37 +282,50 @@ TEST(Messages, RecordedAndAnsweredWhenAutomatic)
     EXPECT_EQ(records[1].icon, MessageIcon::Question);
     EXPECT_EQ(records[2].text, QStringLiteral("Saved"));
     EXPECT_EQ(records[2].icon, MessageIcon::Information);
-    clearRecordedMessages();
-    EXPECT_TRUE(recordedMessages().empty());
+    EXPECT_TRUE(tamzo::test::messages().messages().empty());
+    recorder.clear();
+    EXPECT_TRUE(recorder.messages().empty());
+
+    // A box outside any window with a sink goes to the application's.
+    tamzo::test::messages().setAnswer(false);
+    EXPECT_FALSE(askYesNo(nullptr, QStringLiteral("Outside?"), QStringLiteral("Ask")));
+    tamzo::test::messages().setAnswer(true);
+    ASSERT_EQ(tamzo::test::messages().messages().size(), 1u);
+    EXPECT_EQ(tamzo::test::messages().messages()[0].text, QStringLiteral("Outside?"));
+    tamzo::test::messages().clear();
+    installMessageSink(&window, nullptr);
+    EXPECT_EQ(messageSinkFor(&inside), &tamzo::test::messages());
 }
 
 TEST(Messages, ShownBoxHasExactTextsAndBigButtons)
 {
-    setMessagesAutoAnswer(false);
     QString title, text;
     QSize smallest(10000, 10000);
-    QObject context;  // the check dies with the test if no box ever shows
-    QTimer::singleShot(0, &context, [&] {
-        QMessageBox* box = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
-                box = b;
-        }
-        ASSERT_NE(box, nullptr);
-        title = box->windowTitle();
-        text = box->text();
-        for (QAbstractButton* b : box->buttons())
-            smallest = smallest.boundedTo(b->size());
-        box->button(QMessageBox::Yes)->click();
-    });
-    const bool yes = askYesNo(nullptr, QStringLiteral("Line one\r\nLine <two>"), QStringLiteral("Question"));
-    setMessagesAutoAnswer(true);
+    bool yes = false;
+    {
+        const tamzo::test::ShownMessages shown;
+        QObject context;  // the check dies with the test if no box ever shows
+        QTimer::singleShot(0, &context, [&] {
+            QMessageBox* box = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
+                    box = b;
+            }
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            text = box->text();
+            for (QAbstractButton* b : box->buttons())
+                smallest = smallest.boundedTo(b->size());
+            box->button(QMessageBox::Yes)->click();
+        });
+        yes = askYesNo(nullptr, QStringLiteral("Line one\r\nLine <two>"), QStringLiteral("Question"));
+    }
     EXPECT_TRUE(yes);
     EXPECT_EQ(title, QStringLiteral("Question"));
     EXPECT_EQ(text, QStringLiteral("Line one\nLine <two>"));
     EXPECT_GE(smallest.width(), 100);
     EXPECT_GE(smallest.height(), 50);
-    EXPECT_TRUE(recordedMessages().empty());
+    EXPECT_TRUE(tamzo::test::messages().messages().empty());
 }
 
 TEST(Skins, EveryNamedSkinDrawsAndHasAPushedForm)

@@ -157,9 +157,9 @@ db::Status copyPostgres(const db::ConnectionInfo& live, const QString& targetFil
 }
 
 }  // namespace backup_detail
-using namespace backup_detail;
 
 db::Status copyDatabase(const db::ConnectionInfo& live, const QString& targetFile) {
+    using namespace backup_detail;
     return live.engine == db::Engine::SQLite ? copySqlite(live.path, targetFile) : copyPostgres(live, targetFile);
 }
 

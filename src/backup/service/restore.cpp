@@ -180,7 +180,6 @@ RestoreResult restorePostgres(db::Database& live, const QByteArray& decoded) {
 }
 
 }  // namespace restore_detail
-using namespace restore_detail;
 
 QString checkSqliteFile(const QString& path) {
     const QString notOurs = QStringLiteral("The file is not a backup of this system's database");
@@ -213,11 +212,13 @@ QString checkSqliteFile(const QString& path) {
 }
 
 RestoreResult restoreDecoded(db::Database& live, const QByteArray& decoded) {
+    using namespace restore_detail;
     if (decoded.isEmpty()) return failed(QStringLiteral("The backup is empty"));
     return live.engine() == db::Engine::SQLite ? restoreSqlite(live, decoded) : restorePostgres(live, decoded);
 }
 
 RestoreResult restoreBackup(db::Database& live, const QString& bakFile, const Progress& progress) {
+    using namespace restore_detail;
     const CodecResult read = readEncodedFile(bakFile);
     if (!read.ok) return failed(read.error);
     const CodecResult decoded = decode(read.data, progress);

@@ -1,0 +1,35 @@
+#pragma once
+// How the order screen and its panels make their controls: bold skinned
+// buttons, labels, panels, the dimmed overlays that open over the whole
+// screen, and the captions of stored names.
+
+#include "ui/design.h"
+#include "ui/touchbutton.h"
+#include "ui/widgets.h"
+
+#include <QtGui/QColor>
+
+namespace tamzo::orders::menulook {
+
+// The dimmed backdrop behind a panel that opens over the whole screen.
+inline const QColor kScrim{0x0b, 0x12, 0x1c, 0xb4};
+inline const QColor kNotice{0xff, 0xd5, 0x4f};
+inline const QColor kMuted{0xb8, 0xc4, 0xd2};
+
+// A bold touch button named, skinned and placed at a design rectangle.
+ui::TouchButton* button(QWidget* parent, const QString& name, const QString& caption, const QRect& rect, double points,
+                        const char* skin, const char* pressed, const QColor& text = Qt::white);
+ui::Label* label(QWidget* parent, const QString& name, const QString& text, const QRect& rect, double points, bool bold,
+                 Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+ui::Panel* panel(QWidget* parent, const QString& name, const QRect& rect, const QColor& fill);
+// A panel over the whole screen, hidden: a dimmed backdrop that takes every
+// touch, for a card in it.
+ui::Panel* overlay(QWidget* parent, const QString& name);
+// Makes `target` such an overlay (named, over the whole screen, hidden).
+void makeOverlay(ui::Panel* target, const QString& name);
+// A caption shows "&" only when doubled; names are stored with a single one.
+QString captionOf(const QString& name);
+// A big "!" in a circle.
+ui::Label* bang(QWidget* parent, const QString& name, const QRect& rect, const QColor& circle);
+
+}  // namespace tamzo::orders::menulook
