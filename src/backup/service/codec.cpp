@@ -116,9 +116,9 @@ void countBytes(const uint8_t* data, int64_t n, std::array<int64_t, 256>& counts
 }
 
 }  // namespace codec_impl
-using namespace codec_impl;
 
 CodecResult encode(const QByteArray& input, const Progress& progress) {
+  using namespace codec_impl;
   Reporter reporter(progress);
   const int64_t n = input.size();
   if (n == 0) return stored(input, reporter);
@@ -349,9 +349,9 @@ struct DecodeTree {
 };
 
 }  // namespace codec_impl
-using namespace codec_impl;
 
 CodecResult decode(const QByteArray& encoded, const Progress& progress) {
+  using namespace codec_impl;
   Reporter reporter(progress);
   const int64_t size = encoded.size();
   const auto* in = reinterpret_cast<const uint8_t*>(encoded.constData());
@@ -644,14 +644,13 @@ CodecResult codeFile(const QString& source, const QString& destination, bool enc
 }
 
 }  // namespace codec_impl
-using namespace codec_impl;
 
 CodecResult EncodeFile(const QString& source, const QString& destination, const Progress& progress) {
-  return codeFile(source, destination, true, progress);
+  return codec_impl::codeFile(source, destination, true, progress);
 }
 
 CodecResult DecodeFile(const QString& source, const QString& destination, const Progress& progress) {
-  return codeFile(source, destination, false, progress);
+  return codec_impl::codeFile(source, destination, false, progress);
 }
 
 }  // namespace tamzo::backup
