@@ -122,9 +122,9 @@ void countBytes(const uint8_t* data, int64_t n, std::array<int64_t, 256>& counts
 }
 
 }  // namespace codec_impl
-using namespace codec_impl;
 
 CodecResult encode(const QByteArray& input, const Progress& progress) {
+  using namespace codec_impl;
   Reporter reporter(progress);
   const int64_t n = input.size();
   if (n == 0) return stored(input, reporter);
@@ -355,13 +355,14 @@ struct DecodeTree {
 };
 
 }  // namespace codec_impl
-using namespace codec_impl;
 
 QString tooLargeText(qint64 limit) {
+  using namespace codec_impl;
   return QStringLiteral("The data is larger than the limit of %1 bytes once decoded").arg(limit);
 }
 
 CodecResult decode(const QByteArray& encoded, const Progress& progress, qint64 limit) {
+  using namespace codec_impl;
   Reporter reporter(progress);
   const int64_t size = encoded.size();
   const auto* in = reinterpret_cast<const uint8_t*>(encoded.constData());
@@ -663,17 +664,19 @@ CodecResult codeFile(const QString& source, const QString& destination, bool enc
 }
 
 }  // namespace codec_impl
-using namespace codec_impl;
 
 CodecResult EncodeFile(const QString& source, const QString& destination, const Progress& progress) {
+  using namespace codec_impl;
   return codeFile(source, destination, true, progress, kDecodeLimit);
 }
 
 CodecResult DecodeFile(const QString& source, const QString& destination, const Progress& progress, qint64 limit) {
+  using namespace codec_impl;
   return codeFile(source, destination, false, progress, limit);
 }
 
 CodecResult readEncodedFile(const QString& source, qint64 limit) {
+  using namespace codec_impl;
   QFile in(source);
   if (!in.exists()) return failure(kErrorSourceMissing);
   CodecResult r;
