@@ -115,7 +115,7 @@ Figures run(const QString& folder, bool large, int touches)
     const std::vector<orders::CategoryButtonStyle> styles = orders::readCategoryButtons(context.database());
     for (const orders::CategoryButtonStyle& s : styles)
         if (s.position >= 1 && s.position <= 15) orders::applyCategoryButton(screen.btnCategoryButton[static_cast<size_t>(s.position - 1)], s);
-    screen.startOrder(2, QStringLiteral("Quick Serve"));
+    screen.startOrder(StartButton::QuickServe, QStringLiteral("Quick Serve"));
     QApplication::processEvents();
 
     Figures out;

@@ -788,6 +788,34 @@ int ConfigStore::write_setting(const QString& root, const QString& keyPath, cons
     return written ? setting_status::ok : setting_status::failed;
 }
 
+int ConfigStore::write_settings(const QString& root, const std::vector<SettingWrite>& values) const
+{
+    namespace cd = config_detail;
+    if (!cd::isKnownRoot(root))
+        return setting_status::failed;
+    struct Entry {
+        QString keyPath;
+        QString valueName;
+        QChar letter;
+        QString payload;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(values.size());
+    for (const SettingWrite& v : values) {
+        const QChar letter = cd::typeLetter(v.type);
+        if (letter.isNull() || !cd::isLineSafe(v.keyPath))
+            return setting_status::failed;
+        entries.push_back({v.keyPath, v.valueName, letter,
+                           letter == u'S' ? cd::escaped(v.value.toString(), false)
+                                          : (v.value.toBool() ? QStringLiteral("FFFF") : QStringLiteral("0000"))});
+    }
+    const bool written = cd::updateFile(folder_, root + u".ini", [&](cd::Document& doc) {
+        for (const Entry& e : entries)
+            cd::setEntry(doc, e.keyPath, e.valueName, e.letter, e.payload);
+    });
+    return written ? setting_status::ok : setting_status::failed;
+}
+
 QStringList ConfigStore::valueNames(const QString& root, const QString& keyPath) const
 {
     namespace cd = config_detail;

@@ -13,6 +13,8 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 
+#include <vector>
+
 namespace tamzo {
 
 // The key path under which every machine setting lives.
@@ -27,6 +29,14 @@ inline constexpr int failed = 99;    // unknown root, bad type letter, I/O failu
 struct SettingResult {
     int status = setting_status::failed;
     QVariant value;  // QString for "S", bool for "B"; the default when not found
+};
+
+// One value of a batch write: key path, value name, type ("S" or "B") and value.
+struct SettingWrite {
+    QString keyPath;
+    QString valueName;
+    QString type;
+    QVariant value;
 };
 
 class ConfigStore {
@@ -44,6 +54,10 @@ public:
                                const QString& type, const QVariant& defaultValue) const;
     int write_setting(const QString& root, const QString& keyPath, const QString& valueName,
                       const QString& type, const QVariant& value) const;
+    // Several values of one root in one atomic replacement of its file: all
+    // are written or none (status 99 for an unknown root, a bad type letter
+    // or key path in any of them, or an I/O failure).
+    int write_settings(const QString& root, const std::vector<SettingWrite>& values) const;
 
     // The names of the values under a key, in the order the file has them
     // (empty for an unknown root or key).

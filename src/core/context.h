@@ -12,6 +12,37 @@
 
 namespace tamzo {
 
+// The sign-in screen's start buttons by their number (btnStartUp_1 … _16):
+// the four order types, then the screens and actions.
+enum class StartButton : int {
+    DineIn = 1,
+    QuickServe = 2,
+    Delivery = 3,
+    Bar = 4,
+    BackOffice = 5,
+    Manager = 6,
+    SplitCheck = 7,
+    VoidSlip = 8,
+    CashOut = 9,
+    TimeClock = 10,
+    Messages = 11,
+    NoSale = 12,
+    Duplicate = 13,
+    Recall = 14,
+    Reservations = 15,
+    Logout = 16,
+};
+inline constexpr int kStartButtons = 16;
+constexpr int startButtonNumber(StartButton b) { return static_cast<int>(b); }
+constexpr bool isOrderTypeButton(StartButton b) { return b >= StartButton::DineIn && b <= StartButton::Bar; }
+
+// What the order screen was opened for.
+enum class MenuEditMode {
+    None,           // not opened yet
+    NewGuestCheck,  // a new order (an order-type start button)
+    MenuEdit        // extending a recalled check (the Recall start button)
+};
+
 class AppContext {
 public:
     AppContext(db::ConnectionInfo connection, ConfigStore config = ConfigStore());
@@ -21,8 +52,8 @@ public:
     qint64 current_user_id = 0;
     // This terminal's name, "TERMINAL01" … "TERMINAL20".
     QString current_terminal_id = QStringLiteral("TERMINAL01");
-    // "NEW_GUESTCHECK" or "MENU_EDIT", set by the sign-in screen's start buttons.
-    QString menu_edit_mode;
+    // Set by the sign-in screen's start buttons.
+    MenuEditMode menu_edit_mode = MenuEditMode::None;
     // CHECK_ID of the check this terminal wrote last.
     qint64 current_check_id = 0;
     // Card-payment service settings read at start-up.

@@ -3,6 +3,7 @@
 #include "orders/frmmisc.h"
 #include "orders/menulook.h"
 #include "orders/service/finishing.h"
+#include "orders/service/finishorder.h"
 #include "orders/service/tickets.h"
 #include "receipts/service/guestcheckprint.h"
 #include "core/logs.h"
@@ -431,22 +432,22 @@ void frmMenu::reset_all_controls()
     btnOrderToGo->setChecked(false);
 }
 
-void frmMenu::startOrder(int startButton, const QString& caption, const QString& serverName)
+void frmMenu::startOrder(StartButton startButton, const QString& caption, const QString& serverName)
 {
-    context_.menu_edit_mode = QStringLiteral("NEW_GUESTCHECK");
+    context_.menu_edit_mode = MenuEditMode::NewGuestCheck;
     reset_all_controls();
     check_.startNewOrder(caption);
     lblOrderType->setText(check_.orderType);
-    if (startButton == 1) check_.orderInfo = GuestCheck::newCheckInfo(serverName.section(u' ', 0, 0),
+    if (startButton == StartButton::DineIn) check_.orderInfo = GuestCheck::newCheckInfo(serverName.section(u' ', 0, 0),
                                                                       serverName.section(u' ', 1), QDateTime::currentDateTime());
     // Dine-in starts at the seating chart (the menu follows the table);
     // quick serve goes straight to the menu; delivery and the bar start on an
     // empty item area until a category is touched.
-    if (startButton == 1) {
+    if (startButton == StartButton::DineIn) {
         showGuests(true);
         picTables->reload();
         picTables->showOver();
-    } else if (startButton == 2) {
+    } else if (startButton == StartButton::QuickServe) {
         VERIFY_REQUIRED_CATEGORY();
     }
     showScreen();
@@ -467,7 +468,7 @@ void frmMenu::cancelOrder()
 
 void frmMenu::startRecall()
 {
-    context_.menu_edit_mode = QStringLiteral("MENU_EDIT");
+    context_.menu_edit_mode = MenuEditMode::MenuEdit;
     reset_all_controls();
     check_.startChoosingCheck();
     picMenuEdit->get_all_checks(QStringLiteral("ALL_CHECKS"));
@@ -536,23 +537,6 @@ void frmMenu::changeOrderType()
 
 // ---- finishing -----------------------------------------------------------------------
 
-bool frmMenu::drinkRuleStopsFinishing()
-{
-    if (check_.take_out_order || !prefs_ || !prefs_->forceDrinks || check_.drink_count >= check_.guests) return false;
-    pboxNoDrinks->showOver();
-    pboxNoDrinks2->show();
-    pboxNoDrinks3->show();
-    return true;
-}
-
-void frmMenu::enterFinishing()
-{
-    check_.beginFinishing();
-    btnFinishOrder->setEnabled(false);
-    setUpdatesEnabled(false);
-    setEnabled(false);
-}
-
 void frmMenu::leaveFinishing(bool quickServe)
 {
     setEnabled(true);
@@ -562,7 +546,7 @@ void frmMenu::leaveFinishing(bool quickServe)
     check_.endFinishing(quickServe);
     reset_all_controls();
     if (quickServe) {
-        context_.menu_edit_mode = QStringLiteral("NEW_GUESTCHECK");
+        context_.menu_edit_mode = MenuEditMode::NewGuestCheck;
         check_.orderType = QStringLiteral("QUICK SERVE");
         lblOrderType->setText(check_.orderType);
     } else {
@@ -585,125 +569,39 @@ void frmMenu::printFinished(qint64 checkId, bool guestCheck)
 
 void frmMenu::finishOrder()
 {
-    const bool quickServe = check_.orderType == u"QUICK SERVE";
-    const bool recalled = context_.menu_edit_mode == u"MENU_EDIT" && check_.checkId() > 0;
-    if (recalled) {
-        finishRecalledCheck(quickServe);
-    } else {
-        finishNewCheck(quickServe);
-    }
-}
-
-namespace {
-
-QString terminalIdOf(const AppContext& context)
-{
-    return context.config().readText(QStringLiteral("Software\\KELDO\\TAMZOPOS\\POS\\CONFIG"), QStringLiteral("TOUCH SCREEN ID"),
-                                      QString());
-}
-
-}  // namespace
-
-void frmMenu::finishNewCheck(bool quickServe)
-{
-    db::Database& db = context_.database();
-    if (!quickServe && drinkRuleStopsFinishing()) return;
-    if (check_.lines().isEmpty()) return;
-    // The order type's surcharge joins the check before it is stored; quick
-    // serve has none.
-    std::optional<int> surcharge;
-    if (!quickServe)
-        if (const std::optional<LineRequest> line = surchargeLine(db, check_.orderType, check_.totals().subtotal))
-            surcharge = addLine(check_, *line);
-    enterFinishing();
-    const StoredCheckOutcome stored =
-        storeNewCheck(db, headerOf(check_, context_.current_user_id, terminalIdOf(context_), QDateTime::currentDateTime()),
-                      check_.lines());
-    if (!stored.ok()) {
-        // Nothing was written: the order stays on the screen as it was, to be
-        // finished again.
-        if (surcharge) check_.removeLine(*surcharge);
+    // The screen takes no touch while the check is written.
+    btnFinishOrder->setEnabled(false);
+    setUpdatesEnabled(false);
+    setEnabled(false);
+    const FinishOutcome out = FinishOrder(context_).run(check_, recalledStamp_, prefs_);
+    if (!out.ok()) {
         setEnabled(true);
         btnFinishOrder->setEnabled(true);
-        check_.finishing_order = false;
         setUpdatesEnabled(true);
-        showCheck();
-        log_error(context_, QStringLiteral("FR_ME#0101"), QStringLiteral("The order could not be stored"), stored.message);
-        ui::showMessage(this,
-                        QStringLiteral("The order could not be stored, so nothing was sent to the kitchen.\r"
-                                       "It is still on the screen: touch FINISH ORDER to try again.\r\r%1")
-                            .arg(stored.message),
-                        QStringLiteral("TAMZO"), ui::MessageIcon::Warning);
-        return;
-    }
-    check_.setCheckId(stored.checkId);
-    context_.current_check_id = stored.checkId;
-    printFinished(stored.checkId, !btnDontPrint->isChecked());
-    leaveFinishing(quickServe);
-    if (quickServe) {
-        VERIFY_REQUIRED_CATEGORY();
-        openQuickPay(stored.checkId);
-    } else {
-        emit orderFinished(stored.checkId);
-    }
-}
-
-void frmMenu::finishRecalledCheck(bool quickServe)
-{
-    db::Database& db = context_.database();
-    if (!quickServe && drinkRuleStopsFinishing()) return;
-    if (check_.lines().isEmpty()) return;
-    const qint64 checkId = check_.checkId();
-    enterFinishing();
-    const StoredCheckOutcome stored =
-        rewriteRecalledCheck(db, checkId, recalledStamp_,
-                             headerOf(check_, context_.current_user_id, terminalIdOf(context_), QDateTime::currentDateTime()),
-                             check_.lines());
-    if (!stored.ok()) {
-        setEnabled(true);
-        btnFinishOrder->setEnabled(true);
-        check_.finishing_order = false;
-        setUpdatesEnabled(true);
-        QString text;
-        if (stored.kind == StoredCheckOutcome::Kind::Changed) {
-            // Another terminal changed the check since it was recalled: load it
-            // again as it is now, with this terminal's new lines still on it.
-            if (const std::optional<StoredCheck> now = readStoredCheck(db, checkId)) {
-                const QString forceCategory = prefs_ ? prefs_->forceCategory : QString();
-                check_.loadLinesAsGiven(mergeAfterChange(check_.lines(), now->lines), forcedDrinkTest(db, forceCategory));
-                recalledStamp_ = now->stamp;
-                check_.guests = now->guests;
-                picGuests->setGuests(now->guests);
-            }
-            text = QStringLiteral("Check %1 was changed on another terminal after you recalled it.\r"
-                                  "It has been loaded again with the other terminal's items; your new items are still on it.\r"
-                                  "Check it and touch FINISH ORDER again.")
-                       .arg(checkId);
-        } else if (stored.kind == StoredCheckOutcome::Kind::Missing) {
-            text = QStringLiteral("Check %1 is no longer in the database (it may have been voided or moved), so it was not "
-                                  "changed and nothing was sent to the kitchen.")
-                       .arg(checkId);
-        } else {
-            log_error(context_, QStringLiteral("FR_ME#0102"), QStringLiteral("The recalled check could not be stored"),
-                      stored.message);
-            text = QStringLiteral("Check %1 could not be stored, so nothing was sent to the kitchen.\r"
-                                  "It is still on the screen: touch FINISH ORDER to try again.\r\r%2")
-                       .arg(checkId)
-                       .arg(stored.message);
+        switch (out.kind) {
+        case FinishOutcome::Kind::DrinksNeeded:
+            pboxNoDrinks->showOver();
+            pboxNoDrinks2->show();
+            pboxNoDrinks3->show();
+            return;
+        case FinishOutcome::Kind::NothingToFinish:
+            return;
+        default:
+            if (out.kind == FinishOutcome::Kind::Changed) picGuests->setGuests(check_.guests);
+            showCheck();
+            ui::showMessage(this, out.message, QStringLiteral("TAMZO"), ui::MessageIcon::Warning);
+            return;
         }
-        showCheck();
-        ui::showMessage(this, text, QStringLiteral("TAMZO"), ui::MessageIcon::Warning);
-        return;
     }
-    // The guest check prints whatever the print button says; the kitchen gets
-    // the lines added since the recall.
-    printFinished(checkId, true);
-    leaveFinishing(quickServe);
-    if (quickServe) {
+    // A recalled check's guest check always prints, a new one's as the print
+    // button says; the kitchen gets only the lines not sent before.
+    printFinished(out.checkId, out.recalled || !btnDontPrint->isChecked());
+    leaveFinishing(out.quickServe);
+    if (out.quickServe) {
         VERIFY_REQUIRED_CATEGORY();
-        openQuickPay(checkId);
+        openQuickPay(out.checkId);
     } else {
-        emit orderFinished(checkId);
+        emit orderFinished(out.checkId);
     }
 }
 
@@ -904,35 +802,6 @@ void frmMenu::toGoTouched()
 }
 
 // ---- the category buttons of start-up ------------------------------------------------
-
-QColor storedColor(qint64 value)
-{
-    const auto v = static_cast<quint32>(value);
-    return QColor(static_cast<int>(v & 0xff), static_cast<int>((v >> 8) & 0xff), static_cast<int>((v >> 16) & 0xff));
-}
-
-std::vector<CategoryButtonStyle> readCategoryButtons(db::Database& db)
-{
-    std::vector<CategoryButtonStyle> out;
-    const db::Result r = db.query(QStringLiteral("SELECT * FROM MENU_CATEGORIES ORDER BY POSITION ASC"));
-    if (!r.ok()) return out;
-    for (const db::Row& row : r.rows) {
-        CategoryButtonStyle s;
-        s.position = static_cast<int>(row.integer(u"POSITION"));
-        if (!row.isNull(u"Caption")) s.caption = row.text(u"Caption");
-        if (!row.isNull(u"FONT_SIZE")) s.fontSize = row.number(u"FONT_SIZE");
-        if (!row.isNull(u"FONT_BOLD")) s.bold = row.yesNo(u"FONT_BOLD");
-        if (!row.isNull(u"FONT_NAME")) s.fontName = row.text(u"FONT_NAME");
-        if (!row.isNull(u"FONT_COLOR")) s.fontColor = storedColor(row.integer(u"FONT_COLOR"));
-        if (!row.isNull(u"FONT_COLOR_DOWN")) s.fontColorDown = storedColor(row.integer(u"FONT_COLOR_DOWN"));
-        if (!row.isNull(u"BUTTON_COLOR")) s.skin = row.text(u"BUTTON_COLOR");
-        if (!row.isNull(u"BUTTON_COLOR_DOWN")) s.skinDown = row.text(u"BUTTON_COLOR_DOWN");
-        if (!row.isNull(u"FONT_ITALIC")) s.italic = row.yesNo(u"FONT_ITALIC");
-        s.visible = row.yesNo(u"Visible", false);
-        out.push_back(std::move(s));
-    }
-    return out;
-}
 
 void applyCategoryButton(ui::TouchButton* b, const CategoryButtonStyle& s)
 {

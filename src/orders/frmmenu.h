@@ -36,11 +36,11 @@ class frmMenu : public ui::Screen {
 public:
     explicit frmMenu(AppContext& context, QWidget* parent = nullptr);
 
-    // A new order from one of the sign-in screen's order-type buttons (1 to
-    // 4): the check is cleared, the order type is the caption in capitals and
-    // the screen is shown. serverName ("First L.") fills the order details of
-    // a dine-in check.
-    void startOrder(int startButton, const QString& caption, const QString& serverName = {});
+    // A new order from one of the sign-in screen's order-type buttons: the
+    // check is cleared, the order type is the caption in capitals and the
+    // screen is shown. serverName ("First L.") fills the order details of a
+    // dine-in check.
+    void startOrder(StartButton startButton, const QString& caption, const QString& serverName = {});
     // The recall start button: the open-check list over the screen, to choose
     // a check to extend.
     void startRecall();
@@ -164,10 +164,6 @@ private:
     void listTouched(int row);
     void cancelOrder();
     void finishOrder();
-    void finishNewCheck(bool quickServe);
-    void finishRecalledCheck(bool quickServe);
-    bool drinkRuleStopsFinishing();
-    void enterFinishing();
     void leaveFinishing(bool quickServe);
     void printFinished(qint64 checkId, bool guestCheck);
     void openQuickPay(qint64 checkId);
@@ -189,27 +185,7 @@ private:
     ui::Label* lblTableCaption_ = nullptr;
 };
 
-// One MENU_CATEGORIES row as the category buttons take it: a value that is
-// null in the row is absent, so the button keeps its designed value.
-struct CategoryButtonStyle {
-    int position = 0;
-    std::optional<QString> caption;
-    std::optional<double> fontSize;
-    std::optional<bool> bold;
-    std::optional<QString> fontName;
-    std::optional<QColor> fontColor;
-    std::optional<QColor> fontColorDown;
-    std::optional<QString> skin;
-    std::optional<QString> skinDown;
-    std::optional<bool> italic;
-    bool visible = false;  // only a true Visible shows the button
-};
-
-// The rows of "SELECT * FROM MENU_CATEGORIES ORDER BY POSITION ASC", in order.
-std::vector<CategoryButtonStyle> readCategoryButtons(db::Database& db);
 // Applies one row to a button.
 void applyCategoryButton(ui::TouchButton* button, const CategoryButtonStyle& style);
-// A colour stored as a 32-bit number: red in the low byte (0x00BBGGRR).
-QColor storedColor(qint64 value);
 
 }  // namespace tamzo::orders

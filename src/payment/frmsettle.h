@@ -198,7 +198,7 @@ private:
     qint64 detailsCheckId_ = 0;
     PaymentCheck check_;
     Money balance_;        // local dollars
-    double rate_ = 1.0;    // Canadian dollars per local dollar, read when the Canadian tender is chosen
+    CanadianRate rate_;    // Canadian dollars per local dollar, read when the Canadian tender is chosen
 };
 
 }  // namespace tamzo::payment

@@ -690,17 +690,7 @@ void frmSplit::printSlips()
     makeCheckButton->hide();
     setUpdatesEnabled(false);
     db::Database& db = context_.database();
-    SplitRequest request;
-    request.sourceCheckId = source_->checkId;
-    request.expectedStamp = source_->stamp;
-    request.userId = context_.current_user_id;
-    request.orderType = source_->orderType;
-    request.table = source_->table;
-    request.guests = source_->guests;
-    request.terminalId =
-        context_.config().readText(QStringLiteral("Software\\KELDO\\TAMZOPOS\\POS\\CONFIG"), QStringLiteral("TOUCH SCREEN ID"), QString());
-    request.now = QDateTime::currentDateTime();
-    request.slips = board_.slipsToStore();
+    const SplitRequest request = splitRequestFor(context_, *source_, board_.slipsToStore());
     const SplitOutcome outcome = storeSplit(db, request);
     setUpdatesEnabled(true);
 

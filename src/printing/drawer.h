@@ -3,6 +3,7 @@
 // printer as raw output.
 
 #include "core/context.h"
+#include "core/terminal_settings.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QTime>
@@ -11,7 +12,7 @@ namespace tamzo::printing {
 
 class Printing;
 
-inline constexpr QStringView kCashDrawersKey = u"Software\\KELDO\\TAMZOPOS\\POS\\EQUIP\\CASH DRAWERS";
+inline constexpr QStringView kCashDrawersKey = TerminalSettings::kCashDrawersKey;
 
 // The bytes that open the drawer due at this time of day: 1B 3D 01 1B 21 00,
 // then the due drawer's codes (HOUR_hh "0" drawer A, else drawer B; its

@@ -1,6 +1,5 @@
 #include "setup/drawergroups.h"
 
-#include "printing/drawer.h"
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
@@ -67,24 +66,6 @@ QStringList countEntries()
 
 }  // namespace drawergroups_detail
 
-QString readSetupText(const ConfigStore& config, QStringView key, const QString& name, const QString& defaultValue)
-{
-    const SettingResult result =
-        config.read_setting(QStringLiteral("HKLM"), key.toString(), name, QStringLiteral("S"), defaultValue);
-    return result.value.isValid() ? result.value.toString() : defaultValue;
-}
-
-bool writeSetupText(const ConfigStore& config, QStringView key, const QString& name, const QString& value)
-{
-    return config.write_setting(QStringLiteral("HKLM"), key.toString(), name, QStringLiteral("S"), value) ==
-           setting_status::ok;
-}
-
-QString hourValueName(int hour)
-{
-    return QStringLiteral("HOUR_%1").arg(hour, 2, 10, QLatin1Char('0'));
-}
-
 QString hourLabel(int hour)
 {
     return hour >= 0 && hour < 24 ? QString::fromLatin1(drawergroups_detail::kHourLabels[hour]) : QString();
@@ -120,22 +101,18 @@ DrawerHoursGroup::DrawerHoursGroup(QWidget* parent) : QWidget(parent)
         grid->setRowMinimumHeight(r, 22);
 }
 
-void DrawerHoursGroup::load(const ConfigStore& config)
+void DrawerHoursGroup::load(const TerminalSettings& settings)
 {
     for (int h = 0; h < 24; ++h) {
-        const QString value = readSetupText(config, printing::kCashDrawersKey, hourValueName(h), QStringLiteral("0"));
+        const QString& value = settings.drawerHours[static_cast<size_t>(h)];
         drawergroups_detail::selectIndex(cbo[static_cast<size_t>(h)], drawergroups_detail::wholeNumber(value, -1), 0);
     }
 }
 
-bool DrawerHoursGroup::save(const ConfigStore& config) const
+void DrawerHoursGroup::store(TerminalSettings& settings) const
 {
-    for (int h = 0; h < 24; ++h) {
-        const QString position = QString::number(cbo[static_cast<size_t>(h)]->currentIndex());
-        if (!writeSetupText(config, printing::kCashDrawersKey, hourValueName(h), position))
-            return false;
-    }
-    return true;
+    for (int h = 0; h < 24; ++h)
+        settings.drawerHours[static_cast<size_t>(h)] = QString::number(cbo[static_cast<size_t>(h)]->currentIndex());
 }
 
 // ---------------------------------------------------------------------------
@@ -213,38 +190,29 @@ void DrawerCodesGroup::applyCount(int first, int count)
         drawergroups_detail::setBoxEnabled(txtCashDrawerCode[static_cast<size_t>(i)], true);
 }
 
-void DrawerCodesGroup::load(const ConfigStore& config)
+void DrawerCodesGroup::load(const TerminalSettings& settings)
 {
-    const QString key = printing::kCashDrawersKey.toString();
     for (int drawer = 0; drawer < 2; ++drawer) {
-        const QString prefix = drawer == 0 ? QStringLiteral("OPEN_CODE_A_") : QStringLiteral("OPEN_CODE_B_");
+        const size_t d = static_cast<size_t>(drawer);
         QComboBox* count = drawer == 0 ? cboCashDrawerOneCodes : cboCashDrawerTwoCodes;
-        const QString codes = readSetupText(config, key, prefix + QStringLiteral("CODES"), QStringLiteral("1"));
-        drawergroups_detail::selectIndex(count, drawergroups_detail::wholeNumber(codes, 0) - 1, 0);
-        for (int i = 1; i <= 8; ++i) {
-            txtCashDrawerCode[static_cast<size_t>(drawer * 8 + i)]->setText(
-                readSetupText(config, key, prefix + QString::number(i), QStringLiteral("0")));
-        }
+        drawergroups_detail::selectIndex(count, drawergroups_detail::wholeNumber(settings.codeCounts[d], 0) - 1, 0);
+        for (int i = 1; i <= 8; ++i)
+            txtCashDrawerCode[static_cast<size_t>(drawer * 8 + i)]->setText(settings.codes[d][static_cast<size_t>(i - 1)]);
         // The rule follows the list even when loading left its position unchanged.
         if (enableRule_)
             applyCount(drawer * 8 + 1, count->currentIndex() + 1);
     }
 }
 
-bool DrawerCodesGroup::save(const ConfigStore& config) const
+void DrawerCodesGroup::store(TerminalSettings& settings) const
 {
-    const QString key = printing::kCashDrawersKey.toString();
     for (int drawer = 0; drawer < 2; ++drawer) {
-        const QString prefix = drawer == 0 ? QStringLiteral("OPEN_CODE_A_") : QStringLiteral("OPEN_CODE_B_");
+        const size_t d = static_cast<size_t>(drawer);
         const QComboBox* count = drawer == 0 ? cboCashDrawerOneCodes : cboCashDrawerTwoCodes;
-        if (!writeSetupText(config, key, prefix + QStringLiteral("CODES"), QString::number(count->currentIndex() + 1)))
-            return false;
-        for (int i = 1; i <= 8; ++i) {
-            if (!writeSetupText(config, key, prefix + QString::number(i), txtCashDrawerCode[static_cast<size_t>(drawer * 8 + i)]->text()))
-                return false;
-        }
+        settings.codeCounts[d] = QString::number(count->currentIndex() + 1);
+        for (int i = 1; i <= 8; ++i)
+            settings.codes[d][static_cast<size_t>(i - 1)] = txtCashDrawerCode[static_cast<size_t>(drawer * 8 + i)]->text();
     }
-    return true;
 }
 
 }  // namespace tamzo::setup

@@ -2,10 +2,11 @@
 // The cash drawer controls that the terminal setup window and the back
 // office's Cash Drawer Setup window both show: the codes that open drawers A
 // and B (how many to send and the codes themselves) and the drawer that opens
-// at each hour of the day. Each group loads itself from the configuration
-// store and saves itself back, value by value.
+// at each hour of the day. Each group shows its part of the terminal's
+// settings and puts what is on screen back into them; the windows save the
+// settings in one write.
 
-#include "core/config_store.h"
+#include "core/terminal_settings.h"
 
 #include <QtWidgets/QWidget>
 
@@ -17,14 +18,6 @@ class QLineEdit;
 
 namespace tamzo::setup {
 
-// Text values of the machine store (root HKLM, type "S"), as the setup screens
-// read and write them: a value that cannot be read gives the default; a write
-// is good when its status is 0.
-QString readSetupText(const ConfigStore& config, QStringView key, const QString& name, const QString& defaultValue);
-bool writeSetupText(const ConfigStore& config, QStringView key, const QString& name, const QString& value);
-
-// "HOUR_00" … "HOUR_23".
-QString hourValueName(int hour);
 // The label of an hour's list: "12 AM - 1 AM" … "11PM - 12 AM".
 QString hourLabel(int hour);
 
@@ -40,10 +33,9 @@ public:
 
     // Each list selects the entry equal to its HOUR_ value (drawer A when the
     // value is not 0 or 1).
-    void load(const ConfigStore& config);
-    // HOUR_00 … HOUR_23 := each list's position as text. Stops at the first
-    // failing write (the ones before it stay written); false then.
-    bool save(const ConfigStore& config) const;
+    void load(const TerminalSettings& settings);
+    // HOUR_00 … HOUR_23 := each list's position as text.
+    void store(TerminalSettings& settings) const;
 
     std::array<QComboBox*, 24> cbo{};
     std::array<QLabel*, 24> lblHour{};
@@ -60,10 +52,10 @@ public:
 
     // Each count list selects its _CODES value (entry n - 1; "1" when the value
     // is not 1 to 8), each box shows its code value as stored.
-    void load(const ConfigStore& config);
+    void load(const TerminalSettings& settings);
     // OPEN_CODE_A_CODES, OPEN_CODE_A_1 … _8, then the same for drawer B; the
-    // boxes' texts are stored as typed. Stops at the first failing write.
-    bool save(const ConfigStore& config) const;
+    // boxes' texts are kept as typed.
+    void store(TerminalSettings& settings) const;
 
     QComboBox* cboCashDrawerOneCodes = nullptr;
     QComboBox* cboCashDrawerTwoCodes = nullptr;

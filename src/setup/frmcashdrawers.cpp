@@ -99,14 +99,18 @@ xBO_frmCashDrawers::xBO_frmCashDrawers(AppContext& context, printing::Printing& 
 
 void xBO_frmCashDrawers::loadSettings()
 {
-    drawerHours->load(context_.config());
-    drawerCodes->load(context_.config());
+    const TerminalSettings settings = TerminalSettings::read(context_.config());
+    drawerHours->load(settings);
+    drawerCodes->load(settings);
 }
 
 void xBO_frmCashDrawers::saveSettings()
 {
-    const ConfigStore& config = context_.config();
-    if (!drawerHours->save(config) || !drawerCodes->save(config)) {
+    // The hours and codes in one write: a failed save changes nothing.
+    TerminalSettings settings;
+    drawerHours->store(settings);
+    drawerCodes->store(settings);
+    if (!settings.write(context_.config(), TerminalSettings::DrawerCodesHours)) {
         ui::showMessage(this,
                         QStringLiteral("The Cash Drawer Settings Have Not Been Updated!\nPlease Check The Settings & Try Again"),
                         QStringLiteral("Tamzo POS Registry Update Error"), ui::MessageIcon::Critical);

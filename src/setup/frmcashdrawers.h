@@ -30,7 +30,8 @@ public:
 
     // Shows the stored values.
     void loadSettings();
-    // Writes the hours, then each drawer's count and codes; says how it went.
+    // Writes the hours and each drawer's count and codes in one write; says
+    // how it went.
     void saveSettings();
     // Opens the drawer due now, as stored (unsaved changes play no part).
     void testDrawer();

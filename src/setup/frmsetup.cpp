@@ -1,6 +1,6 @@
 #include "setup/frmsetup.h"
 
-#include "core/db/location.h"
+#include "core/terminal_settings.h"
 #include "printing/drawer.h"
 #include "setup/drawergroups.h"
 #include "ui/skins.h"
@@ -27,9 +27,6 @@
 namespace tamzo::setup {
 
 namespace frmsetup_detail {
-
-const QString kConfigKey = QStringLiteral("Software\\KELDO\\TAMZOPOS\\POS\\CONFIG");
-const QString kSeatingChartKey = QStringLiteral("Software\\KELDO\\TAMZOPOS\\POS\\SEATINGCHART");
 
 const QString kEngineSqlite = QStringLiteral("SQLITE");
 const QString kEnginePostgres = QStringLiteral("POSTGRESQL");
@@ -362,32 +359,26 @@ void frmSetup::showEngine()
 void frmSetup::loadSettings()
 {
     namespace d = frmsetup_detail;
-    const ConfigStore& c = config_;
-    const QStringView dbKey = db::kDbKey;
+    const TerminalSettings t = TerminalSettings::read(config_);
 
-    const QString role = readSetupText(c, dbKey, QStringLiteral("DB ROLE"), QStringLiteral("1"));
-    Option1[role == u"0" ? 0 : 1]->setChecked(true);
-    txtServerPath->setText(readSetupText(c, dbKey, QStringLiteral("DB PATH"), QString()));
-    cboTerminalName->setCurrentText(readSetupText(c, d::kConfigKey, QStringLiteral("TOUCH SCREEN ID"), QStringLiteral("TERMINAL01")));
-    txtRestaurantName->setText(readSetupText(c, d::kConfigKey, QStringLiteral("RESTAURANT NAME"), QStringLiteral("Demo Restaurant")));
-    drawerHours->load(c);
-    drawerCodes->load(c);
-    d::selectText(cboNumberDrawers, readSetupText(c, printing::kCashDrawersKey, QStringLiteral("NUMBER_DRAWERS"), QStringLiteral("0")),
-                  QStringLiteral("0"));
-    d::selectText(cboDefaultSeatingChart, readSetupText(c, d::kSeatingChartKey, QStringLiteral("DEFAULT"), QStringLiteral("1")),
-                  QStringLiteral("1"));
+    Option1[t.dbRole == u"0" ? 0 : 1]->setChecked(true);
+    txtServerPath->setText(t.dbPath);
+    cboTerminalName->setCurrentText(t.touchScreenId);
+    txtRestaurantName->setText(t.restaurantName);
+    drawerHours->load(t);
+    drawerCodes->load(t);
+    d::selectText(cboNumberDrawers, t.numberDrawers, QStringLiteral("0"));
+    d::selectText(cboDefaultSeatingChart, t.defaultSeatingChart, QStringLiteral("1"));
 
-    const bool postgres = readSetupText(c, dbKey, QStringLiteral("DB ENGINE"), d::kEngineSqlite).compare(d::kEnginePostgres, Qt::CaseInsensitive) == 0;
-    cboDbEngine->setCurrentIndex(postgres ? 1 : 0);
-    txtPgHost->setText(readSetupText(c, dbKey, QStringLiteral("PG HOST"), QStringLiteral("localhost")));
-    txtPgPort->setText(readSetupText(c, dbKey, QStringLiteral("PG PORT"), QStringLiteral("5432")));
-    txtPgDatabase->setText(readSetupText(c, dbKey, QStringLiteral("PG DATABASE"), QStringLiteral("tamzo")));
-    txtPgUser->setText(readSetupText(c, dbKey, QStringLiteral("PG USER"), QString()));
+    cboDbEngine->setCurrentIndex(t.usesPostgres() ? 1 : 0);
+    txtPgHost->setText(t.pgHost);
+    txtPgPort->setText(t.pgPort);
+    txtPgDatabase->setText(t.pgDatabase);
+    txtPgUser->setText(t.pgUser);
     // The password stays in the store: the field starts empty and is written
     // only when typed into.
     txtPgPassword->clear();
-    txtPgPassword->setPlaceholderText(readSetupText(c, dbKey, QStringLiteral("PG PASSWORD"), QString()).isEmpty() ? d::kPasswordNone
-                                                                                                                 : d::kPasswordStored);
+    txtPgPassword->setPlaceholderText(t.pgPassword.value_or(QString()).isEmpty() ? d::kPasswordNone : d::kPasswordStored);
     passwordEdited_ = false;
 
     showRole();
@@ -397,26 +388,24 @@ void frmSetup::loadSettings()
 void frmSetup::saveSettings()
 {
     namespace d = frmsetup_detail;
-    const ConfigStore& c = config_;
-    const QStringView dbKey = db::kDbKey;
-    const QStringView drawersKey = printing::kCashDrawersKey;
+    TerminalSettings t;
+    t.dbPath = txtServerPath->text();
+    t.dbRole = Option1[0]->isChecked() ? QStringLiteral("0") : QStringLiteral("1");
+    drawerHours->store(t);
+    drawerCodes->store(t);
+    t.numberDrawers = cboNumberDrawers->currentText();
+    t.defaultSeatingChart = cboDefaultSeatingChart->currentText();
+    t.touchScreenId = cboTerminalName->currentText();
+    t.restaurantName = txtRestaurantName->text();
+    t.dbEngine = cboDbEngine->currentIndex() == 1 ? d::kEnginePostgres : d::kEngineSqlite;
+    t.pgHost = txtPgHost->text();
+    t.pgPort = txtPgPort->text();
+    t.pgDatabase = txtPgDatabase->text();
+    t.pgUser = txtPgUser->text();
+    if (passwordEdited_) t.pgPassword = txtPgPassword->text();  // else the stored one stays
 
-    const bool saved =
-        writeSetupText(c, dbKey, QStringLiteral("DB PATH"), txtServerPath->text()) &&
-        writeSetupText(c, dbKey, QStringLiteral("DB ROLE"), Option1[0]->isChecked() ? QStringLiteral("0") : QStringLiteral("1")) &&
-        drawerHours->save(c) && drawerCodes->save(c) &&
-        writeSetupText(c, drawersKey, QStringLiteral("NUMBER_DRAWERS"), cboNumberDrawers->currentText()) &&
-        writeSetupText(c, d::kSeatingChartKey, QStringLiteral("DEFAULT"), cboDefaultSeatingChart->currentText()) &&
-        writeSetupText(c, d::kConfigKey, QStringLiteral("TOUCH SCREEN ID"), cboTerminalName->currentText()) &&
-        writeSetupText(c, d::kConfigKey, QStringLiteral("RESTAURANT NAME"), txtRestaurantName->text()) &&
-        writeSetupText(c, dbKey, QStringLiteral("DB ENGINE"), cboDbEngine->currentIndex() == 1 ? d::kEnginePostgres : d::kEngineSqlite) &&
-        writeSetupText(c, dbKey, QStringLiteral("PG HOST"), txtPgHost->text()) &&
-        writeSetupText(c, dbKey, QStringLiteral("PG PORT"), txtPgPort->text()) &&
-        writeSetupText(c, dbKey, QStringLiteral("PG DATABASE"), txtPgDatabase->text()) &&
-        writeSetupText(c, dbKey, QStringLiteral("PG USER"), txtPgUser->text()) &&
-        (!passwordEdited_ || writeSetupText(c, dbKey, QStringLiteral("PG PASSWORD"), txtPgPassword->text()));
-
-    if (!saved) {
+    // Every value in one write: a failed save changes nothing.
+    if (!t.write(config_)) {
         ui::showMessage(this, d::kSaveErrorText, d::kSaveErrorTitle, ui::MessageIcon::Critical);
         return;
     }

@@ -42,8 +42,9 @@ public:
 
     // Shows the stored values (defaults for those that cannot be read).
     void loadSettings();
-    // Writes every value in order; stops at the first failing write and says
-    // so, else says the settings are stored and shows them again.
+    // Writes every value in one write (TerminalSettings): when it fails
+    // nothing is changed and a message says so, else says the settings are
+    // stored and shows them again.
     void saveSettings();
 
     // The folder chooser behind btnOpenFolder: (parent, prompt, starting

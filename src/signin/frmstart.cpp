@@ -1,8 +1,6 @@
 #include "signin/frmstart.h"
 
-#include "core/logs.h"
 #include "orders/frmmenu.h"
-#include "printing/drawer.h"
 #include "resources/pictures.h"
 #include "signin/frmtimeclock.h"
 #include "ui/skins.h"
@@ -17,7 +15,7 @@ namespace frmstart_detail {
 
 // Start buttons 5 to 16: caption, normal skin, design rectangle.
 struct StartButtonDesign {
-    int index;
+    StartButton button;
     const char* caption;
     const char* skin;
     QRect rect;
@@ -26,20 +24,38 @@ struct StartButtonDesign {
 // Four columns of 186 pixels; the order-type buttons fill the first column's
 // top, the pairs share the slot at top 448.
 constexpr int kCol[4] = {16, 212, 408, 604};
-const StartButtonDesign kStartButtons[] = {
-    {14, "Recall", "START_GREEN_2", QRect(kCol[0], 304, 186, 137)},
-    {13, "Duplicate", "START_PURPLE_2", QRect(kCol[0], 448, 186, 137)},
-    {10, "Time Clock", "START_GREEN_2", QRect(kCol[1], 160, 186, 137)},
-    {7, "Split Check", "START_BLUE_2", QRect(kCol[1], 304, 186, 137)},
-    {9, "Cash Out", "START_BLUE_4", QRect(kCol[1], 448, 186, 65)},
-    {12, "No Sale", "START_BLUE_4", QRect(kCol[1], 520, 186, 65)},
-    {11, "Messages", "START_PURPLE_2", QRect(kCol[2], 160, 186, 137)},
-    {8, "Void Slip", "START_MAROON_2", QRect(kCol[2], 304, 186, 137)},
-    {6, "Manager", "START_MAROON_4", QRect(kCol[2], 448, 186, 65)},
-    {5, "Back Office", "START_MAROON_4", QRect(kCol[2], 520, 186, 65)},
-    {15, "Reservations", "START_PURPLE_2", QRect(kCol[3], 160, 186, 137)},
-    {16, "Logout", "START_MAROON_1", QRect(kCol[3], 304, 186, 281)},
+const StartButtonDesign kStartButtonDesigns[] = {
+    {StartButton::Recall, "Recall", "START_GREEN_2", QRect(kCol[0], 304, 186, 137)},
+    {StartButton::Duplicate, "Duplicate", "START_PURPLE_2", QRect(kCol[0], 448, 186, 137)},
+    {StartButton::TimeClock, "Time Clock", "START_GREEN_2", QRect(kCol[1], 160, 186, 137)},
+    {StartButton::SplitCheck, "Split Check", "START_BLUE_2", QRect(kCol[1], 304, 186, 137)},
+    {StartButton::CashOut, "Cash Out", "START_BLUE_4", QRect(kCol[1], 448, 186, 65)},
+    {StartButton::NoSale, "No Sale", "START_BLUE_4", QRect(kCol[1], 520, 186, 65)},
+    {StartButton::Messages, "Messages", "START_PURPLE_2", QRect(kCol[2], 160, 186, 137)},
+    {StartButton::VoidSlip, "Void Slip", "START_MAROON_2", QRect(kCol[2], 304, 186, 137)},
+    {StartButton::Manager, "Manager", "START_MAROON_4", QRect(kCol[2], 448, 186, 65)},
+    {StartButton::BackOffice, "Back Office", "START_MAROON_4", QRect(kCol[2], 520, 186, 65)},
+    {StartButton::Reservations, "Reservations", "START_PURPLE_2", QRect(kCol[3], 160, 186, 137)},
+    {StartButton::Logout, "Logout", "START_MAROON_1", QRect(kCol[3], 304, 186, 281)},
 };
+
+// Buttons that sign out before opening their screen (the others after it).
+bool signsOutFirst(StartButton b)
+{
+    switch (b) {
+    case StartButton::Manager:
+    case StartButton::SplitCheck:
+    case StartButton::VoidSlip:
+    case StartButton::CashOut:
+    case StartButton::TimeClock:
+    case StartButton::NoSale:
+    case StartButton::Duplicate:
+    case StartButton::Logout:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // The order-type buttons as designed: four to the column.
 const char* const kOrderCaptions[4] = {"Regular", "Quick Serve", "Delivery", "Bar"};
@@ -88,7 +104,7 @@ frmStart::frmStart(AppContext& context, printing::Printing& printing, orders::fr
 
     // Loading the screen: logos, pressed skins, the order-type buttons, an empty ID.
     loadLogos();
-    for (int i = 5; i <= 16; ++i) startButton(i)->setPressedSkin(QStringLiteral("START_4_DOWN"));
+    for (int i = startButtonNumber(StartButton::BackOffice); i <= kStartButtons; ++i) startButton(i)->setPressedSkin(QStringLiteral("START_4_DOWN"));
     layoutOrderTypeButtons();
     lblUserID->clear();
 }
@@ -122,19 +138,19 @@ void frmStart::buildStartButtons()
         b->setTextColors(QColor(0x1a, 0x1a, 0x1a), QColor(0x1a, 0x1a, 0x1a));
         btnStartUp[static_cast<size_t>(i)] = b;
     }
-    for (const StartButtonDesign& d : kStartButtons) {
+    for (const StartButtonDesign& d : kStartButtonDesigns) {
         auto* b = new ui::TouchButton(QString::fromLatin1(d.caption), this);
         b->setSkins(QString::fromLatin1(d.skin), QStringLiteral("START_4_DOWN"));
         ui::place(b, d.rect, 16);
         QFont f = b->font();
         f.setBold(true);
         b->setFont(f);
-        btnStartUp[static_cast<size_t>(d.index - 1)] = b;
+        btnStartUp[static_cast<size_t>(startButtonNumber(d.button) - 1)] = b;
     }
-    for (int i = 1; i <= 16; ++i) {
+    for (int i = 1; i <= kStartButtons; ++i) {
         ui::TouchButton* b = startButton(i);
         b->setObjectName(QStringLiteral("btnStartUp_%1").arg(i));
-        connect(b, &QAbstractButton::clicked, this, [this, i] { startButtonPressed(i); });
+        connect(b, &QAbstractButton::clicked, this, [this, i] { startButtonPressed(static_cast<StartButton>(i)); });
     }
     Shape4->raise();
     Shape2->raise();
@@ -153,9 +169,7 @@ void frmStart::buildLoginPanel()
     imgLogo->setAccessibleName(QStringLiteral("Restaurant logo"));
     imgLogo->setAlignment(Qt::AlignCenter);
     ui::place(imgLogo, 24, 150, 400, 120);
-    const db::Result prefs = context_.database().query(QStringLiteral("SELECT RESTAURANT_NAME FROM PREFERENCES"));
-    auto* name = label(picLogin, "lblRestaurantName", prefs.empty() ? QString() : prefs.rows.front().text(u"RESTAURANT_NAME"),
-                       QRect(24, 90, 400, 44), 20, true);
+    auto* name = label(picLogin, "lblRestaurantName", restaurantName(context_.database()), QRect(24, 90, 400, 44), 20, true);
     name->setStyleSheet(QStringLiteral("color: white;"));
     auto* hint = label(picLogin, "lblSignInHint", QStringLiteral("Enter your five-digit user ID"), QRect(24, 300, 400, 40), 16);
     hint->setStyleSheet(QStringLiteral("color: #d9e2ec;"));
@@ -305,44 +319,46 @@ void frmStart::back()
 
 void frmStart::enter()
 {
-    const QString typed = lblUserID->text();
-    if (typed.size() != 5) return;
-    const auto user = findUser(context_.database(), typed);
-    if (!user) {
-        recordInvalidLogin(context_, typed);
+    const SignInOutcome out = signIn(context_, lblUserID->text());
+    if (out.kind == SignInOutcome::Kind::Incomplete) return;
+    if (out.kind == SignInOutcome::Kind::Refused) {
         picInvalidID->showOver();
         lblUserID->clear();
         return;
     }
-    lblWelcome->setText(QStringLiteral("Welcome ") + user->firstName + u' ' + user->lastName + u'!');
+    const SignedInUser& user = out.user;
+    lblWelcome->setText(QStringLiteral("Welcome ") + user.firstName + u' ' + user.lastName + u'!');
     lblClockedInSince->setText(QStringLiteral("You have been logged in since ") +
                                QTime::currentTime().toString(QStringLiteral("h:mm AP")));
-    context_.current_user_id = user->userId;
-    applyRights(user->userId);
+    applyRights(out);
     lblUserID->clear();
-    emit userSignedIn(user->userId);
+    emit userSignedIn(user.userId);
 
-    const bool clockedIn = isClockedIn(context_.database(), user->userId);
-    if (user->timeClockType == 0 || clockedIn) {
+    switch (out.next) {
+    case SignInOutcome::Next::StartButtons:
         picLogin->hide();
-    } else if (user->timeClockType == 1) {
+        break;
+    case SignInOutcome::Next::OfferClockIn:
         picClockIn->showOver();
-    } else if (user->timeClockType == 2) {
+        break;
+    case SignInOutcome::Next::OpenTimeClock:
         openTimeClock(true);
+        break;
+    case SignInOutcome::Next::Stay:
+        break;
     }
 }
 
-void frmStart::applyRights(qint64 userId)
+void frmStart::applyRights(const SignInOutcome& signedIn)
 {
-    const auto rights = rightsOf(context_.database(), userId);
-    if (rights) {
-        startButton(9)->setVisible(rights->cashier && cashDrawersInUse(context_.database()));
-        startButton(12)->setVisible(rights->noSale);
-        startButton(8)->setVisible(rights->voidSlip);
-        startButton(10)->setEnabled(rights->timeClock);
-        startButton(11)->setEnabled(rights->messages);
-        startButton(6)->setVisible(rights->managerScreen);
-        startButton(5)->setVisible(rights->backOffice);
+    if (const std::optional<Rights>& rights = signedIn.rights) {
+        startButton(StartButton::CashOut)->setVisible(signedIn.cashOut);
+        startButton(StartButton::NoSale)->setVisible(rights->noSale);
+        startButton(StartButton::VoidSlip)->setVisible(rights->voidSlip);
+        startButton(StartButton::TimeClock)->setEnabled(rights->timeClock);
+        startButton(StartButton::Messages)->setEnabled(rights->messages);
+        startButton(StartButton::Manager)->setVisible(rights->managerScreen);
+        startButton(StartButton::BackOffice)->setVisible(rights->backOffice);
     }
     // The two pairs share their slot.
     const auto arrange = [](QFrame* frame, ui::TouchButton* first, ui::TouchButton* second, const QString& colour) {
@@ -355,9 +371,8 @@ void frmStart::applyRights(qint64 userId)
         first->setSkins(p.skin, p.pressedSkin);
         second->setSkins(p.skin, p.pressedSkin);
     };
-    arrange(Shape4, startButton(9), startButton(12), QStringLiteral("BLUE"));
-    arrange(Shape2, startButton(6), startButton(5), QStringLiteral("MAROON"));
-    log_operation(context_, (rights ? rights->jobType : QString()) + QStringLiteral(" LOGIN"), QString());
+    arrange(Shape4, startButton(StartButton::CashOut), startButton(StartButton::NoSale), QStringLiteral("BLUE"));
+    arrange(Shape2, startButton(StartButton::Manager), startButton(StartButton::BackOffice), QStringLiteral("MAROON"));
 }
 
 void frmStart::signOut()
@@ -365,35 +380,31 @@ void frmStart::signOut()
     picLogin->showOver();
 }
 
-void frmStart::startButtonPressed(int index)
+void frmStart::startButtonPressed(StartButton button)
 {
-    // Buttons 6 to 10, 12, 13 and 16 sign out before opening their screen,
-    // the others after it.
-    const bool signOutFirst = (index >= 6 && index <= 10) || index == 12 || index == 13 || index == 16;
+    const bool signOutFirst = signsOutFirst(button);
     if (signOutFirst) signOut();
-    switch (index) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-        context_.menu_edit_mode = QStringLiteral("NEW_GUESTCHECK");
-        if (!opener_ || !opener_(index)) openPlaceholder(index);
-        break;
-    case 14:
-        context_.menu_edit_mode = QStringLiteral("MENU_EDIT");
-        if (!opener_ || !opener_(index)) openPlaceholder(index);
-        break;
-    case 10:
-        openTimeClock(true);
-        break;
-    case 12:
-        noSale();
-        break;
-    case 16:
-        break;
-    default:
-        if (!opener_ || !opener_(index)) openPlaceholder(index);
-        break;
+    if (isOrderTypeButton(button)) {
+        context_.menu_edit_mode = MenuEditMode::NewGuestCheck;
+        if (!opener_ || !opener_(button)) openPlaceholder(button);
+    } else {
+        switch (button) {
+        case StartButton::Recall:
+            context_.menu_edit_mode = MenuEditMode::MenuEdit;
+            if (!opener_ || !opener_(button)) openPlaceholder(button);
+            break;
+        case StartButton::TimeClock:
+            openTimeClock(true);
+            break;
+        case StartButton::NoSale:
+            noSale();
+            break;
+        case StartButton::Logout:
+            break;
+        default:
+            if (!opener_ || !opener_(button)) openPlaceholder(button);
+            break;
+        }
     }
     if (!signOutFirst) signOut();
 }
@@ -402,14 +413,10 @@ void frmStart::noSale()
 {
     picLogin->showOver();
     picNoSale->showOver();
-    const auto rights = rightsOf(context_.database(), context_.current_user_id);
-    if (rights && rights->noSale) {
-        printing::open_cash_drawer(context_, printing_);
-        log_operation(context_, QStringLiteral("NO SALE"), QString());
+    if (signin::noSale(context_, printing_)) {
         lblNoSaleLine1->setText(QStringLiteral("Please Close The Drawer"));
         lblNoSaleLine2->setText(QStringLiteral("CASH DRAWER OPEN"));
     } else {
-        log_operation(context_, QStringLiteral("NO SALE - BAD"), QString());
         lblNoSaleLine1->setText(QStringLiteral("UNAUTHORIZED"));
         lblNoSaleLine2->setText(QStringLiteral("Login Attempt Recorded"));
     }
@@ -442,10 +449,10 @@ void frmStart::openTimeClock(bool modal)
     clock->showScreen();
 }
 
-void frmStart::openPlaceholder(int index)
+void frmStart::openPlaceholder(StartButton button)
 {
     using namespace frmstart_detail;
-    const QString caption = startButton(index)->shownCaption();
+    const QString caption = startButton(button)->shownCaption();
     auto* screen = new ui::Screen(this);
     screen->setObjectName(QStringLiteral("frmPlaceholder"));
     screen->setWindowFlag(Qt::Window);

@@ -61,6 +61,7 @@ public:
     QTimer* Timer2 = nullptr;  // the countdown's tick
 
     ui::TouchButton* startButton(int index) const { return btnStartUp[static_cast<size_t>(index - 1)]; }
+    ui::TouchButton* startButton(StartButton button) const { return startButton(startButtonNumber(button)); }
     bool signedIn() const { return picLogin->isHidden(); }
 
     // Lays out the order-type buttons from LOGIN_BUTTON_PREF.
@@ -68,11 +69,10 @@ public:
     // Logos from LOGO TYPE.
     void loadLogos();
 
-    // Opens a screen that does not exist in this version yet.
-    using ScreenOpener = std::function<void(int startButton)>;
     // Lets the program open the real screen behind a start button (returns
-    // false to fall back to the placeholder).
-    void setScreenOpener(std::function<bool(int startButton)> opener) { opener_ = std::move(opener); }
+    // false to fall back to the placeholder, which says the screen is not
+    // part of this version yet).
+    void setScreenOpener(std::function<bool(StartButton button)> opener) { opener_ = std::move(opener); }
 
 signals:
     // A user signed in (after the rights were applied).
@@ -84,19 +84,19 @@ private:
     void digit(int d);
     void back();
     void enter();
-    void applyRights(qint64 userId);
+    void applyRights(const SignInOutcome& signedIn);
     void signOut();
-    void startButtonPressed(int index);
+    void startButtonPressed(StartButton button);
     void noSale();
     void bring_up_timer();
     void endNoSale();
     void openTimeClock(bool modal);
-    void openPlaceholder(int index);
+    void openPlaceholder(StartButton button);
 
     AppContext& context_;
     printing::Printing& printing_;
     orders::frmMenu* orderScreen_;
-    std::function<bool(int)> opener_;
+    std::function<bool(StartButton)> opener_;
     std::array<QRect, 4> designedOrderButtons_;
 };
 

@@ -1,5 +1,7 @@
 #include "signin/startup.h"
 
+#include "core/terminal_settings.h"
+
 #include "core/context.h"
 #include "core/db/location.h"
 #include "orders/frmmenu.h"
@@ -36,7 +38,6 @@ namespace tamzo::signin {
 
 namespace startup_detail {
 
-const QString kConfigKey = QStringLiteral("Software\\KELDO\\TAMZOPOS\\POS\\CONFIG");
 const QString kMercuryKey = QStringLiteral("Software\\KELDO\\TAMZOPOS\\POS\\MERCURY");
 
 // The name of this machine's one-instance marker (per user).
@@ -173,8 +174,8 @@ int runPointOfSale(int argc, char** argv)
     const QString processors = paymentProcessorList(config);
 
     // Where the database lies; the two checks that stop the program.
-    const QString dbKey = db::kDbKey.toString();
-    const QString role = config.readText(dbKey, QStringLiteral("DB ROLE"), QStringLiteral("1"));
+    const TerminalSettings machine = TerminalSettings::read(config);
+    const QString role = machine.dbRole;
     const db::ConnectionInfo info = db::configuredConnection(config);
     bool available = true;
     if (info.engine == db::Engine::SQLite) {
@@ -225,7 +226,8 @@ int runPointOfSale(int argc, char** argv)
     QLocalServer::removeServer(instanceName());
     instance.listen(instanceName());
 
-    context.current_terminal_id = terminalName(config.readText(kConfigKey, QStringLiteral("TOUCH SCREEN ID"), QStringLiteral("TERMINAL01")));
+    // Every check, slip and report of this terminal carries this name.
+    context.current_terminal_id = terminalName(machine.touchScreenId);
 
     splash.status(QStringLiteral("Initializing Database Provider..."));
     repaint();
@@ -301,12 +303,12 @@ int runPointOfSale(int argc, char** argv)
     frmStart signIn(context, printing, &orderScreen);
     // The order-type start buttons open the order screen for a new order; the
     // recall button opens it on the open-check list.
-    signIn.setScreenOpener([&](int index) {
-        if (index == 14) {
+    signIn.setScreenOpener([&](StartButton button) {
+        if (button == StartButton::Recall) {
             orderScreen.startRecall();
             return true;
         }
-        if (index == 6) {
+        if (button == StartButton::Manager) {
             // The manager screen, non-modal; it closes itself.
             auto* manager = new manager::frmManager(context, printing);
             manager->setAttribute(Qt::WA_DeleteOnClose);
@@ -315,7 +317,7 @@ int runPointOfSale(int argc, char** argv)
             manager->showScreen();
             return true;
         }
-        if (index == 7) {
+        if (button == StartButton::SplitCheck) {
             // Split checks, non-modal; it closes itself.
             auto* split = new payment::frmSplit(context, printing);
             split->setAttribute(Qt::WA_DeleteOnClose);
@@ -323,13 +325,13 @@ int runPointOfSale(int argc, char** argv)
             split->showScreen();
             return true;
         }
-        if (index == 8) {
+        if (button == StartButton::VoidSlip) {
             // Voids, modal; it deletes itself when closed.
             auto* voids = new payment::frmVoidSlip(context, printing);
             voids->showModal();
             return true;
         }
-        if (index == 9) {
+        if (button == StartButton::CashOut) {
             // Settling checks, non-modal; it closes itself.
             auto* settle = new payment::frmSettle(context, printing);
             settle->setAttribute(Qt::WA_DeleteOnClose);
@@ -337,7 +339,7 @@ int runPointOfSale(int argc, char** argv)
             settle->showScreen();
             return true;
         }
-        if (index == 13) {
+        if (button == StartButton::Duplicate) {
             // The reprint screen, non-modal; it closes itself.
             auto* reprint = new receipts::frmPrintReceipt(context, printing);
             reprint->setAttribute(Qt::WA_DeleteOnClose);
@@ -345,8 +347,8 @@ int runPointOfSale(int argc, char** argv)
             reprint->showScreen();
             return true;
         }
-        if (index < 1 || index > 4) return false;
-        orderScreen.startOrder(index, signIn.startButton(index)->shownCaption(),
+        if (!isOrderTypeButton(button)) return false;
+        orderScreen.startOrder(button, signIn.startButton(button)->shownCaption(),
                                get_user_name(context.database(), context.current_user_id));
         return true;
     });

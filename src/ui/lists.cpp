@@ -1,6 +1,7 @@
 #include "ui/lists.h"
 
 #include "schema/schema.h"
+#include "schema/tablemodel.h"
 #include "ui/skins.h"
 
 #include <QtCore/QLocale>
@@ -286,7 +287,7 @@ public:
         Kind inferred = Kind::Text;                     // the kind the data itself suggests
     };
 
-    GridModel(db::Database& database, QObject* parent) : QAbstractTableModel(parent), db_(database) {}
+    GridModel(db::Database& database, QObject* parent) : QAbstractTableModel(parent), data_(database) {}
 
     std::function<void(const QString&)> onError;
     std::function<void(int)> onRowWritten;
@@ -296,79 +297,35 @@ public:
     bool bindTable(const QString& table, const QString& key, const QString& where, const db::Params& params,
                    const QString& orderBy)
     {
-        const schema::Table* t = nullptr;
-        if (db::Database::isValidIdentifier(table)) t = schema::findTable(table);
-        if (!t) {
-            unbind();
-            return fail(QStringLiteral("\"%1\" is not a table of this database").arg(table));
-        }
-        const schema::Column* k = db::Database::isValidIdentifier(key) ? t->column(key) : nullptr;
-        if (!k) {
-            unbind();
-            return fail(QStringLiteral("\"%1\" is not a column of %2").arg(key, t->name));
-        }
-        QString sql = QStringLiteral("SELECT * FROM ") + db_.quote(t->name);
-        if (!where.trimmed().isEmpty()) sql += QStringLiteral(" WHERE ") + where;
-        if (!orderBy.trimmed().isEmpty())
-            sql += QStringLiteral(" ORDER BY ") + orderBy;
-        else if (k->type == schema::ColumnType::Counter)
-            sql += QStringLiteral(" ORDER BY ") + db_.quote(k->name);  // the order the rows were added in
-        table_ = t;
-        key_ = k->name;
-        sql_ = sql;
-        params_ = params;
-        return reload();
+        beginResetModel();
+        const bool ok = data_.bindTable(table, key, where, params, orderBy);
+        readColumns();
+        endResetModel();
+        return ok ? succeed() : fail(data_.lastError());
     }
 
     bool bindQuery(const QString& sql, const db::Params& params)
     {
-        table_ = nullptr;
-        key_.clear();
-        sql_ = sql;
-        params_ = params;
-        return reload();
+        beginResetModel();
+        const bool ok = data_.bindQuery(sql, params);
+        readColumns();
+        endResetModel();
+        return ok ? succeed() : fail(data_.lastError());
     }
 
     bool reload()
     {
         beginResetModel();
-        rows_.clear();
-        columns_.clear();
-        db::Result r;
-        if (!sql_.isEmpty()) r = db_.query(sql_, params_);
-        if (r.ok()) {
-            rows_ = std::move(r.rows);
-            QStringList names = r.columns;
-            if (names.isEmpty() && table_)
-                for (const schema::Column& c : table_->columns) names << c.name;
-            for (const QString& n : names) {
-                ColumnInfo info;
-                info.name = n;
-                if (table_) {
-                    if (const schema::Column* c = table_->column(n)) {
-                        info.name = c->name;
-                        info.declared = c->type;
-                    }
-                }
-                info.inferred = info.declared ? kindOfType(*info.declared) : inferKind(n);
-                columns_.push_back(std::move(info));
-            }
-        }
+        const bool ok = data_.reload();
+        readColumns();
         endResetModel();
-        if (sql_.isEmpty()) return fail(QStringLiteral("The grid is bound to no table or query"));
-        if (!r.ok()) return fail(r.status.message);
-        lastError_.clear();
-        return true;
+        return ok ? succeed() : fail(data_.lastError());
     }
 
     void unbind()
     {
         beginResetModel();
-        table_ = nullptr;
-        key_.clear();
-        sql_.clear();
-        params_.clear();
-        rows_.clear();
+        data_.unbind();
         columns_.clear();
         endResetModel();
     }
@@ -380,7 +337,7 @@ public:
         for (const GridColumn& s : settings) settings_.insert(s.column.toLower(), s);
         if (!columns_.empty()) {
             emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
-            if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+            if (!data_.rows().empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
         }
     }
 
@@ -410,7 +367,7 @@ public:
 
     bool isEditable(int column) const
     {
-        if (!table_ || column < 0 || column >= columnCount()) return false;
+        if (!data_.table() || column < 0 || column >= columnCount()) return false;
         const ColumnInfo& c = columns_[static_cast<size_t>(column)];
         if (!c.declared || *c.declared == schema::ColumnType::Counter) return false;
         const GridColumn* s = setting(column);
@@ -428,24 +385,20 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override
     {
-        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+        return parent.isValid() ? 0 : data_.rowCount();
     }
     int columnCount(const QModelIndex& parent = {}) const override
     {
         return parent.isValid() ? 0 : static_cast<int>(columns_.size());
     }
 
-    QVariant keyOf(int row) const
-    {
-        if (!table_ || row < 0 || row >= rowCount()) return {};
-        return rows_[static_cast<size_t>(row)].value(key_);
-    }
+    QVariant keyOf(int row) const { return data_.keyOf(row); }
 
     // The stored value in its own type: Money, bool, QDateTime, integer, number, text.
     QVariant typedValue(int row, int column) const
     {
         if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return {};
-        const db::Row& r = rows_[static_cast<size_t>(row)];
+        const db::Row& r = data_.rows()[static_cast<size_t>(row)];
         const ColumnInfo& c = columns_[static_cast<size_t>(column)];
         if (r.isNull(c.name)) return {};
         if (!c.declared) return r.value(column);
@@ -527,7 +480,7 @@ public:
         const int column = index.column();
         const ColumnInfo& c = columns_[static_cast<size_t>(column)];
         if (!isEditable(column)) {
-            return failCell(index, table_ ? QStringLiteral("The column %1 cannot be changed here").arg(c.name)
+            return failCell(index, data_.table() ? QStringLiteral("The column %1 cannot be changed here").arg(c.name)
                                           : QStringLiteral("This list cannot be changed"));
         }
         QVariant input = value;
@@ -537,17 +490,8 @@ public:
         const std::optional<QVariant> stored = toStored(column, input, &why);
         if (!stored) return failCell(index, why);
 
-        const QVariant key = keyOf(row);
-        const db::ExecResult w = db_.exec(QStringLiteral("UPDATE ") + db_.quote(table_->name) + QStringLiteral(" SET ") +
-                                              db_.quote(c.name) + QStringLiteral(" = ? WHERE ") + db_.quote(key_) +
-                                              QStringLiteral(" = ?"),
-                                          {*stored, key});
-        if (!w.ok()) return failCell(index, w.status.message);
-        if (w.rowsAffected == 0) return failCell(index, QStringLiteral("The row is no longer in %1").arg(table_->name));
-
-        // The row as the database now holds it (the key itself may have changed).
-        const QVariant newKey = c.name.compare(key_, Qt::CaseInsensitive) == 0 ? *stored : key;
-        refreshRow(row, newKey);
+        if (!data_.update(row, c.name, *stored)) return failCell(index, data_.lastError());
+        emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
         lastError_.clear();
         if (onRowWritten) onRowWritten(row);
         return true;
@@ -555,30 +499,16 @@ public:
 
     bool addRow(const db::Fields& initial, int* newRow)
     {
-        if (!table_) return fail(QStringLiteral("This list cannot be changed"));
-        for (const auto& [name, v] : initial)
-            if (!table_->column(name)) return fail(QStringLiteral("\"%1\" is not a column of %2").arg(name, table_->name));
-        QVariant key;
-        if (table_->counterColumn().compare(key_, Qt::CaseInsensitive) == 0) {
-            const db::InsertResult r = db_.insert(table_->name, initial, key_);
-            if (!r.ok()) return fail(r.status.message);
-            key = r.key;
-        } else {
-            for (const auto& [name, v] : initial)
-                if (name.compare(key_, Qt::CaseInsensitive) == 0) key = v;
-            if (lists_detail::isBlank(key)) return fail(QStringLiteral("A new row of %1 needs its %2").arg(table_->name, key_));
-            const db::InsertResult r = db_.insert(table_->name, initial);
-            if (!r.ok()) return fail(r.status.message);
-        }
-        const db::Result r = selectByKey(key);
-        if (!r.ok() || r.empty()) {
+        const schema::TableModel::Inserted added = data_.insert(initial);
+        if (!added.ok) return fail(data_.lastError());
+        if (!added.row) {
             // Written, but not readable back by its key: show the table afresh.
             reload();
             *newRow = rowCount() - 1;
         } else {
             const int row = rowCount();
             beginInsertRows({}, row, row);
-            rows_.push_back(r.rows.front());
+            data_.append(*added.row);
             endInsertRows();
             *newRow = row;
         }
@@ -589,14 +519,9 @@ public:
 
     bool deleteRow(int row)
     {
-        if (!table_) return fail(QStringLiteral("This list cannot be changed"));
-        if (row < 0 || row >= rowCount()) return fail(QStringLiteral("There is no row %1").arg(row + 1));
-        const db::ExecResult r = db_.exec(QStringLiteral("DELETE FROM ") + db_.quote(table_->name) + QStringLiteral(" WHERE ") +
-                                              db_.quote(key_) + QStringLiteral(" = ?"),
-                                          {keyOf(row)});
-        if (!r.ok()) return fail(r.status.message);
+        if (!data_.remove(row)) return fail(data_.lastError());
         beginRemoveRows({}, row, row);
-        rows_.erase(rows_.begin() + row);
+        data_.drop(row);
         endRemoveRows();
         lastError_.clear();
         return true;
@@ -618,18 +543,29 @@ private:
         return fail(message);
     }
 
-    db::Result selectByKey(const QVariant& key)
+    bool succeed()
     {
-        return db_.query(QStringLiteral("SELECT * FROM ") + db_.quote(table_->name) + QStringLiteral(" WHERE ") + db_.quote(key_) +
-                             QStringLiteral(" = ?"),
-                         {key});
+        lastError_.clear();
+        return true;
     }
 
-    void refreshRow(int row, const QVariant& key)
+    // The columns of what was read, with a bound table's declarations.
+    void readColumns()
     {
-        const db::Result r = selectByKey(key);
-        if (r.ok() && !r.empty()) rows_[static_cast<size_t>(row)] = r.rows.front();
-        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        columns_.clear();
+        const schema::Table* table = data_.table();
+        for (const QString& n : data_.columns()) {
+            ColumnInfo info;
+            info.name = n;
+            if (table) {
+                if (const schema::Column* c = table->column(n)) {
+                    info.name = c->name;
+                    info.declared = c->type;
+                }
+            }
+            info.inferred = info.declared ? kindOfType(*info.declared) : inferKind(n);
+            columns_.push_back(std::move(info));
+        }
     }
 
     static Kind kindOfType(schema::ColumnType type)
@@ -655,7 +591,7 @@ private:
     // A query's column: judged by its first value that is not null.
     Kind inferKind(const QString& name) const
     {
-        for (const db::Row& r : rows_) {
+        for (const db::Row& r : data_.rows()) {
             const QVariant v = r.value(name);
             if (!v.isValid() || v.isNull()) continue;
             const int id = v.metaType().id();
@@ -669,12 +605,12 @@ private:
 
     bool checked(int row, int column) const
     {
-        return rows_[static_cast<size_t>(row)].yesNo(columns_[static_cast<size_t>(column)].name);
+        return data_.rows()[static_cast<size_t>(row)].yesNo(columns_[static_cast<size_t>(column)].name);
     }
 
     Money moneyOf(int row, int column) const
     {
-        const db::Row& r = rows_[static_cast<size_t>(row)];
+        const db::Row& r = data_.rows()[static_cast<size_t>(row)];
         const ColumnInfo& c = columns_[static_cast<size_t>(column)];
         // Money columns (and undeclared ones) hold ten-thousandths; others are plain numbers.
         if (!c.declared || *c.declared == schema::ColumnType::Money) return r.money(c.name);
@@ -683,7 +619,7 @@ private:
 
     QString numberText(int row, int column) const
     {
-        const db::Row& r = rows_[static_cast<size_t>(row)];
+        const db::Row& r = data_.rows()[static_cast<size_t>(row)];
         const ColumnInfo& c = columns_[static_cast<size_t>(column)];
         const QVariant v = r.value(c.name);
         const int id = v.metaType().id();
@@ -703,12 +639,12 @@ private:
 
     QDateTime dateTimeOf(int row, int column) const
     {
-        return rows_[static_cast<size_t>(row)].dateTime(columns_[static_cast<size_t>(column)].name);
+        return data_.rows()[static_cast<size_t>(row)].dateTime(columns_[static_cast<size_t>(column)].name);
     }
 
     QString displayText(int row, int column, Kind kind) const
     {
-        const db::Row& r = rows_[static_cast<size_t>(row)];
+        const db::Row& r = data_.rows()[static_cast<size_t>(row)];
         const QString& name = columns_[static_cast<size_t>(column)].name;
         if (r.isNull(name)) return {};
         switch (kind) {
@@ -741,7 +677,7 @@ private:
 
     QVariant editValue(int row, int column, Kind kind) const
     {
-        const db::Row& r = rows_[static_cast<size_t>(row)];
+        const db::Row& r = data_.rows()[static_cast<size_t>(row)];
         const QString& name = columns_[static_cast<size_t>(column)].name;
         switch (kind) {
         case Kind::CheckBox:
@@ -842,13 +778,8 @@ private:
         return QVariant(in.toString());
     }
 
-    db::Database& db_;
-    const schema::Table* table_ = nullptr;  // null: a read-only query
-    QString key_;
-    QString sql_;
-    db::Params params_;
+    schema::TableModel data_;  // the rows and every write; a query's rows are read-only
     std::vector<ColumnInfo> columns_;
-    std::vector<db::Row> rows_;
     QHash<QString, GridColumn> settings_;  // by lower-case column name
     QString lastError_;
 };

@@ -279,3 +279,26 @@ TEST(ConfigStoreFolder, FollowsTheEnvironment)
             qunsetenv(s.name);
     }
 }
+
+// A batch write is one replacement of the file: every value or none.
+TEST_F(ConfigStoreTest, ABatchWritesEveryValueOrNone)
+{
+    using tamzo::SettingWrite;
+    ASSERT_EQ(store.writeText(kDrawers, QStringLiteral("HOUR_01"), QStringLiteral("0")), status::ok);
+    const std::vector<SettingWrite> good = {{kDrawers, QStringLiteral("HOUR_01"), QStringLiteral("S"), QStringLiteral("1")},
+                                            {QStringLiteral("Software\\KELDO\\TAMZOPOS\\POS\\DB"), QStringLiteral("DB ROLE"),
+                                             QStringLiteral("S"), QStringLiteral("0")},
+                                            {kDrawers, QStringLiteral("FLAG"), QStringLiteral("B"), true}};
+    std::vector<SettingWrite> bad = good;
+    bad[0].value = QStringLiteral("9");
+    bad.push_back({QStringLiteral("A\nB"), QStringLiteral("X"), QStringLiteral("S"), QStringLiteral("1")});
+    EXPECT_EQ(store.write_settings(kHklm, bad), status::failed);
+    EXPECT_EQ(store.readText(kDrawers, QStringLiteral("HOUR_01")), u"0");
+    EXPECT_EQ(store.readText(QStringLiteral("Software\\KELDO\\TAMZOPOS\\POS\\DB"), QStringLiteral("DB ROLE"), QStringLiteral("-")), u"-");
+    EXPECT_EQ(store.write_settings(QStringLiteral("HKEY"), good), status::failed);
+
+    ASSERT_EQ(store.write_settings(kHklm, good), status::ok);
+    EXPECT_EQ(store.readText(kDrawers, QStringLiteral("HOUR_01")), u"1");
+    EXPECT_EQ(store.readText(QStringLiteral("Software\\KELDO\\TAMZOPOS\\POS\\DB"), QStringLiteral("DB ROLE")), u"0");
+    EXPECT_EQ(store.read_setting(kHklm, kDrawers, QStringLiteral("FLAG"), QStringLiteral("B"), false).value, QVariant(true));
+}

@@ -4,7 +4,9 @@
 #include "core/context.h"
 #include "core/db/location.h"
 #include "core/logs.h"
+#include "core/terminal_settings.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -32,6 +34,54 @@ TEST(DatabaseLocation, RoleAndPathGiveTheDatabaseFile)
         EXPECT_EQ(db::databaseFilePath(QString::fromLatin1(c.role), QString::fromLatin1(c.path), QStringLiteral("/srv/tamzo")),
                   QString::fromLatin1(c.expected))
             << c.role << " " << c.path;
+}
+
+TEST(TerminalSettings, DefaultsRoundTripAndGroupsWriteOnlyTheirValues)
+{
+    QTemporaryDir dir;
+    const ConfigStore config(dir.path());
+    const TerminalSettings fresh = TerminalSettings::read(config);
+    EXPECT_EQ(fresh.dbRole, u"1");
+    EXPECT_EQ(fresh.pgPort, u"5432");
+    EXPECT_EQ(fresh.touchScreenId, u"TERMINAL01");
+    EXPECT_EQ(fresh.drawerHours[23], u"0");
+    EXPECT_EQ(fresh.codeCounts[1], u"1");
+    EXPECT_EQ(fresh.codes[0][7], u"0");
+    EXPECT_FALSE(fresh.pgPassword);
+
+    // Only the drawer group: nothing of the database or the terminal appears.
+    TerminalSettings drawers;
+    drawers.drawerHours[5] = QStringLiteral("1");
+    drawers.codes[1][2] = QStringLiteral("27");
+    drawers.touchScreenId = QStringLiteral("TERMINAL09");
+    ASSERT_TRUE(drawers.write(config, TerminalSettings::DrawerCodesHours));
+    EXPECT_EQ(config.readText(TerminalSettings::kCashDrawersKey.toString(), QStringLiteral("HOUR_05")), u"1");
+    EXPECT_EQ(config.readText(TerminalSettings::kCashDrawersKey.toString(), QStringLiteral("OPEN_CODE_B_3")), u"27");
+    EXPECT_TRUE(config.valueNames(QStringLiteral("HKLM"), TerminalSettings::kConfigKey.toString()).isEmpty());
+    EXPECT_TRUE(config.valueNames(QStringLiteral("HKLM"), TerminalSettings::kDbKey.toString()).isEmpty());
+
+    // Everything, the password only once set; what is read is what was written.
+    TerminalSettings all = TerminalSettings::read(config);
+    all.dbEngine = QStringLiteral("POSTGRESQL");
+    all.pgHost = QStringLiteral("db.local");
+    all.touchScreenId = QStringLiteral("TERMINAL04");
+    ASSERT_TRUE(all.write(config));
+    EXPECT_FALSE(config.valueNames(QStringLiteral("HKLM"), TerminalSettings::kDbKey.toString()).contains(QStringLiteral("PG PASSWORD")));
+    all.pgPassword = QStringLiteral("s3cret");
+    ASSERT_TRUE(all.write(config));
+    const TerminalSettings back = TerminalSettings::read(config);
+    EXPECT_TRUE(back.usesPostgres());
+    EXPECT_EQ(back.pgHost, u"db.local");
+    EXPECT_EQ(back.touchScreenId, u"TERMINAL04");
+    EXPECT_EQ(back.drawerHours[5], u"1");
+    EXPECT_EQ(back.pgPassword, std::optional<QString>(QStringLiteral("s3cret")));
+    EXPECT_EQ(db::configuredConnection(config).password, u"s3cret");
+
+    // A store that cannot be written: false.
+    QTemporaryDir other;
+    QFile file(other.filePath(QStringLiteral("a-file")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_FALSE(all.write(ConfigStore(file.fileName())));
 }
 
 TEST(DatabaseLocation, ConfigurationChoosesTheEngine)

@@ -6,6 +6,9 @@
 #include "common/testdb.h"
 #include "core/context.h"
 #include "manager/service/drawer.h"
+#include "manager/service/managerdata.h"
+#include "orders/service/finishorder.h"
+#include "payment/service/split.h"
 #include "printing/layout.h"
 #include "printing/render.h"
 
@@ -434,6 +437,80 @@ TEST_P(Drawer, StartingAmountAndExchangeRate)
     ASSERT_TRUE(db.exec(s("DELETE FROM PREFERENCES")).ok());
     EXPECT_FALSE(read_exchange_rate(db).has_value());
     EXPECT_FALSE(save_exchange_rate(db, s("1.4")));
+}
+
+TEST_P(Drawer, ChecksAndSlipsCarryTheContextsTerminalAndItsZOutArchivesThem)
+{
+    TAMZO_TEST_DB(db, true);
+    ASSERT_TRUE(db.insert(s("USERS"), {{s("USER_ID"), 20001}, {s("FIRST_NAME"), s("Dana")}, {s("LAST_NAME"), s("Reed")}}).ok());
+    // The terminal's name is the context's; the store holds no TOUCH SCREEN ID.
+    auto context = terminal(*db_holder, "TERMINAL07");
+    ASSERT_EQ(context->config().readText(s("Software\\KELDO\\TAMZOPOS\\POS\\CONFIG"), s("TOUCH SCREEN ID"), s("<unset>")),
+              s("<unset>"));
+    context->menu_edit_mode = MenuEditMode::NewGuestCheck;
+    std::vector<qint64> stored;
+    for (int i = 0; i < 2; ++i) {
+        orders::GuestCheck check;
+        check.startNewOrder(s("Quick Serve"));
+        check.add_guest_check_line(s("REGULAR"), s("Burger"), cents(995), cents(82), {.itemType = s("REGULAR"), .itemId = 31});
+        check.add_guest_check_line(s("REGULAR"), s("Soda"), cents(250), cents(21), {.itemType = s("REGULAR"), .itemId = 40});
+        orders::CheckStamp none;
+        const orders::FinishOutcome out = orders::FinishOrder(*context).run(check, none, std::nullopt);
+        ASSERT_TRUE(out.ok()) << out.message.toStdString();
+        stored.push_back(out.checkId);
+    }
+    // The second check is split in two slips.
+    const std::optional<payment::SplitSource> source = payment::readSplitSource(db, stored[1]);
+    ASSERT_TRUE(source);
+    payment::SplitBoard board;
+    board.load(source->lines);
+    board.select(1, 1);
+    ASSERT_TRUE(board.move(1, 2));
+    const payment::SplitOutcome split = payment::storeSplit(db, payment::splitRequestFor(*context, *source, board.slipsToStore()));
+    ASSERT_TRUE(split.ok()) << split.message.toStdString();
+    ASSERT_EQ(split.newChecks.size(), 2u);
+    EXPECT_EQ(countOf(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER WHERE TERMINAL_ID = 'TERMINAL07' AND USER_ID = ?"),
+                      {qint64(20001)}),
+              3);
+
+    // Settled, they are this terminal's shift: the Z-out archives all three.
+    ASSERT_TRUE(db.exec(s("UPDATE GUEST_CHECK_MASTER SET CLOSED = TRUE, TRANSACTION_TYPE = 'CASH'")).ok());
+    printing::PrintDocument doc;
+    const DrawerReset r = reset_drawer(*context, kAt, &doc, kUs);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.archived, (std::vector<qint64>{stored[0], split.newChecks[0], split.newChecks[1]}));
+    EXPECT_EQ(countOf(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER")), 0);
+}
+
+TEST_P(Drawer, MenuItemPriceEditsSayWhatWasStored)
+{
+    TAMZO_TEST_DB(db, true);
+    ASSERT_TRUE(db.insert(s("MENU_ITEMS"), {{s("ID"), 7}, {s("MENU_CATEGORY"), s("Soups")}, {s("MENU_ITEM"), s("Chowder")},
+                                           {s("PRICE"), QVariant::fromValue(Money::fromCents(650))}})
+                    .ok());
+    const struct {
+        qint64 id;
+        const char* typed;
+        PriceEdit::Kind kind;
+        qint64 cents;  // the price stored afterwards
+    } cases[] = {
+        {7, "7.25", PriceEdit::Kind::Stored, 725},  {7, "$8.00", PriceEdit::Kind::Stored, 800},
+        {7, "abc", PriceEdit::Kind::Refused, 800},  {7, "-1.00", PriceEdit::Kind::Refused, 800},
+        {7, "", PriceEdit::Kind::Refused, 800},     {99, "5.00", PriceEdit::Kind::Failed, 0},
+    };
+    for (const auto& c : cases) {
+        const PriceEdit edit = manager::setMenuItemPrice(db, c.id, s(c.typed));
+        EXPECT_EQ(edit.kind, c.kind) << c.typed;
+        EXPECT_EQ(edit.price, Money::fromCents(c.cents)) << c.typed;
+        EXPECT_EQ(edit.message.isEmpty(), edit.ok()) << c.typed;
+    }
+    EXPECT_EQ(db.query(s("SELECT PRICE FROM MENU_ITEMS WHERE ID = 7")).first()->money(u"PRICE"), Money::fromCents(800));
+
+    // The database refuses the write.
+    ASSERT_TRUE(db.exec(s("ALTER TABLE MENU_ITEMS RENAME TO MENU_ITEMS_AWAY")).ok());
+    const PriceEdit failed = manager::setMenuItemPrice(db, 7, s("9.00"));
+    EXPECT_EQ(failed.kind, PriceEdit::Kind::Failed);
+    EXPECT_TRUE(failed.message.startsWith(s("The price could not be stored.")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Drawer, tamzo::test::kEngines, tamzo::test::engineName);

@@ -4,10 +4,13 @@
 
 #include "common/testdb.h"
 #include "orders/service/finishing.h"
+#include "orders/service/finishorder.h"
+#include "core/context.h"
 #include "schema/schema.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 
 #include <gtest/gtest.h>
@@ -122,10 +125,12 @@ GuestCheck recalled(db::Database& db, qint64 checkId)
 
 TEST(Surcharge, PercentText)
 {
-    EXPECT_EQ(percentText(0.1), QStringLiteral("10"));
-    EXPECT_EQ(percentText(0.075), QStringLiteral("7.5"));
-    EXPECT_EQ(percentText(0.15), QStringLiteral("15"));
-    EXPECT_EQ(percentText(0.0825), QStringLiteral("8.25"));
+    const auto fraction = [](const char16_t* text) { return Money::fromDecimal(QStringView(text)).value(); };
+    EXPECT_EQ(percentText(fraction(u"0.1")), QStringLiteral("10"));
+    EXPECT_EQ(percentText(fraction(u"0.075")), QStringLiteral("7.5"));
+    EXPECT_EQ(percentText(fraction(u"0.15")), QStringLiteral("15"));
+    EXPECT_EQ(percentText(fraction(u"0.0825")), QStringLiteral("8.25"));
+    EXPECT_EQ(percentText(fraction(u"1.25")), QStringLiteral("125"));
 }
 
 class Finishing : public ::testing::TestWithParam<db::Engine> {};
@@ -381,6 +386,117 @@ TEST_P(Finishing, TwoProcessesFinishingAtOnce)
         EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) AS N FROM OPERATIONS WHERE check_id = ?"), {QString::number(id)}), 1);
     }
     EXPECT_EQ(ids.size(), 40u);
+}
+
+TEST_P(Finishing, FinishOrderHoldsTheDrinkRuleAndLeavesAFailedCheckAsItWas)
+{
+    TAMZO_TEST_DB(db, true);
+    setTaxRates(db);
+    addOrderType(db, QStringLiteral("DINE IN"), QStringLiteral("FIXED"), 2.00);
+    QTemporaryDir configDir;
+    AppContext context(db_holder->info(), ConfigStore(configDir.path()));
+    context.current_user_id = 20002;
+    context.menu_edit_mode = MenuEditMode::NewGuestCheck;
+    MenuPreferences rule;
+    rule.forceDrinks = true;
+    rule.forceCategory = QStringLiteral("Beverages");
+
+    // Two guests and one drink: only take-out and quick serve finish.
+    const struct {
+        const char* type;
+        bool takeOut;
+        int drinks;
+        FinishOutcome::Kind expected;
+    } cases[] = {{"Dine In", false, 1, FinishOutcome::Kind::DrinksNeeded},
+                 {"Dine In", true, 1, FinishOutcome::Kind::Stored},
+                 {"Quick Serve", false, 0, FinishOutcome::Kind::Stored},
+                 {"Dine In", false, 2, FinishOutcome::Kind::Stored}};
+    for (const auto& c : cases) {
+        GuestCheck check = sampleOrder();
+        check.orderType = QString::fromLatin1(c.type).toUpper();
+        check.take_out_order = c.takeOut;
+        check.drink_count = c.drinks;
+        const int lines = check.lineCount();
+        CheckStamp none;
+        const FinishOutcome out = FinishOrder(context).run(check, none, rule);
+        EXPECT_EQ(out.kind, c.expected) << c.type << " " << c.takeOut << " " << c.drinks;
+        if (out.ok()) {
+            EXPECT_EQ(check.checkId(), out.checkId);
+            EXPECT_EQ(context.current_check_id, out.checkId);
+            // Dine-in carries the order type's surcharge; quick serve none.
+            EXPECT_EQ(lineTexts(context.database(), out.checkId).size(), lines + (check.orderType == u"QUICK SERVE" ? 0 : 1));
+        } else {
+            EXPECT_EQ(check.lineCount(), lines);
+        }
+    }
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER")), 3);
+
+    // The database refuses: no surcharge stays on the check, it is not
+    // finishing, the failure is logged and the message says to try again.
+    GuestCheck check = sampleOrder();
+    check.orderType = QStringLiteral("DINE IN");
+    check.drink_count = 2;
+    exec(db, QStringLiteral("ALTER TABLE GUEST_CHECK_DETAILS RENAME TO GUEST_CHECK_DETAILS_AWAY"));
+    AppContext fresh(db_holder->info(), ConfigStore(configDir.path()));  // no statement prepared before the rename
+    fresh.menu_edit_mode = context.menu_edit_mode;
+    CheckStamp none;
+    const FinishOutcome failed = FinishOrder(fresh).run(check, none, rule);
+    exec(db, QStringLiteral("ALTER TABLE GUEST_CHECK_DETAILS_AWAY RENAME TO GUEST_CHECK_DETAILS"));
+    EXPECT_EQ(failed.kind, FinishOutcome::Kind::Failed);
+    EXPECT_TRUE(failed.message.startsWith(QStringLiteral("The order could not be stored, so nothing was sent to the kitchen.\r")));
+    EXPECT_EQ(check.lineCount(), 4);
+    EXPECT_FALSE(check.finishing_order);
+    EXPECT_EQ(check.checkId(), 0);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) AS N FROM ERRORS_LOG")), 1);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER")), 3);
+}
+
+TEST_P(Finishing, FinishOrderOnARecalledCheckChangedElsewhereOrGone)
+{
+    TAMZO_TEST_DB(db, true);
+    QTemporaryDir configDir;
+    AppContext context(db_holder->info(), ConfigStore(configDir.path()));
+    context.menu_edit_mode = MenuEditMode::MenuEdit;
+    // A recalled check is read with its server.
+    ASSERT_TRUE(db.insert(QStringLiteral("USERS"), {{QStringLiteral("USER_ID"), 20002}, {QStringLiteral("FIRST_NAME"), QStringLiteral("Sam")},
+                                                    {QStringLiteral("LAST_NAME"), QStringLiteral("Carter")}})
+                    .ok());
+    const GuestCheck order = sampleOrder();
+    const StoredCheckOutcome stored = storeNewCheck(db, header(order), order.lines());
+    ASSERT_TRUE(stored.ok());
+    const qint64 id = stored.checkId;
+
+    GuestCheck mine = recalled(db, id);
+    CheckStamp stamp = readCheckStamp(db, id);
+    mine.add_guest_check_line(QStringLiteral("REGULAR"), QStringLiteral("Shake"), cents(400), cents(33), {.itemId = 10});
+    // Another terminal adds Fries and seats a third guest first.
+    GuestCheck other = recalled(db, id);
+    other.guests = 3;
+    other.add_guest_check_line(QStringLiteral("REGULAR"), QStringLiteral("Fries"), cents(300), cents(25), {.itemId = 9});
+    ASSERT_TRUE(rewriteRecalledCheck(db, id, stamp, header(other), other.lines()).ok());
+
+    const FinishOutcome changed = FinishOrder(context).run(mine, stamp, std::nullopt);
+    EXPECT_EQ(changed.kind, FinishOutcome::Kind::Changed);
+    EXPECT_TRUE(changed.recalled);
+    EXPECT_TRUE(changed.message.startsWith(QStringLiteral("Check %1 was changed on another terminal after you recalled it.\r").arg(id)));
+    EXPECT_EQ(mine.lineCount(), 6);
+    EXPECT_EQ(mine.line(4).text, QStringLiteral("Fries"));
+    EXPECT_EQ(mine.line(5).text, QStringLiteral("Shake"));
+    EXPECT_EQ(mine.guests, 3);
+    EXPECT_FALSE(mine.finishing_order);
+    EXPECT_EQ(stamp, readCheckStamp(db, id));
+
+    // Finishing again stores both terminals' items.
+    const FinishOutcome again = FinishOrder(context).run(mine, stamp, std::nullopt);
+    ASSERT_TRUE(again.ok()) << again.message.toStdString();
+    EXPECT_EQ(again.checkId, id);
+    EXPECT_EQ(lineTexts(db, id).size(), 6);
+
+    // Gone meanwhile: nothing written, and the screen is told so.
+    exec(db, QStringLiteral("DELETE FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {id});
+    const FinishOutcome missing = FinishOrder(context).run(mine, stamp, std::nullopt);
+    EXPECT_EQ(missing.kind, FinishOutcome::Kind::Missing);
+    EXPECT_TRUE(missing.message.startsWith(QStringLiteral("Check %1 is no longer in the database").arg(id)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Finishing, tamzo::test::kEngines, tamzo::test::engineName);

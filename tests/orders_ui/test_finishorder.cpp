@@ -38,7 +38,6 @@ protected:
     {
         for (const char* name : {"slipPrinter", "PRINTER_A", "PRINTER_B", "PRINTER_C", "PRINTER_D"})
             config.writeText(printing::kPrintersKey.toString(), s(name), s("spool"));
-        config.writeText(s("Software\\KELDO\\TAMZOPOS\\POS\\CONFIG"), s("TOUCH SCREEN ID"), s("TERMINAL02"));
         printing = std::make_unique<printing::Printing>(config, spoolDir.path(), false);
     }
 
@@ -111,13 +110,14 @@ protected:
     ASSERT_TRUE(db.transaction([](db::Database& d) { return schema::loadDemo(d).ok; }).ok);        \
     AppContext context(db##_holder->info(), config);                                               \
     context.current_user_id = 20002;                                                               \
+    context.current_terminal_id = s("TERMINAL02");                                                 \
     auto screenHolder = prepare(context);                                                          \
     frmMenu& screen = *screenHolder
 
 TEST_P(FinishOrder, DineInStoredPrintedRecalledExtended)
 {
     DEMO(db);
-    screen.startOrder(1, s("Dine In"), s("Maria L."));
+    screen.startOrder(StartButton::DineIn, s("Dine In"), s("Maria L."));
     ASSERT_FALSE(screen.picTables->isHidden());
     chooseFirstTable(screen);
     const QString table = screen.lblTable->text();
@@ -190,8 +190,8 @@ TEST_P(FinishOrder, DineInStoredPrintedRecalledExtended)
 TEST_P(FinishOrder, AnotherTerminalChangedTheRecalledCheck)
 {
     DEMO(db);
-    screen.startOrder(2, s("Quick Serve"));
-    context.menu_edit_mode = s("NEW_GUESTCHECK");
+    screen.startOrder(StartButton::QuickServe, s("Quick Serve"));
+    context.menu_edit_mode = MenuEditMode::NewGuestCheck;
     screen.order().orderType = s("DRIVE-THRU");
     order(screen, s("Burgers"), s("Classic Burger"));
     QSignalSpy finished(&screen, &frmMenu::orderFinished);
@@ -236,7 +236,7 @@ TEST_P(FinishOrder, QuickServeStaysForTheNextOrder)
     DEMO(db);
     qint64 paid = 0;
     screen.setQuickPay([&](qint64 id) { paid = id; });
-    screen.startOrder(2, s("Quick Serve"));
+    screen.startOrder(StartButton::QuickServe, s("Quick Serve"));
     // Nothing on the check: nothing happens.
     screen.btnFinishOrder->click();
     EXPECT_EQ(paid, 0);
@@ -259,8 +259,8 @@ TEST_P(FinishOrder, QuickServeStaysForTheNextOrder)
 TEST_P(FinishOrder, SurchargeAndAnOrderThatCannotBeStored)
 {
     DEMO(db);
-    screen.startOrder(2, s("Quick Serve"));
-    context.menu_edit_mode = s("NEW_GUESTCHECK");
+    screen.startOrder(StartButton::QuickServe, s("Quick Serve"));
+    context.menu_edit_mode = MenuEditMode::NewGuestCheck;
     // The order-type button cycles through the enabled types.
     screen.order().orderType = s("DINE IN");
     screen.btnChangeOrderType->click();

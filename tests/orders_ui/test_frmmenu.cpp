@@ -117,9 +117,9 @@ protected:
 TEST_P(OrderScreen, CategoriesShowTheirItemsAndBeveragesPage)
 {
     DEMO(db);
-    screen.startOrder(3, s("Delivery"));  // no start-up category: the area is empty
+    screen.startOrder(StartButton::Delivery, s("Delivery"));  // no start-up category: the area is empty
     EXPECT_EQ(screen.lblOrderType->text(), s("DELIVERY"));
-    EXPECT_EQ(context.menu_edit_mode, s("NEW_GUESTCHECK"));
+    EXPECT_EQ(context.menu_edit_mode, MenuEditMode::NewGuestCheck);
     EXPECT_TRUE(items(screen).isEmpty());
     EXPECT_FALSE(screen.btnCategoryButton[8]->isHidden());  // nine categories on the menu
     EXPECT_TRUE(screen.btnCategoryButton[9]->isHidden());
@@ -158,7 +158,7 @@ TEST_P(OrderScreen, CategoriesShowTheirItemsAndBeveragesPage)
 TEST_P(OrderScreen, ItemsAddLinesAndTheTotalsAreExactToTheCent)
 {
     DEMO(db);
-    screen.startOrder(2, s("Quick Serve"));
+    screen.startOrder(StartButton::QuickServe, s("Quick Serve"));
     EXPECT_FALSE(screen.isHidden());
     EXPECT_EQ(screen.lblOrderType->text(), s("QUICK SERVE"));
     // The start-up category (Appetizers) is pressed in code.
@@ -192,7 +192,7 @@ TEST_P(OrderScreen, ItemsAddLinesAndTheTotalsAreExactToTheCent)
     EXPECT_TRUE(screen.isHidden());
     EXPECT_EQ(cancelled.count(), 1);
     EXPECT_EQ(lines(screen).size(), 3);
-    screen.startOrder(2, s("Quick Serve"));
+    screen.startOrder(StartButton::QuickServe, s("Quick Serve"));
     EXPECT_TRUE(lines(screen).isEmpty());
     EXPECT_EQ(totals(screen), (QStringList{money(0), money(0), money(0)}));
 }
@@ -200,7 +200,7 @@ TEST_P(OrderScreen, ItemsAddLinesAndTheTotalsAreExactToTheCent)
 TEST_P(OrderScreen, ModifierGroupsOpenWithTheItemAndPageFiveAtATime)
 {
     DEMO(db);
-    screen.startOrder(2, s("Quick Serve"));
+    screen.startOrder(StartButton::QuickServe, s("Quick Serve"));
     category(screen, 3);
     item(screen, s("Classic Burger"));
     ASSERT_FALSE(screen.pBoxModifiers->isHidden());
@@ -272,7 +272,7 @@ TEST_P(OrderScreen, ModifierGroupsOpenWithTheItemAndPageFiveAtATime)
 TEST_P(OrderScreen, InstructionsForTheItemAndTheOrder)
 {
     DEMO(db);
-    screen.startOrder(2, s("Quick Serve"));
+    screen.startOrder(StartButton::QuickServe, s("Quick Serve"));
     // Nothing on the check: an item instruction adds nothing.
     screen.btnItemOptions->click();
     ASSERT_FALSE(screen.pBoxOrderPreferences->isHidden());
@@ -308,7 +308,7 @@ TEST_P(OrderScreen, TheDrinkRuleAndSentLines)
 {
     DEMO(db);
     ASSERT_TRUE(db.exec(s("UPDATE PREFERENCES SET FORCE_DRINKS = TRUE")).ok());
-    screen.startOrder(1, s("Dine In"), s("Maria L."));
+    screen.startOrder(StartButton::DineIn, s("Dine In"), s("Maria L."));
     // A dine-in order starts at the seating chart; the menu follows the table.
     ASSERT_FALSE(screen.picTables->isHidden());
     for (int place = 1; place <= 72 && !screen.picTables->isHidden(); ++place) screen.picTables->chooseTable(place);
@@ -371,7 +371,7 @@ TEST_P(OrderScreen, Screenshots)
     DEMO(db);
     QDir().mkpath(folder);
     screen.resize(800, 600);
-    screen.startOrder(2, s("Quick Serve"));
+    screen.startOrder(StartButton::QuickServe, s("Quick Serve"));
     auto save = [&](const char* name) { EXPECT_TRUE(screen.grab().save(QDir(folder).filePath(s(name)))); };
     category(screen, 3);
     item(screen, s("Classic Burger"));
@@ -408,7 +408,7 @@ TEST_P(OrderScreen, Screenshots)
     item(screen, s("Onion Rings"));
     save("frmMenu_drinks.png");
     screen.btnHidePicInvalidID->click();
-    screen.startOrder(1, s("Dine In"), s("Maria L."));
+    screen.startOrder(StartButton::DineIn, s("Dine In"), s("Maria L."));
     screen.btnOrderInfo->click();
     save("frmMenu_orderinfo.png");
 }

@@ -124,16 +124,39 @@ TEST(AmountEntry, BillsExactAndNextDollar)
     EXPECT_EQ(wholeDollars(cents(-250)), cents(-200));
 }
 
+CanadianRate rate(const char* text)
+{
+    const std::optional<CanadianRate> r = CanadianRate::fromDecimal(QString::fromLatin1(text));
+    EXPECT_TRUE(r) << text;
+    return r.value_or(CanadianRate());
+}
+
 TEST(AmountEntry, CanadianFigures)
 {
-    EXPECT_EQ(toCanadian(cents(1000), 1.32), cents(1320));
-    const CanadianChange change = canadianChange(cents(2000), cents(1320), 1.32);
+    EXPECT_EQ(toCanadian(cents(1000), rate("1.32")), cents(1320));
+    const CanadianChange change = canadianChange(cents(2000), cents(1320), rate("1.32"));
     EXPECT_EQ(change.canadian, cents(680));
     EXPECT_EQ(change.local, cents(515));  // 6.80 / 1.32 = 5.1515…
-    EXPECT_EQ(exchangeRateText(1.32), s("Exchange Rate: 1.32"));
-    EXPECT_EQ(exchangeRateText(1), s("Exchange Rate: 1"));
-    EXPECT_EQ(toCanadian(cents(4730), 1.35), cents(6386));  // 63.855 rounds up
-    EXPECT_EQ(fromCanadian(cents(-100), 1.32), cents(-76));
+    EXPECT_EQ(exchangeRateText(rate("1.32")), s("Exchange Rate: 1.32"));
+    EXPECT_EQ(exchangeRateText(rate("1")), s("Exchange Rate: 1"));
+    EXPECT_EQ(toCanadian(cents(4730), rate("1.35")), cents(6386));  // 63.855 rounds up
+    EXPECT_EQ(fromCanadian(cents(-100), rate("1.32")), cents(-76));
+    // Exact: rounded to the cent once (1.00495 is $1.00, never $1.0050 and then $1.01).
+    EXPECT_EQ(toCanadian(cents(100), rate("1.00495")), cents(100));
+    EXPECT_EQ(toCanadian(cents(-100), rate("1.00505")), cents(-101));
+    EXPECT_EQ(fromCanadian(cents(4), rate("1.6")), cents(3));  // 0.025 exactly, half away from zero
+    EXPECT_EQ(fromCanadian(Money::fromUnits(900'000'000'000), rate("1.25")), Money::fromUnits(720'000'000'000));
+}
+
+TEST(AmountEntry, RatesAreReadExactly)
+{
+    const std::pair<const char*, std::int64_t> cases[] = {
+        {"1.32", 1'320'000}, {"1", 1'000'000}, {"0.7519", 751'900}, {"1.0000005", 1'000'001}, {" 2.5 ", 2'500'000}};
+    for (const auto& [text, millionths] : cases) EXPECT_EQ(rate(text).millionths(), millionths) << text;
+    for (const char* bad : {"", "abc", "1..3", "-1.2", "1,32"})
+        EXPECT_FALSE(CanadianRate::fromDecimal(QString::fromLatin1(bad))) << bad;
+    EXPECT_EQ(rate("1.375").toText(), s("1.375"));
+    EXPECT_EQ(CanadianRate::fromStoredNumber(1.32), rate("1.32"));
 }
 
 class ExchangeRate : public ::testing::TestWithParam<db::Engine> {};
@@ -141,13 +164,13 @@ class ExchangeRate : public ::testing::TestWithParam<db::Engine> {};
 TEST_P(ExchangeRate, FromPreferencesOrOne)
 {
     TAMZO_TEST_DB(db, true);
-    EXPECT_EQ(readExchangeRate(db), 1.0);  // no row
+    EXPECT_EQ(readExchangeRate(db), rate("1"));  // no row
     ASSERT_TRUE(db.insert(s("PREFERENCES"), {{s("CAN_EX_SELL"), QVariant()}}).ok());
-    EXPECT_EQ(readExchangeRate(db), 1.0);  // null
+    EXPECT_EQ(readExchangeRate(db), rate("1"));  // null
     ASSERT_TRUE(db.exec(s("UPDATE PREFERENCES SET CAN_EX_SELL = ?"), {1.32}).ok());
-    EXPECT_EQ(readExchangeRate(db), 1.32);
+    EXPECT_EQ(readExchangeRate(db), rate("1.32"));
     ASSERT_TRUE(db.exec(s("UPDATE PREFERENCES SET CAN_EX_SELL = ?"), {0.0}).ok());
-    EXPECT_EQ(readExchangeRate(db), 1.0);  // no rate to divide by
+    EXPECT_EQ(readExchangeRate(db), rate("1"));  // no rate to divide by
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ExchangeRate, test::kEngines, test::engineName);

@@ -157,7 +157,7 @@ TEST_P(Settlement, RefusalsWriteNothing)
         {open + 1000, kTenderCash, 2000, SettleOutcome::Kind::Missing, s("This guest check does not appear in the database!")},
     };
     for (const Case& c : cases) {
-        const Money balance = c.tender == kTenderCanadian ? balanceInTender(c.tender, cents(1200), 1.32) : cents(1200);
+        const Money balance = c.tender == kTenderCanadian ? balanceInTender(c.tender, cents(1200), CanadianRate::fromMillionths(1'320'000)) : cents(1200);
         const SettleOutcome r = settleAndOpenDrawer(*context, *printing, {c.id, c.tender, balance, cents(c.tendered)}, true);
         EXPECT_EQ(r.kind, c.kind) << c.id << " " << c.tender.toStdString();
         if (!c.message.isEmpty()) {
@@ -219,7 +219,7 @@ TEST_P(Settlement, CanadianTenderIsEnteredInCanadianDollars)
     DB(db);
     auto context = terminal(*db_holder, "TERMINAL02");
     const qint64 id = addCheck(db, 1000, 0);  // $10.00
-    const double rate = readExchangeRate(db);
+    const CanadianRate rate = readExchangeRate(db);
     const Money due = balanceInTender(kTenderCanadian, cents(1000), rate);
     EXPECT_EQ(due, cents(1320));
     EXPECT_EQ(balanceInTender(kTenderCash, cents(1000), rate), cents(1000));

@@ -39,7 +39,6 @@ protected:
         test::messages().setAnswer(true);
         test::messages().clear();
         config.writeText(printing::kPrintersKey.toString(), s("slipPrinter"), s("spool"));
-        config.writeText(s("Software\\KELDO\\TAMZOPOS\\POS\\CONFIG"), s("TOUCH SCREEN ID"), s("TERMINAL04"));
     }
     static void staff(db::Database& db)
     {
@@ -122,6 +121,7 @@ protected:
     TAMZO_TEST_DB(db, true);                         \
     AppContext context(db##_holder->info(), config); \
     context.current_user_id = kServer;               \
+    context.current_terminal_id = s("TERMINAL04");   \
     printing::Printing printing(config, spool.path(), false)
 
 TEST_P(SplitScreen, ACheckSplitIntoThreePrintedSlipsThatAddUpToIt)

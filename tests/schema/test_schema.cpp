@@ -3,6 +3,7 @@
 
 #include "common/testdb.h"
 #include "schema/schema.h"
+#include "schema/tablemodel.h"
 
 #include <gtest/gtest.h>
 
@@ -280,6 +281,62 @@ TEST_P(Schema, CountersContinuePastRowsWrittenWithTheirKeys)
     const auto next = db.insert(QStringLiteral("CUSTOMERS"), {{QStringLiteral("NAME"), QStringLiteral("New")}}, QStringLiteral("CUSTOMER_ID"));
     ASSERT_TRUE(next.ok()) << next.status.message.toStdString();
     EXPECT_EQ(next.key, 42);
+}
+
+TEST_P(Schema, TableModelWritesEachChangeWithBoundValues)
+{
+    TAMZO_TEST_DB(db, true);
+    schema::TableModel model(db);
+    EXPECT_FALSE(model.bindTable(QStringLiteral("NO_SUCH"), QStringLiteral("ID")));
+    EXPECT_EQ(model.lastError(), QStringLiteral("\"NO_SUCH\" is not a table of this database"));
+    EXPECT_FALSE(model.bindTable(QStringLiteral("MENU_ITEMS"), QStringLiteral("NOPE")));
+    EXPECT_EQ(model.table(), nullptr);
+
+    // A counter key: the new row comes back with it; text with quotes is a value, never SQL.
+    ASSERT_TRUE(model.bindTable(QStringLiteral("menu_items"), QStringLiteral("id")));
+    EXPECT_EQ(model.keyColumn(), QStringLiteral("ID"));
+    const schema::TableModel::Inserted added = model.insert({{QStringLiteral("MENU_ITEM"), QStringLiteral("Fish")}});
+    ASSERT_TRUE(added.ok) << model.lastError().toStdString();
+    ASSERT_TRUE(added.row);
+    model.append(*added.row);
+    ASSERT_EQ(model.rowCount(), 1);
+    const QString name = QStringLiteral("Fish 'n' Chips\"; DELETE FROM MENU_ITEMS; --");
+    ASSERT_TRUE(model.update(0, QStringLiteral("MENU_ITEM"), name));
+    ASSERT_TRUE(model.update(0, QStringLiteral("PRICE"), QVariant::fromValue(Money::fromCents(725))));
+    EXPECT_EQ(model.rows()[0].text(u"MENU_ITEM"), name);
+    EXPECT_EQ(model.rows()[0].money(u"PRICE"), Money::fromCents(725));
+    EXPECT_EQ(db.query(QStringLiteral("SELECT MENU_ITEM FROM MENU_ITEMS")).first()->text(u"MENU_ITEM"), name);
+
+    // Gone behind its back: the update fails and the row held stays as read.
+    ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM MENU_ITEMS")).ok());
+    EXPECT_FALSE(model.update(0, QStringLiteral("PRICE"), QVariant::fromValue(Money::fromCents(1))));
+    EXPECT_EQ(model.lastError(), QStringLiteral("The row is no longer in MENU_ITEMS"));
+    EXPECT_EQ(model.rows()[0].money(u"PRICE"), Money::fromCents(725));
+    ASSERT_TRUE(model.reload());
+    EXPECT_EQ(model.rowCount(), 0);
+
+    // A text key: given with the row; changing the key reads the row back under the new one.
+    ASSERT_TRUE(model.bindTable(QStringLiteral("JOB_TYPES"), QStringLiteral("JOB_TYPE"), QStringLiteral("JOB_TYPE LIKE ?"),
+                                {QStringLiteral("T%")}));
+    EXPECT_FALSE(model.insert({{QStringLiteral("ALLOW_CASHIER"), true}}).ok);
+    EXPECT_EQ(model.lastError(), QStringLiteral("A new row of JOB_TYPES needs its JOB_TYPE"));
+    const auto host = model.insert({{QStringLiteral("JOB_TYPE"), QStringLiteral("TESTER")}});
+    ASSERT_TRUE(host.ok && host.row);
+    model.append(*host.row);
+    ASSERT_TRUE(model.update(0, QStringLiteral("JOB_TYPE"), QStringLiteral("TASTER")));
+    EXPECT_EQ(model.keyOf(0), QVariant(QStringLiteral("TASTER")));
+    ASSERT_TRUE(model.update(0, QStringLiteral("ALLOW_CASHIER"), true));
+    EXPECT_TRUE(model.rows()[0].yesNo(u"ALLOW_CASHIER"));
+    ASSERT_TRUE(model.remove(0));
+    model.drop(0);
+    ASSERT_TRUE(model.reload());
+    EXPECT_EQ(model.rowCount(), 0);
+
+    // A query is read-only.
+    ASSERT_TRUE(model.bindQuery(QStringLiteral("SELECT COUNT(*) AS N FROM JOB_TYPES")));
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_FALSE(model.update(0, QStringLiteral("N"), 3));
+    EXPECT_EQ(model.lastError(), QStringLiteral("This list cannot be changed"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Schema, tamzo::test::kEngines, tamzo::test::engineName);

@@ -294,6 +294,39 @@ TEST_P(SignIn, NoSaleOpensTheDrawerAndTheCountdownEndsByItself)
     EXPECT_FALSE(screen.Timer1->isActive());
 }
 
+TEST_P(SignIn, TheSignInServiceSaysWhatFollows)
+{
+    DEMO_OR_SKIP(t);
+    auto& db = t->db();
+    AppContext context(t->info(), config);
+    // Cal's time clock type is one the screen has no panel for.
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE USERS SET TIME_CLOCK_TYPE = 5 WHERE USER_ID = 40004")).ok());
+    const struct {
+        const char* typed;
+        SignInOutcome::Kind kind;
+        SignInOutcome::Next next;
+        qint64 user;
+    } cases[] = {
+        {"1000", SignInOutcome::Kind::Incomplete, SignInOutcome::Next::StartButtons, 0},
+        {"99999", SignInOutcome::Kind::Refused, SignInOutcome::Next::StartButtons, 0},
+        {"10001", SignInOutcome::Kind::SignedIn, SignInOutcome::Next::StartButtons, 10001},
+        {"20002", SignInOutcome::Kind::SignedIn, SignInOutcome::Next::OfferClockIn, 20002},
+        {"20003", SignInOutcome::Kind::SignedIn, SignInOutcome::Next::OpenTimeClock, 20003},
+        {"40004", SignInOutcome::Kind::SignedIn, SignInOutcome::Next::Stay, 40004},
+    };
+    for (const auto& c : cases) {
+        context.current_user_id = 0;
+        const SignInOutcome out = signIn(context, QString::fromLatin1(c.typed));
+        EXPECT_EQ(out.kind, c.kind) << c.typed;
+        EXPECT_EQ(context.current_user_id, c.user) << c.typed;
+        if (out.kind == SignInOutcome::Kind::SignedIn) {
+            EXPECT_EQ(out.next, c.next) << c.typed;
+        }
+    }
+    EXPECT_EQ(count(db, QStringLiteral("SELECT * FROM INVALID_LOGINS")), 1);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT * FROM OPERATIONS WHERE Action LIKE '% LOGIN'")), 4);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SignIn, test::kEngines, test::engineName);
 
 }  // namespace

@@ -28,22 +28,20 @@ QString databaseFilePath(const QString& role, const QString& dbPath, const QStri
 
 ConnectionInfo configuredConnection(const ConfigStore& config, const QString& serverFolder)
 {
-    const QString key = kDbKey.toString();
-    if (config.readText(key, QStringLiteral("DB ENGINE"), QStringLiteral("SQLITE")).compare(u"POSTGRESQL", Qt::CaseInsensitive) == 0) {
+    const TerminalSettings settings = TerminalSettings::read(config);
+    if (settings.usesPostgres()) {
         ConnectionInfo info;
         info.engine = Engine::PostgreSQL;
-        info.host = config.readText(key, QStringLiteral("PG HOST"), QStringLiteral("localhost"));
+        info.host = settings.pgHost;
         bool ok = false;
-        const int port = config.readText(key, QStringLiteral("PG PORT"), QStringLiteral("5432")).toInt(&ok);
+        const int port = settings.pgPort.toInt(&ok);
         info.port = ok && port > 0 && port < 65536 ? port : 5432;
-        info.database = config.readText(key, QStringLiteral("PG DATABASE"), QStringLiteral("tamzo"));
-        info.user = config.readText(key, QStringLiteral("PG USER"));
-        info.password = config.readText(key, QStringLiteral("PG PASSWORD"));
+        info.database = settings.pgDatabase;
+        info.user = settings.pgUser;
+        info.password = settings.pgPassword.value_or(QString());
         return info;
     }
-    const QString role = config.readText(key, QStringLiteral("DB ROLE"), QStringLiteral("1"));
-    const QString path = config.readText(key, QStringLiteral("DB PATH"));
-    return ConnectionInfo::sqlite(databaseFilePath(role, path, serverFolder));
+    return ConnectionInfo::sqlite(databaseFilePath(settings.dbRole, settings.dbPath, serverFolder));
 }
 
 }  // namespace tamzo::db

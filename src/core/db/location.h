@@ -8,11 +8,12 @@
 // setting, never shown or logged).
 
 #include "core/config_store.h"
+#include "core/terminal_settings.h"
 #include "core/db/database.h"
 
 namespace tamzo::db {
 
-inline constexpr QStringView kDbKey = u"Software\\KELDO\\TAMZOPOS\\POS\\DB";
+inline constexpr QStringView kDbKey = TerminalSettings::kDbKey;
 
 // The folder that holds DATA/POS.DBX on the server machine: $TAMZO_HOME, else
 // $XDG_DATA_HOME/tamzo, else ~/.local/share/tamzo.

@@ -56,8 +56,12 @@ void MenuItemsPanel::menuItemEdited(int row, int column)
     if (fillingMenu_ || !menuGrid_->item(row, 0)) return;
     const qint64 id = menuGrid_->item(row, 0)->data(Qt::UserRole).toLongLong();
     if (column == 2) {
-        const std::optional<Money> price = Money::parse(menuGrid_->item(row, 2)->text());
-        if (price) setMenuItemPrice(context_.database(), id, *price);
+        const PriceEdit edit = setMenuItemPrice(context_.database(), id, menuGrid_->item(row, 2)->text());
+        // The cell shows the price as stored: the new one, or the old one again.
+        fillingMenu_ = true;
+        menuGrid_->item(row, 2)->setText(edit.price.toText());
+        fillingMenu_ = false;
+        if (!edit.ok()) ui::showMessage(window(), edit.message, s("TAMZO"), ui::MessageIcon::Warning);
     } else if (column == 3) {
         setMenuItemDisabled(context_.database(), id, menuGrid_->item(row, 3)->checkState() == Qt::Checked);
     }

@@ -22,9 +22,33 @@ std::vector<MenuItemRow> menuItemRows(db::Database& db)
     return out;
 }
 
-bool setMenuItemPrice(db::Database& db, qint64 id, Money price)
+PriceEdit setMenuItemPrice(db::Database& db, qint64 id, const QString& typed)
 {
-    return db.exec(QStringLiteral("UPDATE MENU_ITEMS SET PRICE = ? WHERE ID = ?"), {QVariant::fromValue(price), id}).ok();
+    PriceEdit out;
+    const auto storedPrice = [&db, id]() -> std::optional<Money> {
+        const db::Result r = db.query(QStringLiteral("SELECT PRICE FROM MENU_ITEMS WHERE ID = ?"), {id});
+        if (!r.ok() || r.empty()) return std::nullopt;
+        return r.first()->money(u"PRICE");
+    };
+    const std::optional<Money> price = Money::parse(typed);
+    if (!price || price->isNegative()) {
+        out.kind = PriceEdit::Kind::Refused;
+        out.price = storedPrice().value_or(Money());
+        out.message = QStringLiteral("\"%1\" is not a price. Type an amount of $0.00 or more.").arg(typed.trimmed());
+        return out;
+    }
+    const db::ExecResult w =
+        db.exec(QStringLiteral("UPDATE MENU_ITEMS SET PRICE = ? WHERE ID = ?"), {QVariant::fromValue(*price), id});
+    if (!w.ok() || w.rowsAffected == 0) {
+        out.kind = PriceEdit::Kind::Failed;
+        out.price = storedPrice().value_or(Money());
+        out.message = QStringLiteral("The price could not be stored.\r\r%1")
+                          .arg(w.ok() ? QStringLiteral("The menu item is no longer in the database.") : w.status.message);
+        return out;
+    }
+    out.kind = PriceEdit::Kind::Stored;
+    out.price = *price;
+    return out;
 }
 
 bool setMenuItemDisabled(db::Database& db, qint64 id, bool disabled)

@@ -24,7 +24,19 @@ struct MenuItemRow {
 };
 // Every menu item in ID order.
 std::vector<MenuItemRow> menuItemRows(db::Database& db);
-bool setMenuItemPrice(db::Database& db, qint64 id, Money price);
+// A price typed into the grid for menu item id, and what became of it.
+struct PriceEdit {
+    enum class Kind {
+        Stored,   // written; price is the new price
+        Refused,  // not an amount of money, or below 0: nothing written
+        Failed    // the database refused, or the item is gone: nothing written
+    };
+    Kind kind = Kind::Failed;
+    Money price;      // the item's price as stored now (what the grid shows again when not Stored)
+    QString message;  // why not, for the screen to say
+    bool ok() const { return kind == Kind::Stored; }
+};
+PriceEdit setMenuItemPrice(db::Database& db, qint64 id, const QString& typed);
 bool setMenuItemDisabled(db::Database& db, qint64 id, bool disabled);
 
 // Empties the sales history in one transaction — live and archived checks

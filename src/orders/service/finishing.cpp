@@ -1,9 +1,6 @@
 #include "orders/service/finishing.h"
 
-#include <QtCore/QLocale>
-#include <QtCore/QRegularExpression>
-
-#include <cmath>
+#include <cstdlib>
 
 namespace tamzo::orders {
 
@@ -77,11 +74,17 @@ QDateTime nextStamp(const std::optional<QDateTime>& previous, const QDateTime& n
 
 }  // namespace
 
-QString percentText(double fraction)
+QString percentText(Money fraction)
 {
-    // Whole hundredths of a percent are as fine as a rate is ever written.
-    const double percent = std::round(fraction * 100.0 * 10000.0) / 10000.0;
-    return QLocale::c().toString(percent, 'f', 4).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+    // A fraction held to the ten-thousandth is a percentage to the hundredth.
+    const std::int64_t hundredths = fraction.raw();
+    QString text = QString::number(hundredths / 100);
+    const std::int64_t rest = std::abs(hundredths % 100);
+    if (rest != 0) {
+        text += u'.' + QStringLiteral("%1").arg(rest, 2, 10, QLatin1Char('0'));
+        if (text.endsWith(u'0')) text.chop(1);
+    }
+    return text;
 }
 
 std::optional<LineRequest> surchargeLine(db::Database& db, const QString& orderType, Money subtotal)
@@ -90,13 +93,17 @@ std::optional<LineRequest> surchargeLine(db::Database& db, const QString& orderT
         db.query(QStringLiteral("SELECT * FROM ORDER_TYPES WHERE ORDER_TYPE = ? ORDER BY POSITION ASC"), {orderType});
     if (!r.ok() || r.empty()) return std::nullopt;
     const db::Row& row = *r.first();
-    const double price = row.number(u"PRICE");
+    // PRICE is a number column: taken once as an exact decimal to the
+    // ten-thousandth (an amount, or a fraction of the subtotal).
+    const Money price = Money::fromDouble(row.number(u"PRICE")).value_or(Money());
     Money amount;
     QString suffix;
     if (row.text(u"CHARGE_TYPE").compare(QStringLiteral("FIXED"), Qt::CaseInsensitive) == 0) {
-        amount = Money::fromDouble(price).value_or(Money()).roundedToCent();
+        amount = price.roundedToCent();
     } else {
-        amount = subtotal.roundedToCent().multipliedBy(price).roundedToCent();
+        const std::int64_t product = subtotal.roundedToCent().raw() * price.raw();
+        const std::int64_t half = Money::kScale / 2;
+        amount = Money::fromRaw(product >= 0 ? (product + half) / Money::kScale : -((-product + half) / Money::kScale)).roundedToCent();
         suffix = QStringLiteral(" (") + percentText(price) + QStringLiteral("%)");
     }
     if (amount <= Money()) return std::nullopt;

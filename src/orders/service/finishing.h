@@ -23,9 +23,9 @@ namespace tamzo::orders {
 // Nothing when the type has no row or the amount is not above 0.
 std::optional<LineRequest> surchargeLine(db::Database& db, const QString& orderType, Money subtotal);
 
-// A fraction as a percentage without trailing zeros: 0.1 gives "10", 0.075
-// gives "7.5".
-QString percentText(double fraction);
+// A fraction (held to the ten-thousandth) as a percentage without trailing
+// zeros: 0.1 gives "10", 0.075 gives "7.5".
+QString percentText(Money fraction);
 
 // What is stored of the order besides its lines.
 struct CheckHeader {
@@ -34,7 +34,7 @@ struct CheckHeader {
     int guests = 0;
     QString orderType;
     QString table;
-    QString terminalId;  // TOUCH SCREEN ID as configured, empty when absent
+    QString terminalId;  // this terminal (AppContext::current_terminal_id)
     bool takeOut = false;
     QString takeOutName;
     QString takeOutPhone;

@@ -404,4 +404,35 @@ GuestCheckLine instructionLine(const QString& caption)
     return line;
 }
 
+// ---- the category buttons of start-up ------------------------------------------------
+
+QColor storedColor(qint64 value)
+{
+    const auto v = static_cast<quint32>(value);
+    return QColor(static_cast<int>(v & 0xff), static_cast<int>((v >> 8) & 0xff), static_cast<int>((v >> 16) & 0xff));
+}
+
+std::vector<CategoryButtonStyle> readCategoryButtons(db::Database& db)
+{
+    std::vector<CategoryButtonStyle> out;
+    const db::Result r = db.query(QStringLiteral("SELECT * FROM MENU_CATEGORIES ORDER BY POSITION ASC"));
+    if (!r.ok()) return out;
+    for (const db::Row& row : r.rows) {
+        CategoryButtonStyle s;
+        s.position = static_cast<int>(row.integer(u"POSITION"));
+        if (!row.isNull(u"Caption")) s.caption = row.text(u"Caption");
+        if (!row.isNull(u"FONT_SIZE")) s.fontSize = row.number(u"FONT_SIZE");
+        if (!row.isNull(u"FONT_BOLD")) s.bold = row.yesNo(u"FONT_BOLD");
+        if (!row.isNull(u"FONT_NAME")) s.fontName = row.text(u"FONT_NAME");
+        if (!row.isNull(u"FONT_COLOR")) s.fontColor = storedColor(row.integer(u"FONT_COLOR"));
+        if (!row.isNull(u"FONT_COLOR_DOWN")) s.fontColorDown = storedColor(row.integer(u"FONT_COLOR_DOWN"));
+        if (!row.isNull(u"BUTTON_COLOR")) s.skin = row.text(u"BUTTON_COLOR");
+        if (!row.isNull(u"BUTTON_COLOR_DOWN")) s.skinDown = row.text(u"BUTTON_COLOR_DOWN");
+        if (!row.isNull(u"FONT_ITALIC")) s.italic = row.yesNo(u"FONT_ITALIC");
+        s.visible = row.yesNo(u"Visible", false);
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
 }  // namespace tamzo::orders

@@ -11,6 +11,7 @@
 #include "orders/service/guestcheck.h"
 
 #include <QtCore/QString>
+#include <QtGui/QColor>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
 
@@ -245,5 +246,28 @@ QString instructionHeading(InstructionList list);
 // An item instruction's attached line, appended as it is: " - " and the
 // caption, no price, tax or other column.
 GuestCheckLine instructionLine(const QString& caption);
+
+// ---- the category buttons of start-up ----------------------------------------
+
+// One MENU_CATEGORIES row as the category buttons take it: a value that is
+// null in the row is absent, so the button keeps its designed value.
+struct CategoryButtonStyle {
+    int position = 0;
+    std::optional<QString> caption;
+    std::optional<double> fontSize;
+    std::optional<bool> bold;
+    std::optional<QString> fontName;
+    std::optional<QColor> fontColor;
+    std::optional<QColor> fontColorDown;
+    std::optional<QString> skin;
+    std::optional<QString> skinDown;
+    std::optional<bool> italic;
+    bool visible = false;  // only a true Visible shows the button
+};
+
+// The rows of "SELECT * FROM MENU_CATEGORIES ORDER BY POSITION ASC", in order.
+std::vector<CategoryButtonStyle> readCategoryButtons(db::Database& db);
+// A colour stored as a 32-bit number: red in the low byte (0x00BBGGRR).
+QColor storedColor(qint64 value);
 
 }  // namespace tamzo::orders

@@ -1,5 +1,10 @@
 #include "payment/service/amountentry.h"
 
+#include <QtCore/QRegularExpression>
+
+#include <cmath>
+#include <cstdlib>
+
 namespace tamzo::payment {
 
 namespace amountentry_detail {
@@ -75,33 +80,88 @@ BillOutcome addBill(Money field, Money bill, Money balance)
     return {wholeDollars(sum), true};
 }
 
-double readExchangeRate(db::Database& db)
+namespace amountentry_detail {
+
+// numerator / denominator rounded half away from zero (denominator > 0).
+std::int64_t roundedQuotient(__int128 numerator, __int128 denominator)
+{
+    const bool negative = numerator < 0;
+    const __int128 n = negative ? -numerator : numerator;
+    const __int128 q = (2 * n + denominator) / (2 * denominator);
+    return static_cast<std::int64_t>(negative ? -q : q);
+}
+
+constexpr std::int64_t kRawPerCent = Money::kScale / 100;
+
+}  // namespace amountentry_detail
+
+std::optional<CanadianRate> CanadianRate::fromDecimal(QStringView text)
+{
+    const QString t = text.trimmed().toString();
+    static const QRegularExpression form(QStringLiteral("^([0-9]+)(?:\\.([0-9]*))?$"));
+    const QRegularExpressionMatch m = form.match(t);
+    if (!m.hasMatch()) return std::nullopt;
+    bool ok = false;
+    const qint64 whole = m.captured(1).toLongLong(&ok);
+    if (!ok || whole > 1'000'000'000) return std::nullopt;
+    QString decimals = m.captured(2);
+    bool roundUp = false;
+    if (decimals.size() > 6) {
+        roundUp = decimals.at(6) >= u'5';
+        decimals.truncate(6);
+    }
+    decimals = decimals.leftJustified(6, u'0');
+    const qint64 fraction = decimals.toLongLong();
+    return fromMillionths(whole * kScale + fraction + (roundUp ? 1 : 0));
+}
+
+std::optional<CanadianRate> CanadianRate::fromStoredNumber(double stored)
+{
+    if (!std::isfinite(stored) || std::fabs(stored) > 1e9) return std::nullopt;
+    return fromMillionths(static_cast<std::int64_t>(std::llround(stored * static_cast<double>(kScale))));
+}
+
+QString CanadianRate::toText() const
+{
+    const std::int64_t whole = millionths_ / kScale;
+    const std::int64_t fraction = std::llabs(millionths_ % kScale);
+    QString text = (millionths_ < 0 && whole == 0 ? QStringLiteral("-") : QString()) + QString::number(whole);
+    if (fraction == 0) return text;
+    QString digits = QStringLiteral("%1").arg(fraction, 6, 10, QLatin1Char('0'));
+    while (digits.endsWith(u'0')) digits.chop(1);
+    return text + u'.' + digits;
+}
+
+CanadianRate readExchangeRate(db::Database& db)
 {
     const db::Result r = db.query(QStringLiteral("SELECT CAN_EX_SELL FROM PREFERENCES"));
     const db::Row* row = r.first();
-    if (!row || row->isNull(u"CAN_EX_SELL")) return 1.0;
-    const double rate = row->number(u"CAN_EX_SELL", 1.0);
-    return rate > 0 ? rate : 1.0;
+    if (!row || row->isNull(u"CAN_EX_SELL")) return {};
+    const std::optional<CanadianRate> rate = CanadianRate::fromStoredNumber(row->number(u"CAN_EX_SELL", 1.0));
+    return rate && rate->isPositive() ? *rate : CanadianRate();
 }
 
-QString exchangeRateText(double rate)
+QString exchangeRateText(CanadianRate rate)
 {
-    return QStringLiteral("Exchange Rate: ") + QString::number(rate, 'g', 12);
+    return QStringLiteral("Exchange Rate: ") + rate.toText();
 }
 
-Money toCanadian(Money local, double rate)
+Money toCanadian(Money local, CanadianRate rate)
 {
-    return local.multipliedBy(rate).roundedToCent();
+    using namespace amountentry_detail;
+    const __int128 product = static_cast<__int128>(local.raw()) * rate.millionths();
+    return Money::fromCents(roundedQuotient(product, static_cast<__int128>(CanadianRate::kScale) * kRawPerCent));
 }
 
-Money fromCanadian(Money canadian, double rate)
+Money fromCanadian(Money canadian, CanadianRate rate)
 {
-    if (!(rate > 0)) return canadian;
-    const double units = static_cast<double>(canadian.raw()) / rate / static_cast<double>(Money::kScale);
-    return Money::fromDouble(units).value_or(Money()).roundedToCent();
+    using namespace amountentry_detail;
+    if (!rate.isPositive()) return canadian;
+    const __int128 scaled = static_cast<__int128>(canadian.raw()) * CanadianRate::kScale;
+    return Money::fromCents(roundedQuotient(scaled, static_cast<__int128>(rate.millionths()) * kRawPerCent));
 }
 
-CanadianChange canadianChange(Money tenderedCanadian, Money balanceCanadian, double rate)
+CanadianChange canadianChange(Money tenderedCanadian, Money balanceCanadian, CanadianRate rate)
 {
     const Money canadian = tenderedCanadian - balanceCanadian;
     return {canadian, fromCanadian(canadian, rate)};

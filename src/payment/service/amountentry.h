@@ -16,6 +16,8 @@
 #include <QtCore/QString>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 
 namespace tamzo::payment {
 
@@ -61,15 +63,47 @@ inline constexpr std::array<int, 3> kQuickPayBills = {5, 10, 20};
 
 // ---- Canadian currency --------------------------------------------------------
 
+// Canadian dollars per local dollar as an exact fixed-point number: whole
+// millionths (1.32 is 1,320,000). Conversions with it are exact and round to
+// the cent once, half away from zero.
+class CanadianRate {
+public:
+    static constexpr std::int64_t kScale = 1'000'000;
+
+    constexpr CanadianRate() = default;  // 1
+    static constexpr CanadianRate fromMillionths(std::int64_t millionths)
+    {
+        CanadianRate r;
+        r.millionths_ = millionths;
+        return r;
+    }
+    // "1.32", "1", "0.7519" (digits past the sixth decimal round half away
+    // from zero). nullopt for anything else.
+    static std::optional<CanadianRate> fromDecimal(QStringView text);
+    // A stored number (PREFERENCES.CAN_EX_SELL is a number column), taken to
+    // the millionth. nullopt when not finite or out of range.
+    static std::optional<CanadianRate> fromStoredNumber(double stored);
+
+    constexpr std::int64_t millionths() const { return millionths_; }
+    constexpr bool isPositive() const { return millionths_ > 0; }
+    // Without trailing zeros: "1.32", "1".
+    QString toText() const;
+
+    friend constexpr bool operator==(CanadianRate a, CanadianRate b) = default;
+
+private:
+    std::int64_t millionths_ = kScale;
+};
+
 // PREFERENCES.CAN_EX_SELL, Canadian dollars per local dollar: 1 when there is
 // no row, the value is null, or it is not above 0.
-double readExchangeRate(db::Database& db);
+CanadianRate readExchangeRate(db::Database& db);
 // "Exchange Rate: 1.32".
-QString exchangeRateText(double rate);
+QString exchangeRateText(CanadianRate rate);
 // A local amount in Canadian dollars, rounded to the cent: $10.00 at 1.32 is $13.20.
-Money toCanadian(Money local, double rate);
+Money toCanadian(Money local, CanadianRate rate);
 // Canadian dollars back in local dollars, rounded to the cent: $6.80 at 1.32 is $5.15.
-Money fromCanadian(Money canadian, double rate);
+Money fromCanadian(Money canadian, CanadianRate rate);
 
 // The change of a Canadian payment: what is due back in Canadian dollars
 // (tendered − the balance in Canadian dollars) and the same in local dollars.
@@ -77,6 +111,6 @@ struct CanadianChange {
     Money canadian;
     Money local;
 };
-CanadianChange canadianChange(Money tenderedCanadian, Money balanceCanadian, double rate);
+CanadianChange canadianChange(Money tenderedCanadian, Money balanceCanadian, CanadianRate rate);
 
 }  // namespace tamzo::payment

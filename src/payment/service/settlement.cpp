@@ -104,7 +104,7 @@ QString shortTenderMessage(Money tendered, Money balance)
         .arg(tendered.toText(), balance.toText());
 }
 
-Money balanceInTender(const QString& transactionType, Money balance, double rate)
+Money balanceInTender(const QString& transactionType, Money balance, CanadianRate rate)
 {
     return transactionType == kTenderCanadian ? toCanadian(balance, rate) : balance;
 }

@@ -12,6 +12,7 @@
 
 #include "core/context.h"
 #include "core/money.h"
+#include "payment/service/amountentry.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
@@ -90,7 +91,7 @@ inline const QString kCheckMissingMessage = QStringLiteral("This guest check doe
 // The balance a tender is paid against: for the Canadian tender the balance in
 // Canadian dollars at `rate` (the amount is entered in Canadian dollars), for
 // every other tender the balance itself.
-Money balanceInTender(const QString& transactionType, Money balance, double rate);
+Money balanceInTender(const QString& transactionType, Money balance, CanadianRate rate);
 
 struct PaymentRequest {
     qint64 checkId = 0;

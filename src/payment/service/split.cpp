@@ -230,6 +230,22 @@ std::vector<SplitLine> renumberBoundItems(std::vector<SplitLine> slip)
 
 // ---- storing ---------------------------------------------------------------------
 
+SplitRequest splitRequestFor(const AppContext& context, const SplitSource& source,
+                             std::vector<std::vector<SplitLine>> slips, const QDateTime& now)
+{
+    SplitRequest request;
+    request.sourceCheckId = source.checkId;
+    request.expectedStamp = source.stamp;
+    request.userId = context.current_user_id;
+    request.orderType = source.orderType;
+    request.table = source.table;
+    request.guests = source.guests;
+    request.terminalId = context.current_terminal_id;
+    request.now = now;
+    request.slips = std::move(slips);
+    return request;
+}
+
 SplitOutcome storeSplit(db::Database& db, const SplitRequest& request)
 {
     using Kind = SplitOutcome::Kind;
@@ -280,7 +296,7 @@ SplitOutcome storeSplit(db::Database& db, const SplitRequest& request)
             const db::InsertResult master =
                 t.insert(QStringLiteral("GUEST_CHECK_MASTER"),
                          {{QStringLiteral("DATE"), request.now},
-                          {QStringLiteral("USER_ID"), double(request.userId)},
+                          {QStringLiteral("USER_ID"), request.userId},
                           {QStringLiteral("GUESTS"), request.guests},
                           {QStringLiteral("SUB_TOTAL"), QVariant::fromValue(subtotal.roundedToCent())},
                           {QStringLiteral("TAX"), QVariant::fromValue(tax.roundedToCent())},

@@ -8,6 +8,7 @@
 // transaction, and only while the check is still open, not voided (unless the
 // user has the manager override) and unchanged since it was put on the board.
 
+#include "core/context.h"
 #include "core/db/database.h"
 #include "core/money.h"
 #include "orders/service/openchecks.h"
@@ -148,10 +149,15 @@ struct SplitRequest {
     QString orderType;
     QString table;
     int guests = 0;
-    QString terminalId;                // TOUCH SCREEN ID as configured, empty when absent
+    QString terminalId;                // this terminal (AppContext::current_terminal_id)
     QDateTime now;
     std::vector<std::vector<SplitLine>> slips;  // SplitBoard::slipsToStore()
 };
+
+// The request to split source on this terminal: the context's user and
+// terminal, the source check's order type, table and guests.
+SplitRequest splitRequestFor(const AppContext& context, const SplitSource& source,
+                             std::vector<std::vector<SplitLine>> slips, const QDateTime& now = QDateTime::currentDateTime());
 
 struct SplitOutcome {
     enum class Kind {

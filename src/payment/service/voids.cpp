@@ -103,7 +103,7 @@ VoidOutcome voidCheck(db::Database& db, qint64 checkId, const QString& reason, q
     VoidOutcome out;
     const db::ExecResult r =
         db.exec(QStringLiteral("UPDATE GUEST_CHECK_MASTER SET VOID = ?, VOID_REASON = ?, VOIDED_BY = ? WHERE CHECK_ID = ?"),
-                {true, reason, double(userId), checkId});
+                {true, reason, userId, checkId});
     if (!r.ok()) {
         out.kind = VoidOutcome::Kind::Failed;
         out.message = r.status.message;

@@ -21,7 +21,7 @@ std::optional<std::pair<QString, QVariant>> condition(int filter, qint64 userId)
     case 5:
         return std::pair<QString, QVariant>{QStringLiteral(" WHERE ORDER_TYPE = ?"),
                                             reprintFilters()[static_cast<size_t>(filter)].filterText};
-    case 6: return std::pair<QString, QVariant>{QStringLiteral(" WHERE USER_ID = ?"), QVariant(double(userId))};
+    case 6: return std::pair<QString, QVariant>{QStringLiteral(" WHERE USER_ID = ?"), QVariant(userId)};
     default: return std::nullopt;
     }
 }

@@ -1,5 +1,8 @@
 #include "signin/service/signin.h"
 
+#include "core/logs.h"
+#include "printing/drawer.h"
+
 #include <QtCore/QDateTime>
 
 namespace tamzo::signin {
@@ -44,6 +47,12 @@ std::optional<Rights> rightsOf(db::Database& db, qint64 userId)
     return rights;
 }
 
+QString restaurantName(db::Database& db)
+{
+    const db::Result r = db.query(QStringLiteral("SELECT RESTAURANT_NAME FROM PREFERENCES"));
+    return r.ok() && !r.empty() ? r.rows.front().text(u"RESTAURANT_NAME") : QString();
+}
+
 bool cashDrawersInUse(db::Database& db)
 {
     const db::Result r = db.query(QStringLiteral("SELECT CASH_DRAWER_A FROM PREFERENCES"));
@@ -70,6 +79,43 @@ void recordInvalidLogin(AppContext& context, const QString& typed)
     context.database().insert(QStringLiteral("INVALID_LOGINS"), {{QStringLiteral("LOGIN_DATE"), QDateTime::currentDateTime()},
                                                                  {QStringLiteral("TERMINAL_ID"), context.current_terminal_id},
                                                                  {QStringLiteral("USER_ID_TYPED"), typed}});
+}
+
+SignInOutcome signIn(AppContext& context, const QString& typed)
+{
+    SignInOutcome out;
+    if (typed.size() != 5) return out;
+    db::Database& db = context.database();
+    const std::optional<SignedInUser> user = findUser(db, typed);
+    if (!user) {
+        recordInvalidLogin(context, typed);
+        out.kind = SignInOutcome::Kind::Refused;
+        return out;
+    }
+    out.kind = SignInOutcome::Kind::SignedIn;
+    out.user = *user;
+    context.current_user_id = user->userId;
+    out.rights = rightsOf(db, user->userId);
+    out.cashOut = out.rights && out.rights->cashier && cashDrawersInUse(db);
+    log_operation(context, (out.rights ? out.rights->jobType : QString()) + QStringLiteral(" LOGIN"), QString());
+    if (user->timeClockType != 0 && !isClockedIn(db, user->userId)) {
+        if (user->timeClockType == 1) out.next = SignInOutcome::Next::OfferClockIn;
+        else if (user->timeClockType == 2) out.next = SignInOutcome::Next::OpenTimeClock;
+        else out.next = SignInOutcome::Next::Stay;
+    }
+    return out;
+}
+
+bool noSale(AppContext& context, printing::Printing& printing)
+{
+    const std::optional<Rights> rights = rightsOf(context.database(), context.current_user_id);
+    if (rights && rights->noSale) {
+        printing::open_cash_drawer(context, printing);
+        log_operation(context, QStringLiteral("NO SALE"), QString());
+        return true;
+    }
+    log_operation(context, QStringLiteral("NO SALE - BAD"), QString());
+    return false;
 }
 
 std::optional<LoginButtonPref> readLoginButtonPref(db::Database& db)

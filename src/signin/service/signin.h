@@ -5,6 +5,10 @@
 
 #include "core/context.h"
 
+namespace tamzo::printing {
+class Printing;
+}
+
 #include <QtCore/QString>
 
 #include <array>
@@ -38,6 +42,9 @@ struct Rights {
 };
 std::optional<Rights> rightsOf(db::Database& db, qint64 userId);
 
+// PREFERENCES.RESTAURANT_NAME of the first row; empty without a row.
+QString restaurantName(db::Database& db);
+
 // PREFERENCES.CASH_DRAWER_A of the first row; false without a row.
 bool cashDrawersInUse(db::Database& db);
 
@@ -49,6 +56,34 @@ QString get_user_name(db::Database& db, qint64 userId);
 
 // Records a refused sign-in: now, this terminal, the ID as typed.
 void recordInvalidLogin(AppContext& context, const QString& typed);
+
+// --- Signing in and no sale ---------------------------------------------------
+
+// What "ENTER" with the typed ID did.
+struct SignInOutcome {
+    enum class Kind {
+        Incomplete,  // not five characters: nothing happens
+        Refused,     // no such enabled user: the refusal is recorded
+        SignedIn     // the context's current user is this user; the sign-in is logged
+    };
+    // What follows a sign-in: the start buttons, the offer to clock in, or
+    // the time clock itself (the user's TIME_CLOCK_TYPE, unless clocked in).
+    // Any other time clock type leaves the sign-in panel up (Stay).
+    enum class Next { StartButtons, OfferClockIn, OpenTimeClock, Stay };
+    Kind kind = Kind::Incomplete;
+    SignedInUser user;
+    std::optional<Rights> rights;  // nullopt: the job type has no row, no right-dependent button changes
+    bool cashOut = false;          // the Cash Out button: the cashier right and the restaurant's drawers in use
+    Next next = Next::StartButtons;
+};
+// Checks the typed ID and signs the user in: current_user_id, the
+// "<JOB TYPE> LOGIN" operations row, whether to offer the time clock.
+SignInOutcome signIn(AppContext& context, const QString& typed);
+
+// "No Sale" for the context's current user: with the no-sale right the cash
+// drawer due now opens and "NO SALE" is logged (true); without it only
+// "NO SALE - BAD" is logged (false).
+bool noSale(AppContext& context, printing::Printing& printing);
 
 // --- The order-type start buttons (dine-in, quick serve, delivery, bar) ------
 

@@ -1,0 +1,112 @@
+#include "orders/service/finishorder.h"
+
+#include "core/logs.h"
+
+namespace tamzo::orders {
+
+bool drinksMissingAtFinish(const GuestCheck& check, const std::optional<MenuPreferences>& prefs)
+{
+    if (check.orderType == u"QUICK SERVE") return false;
+    return !check.take_out_order && prefs && prefs->forceDrinks && check.drink_count < check.guests;
+}
+
+FinishOutcome FinishOrder::run(GuestCheck& check, CheckStamp& recalledStamp, const std::optional<MenuPreferences>& prefs,
+                               const QDateTime& now)
+{
+    const bool quickServe = check.orderType == u"QUICK SERVE";
+    const bool recalled = context_.menu_edit_mode == MenuEditMode::MenuEdit && check.checkId() > 0;
+    FinishOutcome out;
+    out.recalled = recalled;
+    out.quickServe = quickServe;
+    if (drinksMissingAtFinish(check, prefs)) {
+        out.kind = FinishOutcome::Kind::DrinksNeeded;
+        return out;
+    }
+    if (check.lines().isEmpty()) {
+        out.kind = FinishOutcome::Kind::NothingToFinish;
+        return out;
+    }
+    FinishOutcome done = recalled ? rewriteRecalled(check, recalledStamp, prefs, now) : storeNew(check, quickServe, now);
+    done.recalled = recalled;
+    done.quickServe = quickServe;
+    return done;
+}
+
+FinishOutcome FinishOrder::storeNew(GuestCheck& check, bool quickServe, const QDateTime& now)
+{
+    db::Database& db = context_.database();
+    FinishOutcome out;
+    // The order type's surcharge joins the check before it is stored; quick
+    // serve has none.
+    std::optional<int> surcharge;
+    if (!quickServe)
+        if (const std::optional<LineRequest> line = surchargeLine(db, check.orderType, check.totals().subtotal))
+            surcharge = addLine(check, *line);
+    check.beginFinishing();
+    const StoredCheckOutcome stored =
+        storeNewCheck(db, headerOf(check, context_.current_user_id, context_.current_terminal_id, now), check.lines());
+    if (!stored.ok()) {
+        // Nothing was written: the order stays as it was, to be finished again.
+        if (surcharge) check.removeLine(*surcharge);
+        check.finishing_order = false;
+        log_error(context_, QStringLiteral("FR_ME#0101"), QStringLiteral("The order could not be stored"), stored.message);
+        out.kind = FinishOutcome::Kind::Failed;
+        out.message = QStringLiteral("The order could not be stored, so nothing was sent to the kitchen.\r"
+                                     "It is still on the screen: touch FINISH ORDER to try again.\r\r%1")
+                          .arg(stored.message);
+        return out;
+    }
+    check.setCheckId(stored.checkId);
+    context_.current_check_id = stored.checkId;
+    out.kind = FinishOutcome::Kind::Stored;
+    out.checkId = stored.checkId;
+    return out;
+}
+
+FinishOutcome FinishOrder::rewriteRecalled(GuestCheck& check, CheckStamp& recalledStamp,
+                                           const std::optional<MenuPreferences>& prefs, const QDateTime& now)
+{
+    db::Database& db = context_.database();
+    FinishOutcome out;
+    const qint64 checkId = check.checkId();
+    out.checkId = checkId;
+    check.beginFinishing();
+    const StoredCheckOutcome stored = rewriteRecalledCheck(
+        db, checkId, recalledStamp,
+        headerOf(check, context_.current_user_id, context_.current_terminal_id, now), check.lines());
+    if (stored.ok()) {
+        out.kind = FinishOutcome::Kind::Stored;
+        return out;
+    }
+    check.finishing_order = false;
+    if (stored.kind == StoredCheckOutcome::Kind::Changed) {
+        // Another terminal changed the check since it was recalled: load it
+        // again as it is now, with this terminal's new lines still on it.
+        if (const std::optional<StoredCheck> current = readStoredCheck(db, checkId)) {
+            const QString forceCategory = prefs ? prefs->forceCategory : QString();
+            check.loadLinesAsGiven(mergeAfterChange(check.lines(), current->lines), forcedDrinkTest(db, forceCategory));
+            recalledStamp = current->stamp;
+            check.guests = current->guests;
+        }
+        out.kind = FinishOutcome::Kind::Changed;
+        out.message = QStringLiteral("Check %1 was changed on another terminal after you recalled it.\r"
+                                     "It has been loaded again with the other terminal's items; your new items are still on it.\r"
+                                     "Check it and touch FINISH ORDER again.")
+                          .arg(checkId);
+    } else if (stored.kind == StoredCheckOutcome::Kind::Missing) {
+        out.kind = FinishOutcome::Kind::Missing;
+        out.message = QStringLiteral("Check %1 is no longer in the database (it may have been voided or moved), so it was not "
+                                     "changed and nothing was sent to the kitchen.")
+                          .arg(checkId);
+    } else {
+        log_error(context_, QStringLiteral("FR_ME#0102"), QStringLiteral("The recalled check could not be stored"), stored.message);
+        out.kind = FinishOutcome::Kind::Failed;
+        out.message = QStringLiteral("Check %1 could not be stored, so nothing was sent to the kitchen.\r"
+                                     "It is still on the screen: touch FINISH ORDER to try again.\r\r%2")
+                          .arg(checkId)
+                          .arg(stored.message);
+    }
+    return out;
+}
+
+}  // namespace tamzo::orders

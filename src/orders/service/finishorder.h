@@ -1,0 +1,63 @@
+#pragma once
+// "FINISH ORDER" as one use case, for a new check and for a recalled one: the
+// drink rule that may stop it, the order type's surcharge on a new check,
+// storing or rewriting the check, and what the order screen is told
+// afterwards (the check's number, or why nothing was written and what to show).
+// No widgets: the screen disables itself, calls run() and shows the outcome.
+
+#include "core/context.h"
+#include "orders/service/finishing.h"
+#include "orders/service/guestcheck.h"
+#include "orders/service/menu.h"
+#include "orders/service/openchecks.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace tamzo::orders {
+
+// The drink rule at finishing: with FORCE_DRINKS on, an order that is not
+// take-out needs at least one drink of the drink category for each guest.
+// Quick serve is never held up by it.
+bool drinksMissingAtFinish(const GuestCheck& check, const std::optional<MenuPreferences>& prefs);
+
+struct FinishOutcome {
+    enum class Kind {
+        Stored,          // written; checkId is its number
+        DrinksNeeded,    // the drink rule stops finishing: nothing written, the check unchanged
+        NothingToFinish, // the check has no lines: nothing happens
+        Changed,         // a recalled check changed on another terminal: loaded again with this terminal's new lines
+        Missing,         // a recalled check that is no longer stored: nothing written
+        Failed           // the database refused: nothing written, the check as it was
+    };
+    Kind kind = Kind::Failed;
+    qint64 checkId = 0;
+    bool recalled = false;    // a recalled check was (to be) rewritten
+    bool quickServe = false;  // a quick-serve order: quick pay follows
+    QString message;          // what the screen says for Changed, Missing and Failed
+    bool ok() const { return kind == Kind::Stored; }
+};
+
+class FinishOrder {
+public:
+    explicit FinishOrder(AppContext& context) : context_(context) {}
+
+    // Finishes the order in check. recalledStamp is the recalled check's
+    // stamp as it was read; it moves on when the check is loaded again after
+    // another terminal changed it. prefs: the FORCE settings as last read.
+    // A stored new check takes its number (check.setCheckId and the context's
+    // current_check_id); on any failure the check is as it was before.
+    FinishOutcome run(GuestCheck& check, CheckStamp& recalledStamp, const std::optional<MenuPreferences>& prefs,
+                      const QDateTime& now = QDateTime::currentDateTime());
+
+private:
+    FinishOutcome storeNew(GuestCheck& check, bool quickServe, const QDateTime& now);
+    FinishOutcome rewriteRecalled(GuestCheck& check, CheckStamp& recalledStamp, const std::optional<MenuPreferences>& prefs,
+                                  const QDateTime& now);
+
+    AppContext& context_;
+};
+
+}  // namespace tamzo::orders

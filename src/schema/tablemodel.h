@@ -1,0 +1,79 @@
+#pragma once
+// The rows of one declared table, or of any query, held in memory and edited
+// row by row: every change is written at once with bound values, keyed by
+// the table's key column, and the row is read back as the database now holds
+// it. No widgets: the grid editor of the touch toolkit shows one of these.
+
+#include "core/db/database.h"
+#include "schema/schema.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace tamzo::schema {
+
+class TableModel {
+public:
+    explicit TableModel(db::Database& database) : db_(database) {}
+
+    // SELECT * FROM table [WHERE where] [ORDER BY orderBy] (a counter key:
+    // in the order the rows were added); the rows are edited by keyColumn.
+    // An unknown table or key column unbinds the model and fails.
+    bool bindTable(const QString& table, const QString& keyColumn, const QString& where = {}, const db::Params& params = {},
+                   const QString& orderBy = {});
+    // Any statement, read-only.
+    bool bindQuery(const QString& sql, const db::Params& params = {});
+    // Reads the rows again.
+    bool reload();
+    void unbind();
+
+    // The bound table (null for a query or when unbound) and its key column.
+    const Table* table() const { return table_; }
+    const QString& keyColumn() const { return key_; }
+    // The column names as the result gives them (the table's declared names
+    // when a table has no rows to name them).
+    const QStringList& columns() const { return columns_; }
+    const std::vector<db::Row>& rows() const { return rows_; }
+    int rowCount() const { return static_cast<int>(rows_.size()); }
+    QVariant keyOf(int row) const;
+
+    // Writes value (already in the column's type) into one column of a row
+    // and reads the row back. False, and nothing held changes, when the
+    // database refuses or the row is gone.
+    bool update(int row, const QString& column, const QVariant& value);
+
+    // Inserts a row (the counter key from the insert, another key from
+    // initial) and gives it as stored; nullopt row when it is written but
+    // cannot be read back by its key. The caller adds it with append().
+    struct Inserted {
+        bool ok = false;
+        std::optional<db::Row> row;
+    };
+    Inserted insert(const db::Fields& initial);
+    void append(db::Row row) { rows_.push_back(std::move(row)); }
+
+    // Deletes a row from the table; the caller drops it with drop().
+    bool remove(int row);
+    void drop(int row) { rows_.erase(rows_.begin() + row); }
+
+    // Why the last failing call failed (empty after a success).
+    const QString& lastError() const { return lastError_; }
+
+private:
+    bool fail(const QString& message);
+    db::Result selectByKey(const QVariant& key);
+
+    db::Database& db_;
+    const Table* table_ = nullptr;
+    QString key_;
+    QString sql_;
+    db::Params params_;
+    QStringList columns_;
+    std::vector<db::Row> rows_;
+    QString lastError_;
+};
+
+}  // namespace tamzo::schema
