@@ -22,9 +22,6 @@ namespace tamzo::orders {
 namespace frmmenu_detail {
 
 // The dimmed backdrop behind a panel that opens over the whole screen.
-const QColor kScrim(0x0b, 0x12, 0x1c, 0xb4);
-const QColor kNotice(0xff, 0xd5, 0x4f);
-const QColor kMuted(0xb8, 0xc4, 0xd2);
 
 ui::TouchButton* button(QWidget* parent, const QString& name, const QString& caption, const QRect& rect, double points,
                         const char* skin, const char* pressed, const QColor& text = Qt::white)
@@ -57,7 +54,7 @@ inline ui::Panel* panel(QWidget* parent, const QString& name, const QRect& rect,
 // a card in it.
 ui::Panel* overlay(QWidget* parent, const QString& name)
 {
-    ui::Panel* p = panel(parent, name, QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight), kScrim);
+    ui::Panel* p = panel(parent, name, QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight), ui::palette::scrim);
     p->hide();
     return p;
 }
@@ -186,11 +183,11 @@ void frmMenu::buildCheckColumn()
     lblGUEST_CHECK_POSITION = label(picMain, QStringLiteral("lblGUEST_CHECK_POSITION"), QString(), QRect(6, 386, 252, 24), 12,
                                     true, Qt::AlignCenter);
     lblGUEST_CHECK_POSITION->setStyleSheet(
-        QStringLiteral("QLabel { background: %1; color: #1a1a1a; border-radius: 4px; }").arg(kNotice.name()));
+        QStringLiteral("QLabel { background: %1; color: #1a1a1a; border-radius: 4px; }").arg(ui::palette::notice.name()));
     lblGUEST_CHECK_POSITION->hide();
 
     // The totals: captions left, amounts right in the fixed-pitch face.
-    ui::Panel* totals = panel(picMain, QStringLiteral("picTotals"), QRect(6, 414, 252, 110), QColor(0x12, 0x1a, 0x24));
+    ui::Panel* totals = panel(picMain, QStringLiteral("picTotals"), QRect(6, 414, 252, 110), ui::palette::panelDark);
     const struct {
         const char* caption;
         ui::Label** amount;
@@ -204,7 +201,7 @@ void frmMenu::buildCheckColumn()
         const bool total = r.points > 12;
         ui::Label* caption = label(totals, QStringLiteral("%1Caption").arg(QString::fromLatin1(r.name)),
                                    QString::fromLatin1(r.caption), QRect(10, r.top, 100, total ? 38 : 26), r.points, total);
-        setTextColour(caption, total ? Qt::white : kMuted);
+        setTextColour(caption, total ? Qt::white : ui::palette::muted);
         ui::Label* amount = ui::Label::amount(totals);
         amount->setObjectName(QString::fromLatin1(r.name));
         QFont f = amount->font();
@@ -232,11 +229,11 @@ void frmMenu::buildMenuArea()
     setTextColour(lblOrderType, Qt::white);
     lblTableCaption_ = label(pBoxMenuItems, QStringLiteral("lblTableCaption"), QStringLiteral("TABLE"), QRect(0, 26, 44, 20), 10,
                              false);
-    setTextColour(lblTableCaption_, kMuted);
+    setTextColour(lblTableCaption_, ui::palette::muted);
     lblTable = label(pBoxMenuItems, QStringLiteral("lblTable"), QString(), QRect(44, 26, 48, 20), 11, true);
     setTextColour(lblTable, Qt::white);
     lblorderOptions = label(picMain, QStringLiteral("lblorderOptions"), QString(), QRect(354, 30, 106, 20), 11, false);
-    setTextColour(lblorderOptions, kNotice);
+    setTextColour(lblorderOptions, ui::palette::notice);
     btnOrderInfo = button(pBoxMenuItems, QStringLiteral("btnOrderInfo"), QStringLiteral("ORDER INFO"), QRect(200, 0, 80, 46),
                           10, "START_BLUE_2", "START_2_DOWN");
     btnItemOptions = button(pBoxMenuItems, QStringLiteral("btnItemOptions"), QStringLiteral("ITEM OPTIONS"),
@@ -322,7 +319,7 @@ void frmMenu::buildModifierPanel()
 {
     // Covers over the rest of the screen: the left column below the check is
     // dimmed; the check stays readable but cannot be touched.
-    picModHide = panel(picMain, QStringLiteral("picModHide"), QRect(0, 330, 262, 270), kScrim);
+    picModHide = panel(picMain, QStringLiteral("picModHide"), QRect(0, 330, 262, 270), ui::palette::scrim);
     picModHide->hide();
     picModHide2 = new QWidget(picMain);
     picModHide2->setObjectName(QStringLiteral("picModHide2"));
@@ -335,11 +332,11 @@ void frmMenu::buildModifierPanel()
                              Qt::AlignCenter);
     for (int k = 0; k < kModifierPanels; ++k) {
         ui::Panel* group = panel(pBoxModifiers, QStringLiteral("pic_mod_%1").arg(k + 1), QRect(8, 50 + k * 92, 514, 88),
-                                 QColor(0xe4, 0xdf, 0xd4));
+                                 ui::palette::modifierGroup);
         group->hide();
         pic_mod[static_cast<size_t>(k)] = group;
         ui::Label* caption = label(group, QStringLiteral("lblMods_%1").arg(k + 1), QString(), QRect(10, 2, 494, 22), 11, true);
-        setTextColour(caption, QColor(0x5a, 0x3a, 0x10));
+        setTextColour(caption, ui::palette::modifierCaption);
         QFont f = caption->font();
         f.setCapitalization(QFont::AllUppercase);
         caption->setFont(f);
@@ -404,7 +401,7 @@ void frmMenu::buildNotices()
     pboxNoDrinks = overlay(this, QStringLiteral("pboxNoDrinks"));
     pboxNoDrinks2 = panel(pboxNoDrinks, QStringLiteral("pboxNoDrinks2"), QRect(180, 130, 440, 150), ui::palette::danger);
     pboxNoDrinks3 = panel(pboxNoDrinks, QStringLiteral("pboxNoDrinks3"), QRect(180, 286, 440, 184), ui::palette::panel);
-    bang(pboxNoDrinks2, QStringLiteral("lblNoDrinksBang"), QRect(20, 45, 60, 60), QColor(0x7a, 0x0e, 0x0e));
+    bang(pboxNoDrinks2, QStringLiteral("lblNoDrinksBang"), QRect(20, 45, 60, 60), ui::palette::dangerDeep);
     ui::Label* before = label(pboxNoDrinks2, QStringLiteral("lblNoDrinks"), QStringLiteral("Before Entering Food Items..."),
                               QRect(96, 22, 330, 40), 15, false);
     setTextColour(before, Qt::white);
@@ -454,7 +451,7 @@ void frmMenu::buildNotices()
     for (const auto& r : rows) {
         ui::Label* caption = label(info, QStringLiteral("%1Caption").arg(QString::fromLatin1(r.name)),
                                    QString::fromLatin1(r.caption), QRect(20, top, 170, 34), 12, true);
-        setTextColour(caption, QColor(0x55, 0x55, 0x55));
+        setTextColour(caption, ui::palette::captionNeutral);
         *r.value = label(info, QString::fromLatin1(r.name), QString(), QRect(196, top, 248, 34), 13, false);
         top += 40;
     }
