@@ -3,25 +3,22 @@
 // (picMenuEdit): seven filter toggles, five checks a page with their details
 // buttons, paging, the "Guest Check ID" keypad; over it the details of one
 // check (picCheckDetails) and the "Invalid Check ID" notice (picDoesntExist).
-// Filters, paging, the keypad and the details are handled here; recalling a
-// check into the guest check is the order screen's: the panel asks for it with
-// recallRequested() and the order screen answers a missing check with
+// The list, paging, the keypad and the notice are the toolkit's check picker
+// ("Cancel" signals cancelled()); the details are handled here; recalling a
+// check into the guest check is the order screen's: the panel asks for it
+// with recallRequested() and the order screen answers a missing check with
 // showNotFound().
 
 #include "core/context.h"
 #include "orders/service/openchecks.h"
+#include "ui/checkpicker.h"
 #include "ui/lists.h"
-#include "ui/touchbutton.h"
-#include "ui/widgets.h"
-
-#include <QtWidgets/QButtonGroup>
-#include <QtWidgets/QLineEdit>
 
 #include <array>
 
 namespace tamzo::orders {
 
-class OpenCheckList : public ui::Panel {
+class OpenCheckList : public ui::CheckPicker {
     Q_OBJECT
 public:
     // Placed over the whole 800 × 600 design area of its parent, hidden, with
@@ -33,15 +30,8 @@ public:
     // filter lists nothing.
     void get_all_checks(const QString& filterText);
     // The filter the filter buttons last chose ("ALL_CHECKS" at first).
-    const QString& filter() const { return filter_; }
-    // The page shown (from 1) and the page count of the last listing.
-    int currentPage() const { return page_; }
-    int pageCount() const { return pageCount_; }
-    void setCurrentPage(int page) { page_ = page < 1 ? 1 : page; }
+    QString filter() const { return filterOfButton(currentFilter()); }
 
-    // "Invalid Check ID" over the list (the list is shown too); the field is
-    // emptied. "Try Again" hides it.
-    void showNotFound();
     // Shows the check-number field of the keypad.
     void showKeypadField();
     // The details of a check over the list, as its details button shows them.
@@ -49,22 +39,10 @@ public:
     // Hides the details and the notice (the list itself stays as it is).
     void hideOverlays();
     // The check-number field's text.
-    QString checkIdText() const { return txtMenuEditcheckID->text(); }
+    QString checkIdText() const { return fieldText(); }
 
-    // --- picMenuEdit ---------------------------------------------------------
-    std::array<ui::TouchButton*, kCheckFilterCount> btnQuery{};  // indexes 0 to 6
-    std::array<ui::TouchButton*, kChecksAPage> btnOrderDetails{};  // indexes 1 to 5 at [0] to [4]: recall
-    std::array<ui::TouchButton*, kChecksAPage> btnRecallOrder{};   // indexes 1 to 5 at [0] to [4]: details
-    ui::Label* lblOpenChecksPage = nullptr;
-    ui::TouchButton* btnOpenChecksBack = nullptr;
-    ui::TouchButton* btnOpenChecksForward = nullptr;
-    QLineEdit* txtMenuEditcheckID = nullptr;
-    std::array<ui::TouchButton*, 10> btnMenuEditNumber{};  // digits 0 to 9
-    ui::TouchButton* btnMenuEditClear = nullptr;
-    ui::TouchButton* btnBackspace = nullptr;
-    ui::TouchButton* btnSearch = nullptr;  // "Go"
-    ui::TouchButton* btnUnload = nullptr;  // "Cancel"
-    ui::Label* lblNoChecks = nullptr;      // shown when the filter finds no open check
+    // The keypad's digits (btnMenuEditNumber_0 … _9).
+    std::array<ui::TouchButton*, 10>& btnMenuEditNumber = btnNumber;
 
     // --- picCheckDetails -----------------------------------------------------
     ui::Panel* picCheckDetails = nullptr;
@@ -84,45 +62,24 @@ public:
     ui::TouchButton* btnAcceptOrder = nullptr;
     ui::TouchButton* btnExitCheckDetails = nullptr;
 
-    // --- picDoesntExist ------------------------------------------------------
-    ui::Panel* picDoesntExist = nullptr;
-    ui::TouchButton* btnTryAgain = nullptr;
-
 signals:
     // Recall this check: from a row's caption button, "Accept" of the details
     // (which hides the details first) or "Go" on the keypad. The field is
     // emptied afterwards. A check that does not exist is answered with
     // showNotFound(); "Go" on an empty field shows the notice itself.
     void recallRequested(qint64 checkId);
-    // "Cancel" (btnUnload).
-    void cancelled();
     // A details button showed a check that exists: the order screen's guest
     // count takes `guests`, and its customer name becomes "General Customer"
     // for customers 1, 2 and 3.
     void detailsShown(qint64 checkId, int guests, qint64 customerId);
 
 private:
-    void buildList();
-    void buildKeypad();
     void buildDetails();
-    void buildNotFound();
-
-    void filterTouched(int index);
-    void forwardTouched();
-    void backTouched();
-    void captionTouched(int slot);
-    void detailsTouched(int slot);
-    void digitTouched(int digit);
-    void goTouched();
-    void acceptTouched();
     void requestRecall(qint64 checkId);
+    void acceptTouched();
     void scrollDetails(int direction);
 
     AppContext& context_;
-    QButtonGroup* filterGroup_ = nullptr;
-    QString filter_ = QStringLiteral("ALL_CHECKS");
-    int page_ = 1;
-    int pageCount_ = 1;
     qint64 detailsCheckId_ = 0;  // the check the details panel shows
 };
 

@@ -24,11 +24,6 @@ constexpr int kFloorWidth = kColumns * kCell + 2 * kFloorMargin;   // 784
 constexpr int kFloorHeight = 6 * kCell + 2 * kFloorMargin;         // 400
 
 // The floor colour the table pictures are drawn on, so they blend into it.
-const QColor kFloor(0xEF, 0xED, 0xE8);
-const QColor kMuted(0xb8, 0xc4, 0xd2);
-const QColor kBusy(0xc6, 0x28, 0x28);
-const QColor kWood(0xC4, 0x89, 0x4D);
-const QColor kWoodEdge(0x5E, 0x36, 0x16);
 
 const QString kRoomSkin = QStringLiteral("START_YELLOW_2");
 const QString kRoomHighlightSkin = QStringLiteral("START_2_DOWN");
@@ -79,8 +74,8 @@ void TablePlaceButton::paintEvent(QPaintEvent*)
     } else if (isEnabled()) {
         // A table without a picture: a plain table top, so it can be seen and touched.
         const QRectF top = area.adjusted(8 * s, 8 * s, -8 * s, -8 * s);
-        painter.setPen(QPen(d::kWoodEdge, std::max(1.0, 1.4 * s)));
-        painter.setBrush(d::kWood);
+        painter.setPen(QPen(ui::palette::woodEdge, std::max(1.0, 1.4 * s)));
+        painter.setBrush(ui::palette::wood);
         painter.drawRoundedRect(top, 6 * s, 6 * s);
     }
 
@@ -95,8 +90,8 @@ void TablePlaceButton::paintEvent(QPaintEvent*)
         const double h = metrics.height() + 2 * padY;
         QRectF badge(0, 0, w, h);
         badge.moveCenter(area.center());
-        painter.setPen(QPen(QColor(0x2a, 0x2e, 0x34), std::max(1.0, s)));
-        painter.setBrush(QColor(0xff, 0xff, 0xff, 235));
+        painter.setPen(QPen(ui::palette::tableOutline, std::max(1.0, s)));
+        painter.setBrush(ui::palette::tableLabel);
         painter.drawRoundedRect(badge, h / 2, h / 2);
         painter.setPen(ui::palette::text);
         painter.drawText(badge, Qt::AlignCenter, metrics.elidedText(shown, Qt::ElideRight, badge.width() - padX));
@@ -140,10 +135,10 @@ void TableInUseMark::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing, true);
     const double s = ui::scaleOf(this);
     const QRectF area = QRectF(rect()).adjusted(1.5 * s, 1.5 * s, -1.5 * s, -1.5 * s);
-    QColor wash = d::kBusy;
+    QColor wash = ui::palette::busyTable;
     wash.setAlpha(60);
     painter.setBrush(wash);
-    painter.setPen(QPen(d::kBusy, std::max(2.0, 3 * s)));
+    painter.setPen(QPen(ui::palette::busyTable, std::max(2.0, 3 * s)));
     painter.drawRoundedRect(area, 8 * s, 8 * s);
 
     // "IN USE" on a red tab along the bottom edge.
@@ -158,7 +153,7 @@ void TableInUseMark::paintEvent(QPaintEvent*)
     QRectF tab(0, 0, w, h);
     tab.moveCenter(QPointF(area.center().x(), area.bottom() - h / 2));
     painter.setPen(Qt::NoPen);
-    painter.setBrush(d::kBusy);
+    painter.setBrush(ui::palette::busyTable);
     painter.drawRoundedRect(tab, 3 * s, 3 * s);
     painter.setPen(Qt::white);
     painter.drawText(tab, Qt::AlignCenter, text);
@@ -195,7 +190,7 @@ void SeatingChart::buildHeader()
     d::setTextColour(lblSelectTable, Qt::white);
     lblRoomName = ui::makeLabel(this, QStringLiteral("lblRoomName"), QString(), QRect(16, 38, 380, 24), 13, false,
                                 Qt::AlignLeft | Qt::AlignVCenter);
-    d::setTextColour(lblRoomName, d::kMuted);
+    d::setTextColour(lblRoomName, ui::palette::muted);
 
     struct Option {
         const char* caption;
@@ -229,7 +224,7 @@ void SeatingChart::buildFloor()
     namespace d = seatingchart_detail;
     picFloor = new ui::Panel(this);
     picFloor->setObjectName(QStringLiteral("picFloor"));
-    picFloor->setFill(d::kFloor);
+    picFloor->setFill(ui::palette::floor);
     ui::place(picFloor, 8, 66, d::kFloorWidth, d::kFloorHeight);
     for (int n = 1; n <= kTablePlaces; ++n) {
         auto* place = new TablePlaceButton(picFloor);
@@ -249,7 +244,7 @@ void SeatingChart::buildFooter()
     namespace d = seatingchart_detail;
     lblSelectRoom = ui::makeLabel(this, QStringLiteral("lblSelectRoom"), QStringLiteral("Select A Room"), QRect(16, 472, 300, 24), 13,
                                   true, Qt::AlignLeft | Qt::AlignVCenter);
-    d::setTextColour(lblSelectRoom, d::kMuted);
+    d::setTextColour(lblSelectRoom, ui::palette::muted);
 
     // The room buttons take their two skins from this template.
     btnTableYellow = ui::makeButton(this, QStringLiteral("btnTableYellow"), QString(), d::kRoomSkin, d::kRoomHighlightSkin,
@@ -458,7 +453,7 @@ GuestCountPanel::GuestCountPanel(QWidget* parent) : ui::Panel(parent)
 {
     namespace d = seatingchart_detail;
     setObjectName(QStringLiteral("picGuests"));
-    setFill(QColor(0x12, 0x1a, 0x24));
+    setFill(ui::palette::panelDark);
     btnGuestsDown = ui::makeButton(this, QStringLiteral("btnGuestsDown"), QStringLiteral("\u2212"), QStringLiteral("KEY"),
                                    QStringLiteral("KEY"), QRect(6, 6, 60, 44), 20);
     btnGuestsDown->setAccessibleDescriptionName(QStringLiteral("One guest less"));
@@ -470,7 +465,7 @@ GuestCountPanel::GuestCountPanel(QWidget* parent) : ui::Panel(parent)
     d::setTextColour(lblGuests, Qt::white);
     lblGuestsCaption = ui::makeLabel(this, QStringLiteral("lblGuestsCaption"), QStringLiteral(" Guests"), QRect(124, 6, 66, 44), 13,
                                      false, Qt::AlignLeft | Qt::AlignVCenter);
-    d::setTextColour(lblGuestsCaption, d::kMuted);
+    d::setTextColour(lblGuestsCaption, ui::palette::muted);
     btnGuestsUp = ui::makeButton(this, QStringLiteral("btnGuestsUp"), QStringLiteral("+"), QStringLiteral("KEY"), QStringLiteral("KEY"),
                                  QRect(194, 6, 60, 44), 20);
     btnGuestsUp->setAccessibleDescriptionName(QStringLiteral("One guest more"));

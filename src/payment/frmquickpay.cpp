@@ -15,34 +15,9 @@ namespace tamzo::payment {
 
 namespace frmquickpay_detail {
 
-const QColor kMuted(0xb8, 0xc4, 0xd2);
-const QColor kCaptionGrey(0x55, 0x5b, 0x66);
-const QColor kDark(0x12, 0x1a, 0x24);
-const QColor kChangeGreen(0x1e, 0x7b, 0x34);
-
 using ui::setTextColour;
 
 using ui::makePanel;
-
-ui::Label* label(QWidget* parent, const QString& name, const QString& text, const QRect& rect, double points, bool bold,
-                 Qt::Alignment align, const QColor& colour)
-{
-    ui::Label* l = ui::makeLabel(parent, name, text, rect, points, bold, align);
-    setTextColour(l, colour);
-    return l;
-}
-
-ui::Label* amount(QWidget* parent, const QString& name, const QRect& rect, double points, const QColor& colour)
-{
-    ui::Label* a = ui::Label::amount(parent);
-    a->setObjectName(name);
-    QFont f = a->font();
-    f.setBold(true);
-    a->setFont(f);
-    setTextColour(a, colour);
-    ui::place(a, rect, points);
-    return a;
-}
 
 // The payment buttons show a picture of the card or of a bank note, no caption.
 enum class Picture { Cash, Visa, Amex, MasterCard, Discover, Debit };
@@ -217,25 +192,25 @@ std::array<ui::TouchButton*, kQuickPayButtons> frmQuickPay::paymentButtons() con
 void frmQuickPay::buildCashOut()
 {
     picCashOut = qd::makePanel(this, QStringLiteral("picCashOut"), QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight), ui::palette::background);
-    qd::label(picCashOut, QStringLiteral("lblQuickPayTitle"), QStringLiteral("Quick Pay"), QRect(16, 4, 500, 42), 20, true,
+    ui::makeLabel(picCashOut, QStringLiteral("lblQuickPayTitle"), QStringLiteral("Quick Pay"), QRect(16, 4, 500, 42), 20, true,
              Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
 
     ui::Panel* info = qd::makePanel(picCashOut, QStringLiteral("picCheckInfo"), QRect(8, 52, 292, 380), ui::palette::panel);
     auto row = [info](const QString& name, const QString& caption, int y, bool isAmount) {
-        qd::label(info, name + QStringLiteral("Caption"), caption, QRect(14, y, 130, 30), 11, true, Qt::AlignLeft | Qt::AlignVCenter,
-                 qd::kCaptionGrey);
-        if (isAmount) return qd::amount(info, name, QRect(144, y, 134, 30), 13, ui::palette::text);
-        return qd::label(info, name, QString(), QRect(144, y, 134, 30), 13, true, Qt::AlignRight | Qt::AlignVCenter, ui::palette::text);
+        ui::makeLabel(info, name + QStringLiteral("Caption"), caption, QRect(14, y, 130, 30), 11, true, Qt::AlignLeft | Qt::AlignVCenter,
+                 ui::palette::caption);
+        if (isAmount) return ui::makeAmountLabel(info, name, QRect(144, y, 134, 30), 13, ui::palette::text);
+        return ui::makeLabel(info, name, QString(), QRect(144, y, 134, 30), 13, true, Qt::AlignRight | Qt::AlignVCenter, ui::palette::text);
     };
     lblCheckID = row(QStringLiteral("lblCheckID"), QStringLiteral("CHECK ID:"), 12, false);
     lblOrderType = row(QStringLiteral("lblOrderType"), QStringLiteral("ORDER TYPE:"), 48, false);
     lblServerName = row(QStringLiteral("lblServerName"), QStringLiteral("SERVER NAME:"), 84, false);
     lblTotalDue = row(QStringLiteral("lblTotalDue"), QStringLiteral("TOTAL DUE:"), 130, true);
-    ui::Panel* due = qd::makePanel(info, QStringLiteral("picBalanceDue"), QRect(12, 176, 268, 120), qd::kDark);
-    qd::label(due, QStringLiteral("lblBalanceDueCaption"), QStringLiteral("BALANCE DUE"), QRect(12, 8, 244, 26), 13, true,
-             Qt::AlignLeft | Qt::AlignVCenter, qd::kMuted);
-    lblBalanceDue = qd::amount(due, QStringLiteral("lblBalanceDue"), QRect(8, 42, 248, 64), 30, QColor(0xff, 0xd2, 0x7a));
-    lblNotice = qd::label(info, QStringLiteral("lblNotice"), QString(), QRect(12, 304, 268, 68), 11, true, Qt::AlignCenter, Qt::white);
+    ui::Panel* due = qd::makePanel(info, QStringLiteral("picBalanceDue"), QRect(12, 176, 268, 120), ui::palette::panelDark);
+    ui::makeLabel(due, QStringLiteral("lblBalanceDueCaption"), QStringLiteral("BALANCE DUE"), QRect(12, 8, 244, 26), 13, true,
+             Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
+    lblBalanceDue = ui::makeAmountLabel(due, QStringLiteral("lblBalanceDue"), QRect(8, 42, 248, 64), 30, ui::palette::figure);
+    lblNotice = ui::makeLabel(info, QStringLiteral("lblNotice"), QString(), QRect(12, 304, 268, 68), 11, true, Qt::AlignCenter, Qt::white);
     lblNotice->setWordWrap(true);
     lblNotice->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 6px; padding: 4px; }").arg(ui::palette::danger.name()));
 
@@ -283,81 +258,47 @@ void frmQuickPay::buildPaymentButtons()
 
 void frmQuickPay::buildAmountEntry()
 {
-    picEnterCashAmount = qd::makePanel(picCashOut, QStringLiteral("picEnterCashAmount"), QRect(308, 52, 484, 540), ui::palette::panel);
-    ui::makeLabel(picEnterCashAmount, QStringLiteral("lblAmountTenderedTitle"), QStringLiteral("Amount Tendered"), QRect(14, 6, 220, 30),
-                  15, true, Qt::AlignLeft | Qt::AlignVCenter);
-    lblTenderName = qd::label(picEnterCashAmount, QStringLiteral("lblTenderName"), QString(), QRect(234, 6, 236, 30), 13, true,
-                             Qt::AlignRight | Qt::AlignVCenter, ui::palette::highlighted);
-
-    txtAmountTendered = ui::makeAmountField(picEnterCashAmount, QStringLiteral("txtAmountTendered"), QRect(12, 38, 460, 62), 28);
-    txtAmountTendered->installEventFilter(this);
-
-    // 7 8 9 / 4 5 6 / 1 2 3 / $0.00 0 Clear; the bills, Exact and the next
-    // dollar on the right; Enter across the foot.
-    auto key = [](int row, int column) { return QRect(12 + column * 78, 108 + row * 80, 72, 74); };
-    for (int digit = 0; digit <= 9; ++digit) {
-        const QRect rect = digit == 0 ? key(3, 1) : key(2 - (digit - 1) / 3, (digit - 1) % 3);
-        ui::TouchButton* b = ui::makeButton(picEnterCashAmount, QStringLiteral("btnEnterCashNumberPad_%1").arg(digit), QString::number(digit),
-                                            QStringLiteral("KEY"), QStringLiteral("KEY"), rect, 22);
-        b->setTag(digit);
-        btnEnterCashNumberPad[static_cast<size_t>(digit)] = b;
-        connect(b, &QAbstractButton::clicked, this, [this, digit] { typeKey(QChar(u'0' + digit)); });
-    }
-    ctPush12 = ui::makeButton(picEnterCashAmount, QStringLiteral("ctPush12"), QStringLiteral("$0.00"), QStringLiteral("KEY"),
-                              QStringLiteral("KEY"), key(3, 0), 13);
-    ctPush12->setAccessibleDescriptionName(QStringLiteral("Amount to zero"));
-    connect(ctPush12, &QAbstractButton::clicked, this, [this] { setField(Money().toText()); });
-    btnEnterCashClear = ui::makeButton(picEnterCashAmount, QStringLiteral("btnEnterCashClear"), QStringLiteral("Clear"),
-                                       QStringLiteral("CATEGORY_BUTTON_YELLOW"), QStringLiteral("CATEGORY_BUTTON_ORANGE"), key(3, 2), 14);
-    connect(btnEnterCashClear, &QAbstractButton::clicked, this, [this] { setField(QString()); });
-
-    for (size_t i = 0; i < kQuickPayBills.size(); ++i) {
-        const int dollars = kQuickPayBills[i];
-        ui::TouchButton* b = ui::makeButton(picEnterCashAmount, QStringLiteral("btnBill_%1").arg(dollars), QStringLiteral("$%1").arg(dollars),
-                                            QStringLiteral("CATEGORY_BUTTON_GREEN_LIGHT"), QStringLiteral("CATEGORY_BUTTON_GREEN"),
-                                            QRect(252 + static_cast<int>(i) * 76, 108, 68, 74), 17);
-        b->setTag(dollars);
-        btnBill[i] = b;
-        connect(b, &QAbstractButton::clicked, this, [this, dollars] { billTouched(dollars); });
-    }
-    btnExactChange = ui::makeButton(picEnterCashAmount, QStringLiteral("btnExactChange"), QStringLiteral("Exact"),
-                                    QStringLiteral("START_BLUE_2"), QStringLiteral("START_2_DOWN"), QRect(252, 188, 220, 114), 18);
-    btnNextDollar = ui::makeButton(picEnterCashAmount, QStringLiteral("btnNextDollar"), QStringLiteral("Next $ Amount"),
-                                   QStringLiteral("START_BLUE_2"), QStringLiteral("START_2_DOWN"), QRect(252, 308, 220, 114), 16);
-    connect(btnExactChange, &QAbstractButton::clicked, this, [this] {
-        setField(balance_.toText());
+    ui::AmountEntryConfig c;
+    c.style = ui::AmountEntryConfig::Style::Quick;
+    c.bills.assign(kQuickPayBills.begin(), kQuickPayBills.end());
+    c.typeKey = [](const QString& field, QChar key) -> std::optional<QString> {
+        const AmountKey r = amountKey(field, key, AmountStyle::Digits);
+        if (r.passThrough) return std::nullopt;
+        return r.text;
+    };
+    picEnterCashAmount = new ui::AmountEntryPanel(std::move(c), picCashOut);
+    connect(picEnterCashAmount, &ui::AmountEntryPanel::billTouched, this, &frmQuickPay::billTouched);
+    connect(picEnterCashAmount, &ui::AmountEntryPanel::exactTouched, this, [this] {
+        picEnterCashAmount->setField(balance_.toText());
         enterPayment();
     });
-    connect(btnNextDollar, &QAbstractButton::clicked, this, [this] {
-        setField(nextDollar(balance_).toText());
+    connect(picEnterCashAmount, &ui::AmountEntryPanel::nextDollarTouched, this, [this] {
+        picEnterCashAmount->setField(nextDollar(balance_).toText());
         enterPayment();
     });
-    btnEnterCash = ui::makeButton(picEnterCashAmount, QStringLiteral("btnEnterCash"), QStringLiteral("ENTER  \u25B6"),
-                                  QStringLiteral("KEY_ACTION"), QString(), QRect(12, 434, 460, 94), 22);
-    btnEnterCash->setTextColors(Qt::white, Qt::white);
-    connect(btnEnterCash, &QAbstractButton::clicked, this, &frmQuickPay::enterPayment);
+    connect(picEnterCashAmount, &ui::AmountEntryPanel::enterTouched, this, &frmQuickPay::enterPayment);
 }
 
 void frmQuickPay::buildComplete()
 {
     picTransactionComplete = qd::makePanel(this, QStringLiteral("picTransactionComplete"), QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight),
                                           ui::palette::background);
-    qd::label(picTransactionComplete, QStringLiteral("lblCompleteTitle"), QStringLiteral("Transaction Complete"), QRect(16, 4, 500, 42), 20,
+    ui::makeLabel(picTransactionComplete, QStringLiteral("lblCompleteTitle"), QStringLiteral("Transaction Complete"), QRect(16, 4, 500, 42), 20,
              true, Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
     ui::Panel* change = qd::makePanel(picTransactionComplete, QStringLiteral("picChangeDue"), QRect(8, 52, 784, 250), ui::palette::panel);
     ui::makeLabel(change, QStringLiteral("lblChangeCaption"), QStringLiteral("Change Due"), QRect(20, 14, 400, 40), 20, true,
                   Qt::AlignLeft | Qt::AlignVCenter);
-    lblPaidWith = qd::label(change, QStringLiteral("lblPaidWith"), QString(), QRect(420, 14, 344, 40), 15, true,
+    lblPaidWith = ui::makeLabel(change, QStringLiteral("lblPaidWith"), QString(), QRect(420, 14, 344, 40), 15, true,
                            Qt::AlignRight | Qt::AlignVCenter, ui::palette::highlighted);
-    lblChange = qd::amount(change, QStringLiteral("lblChange"), QRect(20, 70, 744, 150), 60, qd::kChangeGreen);
+    lblChange = ui::makeAmountLabel(change, QStringLiteral("lblChange"), QRect(20, 70, 744, 150), 60, ui::palette::ok);
 
-    ui::Panel* figures = qd::makePanel(picTransactionComplete, QStringLiteral("picCompleteFigures"), QRect(8, 310, 784, 134), qd::kDark);
-    qd::label(figures, QStringLiteral("lblTotalDue_CompleteCaption"), QStringLiteral("Total Due:"), QRect(20, 14, 300, 48), 17, true,
-             Qt::AlignLeft | Qt::AlignVCenter, qd::kMuted);
-    lblTotalDue_Complete = qd::amount(figures, QStringLiteral("lblTotalDue_Complete"), QRect(420, 14, 344, 48), 20, Qt::white);
-    qd::label(figures, QStringLiteral("lblAmountTendered_CompleteCaption"), QStringLiteral("Amt Tendered:"), QRect(20, 72, 300, 48), 17,
-             true, Qt::AlignLeft | Qt::AlignVCenter, qd::kMuted);
-    lblAmountTendered_Complete = qd::amount(figures, QStringLiteral("lblAmountTendered_Complete"), QRect(420, 72, 344, 48), 20, Qt::white);
+    ui::Panel* figures = qd::makePanel(picTransactionComplete, QStringLiteral("picCompleteFigures"), QRect(8, 310, 784, 134), ui::palette::panelDark);
+    ui::makeLabel(figures, QStringLiteral("lblTotalDue_CompleteCaption"), QStringLiteral("Total Due:"), QRect(20, 14, 300, 48), 17, true,
+             Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
+    lblTotalDue_Complete = ui::makeAmountLabel(figures, QStringLiteral("lblTotalDue_Complete"), QRect(420, 14, 344, 48), 20, Qt::white);
+    ui::makeLabel(figures, QStringLiteral("lblAmountTendered_CompleteCaption"), QStringLiteral("Amt Tendered:"), QRect(20, 72, 300, 48), 17,
+             true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
+    lblAmountTendered_Complete = ui::makeAmountLabel(figures, QStringLiteral("lblAmountTendered_Complete"), QRect(420, 72, 344, 48), 20, Qt::white);
 
     btnFinished = ui::makeButton(picTransactionComplete, QStringLiteral("btnFinished"), QStringLiteral("FINISHED"),
                                  QStringLiteral("START_GREEN_2"), QStringLiteral("START_2_DOWN"), QRect(8, 456, 384, 136), 24);
@@ -380,7 +321,7 @@ void frmQuickPay::startFresh()
     picEnterCashAmount->hide();
     picPaymentButtons->showOver();
     btnChangePaymentMethod->hide();
-    setField(QStringLiteral("0.00"));
+    picEnterCashAmount->setField(QStringLiteral("0.00"));
     lblNotice->hide();
     tender_.clear();
 }
@@ -424,50 +365,25 @@ void frmQuickPay::showModal()
 void frmQuickPay::paymentTouched(int button)
 {
     tender_ = quickPayTender(button);
-    lblTenderName->setText(tenderName(tender_).toUpper());
+    picEnterCashAmount->lblTenderName->setText(tenderName(tender_).toUpper());
     btnChangePaymentMethod->show();
     picPaymentButtons->hide();
     picEnterCashAmount->showOver();
-    txtAmountTendered->setFocus();
+    picEnterCashAmount->txtAmountTendered->setFocus();
 }
 
 void frmQuickPay::changeTouched()
 {
     btnChangePaymentMethod->hide();
-    setField(Money().toText());
+    picEnterCashAmount->setField(Money().toText());
     picEnterCashAmount->hide();
     picPaymentButtons->showOver();
 }
 
-void frmQuickPay::setField(const QString& text)
-{
-    txtAmountTendered->setText(text);
-    txtAmountTendered->setCursorPosition(static_cast<int>(text.size()));
-}
-
-void frmQuickPay::typeKey(QChar key)
-{
-    const AmountKey r = amountKey(txtAmountTendered->text(), key, AmountStyle::Digits);
-    if (!r.passThrough) setField(r.text);
-}
-
-bool frmQuickPay::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == txtAmountTendered && event->type() == QEvent::KeyPress) {
-        const QString text = static_cast<QKeyEvent*>(event)->text();
-        if (text.isEmpty()) return false;
-        const AmountKey r = amountKey(txtAmountTendered->text(), text.at(0), AmountStyle::Digits);
-        if (r.passThrough) return false;
-        setField(r.text);
-        return true;
-    }
-    return ui::Screen::eventFilter(watched, event);
-}
-
 void frmQuickPay::billTouched(int dollars)
 {
-    const BillOutcome r = addBill(fieldAmount(txtAmountTendered->text()), Money::fromUnits(dollars), balance_);
-    setField(r.field.toText());
+    const BillOutcome r = addBill(fieldAmount(picEnterCashAmount->field()), Money::fromUnits(dollars), balance_);
+    picEnterCashAmount->setField(r.field.toText());
     if (r.enter) enterPayment();
 }
 
@@ -475,7 +391,7 @@ void frmQuickPay::enterPayment()
 {
     if (checkId_ == 0 || tender_.isEmpty()) return;
     const SettleOutcome outcome =
-        takeQuickPayment(context_, printing_, checkId_, tender_, balance_, fieldAmount(txtAmountTendered->text()));
+        takeQuickPayment(context_, printing_, checkId_, tender_, balance_, fieldAmount(picEnterCashAmount->field()));
     if (!outcome.ok()) {
         ui::showMessage(this, outcome.message, QStringLiteral("Quick Pay"), ui::MessageIcon::Warning);
         return;

@@ -17,6 +17,7 @@
 #include "core/context.h"
 #include "payment/service/quickpay.h"
 #include "printing/printers.h"
+#include "ui/amountentry.h"
 #include "ui/design.h"
 #include "ui/touchbutton.h"
 #include "ui/widgets.h"
@@ -70,16 +71,9 @@ public:
     std::array<ui::TouchButton*, kQuickPayButtons> paymentButtons() const;
 
     // --- picEnterCashAmount --------------------------------------------------
-    ui::Panel* picEnterCashAmount = nullptr;
-    ui::Label* lblTenderName = nullptr;
-    QLineEdit* txtAmountTendered = nullptr;
-    std::array<ui::TouchButton*, 10> btnEnterCashNumberPad{};
-    std::array<ui::TouchButton*, 3> btnBill{};  // "$5", "$10", "$20"
-    ui::TouchButton* btnExactChange = nullptr;  // "Exact"
-    ui::TouchButton* btnNextDollar = nullptr;   // "Next $ Amount"
-    ui::TouchButton* btnEnterCashClear = nullptr;
-    ui::TouchButton* ctPush12 = nullptr;        // the field := $0.00
-    ui::TouchButton* btnEnterCash = nullptr;
+    // The amount entry: txtAmountTendered, the pad, the bills "$5", "$10",
+    // "$20", "Exact", "Next $ Amount" and Enter.
+    ui::AmountEntryPanel* picEnterCashAmount = nullptr;
 
     // --- picTransactionComplete ----------------------------------------------
     ui::Panel* picTransactionComplete = nullptr;
@@ -108,11 +102,8 @@ private:
     void startFresh();
     void paymentTouched(int button);
     void changeTouched();
-    void setField(const QString& text);
-    void typeKey(QChar key);
     void billTouched(int dollars);
     void enterPayment();
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     AppContext& context_;
     printing::Printing& printing_;

@@ -13,22 +13,24 @@
 //     settle->setWindowFlag(Qt::Window);
 //     settle->showScreen();
 //
-// Panels, one in front at a time: picSelectCheck (with the pad), picCheckDetails,
+// Panels, one in front at a time: the check picker picSelectCheck (with the
+// pad and the notice picDoesntExist), picCheckDetails,
 // picCashOut (tender buttons picPaymentButtons or the amount entry
 // picEnterCashAmount, the Canadian panel picCanadianCurrency),
-// picTransactionComplete (picCanadianChange for the Canadian tender) and the
-// notice picDoesntExist.
+// picTransactionComplete (picCanadianChange for the Canadian tender).
 
 #include "core/context.h"
 #include "orders/service/openchecks.h"
 #include "payment/service/settlement.h"
 #include "printing/printers.h"
+#include "ui/amountentry.h"
+#include "ui/checkpicker.h"
+#include "ui/countdown.h"
 #include "ui/design.h"
 #include "ui/lists.h"
 #include "ui/touchbutton.h"
 #include "ui/widgets.h"
 
-#include <QtCore/QTimer>
 #include <QtWidgets/QLineEdit>
 
 #include <array>
@@ -44,8 +46,8 @@ public:
     // The tender the next payment records ("CASH" when the screen opens).
     const QString& tenderType() const { return tender_; }
     // The filter (0 to 6) and page of the list.
-    int currentFilter() const { return filter_; }
-    int currentPage() const { return page_; }
+    int currentFilter() const { return picSelectCheck->currentFilter(); }
+    int currentPage() const { return picSelectCheck->currentPage(); }
     // The check on the payment panel (0 before one is chosen) and its balance
     // due in local dollars.
     qint64 paymentCheckId() const { return check_.checkId; }
@@ -59,19 +61,9 @@ public:
     // offer voided checks).
     void payForCheck(qint64 checkId);
 
-    // --- picSelectCheck ------------------------------------------------------
-    ui::Panel* picSelectCheck = nullptr;
-    std::array<ui::TouchButton*, orders::kCheckFilterCount> btnQuery{};       // btnQuery(0) … (6)
-    std::array<ui::TouchButton*, orders::kChecksAPage> btnOrderDetails{};     // rows 1 … 5 at [0] … [4]: pay
-    std::array<ui::TouchButton*, orders::kChecksAPage> btnRecallOrder{};      // rows 1 … 5: details
-    ui::Label* lblOpenChecksPage = nullptr;
-    ui::Label* lblNoChecks = nullptr;
-    ui::TouchButton* btnOpenChecksBack = nullptr;
-    ui::TouchButton* btnOpenChecksForward = nullptr;
-    QLineEdit* txtCheckID_LOGIN = nullptr;
-    ui::NumberPad* padCheckID = nullptr;  // btnNumber_0 … _9, btnBackspace, btnSearch ("GO")
-    ui::TouchButton* btnClear = nullptr;
-    ui::TouchButton* btnUnload = nullptr;  // "CANCEL": closes the screen
+    // --- picSelectCheck: the list with its pad (btnNumber_0 … _9, btnBackspace,
+    // btnSearch "GO", btnClear, btnUnload "CANCEL" closes the screen) ---------
+    ui::CheckPicker* picSelectCheck = nullptr;
 
     // --- picCheckDetails -----------------------------------------------------
     ui::Panel* picCheckDetails = nullptr;
@@ -113,18 +105,10 @@ public:
     ui::Label* lblServer = nullptr;
     ui::TouchButton* btnFinalizeCancel = nullptr;
 
-    ui::Panel* picEnterCashAmount = nullptr;
-    ui::Label* lblTenderName = nullptr;
-    QLineEdit* txtAmountTendered = nullptr;
-    std::array<ui::TouchButton*, 10> btnEnterCashNumberPad{};
-    std::array<ui::TouchButton*, 6> btnBill{};  // "$1", "$5", "$10", "$20", "$50", "$100"
-    ui::TouchButton* btnExactChange = nullptr;  // "EXACT CHANGE"
-    ui::TouchButton* btnNextDollar = nullptr;   // "Next $ Amount"
-    ui::TouchButton* btnEnterCashClear = nullptr;
-    ui::TouchButton* ctPush12 = nullptr;        // the field := $0.00
-    ui::TouchButton* btnEnterCash = nullptr;
-    ui::TouchButton* btnChangePaymentMethod = nullptr;
-    ui::TouchButton* btnCancelTransaction = nullptr;  // "CANCEL": closes the screen
+    // The amount entry: txtAmountTendered, the pad, the bills "$1" … "$100",
+    // "EXACT CHANGE", "Next $ Amount", Enter, "CHANGE PAYMENT METHOD" and
+    // "CANCEL" (closes the screen).
+    ui::AmountEntryPanel* picEnterCashAmount = nullptr;
 
     ui::Panel* picCanadianCurrency = nullptr;
     ui::Label* lblCanadianExchangeRate = nullptr;
@@ -147,14 +131,8 @@ public:
     ui::Label* lblChangeDue_US = nullptr;
     ui::Label* lblChangeDue_Canadian = nullptr;
 
-    // --- picDoesntExist ------------------------------------------------------
-    ui::Panel* picDoesntExist = nullptr;
-    ui::TouchButton* btnTryAgain = nullptr;
-
-    // The countdown: Timer1 (30 s, once) ends the wait and closes the screen;
-    // Timer2 (every second) lowers lblTimer.
-    QTimer* Timer1 = nullptr;
-    QTimer* Timer2 = nullptr;
+    // The countdown in lblTimer: 30 seconds, then the screen closes.
+    ui::Countdown* timer = nullptr;
 
 signals:
     // A check was closed here.
@@ -167,34 +145,23 @@ protected:
 
 private:
     void buildList();
-    void buildPad();
     void buildDetails();
     void buildPayment();
     void buildTenders(ui::Panel* host);
     void buildAmountEntry(ui::Panel* host);
     void buildComplete();
-    void buildNotFound();
 
-    void filterTouched(int filter);
-    void listChecks();
     void showDetails(qint64 checkId);
     void showList();
     void tenderTouched(const QString& tender);
     void changePaymentMethod();
-    void typeKey(QChar key);
-    void setField(const QString& text);
     void billTouched(int dollars);
     void enterPayment();
-    void stopCountdown();
     void settleAnother();
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     AppContext& context_;
     printing::Printing& printing_;
     QString tender_;
-    int filter_ = 0;
-    int page_ = 1;
-    int pageCount_ = 1;
     qint64 detailsCheckId_ = 0;
     PaymentCheck check_;
     Money balance_;        // local dollars

@@ -1,6 +1,7 @@
 #include "payment/frmsplit.h"
 
 #include "core/logs.h"
+#include "payment/checklists.h"
 #include "payment/service/voids.h"
 #include "receipts/service/guestcheckprint.h"
 #include "ui/skins.h"
@@ -17,12 +18,6 @@ namespace tamzo::payment {
 
 namespace frmsplit_detail {
 
-const QColor kScrim(0x0b, 0x12, 0x1c, 0xc8);
-const QColor kMuted(0xb8, 0xc4, 0xd2);
-const QColor kCaptionGrey(0x55, 0x5b, 0x66);
-const QColor kDark(0x12, 0x1a, 0x24);
-const QColor kUnusedSlip(0x2a, 0x37, 0x48);
-
 // Column of slip n on the board.
 constexpr int kSlipTop = 64;
 constexpr int kSlipWidth = 190;
@@ -36,19 +31,6 @@ constexpr int kMoveWidth = 182;
 
 using ui::setTextColour;
 
-inline ui::Panel* panel(QWidget* parent, const QString& name, const QRect& rect, const QColor& fill)
-{
-    return ui::makePanel(parent, name, rect, fill);
-}
-
-ui::Label* label(QWidget* parent, const QString& name, const QString& text, const QRect& rect, double points, bool bold,
-                 const QColor& colour, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    ui::Label* l = ui::makeLabel(parent, name, text, rect, points, bold, align);
-    setTextColour(l, colour);
-    return l;
-}
-
 ui::Label* amount(QWidget* parent, const QString& name, const QRect& rect, double points, bool bold, const QColor& colour)
 {
     ui::Label* a = ui::Label::amount(parent);
@@ -61,49 +43,6 @@ ui::Label* amount(QWidget* parent, const QString& name, const QRect& rect, doubl
     a->setText(Money().toText());
     return a;
 }
-
-// A listed check: its number and time bold on the first line, the amounts in
-// the fixed-pitch face on the second, each as large as fits.
-class CheckCaptionButton : public ui::TouchButton {
-public:
-    using ui::TouchButton::TouchButton;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setRenderHint(QPainter::TextAntialiasing, true);
-        const bool pushed = isDown();
-        ui::paintSkin(painter, QRectF(rect()), pushed ? pressedSkin() : normalSkin(), false);
-        const double s = ui::scaleOf(this);
-        QRect content = rect().adjusted(std::max(6, int(14 * s)), std::max(3, int(6 * s)), -std::max(6, int(14 * s)),
-                                        -std::max(3, int(6 * s)) - 2);
-        if (pushed) content.translate(0, 1);
-        const QStringList lines = caption().split(QLatin1Char('\r'));
-        const QString first = lines.value(0);
-        const QString second = lines.value(1).trimmed();
-        QFont top = font();
-        top.setBold(true);
-        QFont bottom(ui::monoFamily());
-        bottom.setStyleHint(QFont::Monospace);
-        const double start = font().pointSizeF() > 0 ? font().pointSizeF() : 12;
-        for (double size = start; size > start * 0.6; size -= 0.5) {
-            top.setPointSizeF(size);
-            bottom.setPointSizeF(size * 0.92);
-            if (QFontMetrics(top).horizontalAdvance(first) <= content.width() &&
-                QFontMetrics(bottom).horizontalAdvance(second) <= content.width())
-                break;
-        }
-        painter.setPen(pushed ? touchedTextColor() : textColor());
-        const int half = content.height() / 2;
-        painter.setFont(top);
-        painter.drawText(QRect(content.left(), content.top(), content.width(), half), Qt::AlignLeft | Qt::AlignVCenter, first);
-        painter.setFont(bottom);
-        painter.drawText(QRect(content.left(), content.top() + half, content.width(), half), Qt::AlignLeft | Qt::AlignVCenter,
-                         second);
-    }
-};
 
 QString ordinal(int slip)
 {
@@ -125,11 +64,9 @@ frmSplit::frmSplit(AppContext& context, printing::Printing& printing, QWidget* p
 
     buildBoard();
     buildList();
-    buildPad();
     buildDetails();
-    buildNotFound();
 
-    filterTouched(0);
+    picSelectCheck->chooseFilter(0);
     btnTwoChecks->press();
 }
 
@@ -155,11 +92,11 @@ ui::TouchButton* frmSplit::moveButton(int from, int to) const
 void frmSplit::buildBoard()
 {
     namespace d = frmsplit_detail;
-    d::label(this, QStringLiteral("lblSplitTitle"), QStringLiteral("Split Guest Check"), QRect(12, 2, 380, 34), 20, true, Qt::white);
-    d::label(this, QStringLiteral("lblSplitHint"), QStringLiteral("Touch an item, then an arrow to move it to another slip"),
-             QRect(12, 36, 390, 22), 10, false, d::kMuted);
-    ui::Label* count = d::label(this, QStringLiteral("lblNumberOfSlips"), QStringLiteral("Number Of Slips"), QRect(400, 6, 170, 52),
-                                13, true, d::kMuted, Qt::AlignRight | Qt::AlignVCenter);
+    ui::makeLabel(this, QStringLiteral("lblSplitTitle"), QStringLiteral("Split Guest Check"), QRect(12, 2, 380, 34), 20, true, Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
+    ui::makeLabel(this, QStringLiteral("lblSplitHint"), QStringLiteral("Touch an item, then an arrow to move it to another slip"),
+             QRect(12, 36, 390, 22), 10, false, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
+    ui::Label* count = ui::makeLabel(this, QStringLiteral("lblNumberOfSlips"), QStringLiteral("Number Of Slips"), QRect(400, 6, 170, 52),
+                                13, true, Qt::AlignRight | Qt::AlignVCenter, ui::palette::muted);
     count->setWordWrap(true);
     const struct {
         ui::TouchButton** button;
@@ -193,11 +130,11 @@ void frmSplit::buildBoard()
                 {"Table", &lblTable, "lblTable", 190, 562},
                 {"Guests", &lblGuests, "lblGuests", 384, 562}};
     for (const auto& i : info) {
-        d::label(this, QString::fromLatin1(i.name) + QStringLiteral("Caption"), QString::fromLatin1(i.caption),
-                 QRect(i.x, i.y, 100, 30), 11, false, d::kMuted);
-        *i.value = d::label(this, QString::fromLatin1(i.name), QString(), QRect(i.x + 100, i.y, 96, 30), 14, true, Qt::white);
+        ui::makeLabel(this, QString::fromLatin1(i.name) + QStringLiteral("Caption"), QString::fromLatin1(i.caption),
+                 QRect(i.x, i.y, 100, 30), 11, false, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
+        *i.value = ui::makeLabel(this, QString::fromLatin1(i.name), QString(), QRect(i.x + 100, i.y, 96, 30), 14, true, Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
     }
-    lblCheckID = d::label(this, QStringLiteral("lblCheckID"), QString(), QRect(0, 0, 10, 10), 8, false, Qt::white);
+    lblCheckID = ui::makeLabel(this, QStringLiteral("lblCheckID"), QString(), QRect(0, 0, 10, 10), 8, false, Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
     lblCheckID->hide();
 
     makeCheckButton = ui::makeButton(this, QStringLiteral("makeCheckButton"), QStringLiteral("PRINT SLIPS"),
@@ -210,7 +147,7 @@ void frmSplit::buildSlip(int slip)
 {
     namespace d = frmsplit_detail;
     const size_t k = static_cast<size_t>(slip - 1);
-    ui::Panel* column = d::panel(this, QStringLiteral("picSlip%1").arg(slip),
+    ui::Panel* column = ui::makePanel(this, QStringLiteral("picSlip%1").arg(slip),
                                  QRect(d::slipLeft(slip), d::kSlipTop, d::kSlipWidth, d::kSlipHeight), ui::palette::panel);
     picSlip[k] = column;
     ui::makeLabel(column, QStringLiteral("lblSlip%1").arg(slip), QStringLiteral("Slip %1").arg(slip), QRect(8, 2, 174, 30), 15, true,
@@ -234,13 +171,13 @@ void frmSplit::buildSlip(int slip)
     connect(list, &QTreeWidget::itemPressed, this, [this, slip] { lineTouched(slip); });
     connect(list, &QTreeWidget::currentItemChanged, this, [this, slip] { lineTouched(slip); });
 
-    ui::Panel* totals = d::panel(column, QStringLiteral("picSlipTotals%1").arg(slip), QRect(4, 274, 182, 88), d::kDark);
-    d::label(totals, QStringLiteral("lblSubtotalCaption%1").arg(slip), QStringLiteral("Subtotal:"), QRect(6, 4, 86, 22), 10, false,
-             d::kMuted);
+    ui::Panel* totals = ui::makePanel(column, QStringLiteral("picSlipTotals%1").arg(slip), QRect(4, 274, 182, 88), ui::palette::panelDark);
+    ui::makeLabel(totals, QStringLiteral("lblSubtotalCaption%1").arg(slip), QStringLiteral("Subtotal:"), QRect(6, 4, 86, 22), 10, false, Qt::AlignLeft | Qt::AlignVCenter,
+             ui::palette::muted);
     lblSubtotal[k] = d::amount(totals, QStringLiteral("lblSubtotal%1").arg(slip), QRect(88, 4, 88, 22), 11, false, Qt::white);
-    d::label(totals, QStringLiteral("lblTaxCaption%1").arg(slip), QStringLiteral("Tax:"), QRect(6, 26, 86, 22), 10, false, d::kMuted);
+    ui::makeLabel(totals, QStringLiteral("lblTaxCaption%1").arg(slip), QStringLiteral("Tax:"), QRect(6, 26, 86, 22), 10, false, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
     lblTax[k] = d::amount(totals, QStringLiteral("lblTax%1").arg(slip), QRect(88, 26, 88, 22), 11, false, Qt::white);
-    d::label(totals, QStringLiteral("lblTotalCaption%1").arg(slip), QStringLiteral("Dine-In Total:"), QRect(6, 52, 86, 30), 10, true,
+    ui::makeLabel(totals, QStringLiteral("lblTotalCaption%1").arg(slip), QStringLiteral("Dine-In Total:"), QRect(6, 52, 86, 30), 10, true, Qt::AlignLeft | Qt::AlignVCenter,
              Qt::white);
     lblTotal[k] = d::amount(totals, QStringLiteral("lblTotal%1").arg(slip), QRect(84, 52, 92, 30), 13, true, Qt::white);
 
@@ -255,126 +192,40 @@ void frmSplit::buildSlip(int slip)
         move[k][static_cast<size_t>(to - 1)] = b;
     }
 
-    lblSlipUnused[k] = d::label(column, QStringLiteral("lblSlipUnused%1").arg(slip),
+    lblSlipUnused[k] = ui::makeLabel(column, QStringLiteral("lblSlipUnused%1").arg(slip),
                                 QStringLiteral("Touch %1 above to use a %2 slip").arg(slip).arg(d::ordinal(slip)),
-                                QRect(12, 120, 166, 150), 14, true, d::kMuted, Qt::AlignCenter);
+                                QRect(12, 120, 166, 150), 14, true, Qt::AlignCenter, ui::palette::muted);
     lblSlipUnused[k]->setWordWrap(true);
     lblSlipUnused[k]->hide();
 }
 
 void frmSplit::buildList()
 {
-    namespace d = frmsplit_detail;
-    picSelectCheck = d::panel(this, QStringLiteral("picSelectCheck"), QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight),
-                              ui::palette::background);
-    d::label(picSelectCheck, QStringLiteral("lblSelectCheck"), QStringLiteral("Select A Guest Check To Split"),
-             QRect(16, 6, 560, 40), 20, true, Qt::white);
-    d::label(picSelectCheck, QStringLiteral("lblFilter"), QStringLiteral("Filter Guest Checks By:"), QRect(16, 48, 300, 24), 12, true,
-             d::kMuted);
-
-    const auto& filters = orders::checkFilters();
-    for (int i = 0; i < orders::kCheckFilterCount; ++i) {
-        ui::TouchButton* b = ui::makeButton(picSelectCheck, QStringLiteral("btnQuery_%1").arg(i),
-                                            filters[static_cast<size_t>(i)].caption, QStringLiteral("CATEGORY_BUTTON_GRAY_MEDIUM"),
-                                            QStringLiteral("CATEGORY_BUTTON_ORANGE"), QRect(16 + i * 110, 74, 104, 56), 12);
-        b->setToggle(true);
-        b->setTag(filters[static_cast<size_t>(i)].filterText);
-        btnQuery[static_cast<size_t>(i)] = b;
-        connect(b, &QAbstractButton::clicked, this, [this, i] { filterTouched(i); });
-    }
-
-    for (int slot = 0; slot < orders::kChecksAPage; ++slot) {
-        const int top = 142 + slot * 76;
-        auto* caption = new d::CheckCaptionButton(QString(), picSelectCheck);
-        caption->setObjectName(QStringLiteral("btnOrderDetails_%1").arg(slot + 1));
-        caption->setSkins(QStringLiteral("CATEGORY_BUTTON_WHITE"), QStringLiteral("CATEGORY_BUTTON_GRAY_LIGHT"));
-        caption->setTextColors(ui::palette::text, ui::palette::text);
-        caption->setFocusPolicy(Qt::NoFocus);
-        ui::place(caption, QRect(16, top, 440, 70), 13);
-        caption->hide();
-        btnOrderDetails[static_cast<size_t>(slot)] = caption;
-        connect(caption, &QAbstractButton::clicked, this, [this, caption] { rowTouched(caption->tag().toLongLong(), false); });
-
-        ui::TouchButton* details = ui::makeButton(picSelectCheck, QStringLiteral("btnRecallOrder_%1").arg(slot + 1),
-                                                  QStringLiteral("Details"), QStringLiteral("START_BLUE_2"),
-                                                  QStringLiteral("START_2_DOWN"), QRect(462, top, 92, 70), 14);
-        details->setAccessibleDescriptionName(QStringLiteral("Details of the guest check in row %1").arg(slot + 1));
-        details->hide();
-        btnRecallOrder[static_cast<size_t>(slot)] = details;
-        connect(details, &QAbstractButton::clicked, this, [this, details] { rowTouched(details->tag().toLongLong(), true); });
-    }
-    lblNoChecks = d::label(picSelectCheck, QStringLiteral("lblNoChecks"), QStringLiteral("No open guest checks to split"),
-                           QRect(16, 142, 538, 70), 15, false, d::kMuted, Qt::AlignCenter);
-    lblNoChecks->hide();
-
-    btnOpenChecksBack = ui::makeButton(picSelectCheck, QStringLiteral("btnOpenChecksBack"), QStringLiteral("\u25C0"),
-                                       QStringLiteral("KEY"), QStringLiteral("KEY"), QRect(16, 526, 110, 64), 20);
-    btnOpenChecksBack->setAccessibleDescriptionName(QStringLiteral("Previous page of guest checks"));
-    btnOpenChecksBack->hide();
-    lblOpenChecksPage = d::label(picSelectCheck, QStringLiteral("lblOpenChecksPage"), QStringLiteral("Page 1 Of 1"),
-                                 QRect(132, 526, 306, 64), 16, true, Qt::white, Qt::AlignCenter);
-    btnOpenChecksForward = ui::makeButton(picSelectCheck, QStringLiteral("btnOpenChecksForward"), QStringLiteral("\u25B6"),
-                                          QStringLiteral("KEY"), QStringLiteral("KEY"), QRect(444, 526, 110, 64), 20);
-    btnOpenChecksForward->setAccessibleDescriptionName(QStringLiteral("Next page of guest checks"));
-    btnOpenChecksForward->hide();
-    connect(btnOpenChecksBack, &QAbstractButton::clicked, this, [this] {
-        page_ = orders::pageBack(page_);
-        listChecks();
-    });
-    connect(btnOpenChecksForward, &QAbstractButton::clicked, this, [this] {
-        page_ = orders::pageForward(page_, pageCount_);
-        btnOpenChecksBack->show();
-        listChecks();
-    });
-}
-
-void frmSplit::buildPad()
-{
-    namespace d = frmsplit_detail;
-    btnUnload = ui::makeButton(picSelectCheck, QStringLiteral("btnUnload"), QStringLiteral("Cancel"),
-                               QStringLiteral("CATEGORY_BUTTON_MAROON"), QStringLiteral("CATEGORY_BUTTON_RED"),
-                               QRect(628, 8, 160, 58), 17);
-    connect(btnUnload, &QAbstractButton::clicked, this, &QWidget::close);
-
-    ui::Panel* pad = d::panel(picSelectCheck, QStringLiteral("picCheckIdPad"), QRect(570, 142, 218, 448), d::kDark);
-    d::label(pad, QStringLiteral("lblCheckIdHeading"), QStringLiteral("Guest Check ID"), QRect(8, 4, 202, 28), 13, true, Qt::white,
-             Qt::AlignCenter);
-    txtCheckID_LOGIN = ui::makeKeypadField(pad, QStringLiteral("txtCheckID_LOGIN"), QStringLiteral("Guest Check ID"), QRect(8, 34, 202, 50), 20,
-                                   QColor(0xf0, 0x8a, 0x24), 4);
-
-    constexpr int kKeyW = 64, kKeyH = 64, kGap = 5, kLeft = 8, kTop = 92;
-    const auto keyRect = [&](int row, int column) {
-        return QRect(kLeft + column * (kKeyW + kGap), kTop + row * (kKeyH + kGap), kKeyW, kKeyH);
-    };
-    for (int digit = 0; digit <= 9; ++digit) {
-        const int row = digit == 0 ? 3 : (digit - 1) / 3;
-        const int column = digit == 0 ? 1 : (digit - 1) % 3;
-        ui::TouchButton* key = ui::makeButton(pad, QStringLiteral("btnNumber_%1").arg(digit), QString::number(digit),
-                                              QStringLiteral("KEY"), QStringLiteral("KEY"), keyRect(row, column), 20);
-        btnNumber[static_cast<size_t>(digit)] = key;
-        connect(key, &QAbstractButton::clicked, this,
-                [this, digit] { txtCheckID_LOGIN->setText(splitCheckField::appendDigit(txtCheckID_LOGIN->text(), digit)); });
-    }
-    btnClearSlipNumber = ui::makeButton(pad, QStringLiteral("btnClearSlipNumber"), QStringLiteral("Clear"),
-                                        QStringLiteral("CATEGORY_BUTTON_YELLOW"), QStringLiteral("CATEGORY_BUTTON_ORANGE"),
-                                        keyRect(3, 0), 13);
-    btnBackspace = ui::makeButton(pad, QStringLiteral("btnBackspace"), QStringLiteral("\u25C4"), QStringLiteral("KEY"),
-                                  QStringLiteral("KEY"), keyRect(3, 2), 20);
-    btnBackspace->setAccessibleDescriptionName(QStringLiteral("Backspace"));
-    btnSearch = ui::makeButton(pad, QStringLiteral("btnSearch"), QStringLiteral("Go"), QStringLiteral("START_GREEN_2"),
-                               QStringLiteral("START_2_DOWN"), QRect(kLeft, kTop + 4 * (kKeyH + kGap) + 4, 202, 68), 20);
-    connect(btnClearSlipNumber, &QAbstractButton::clicked, txtCheckID_LOGIN, &QLineEdit::clear);
-    connect(btnBackspace, &QAbstractButton::clicked, this,
-            [this] { txtCheckID_LOGIN->setText(splitCheckField::backspace(txtCheckID_LOGIN->text())); });
-    connect(btnSearch, &QAbstractButton::clicked, this, &frmSplit::goTouched);
+    ui::CheckPickerConfig c = unvoidedChecksPicker(context_);
+    c.title = QStringLiteral("Select A Guest Check To Split");
+    c.secondCaption = QStringLiteral("Details");
+    c.secondDescription = QStringLiteral("Details of the guest check in row %1");
+    c.secondPoints = 14;
+    c.noChecksText = QStringLiteral("No open guest checks to split");
+    c.fieldPoints = 20;
+    // Seven digits; an eighth puts "Check ID" in the field, and the next digit starts over.
+    c.rule = {7, QStringLiteral("Check ID"), false};
+    c.noticeTitle = QStringLiteral("Invalid Check ID");
+    c.scrim = ui::palette::scrimDeep;
+    picSelectCheck = new ui::CheckPicker(std::move(c), this);
+    connect(picSelectCheck, &ui::CheckPicker::checkChosen, this, [this](qint64 id) { rowTouched(id, false); });
+    connect(picSelectCheck, &ui::CheckPicker::detailsRequested, this, [this](qint64 id) { rowTouched(id, true); });
+    connect(picSelectCheck, &ui::CheckPicker::checkEntered, this, [this](qint64 id) { loadCheck(id); });
+    connect(picSelectCheck, &ui::CheckPicker::emptyEntered, this, &frmSplit::showBoard);
+    connect(picSelectCheck, &ui::CheckPicker::cancelled, this, &QWidget::close);
 }
 
 void frmSplit::buildDetails()
 {
     namespace d = frmsplit_detail;
-    picCheckDetails = d::panel(this, QStringLiteral("picCheckDetails"), QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight), d::kScrim);
+    picCheckDetails = ui::makePanel(this, QStringLiteral("picCheckDetails"), QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight), ui::palette::scrimDeep);
     picCheckDetails->hide();
-    ui::Panel* card = d::panel(picCheckDetails, QStringLiteral("picCheckDetailsCard"), QRect(40, 20, 720, 560), ui::palette::panel);
+    ui::Panel* card = ui::makePanel(picCheckDetails, QStringLiteral("picCheckDetailsCard"), QRect(40, 20, 720, 560), ui::palette::panel);
     ui::makeLabel(card, QStringLiteral("lblCheckDetailsTitle"), QStringLiteral("Guest Check Details"), QRect(16, 8, 688, 42), 20,
                   true, Qt::AlignCenter);
 
@@ -396,13 +247,13 @@ void frmSplit::buildDetails()
     connect(up, &QAbstractButton::clicked, this, [scroll] { scroll(-1); });
     connect(down, &QAbstractButton::clicked, this, [scroll] { scroll(1); });
 
-    ui::Panel* totals = d::panel(card, QStringLiteral("picCheckDetailsTotals"), QRect(16, 432, 340, 112), d::kDark);
-    d::label(totals, QStringLiteral("lblDetailsSubtotalCaption"), QStringLiteral("SUBTOTAL"), QRect(12, 6, 140, 26), 13, false,
-             d::kMuted);
+    ui::Panel* totals = ui::makePanel(card, QStringLiteral("picCheckDetailsTotals"), QRect(16, 432, 340, 112), ui::palette::panelDark);
+    ui::makeLabel(totals, QStringLiteral("lblDetailsSubtotalCaption"), QStringLiteral("SUBTOTAL"), QRect(12, 6, 140, 26), 13, false, Qt::AlignLeft | Qt::AlignVCenter,
+             ui::palette::muted);
     lblDetailsSubtotal = d::amount(totals, QStringLiteral("lblDetailsSubtotal"), QRect(150, 6, 178, 26), 13, false, Qt::white);
-    d::label(totals, QStringLiteral("lblDetailsTaxCaption"), QStringLiteral("TAX"), QRect(12, 34, 140, 26), 13, false, d::kMuted);
+    ui::makeLabel(totals, QStringLiteral("lblDetailsTaxCaption"), QStringLiteral("TAX"), QRect(12, 34, 140, 26), 13, false, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
     lblDetailsTax = d::amount(totals, QStringLiteral("lblDetailsTax"), QRect(150, 34, 178, 26), 13, false, Qt::white);
-    d::label(totals, QStringLiteral("lblDetailsTotalCaption"), QStringLiteral("TOTAL"), QRect(12, 68, 140, 38), 18, true, Qt::white);
+    ui::makeLabel(totals, QStringLiteral("lblDetailsTotalCaption"), QStringLiteral("TOTAL"), QRect(12, 68, 140, 38), 18, true, Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
     lblDetailsTotal = d::amount(totals, QStringLiteral("lblDetailsTotal"), QRect(150, 68, 178, 38), 18, true, Qt::white);
 
     const struct {
@@ -415,8 +266,8 @@ void frmSplit::buildDetails()
                 {"CUSTOMER ID:", &lblCustomerID, "lblCustomerID"},       {"GRATUITY:", &lblGratuity, "lblGratuity"}};
     int top = 58;
     for (const auto& r : rows) {
-        d::label(card, QString::fromLatin1(r.name) + QStringLiteral("Caption"), QString::fromLatin1(r.caption), QRect(374, top, 140, 40),
-                 12, true, d::kCaptionGrey);
+        ui::makeLabel(card, QString::fromLatin1(r.name) + QStringLiteral("Caption"), QString::fromLatin1(r.caption), QRect(374, top, 140, 40),
+                 12, true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::caption);
         *r.value = ui::makeLabel(card, QString::fromLatin1(r.name), QString(), QRect(514, top, 190, 40), 15, false,
                                  Qt::AlignLeft | Qt::AlignVCenter);
         top += 46;
@@ -427,73 +278,18 @@ void frmSplit::buildDetails()
     btnRecallOrderAccept = ui::makeButton(card, QStringLiteral("btnRecallOrderAccept"), QStringLiteral("Split"),
                                           QStringLiteral("START_GREEN_2"), QStringLiteral("START_2_DOWN"), QRect(540, 462, 164, 82), 22);
     connect(btnExitCheckDetails, &QAbstractButton::clicked, this, [this] {
-        txtCheckID_LOGIN->clear();
+        picSelectCheck->clearField();
         picCheckDetails->hide();
         picSelectCheck->showOver();
     });
     connect(btnRecallOrderAccept, &QAbstractButton::clicked, this, [this] {
-        txtCheckID_LOGIN->clear();
+        picSelectCheck->clearField();
         picCheckDetails->hide();
         showBoard();
     });
 }
 
-void frmSplit::buildNotFound()
-{
-    namespace d = frmsplit_detail;
-    picDoesntExist = d::panel(this, QStringLiteral("picDoesntExist"), QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight), d::kScrim);
-    picDoesntExist->hide();
-    ui::Panel* card = d::panel(picDoesntExist, QStringLiteral("picDoesntExistCard"), QRect(170, 140, 460, 320), ui::palette::panel);
-    ui::Label* bang = ui::makeLabel(card, QStringLiteral("lblDoesntExistMark"), QStringLiteral("!"), QRect(20, 20, 60, 60), 26, true);
-    bang->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 30px; }").arg(ui::palette::danger.name()));
-    ui::makeLabel(card, QStringLiteral("lblDoesntExistTitle"), QStringLiteral("Invalid Check ID"), QRect(96, 20, 344, 60), 20, true,
-                  Qt::AlignLeft | Qt::AlignVCenter);
-    ui::makeLabel(card, QStringLiteral("lblDoesntExist"), QStringLiteral("The Check ID Does Not Exist"), QRect(20, 96, 420, 34), 15,
-                  true, Qt::AlignLeft | Qt::AlignVCenter);
-    ui::Label* hint = ui::makeLabel(card, QStringLiteral("lblDoesntExistHint"),
-                                    QStringLiteral("Please verify that the check number is correct and try again."),
-                                    QRect(20, 132, 420, 70), 14, false, Qt::AlignLeft | Qt::AlignTop);
-    hint->setWordWrap(true);
-    btnTryAgain = ui::makeButton(card, QStringLiteral("btnTryAgain"), QStringLiteral("Try Again"), QStringLiteral("START_BLUE_2"),
-                                 QStringLiteral("START_2_DOWN"), QRect(130, 218, 200, 76), 18);
-    connect(btnTryAgain, &QAbstractButton::clicked, this, [this] {
-        picDoesntExist->hide();
-        picSelectCheck->showOver();
-    });
-}
-
 // ---- the list --------------------------------------------------------------------
-
-void frmSplit::filterTouched(int filter)
-{
-    filter_ = filter;
-    for (int i = 0; i < orders::kCheckFilterCount; ++i) btnQuery[static_cast<size_t>(i)]->setChecked(i == filter);
-    page_ = 1;
-    listChecks();
-}
-
-void frmSplit::listChecks()
-{
-    setUpdatesEnabled(false);
-    const orders::OpenCheckPage listing =
-        listUnvoidedOpenChecks(context_.database(), orders::filterOfButton(filter_), page_, context_.current_user_id);
-    page_ = listing.page;
-    pageCount_ = listing.pageCount;
-    lblOpenChecksPage->setText(listing.pageLabel);
-    if (listing.showForward) btnOpenChecksForward->show();
-    for (size_t slot = 0; slot < btnOrderDetails.size(); ++slot) {
-        const bool shown = slot < listing.rows.size();
-        if (shown) {
-            btnOrderDetails[slot]->setCaption(listing.rows[slot].caption);
-            btnOrderDetails[slot]->setTag(listing.rows[slot].checkId);
-            btnRecallOrder[slot]->setTag(listing.rows[slot].checkId);
-        }
-        btnOrderDetails[slot]->setVisible(shown);
-        btnRecallOrder[slot]->setVisible(shown);
-    }
-    lblNoChecks->setVisible(listing.rows.empty());
-    setUpdatesEnabled(true);
-}
 
 void frmSplit::rowTouched(qint64 checkId, bool withDetails)
 {
@@ -504,16 +300,6 @@ void frmSplit::rowTouched(qint64 checkId, bool withDetails)
     }
 }
 
-void frmSplit::goTouched()
-{
-    const std::optional<qint64> checkId = splitCheckField::checkId(txtCheckID_LOGIN->text());
-    if (!checkId) {
-        showBoard();
-        return;
-    }
-    loadCheck(*checkId);
-}
-
 // ---- the board -------------------------------------------------------------------
 
 bool frmSplit::loadCheck(qint64 checkId)
@@ -521,19 +307,18 @@ bool frmSplit::loadCheck(qint64 checkId)
     db::Database& db = context_.database();
     std::optional<SplitSource> source = readSplitSource(db, checkId);
     if (!source) {
-        picDoesntExist->showOver();
-        txtCheckID_LOGIN->clear();
+        picSelectCheck->showNotFound();
         recompute();
         return false;
     }
     switch (refusalFor(db, *source, context_.current_user_id)) {
     case SplitRefusal::Closed:
-        txtCheckID_LOGIN->clear();
+        picSelectCheck->clearField();
         ui::showMessage(this, QStringLiteral("Check %1 has already been settled, so it cannot be split.").arg(checkId),
                         QStringLiteral("TAMZO"), ui::MessageIcon::Warning);
         return false;
     case SplitRefusal::Voided:
-        txtCheckID_LOGIN->clear();
+        picSelectCheck->clearField();
         ui::showMessage(this, kVoidedCheckRefused, QStringLiteral("TAMZO"), ui::MessageIcon::Warning);
         return false;
     case SplitRefusal::None:
@@ -565,7 +350,7 @@ bool frmSplit::loadCheck(qint64 checkId)
     for (const SplitLine& line : source_->lines) guestcheck_details->addLine({line.text, line.priceText(), line.taxText()});
     guestcheck_details->scrollToTop();
 
-    txtCheckID_LOGIN->clear();
+    picSelectCheck->clearField();
     makeCheckButton->setEnabled(true);
     makeCheckButton->show();
     recompute();
@@ -577,7 +362,7 @@ bool frmSplit::loadCheck(qint64 checkId)
 void frmSplit::showBoard()
 {
     picCheckDetails->hide();
-    picDoesntExist->hide();
+    picSelectCheck->picDoesntExist->hide();
     picSelectCheck->hide();
 }
 
@@ -600,7 +385,7 @@ void frmSplit::showSlipCount()
         ui::GuestCheckList* list = slipList(slip);
         list->setVisible(inUse);
         list->setEnabled(inUse);
-        picSlip[k]->setFill(inUse ? ui::palette::panel : d::kUnusedSlip);
+        picSlip[k]->setFill(inUse ? ui::palette::panel : ui::palette::unusedSlip);
         lblSlipUnused[k]->setVisible(!inUse);
         lblSubtotal[k]->parentWidget()->setVisible(inUse);
         picSlip[k]->findChild<ui::Label*>(QStringLiteral("lblSlip%1").arg(slip))->setVisible(inUse);
@@ -712,7 +497,7 @@ void frmSplit::printSlips()
         board_.clear();
         makeCheckButton->setEnabled(false);
         recompute();
-        listChecks();
+        picSelectCheck->refresh();
         picSelectCheck->showOver();
     };
     switch (outcome.kind) {

@@ -17,14 +17,15 @@
 //     connect(split, &payment::frmSplit::closed, this, ...);  // optional
 //     split->showScreen();
 //
-// The board is the screen itself; over it the list picSelectCheck (shown
-// when the screen opens), the details picCheckDetails and the notice
-// picDoesntExist.
+// The board is the screen itself; over it the check picker picSelectCheck
+// (shown when the screen opens, with the notice picDoesntExist) and the
+// details picCheckDetails.
 
 #include "core/context.h"
 #include "orders/service/openchecks.h"
 #include "payment/service/split.h"
 #include "printing/printers.h"
+#include "ui/checkpicker.h"
 #include "ui/design.h"
 #include "ui/lists.h"
 #include "ui/touchbutton.h"
@@ -53,8 +54,8 @@ public:
     const SplitBoard& board() const { return board_; }
     // The check on the board (0 for none).
     qint64 sourceCheckId() const { return source_ ? source_->checkId : 0; }
-    int currentFilter() const { return filter_; }
-    int currentPage() const { return page_; }
+    int currentFilter() const { return picSelectCheck->currentFilter(); }
+    int currentPage() const { return picSelectCheck->currentPage(); }
 
     // The list of a slip (1 to 4) and the move button from slip a to slip b.
     ui::GuestCheckList* slipList(int slip) const;
@@ -83,21 +84,11 @@ public:
     ui::TouchButton* makeCheckButton = nullptr;  // "PRINT SLIPS"
     ui::TouchButton* btnCancel = nullptr;        // "CANCEL"
 
-    // --- picSelectCheck ------------------------------------------------------
-    ui::Panel* picSelectCheck = nullptr;
-    std::array<ui::TouchButton*, orders::kCheckFilterCount> btnQuery{};
-    std::array<ui::TouchButton*, orders::kChecksAPage> btnOrderDetails{};  // loads the check onto the board
-    std::array<ui::TouchButton*, orders::kChecksAPage> btnRecallOrder{};   // loads it and shows its details
-    ui::Label* lblOpenChecksPage = nullptr;
-    ui::Label* lblNoChecks = nullptr;
-    ui::TouchButton* btnOpenChecksBack = nullptr;
-    ui::TouchButton* btnOpenChecksForward = nullptr;
-    QLineEdit* txtCheckID_LOGIN = nullptr;
-    std::array<ui::TouchButton*, 10> btnNumber{};
-    ui::TouchButton* btnBackspace = nullptr;
-    ui::TouchButton* btnClearSlipNumber = nullptr;  // "Clear"
-    ui::TouchButton* btnSearch = nullptr;           // "Go"
-    ui::TouchButton* btnUnload = nullptr;           // "Cancel": closes the screen
+    // --- picSelectCheck: the list (a row's caption loads the check onto the
+    // board, "Details" loads it and shows its details) with its pad
+    // (btnNumber_0 … _9, btnBackspace, btnClearSlipNumber "Clear", btnSearch
+    // "Go", btnUnload "Cancel" closes the screen) and the notice picDoesntExist
+    ui::CheckPicker* picSelectCheck = nullptr;
 
     // --- picCheckDetails -----------------------------------------------------
     ui::Panel* picCheckDetails = nullptr;
@@ -116,10 +107,6 @@ public:
     ui::TouchButton* btnRecallOrderAccept = nullptr;  // "Split"
     ui::TouchButton* btnExitCheckDetails = nullptr;   // "Go Back"
 
-    // --- picDoesntExist ------------------------------------------------------
-    ui::Panel* picDoesntExist = nullptr;
-    ui::TouchButton* btnTryAgain = nullptr;
-
 signals:
     // The screen closed (the sign-in screen takes over again).
     void closed();
@@ -133,14 +120,9 @@ private:
     void buildBoard();
     void buildSlip(int slip);
     void buildList();
-    void buildPad();
     void buildDetails();
-    void buildNotFound();
 
-    void filterTouched(int filter);
-    void listChecks();
     void rowTouched(qint64 checkId, bool withDetails);
-    void goTouched();
     void slipCountTouched(int count);
     void moveTouched(int from, int to);
     void lineTouched(int slip);
@@ -154,9 +136,6 @@ private:
     printing::Printing& printing_;
     SplitBoard board_;
     std::optional<SplitSource> source_;
-    int filter_ = 0;
-    int page_ = 1;
-    int pageCount_ = 1;
 };
 
 }  // namespace tamzo::payment

@@ -1,6 +1,7 @@
 #include "payment/frmvoidslip.h"
 
 #include "core/logs.h"
+#include "payment/checklists.h"
 #include "ui/skins.h"
 
 #include <QtGui/QCloseEvent>
@@ -14,68 +15,7 @@ namespace tamzo::payment {
 
 namespace frmvoidslip_detail {
 
-const QColor kScrim(0x0b, 0x12, 0x1c, 0xc8);
-const QColor kMuted(0xb8, 0xc4, 0xd2);
-const QColor kCaptionGrey(0x55, 0x5b, 0x66);
-const QColor kDark(0x12, 0x1a, 0x24);
-
 using ui::setTextColour;
-
-inline ui::Panel* panel(QWidget* parent, const QString& name, const QRect& rect, const QColor& fill)
-{
-    return ui::makePanel(parent, name, rect, fill);
-}
-
-ui::Label* label(QWidget* parent, const QString& name, const QString& text, const QRect& rect, double points, bool bold,
-                 const QColor& colour, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    ui::Label* l = ui::makeLabel(parent, name, text, rect, points, bold, align);
-    setTextColour(l, colour);
-    return l;
-}
-
-// A listed check: its number and time bold on the first line, the amounts in
-// the fixed-pitch face on the second, each as large as fits.
-class CheckCaptionButton : public ui::TouchButton {
-public:
-    using ui::TouchButton::TouchButton;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setRenderHint(QPainter::TextAntialiasing, true);
-        const bool pushed = isDown();
-        ui::paintSkin(painter, QRectF(rect()), pushed ? pressedSkin() : normalSkin(), false);
-        const double s = ui::scaleOf(this);
-        QRect content = rect().adjusted(std::max(6, int(14 * s)), std::max(3, int(6 * s)), -std::max(6, int(14 * s)),
-                                        -std::max(3, int(6 * s)) - 2);
-        if (pushed) content.translate(0, 1);
-        const QStringList lines = caption().split(QLatin1Char('\r'));
-        const QString first = lines.value(0);
-        const QString second = lines.value(1).trimmed();
-        QFont top = font();
-        top.setBold(true);
-        QFont bottom(ui::monoFamily());
-        bottom.setStyleHint(QFont::Monospace);
-        const double start = font().pointSizeF() > 0 ? font().pointSizeF() : 12;
-        for (double size = start; size > start * 0.6; size -= 0.5) {
-            top.setPointSizeF(size);
-            bottom.setPointSizeF(size * 0.92);
-            if (QFontMetrics(top).horizontalAdvance(first) <= content.width() &&
-                QFontMetrics(bottom).horizontalAdvance(second) <= content.width())
-                break;
-        }
-        painter.setPen(pushed ? touchedTextColor() : textColor());
-        const int half = content.height() / 2;
-        painter.setFont(top);
-        painter.drawText(QRect(content.left(), content.top(), content.width(), half), Qt::AlignLeft | Qt::AlignVCenter, first);
-        painter.setFont(bottom);
-        painter.drawText(QRect(content.left(), content.top() + half, content.width(), half), Qt::AlignLeft | Qt::AlignVCenter,
-                         second);
-    }
-};
 
 }  // namespace frmvoidslip_detail
 
@@ -90,17 +30,15 @@ frmVoidSlip::frmVoidSlip(AppContext& context, printing::Printing& printing, QWid
     setAutoFillBackground(true);
 
     buildList();
-    buildPad();
     buildDetails();
     buildKeyboard();
     buildConfirm();
-    buildNotFound();
 
     const QStringList reasons = readVoidReasons(context_.database());
     for (const QString& reason : reasons) cboVoidReason->addItem(reason);
     if (cboVoidReason->count() > 0) cboVoidReason->setCurrentRow(0);
 
-    filterTouched(0);
+    picSelectCheck->chooseFilter(0);
 }
 
 void frmVoidSlip::showModal()
@@ -115,123 +53,33 @@ void frmVoidSlip::showModal()
 
 void frmVoidSlip::buildList()
 {
-    namespace d = frmvoidslip_detail;
-    picSelectCheck = d::panel(this, QStringLiteral("picSelectCheck"), QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight),
-                              ui::palette::background);
-    d::label(picSelectCheck, QStringLiteral("lblSelectCheck"), QStringLiteral("Select A Guest Check To Void"), QRect(16, 6, 540, 40),
-             20, true, Qt::white);
-    d::label(picSelectCheck, QStringLiteral("lblFilter"), QStringLiteral("Filter Guest Checks By:"), QRect(16, 48, 300, 24), 12, true,
-             d::kMuted);
-
-    const auto& filters = orders::checkFilters();
-    for (int i = 0; i < orders::kCheckFilterCount; ++i) {
-        ui::TouchButton* b = ui::makeButton(picSelectCheck, QStringLiteral("btnQuery_%1").arg(i),
-                                            filters[static_cast<size_t>(i)].caption, QStringLiteral("CATEGORY_BUTTON_GRAY_MEDIUM"),
-                                            QStringLiteral("CATEGORY_BUTTON_ORANGE"), QRect(16 + i * 110, 74, 104, 56), 12);
-        b->setToggle(true);
-        b->setTag(filters[static_cast<size_t>(i)].filterText);
-        btnQuery[static_cast<size_t>(i)] = b;
-        connect(b, &QAbstractButton::clicked, this, [this, i] { filterTouched(i); });
-    }
-
-    for (int slot = 0; slot < orders::kChecksAPage; ++slot) {
-        const int top = 142 + slot * 76;
-        auto* caption = new d::CheckCaptionButton(QString(), picSelectCheck);
-        caption->setObjectName(QStringLiteral("btnOrderDetails_%1").arg(slot + 1));
-        caption->setSkins(QStringLiteral("CATEGORY_BUTTON_WHITE"), QStringLiteral("CATEGORY_BUTTON_GRAY_LIGHT"));
-        caption->setTextColors(ui::palette::text, ui::palette::text);
-        caption->setFocusPolicy(Qt::NoFocus);
-        ui::place(caption, QRect(16, top, 440, 70), 13);
-        caption->hide();
-        btnOrderDetails[static_cast<size_t>(slot)] = caption;
-        connect(caption, &QAbstractButton::clicked, this, [this, caption] { showCheck(caption->tag().toLongLong()); });
-
-        ui::TouchButton* select = ui::makeButton(picSelectCheck, QStringLiteral("btnRecallOrder_%1").arg(slot + 1),
-                                                 QStringLiteral("Select"), QStringLiteral("START_BLUE_2"),
-                                                 QStringLiteral("START_2_DOWN"), QRect(462, top, 92, 70), 14);
-        select->setAccessibleDescriptionName(QStringLiteral("Select the guest check in row %1").arg(slot + 1));
-        select->hide();
-        btnRecallOrder[static_cast<size_t>(slot)] = select;
-        connect(select, &QAbstractButton::clicked, this, [this, select] { showCheck(select->tag().toLongLong()); });
-    }
-    lblNoChecks = d::label(picSelectCheck, QStringLiteral("lblNoChecks"), QStringLiteral("No open guest checks to void"),
-                           QRect(16, 142, 538, 70), 15, false, d::kMuted, Qt::AlignCenter);
-    lblNoChecks->hide();
-
-    btnOpenChecksBack = ui::makeButton(picSelectCheck, QStringLiteral("btnOpenChecksBack"), QStringLiteral("\u25C0"),
-                                       QStringLiteral("KEY"), QStringLiteral("KEY"), QRect(16, 526, 110, 64), 20);
-    btnOpenChecksBack->setAccessibleDescriptionName(QStringLiteral("Previous page of guest checks"));
-    btnOpenChecksBack->hide();
-    lblOpenChecksPage = d::label(picSelectCheck, QStringLiteral("lblOpenChecksPage"), QStringLiteral("Page 1 Of 1"),
-                                 QRect(132, 526, 306, 64), 16, true, Qt::white, Qt::AlignCenter);
-    btnOpenChecksForward = ui::makeButton(picSelectCheck, QStringLiteral("btnOpenChecksForward"), QStringLiteral("\u25B6"),
-                                          QStringLiteral("KEY"), QStringLiteral("KEY"), QRect(444, 526, 110, 64), 20);
-    btnOpenChecksForward->setAccessibleDescriptionName(QStringLiteral("Next page of guest checks"));
-    btnOpenChecksForward->hide();
-    connect(btnOpenChecksBack, &QAbstractButton::clicked, this, [this] {
-        page_ = orders::pageBack(page_);
-        listChecks();
-    });
-    connect(btnOpenChecksForward, &QAbstractButton::clicked, this, [this] {
-        page_ = orders::pageForward(page_, pageCount_);
-        btnOpenChecksBack->show();
-        listChecks();
-    });
-}
-
-void frmVoidSlip::buildPad()
-{
-    namespace d = frmvoidslip_detail;
-    btnUnload = ui::makeButton(picSelectCheck, QStringLiteral("btnUnload"), QStringLiteral("Cancel"),
-                               QStringLiteral("CATEGORY_BUTTON_MAROON"), QStringLiteral("CATEGORY_BUTTON_RED"),
-                               QRect(628, 8, 160, 58), 17);
-    connect(btnUnload, &QAbstractButton::clicked, this, &QWidget::close);
-
-    ui::Panel* pad = d::panel(picSelectCheck, QStringLiteral("picCheckIdPad"), QRect(570, 142, 218, 448), d::kDark);
-    d::label(pad, QStringLiteral("lblCheckIdHeading"), QStringLiteral("Guest Check ID"), QRect(8, 4, 202, 28), 13, true, Qt::white,
-             Qt::AlignCenter);
-    txtCheckID_LOGIN = ui::makeKeypadField(pad, QStringLiteral("txtCheckID_LOGIN"), QStringLiteral("Guest Check ID"), QRect(8, 34, 202, 50), 22,
-                                   QColor(0xf0, 0x8a, 0x24), 4);
-
-    constexpr int kKeyW = 64, kKeyH = 64, kGap = 5, kLeft = 8, kTop = 92;
-    const auto keyRect = [&](int row, int column) {
-        return QRect(kLeft + column * (kKeyW + kGap), kTop + row * (kKeyH + kGap), kKeyW, kKeyH);
-    };
-    for (int digit = 0; digit <= 9; ++digit) {
-        const int row = digit == 0 ? 3 : (digit - 1) / 3;
-        const int column = digit == 0 ? 1 : (digit - 1) % 3;
-        ui::TouchButton* key = ui::makeButton(pad, QStringLiteral("btnNumber_%1").arg(digit), QString::number(digit),
-                                              QStringLiteral("KEY"), QStringLiteral("KEY"), keyRect(row, column), 20);
-        btnNumber[static_cast<size_t>(digit)] = key;
-        connect(key, &QAbstractButton::clicked, this,
-                [this, digit] { txtCheckID_LOGIN->setText(voidCheckField::appendDigit(txtCheckID_LOGIN->text(), digit)); });
-    }
-    btnClearSlipNumber = ui::makeButton(pad, QStringLiteral("btnClearSlipNumber"), QStringLiteral("Clear"),
-                                        QStringLiteral("CATEGORY_BUTTON_YELLOW"), QStringLiteral("CATEGORY_BUTTON_ORANGE"),
-                                        keyRect(3, 0), 13);
-    btnBackspace = ui::makeButton(pad, QStringLiteral("btnBackspace"), QStringLiteral("\u25C4"), QStringLiteral("KEY"),
-                                  QStringLiteral("KEY"), keyRect(3, 2), 20);
-    btnBackspace->setAccessibleDescriptionName(QStringLiteral("Backspace"));
-    btnSearch = ui::makeButton(pad, QStringLiteral("btnSearch"), QStringLiteral("Go"), QStringLiteral("START_GREEN_2"),
-                               QStringLiteral("START_2_DOWN"), QRect(kLeft, kTop + 4 * (kKeyH + kGap) + 4, 202, 68), 20);
-    connect(btnClearSlipNumber, &QAbstractButton::clicked, txtCheckID_LOGIN, &QLineEdit::clear);
-    connect(btnBackspace, &QAbstractButton::clicked, this,
-            [this] { txtCheckID_LOGIN->setText(voidCheckField::backspace(txtCheckID_LOGIN->text())); });
-    connect(btnSearch, &QAbstractButton::clicked, this, &frmVoidSlip::goTouched);
+    ui::CheckPickerConfig c = unvoidedChecksPicker(context_);
+    c.title = QStringLiteral("Select A Guest Check To Void");
+    c.secondCaption = QStringLiteral("Select");
+    c.secondDescription = QStringLiteral("Select the guest check in row %1");
+    c.secondPoints = 14;
+    c.noChecksText = QStringLiteral("No open guest checks to void");
+    c.rule = {6, QString(), false};
+    c.scrim = ui::palette::scrimDeep;
+    picSelectCheck = new ui::CheckPicker(std::move(c), this);
+    connect(picSelectCheck, &ui::CheckPicker::checkChosen, this, &frmVoidSlip::showCheck);
+    connect(picSelectCheck, &ui::CheckPicker::detailsRequested, this, &frmVoidSlip::showCheck);
+    connect(picSelectCheck, &ui::CheckPicker::checkEntered, this, &frmVoidSlip::showCheck);
+    connect(picSelectCheck, &ui::CheckPicker::cancelled, this, &QWidget::close);
 }
 
 void frmVoidSlip::buildDetails()
 {
     namespace d = frmvoidslip_detail;
-    picCheckDetails = d::panel(this, QStringLiteral("picCheckDetails"), QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight),
+    picCheckDetails = ui::makePanel(this, QStringLiteral("picCheckDetails"), QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight),
                                ui::palette::background);
     picCheckDetails->hide();
 
     // The check on the left.
-    ui::Panel* card = d::panel(picCheckDetails, QStringLiteral("picCheckCard"), QRect(8, 8, 388, 584), ui::palette::panel);
+    ui::Panel* card = ui::makePanel(picCheckDetails, QStringLiteral("picCheckCard"), QRect(8, 8, 388, 584), ui::palette::panel);
     ui::makeLabel(card, QStringLiteral("lblCheckDetailsTitle"), QStringLiteral("Guest Check Details"), QRect(14, 6, 360, 36), 18, true,
                   Qt::AlignLeft | Qt::AlignVCenter);
-    d::label(card, QStringLiteral("lblCheckIDCaption"), QStringLiteral("CHECK ID:"), QRect(14, 44, 90, 30), 12, true, d::kCaptionGrey);
+    ui::makeLabel(card, QStringLiteral("lblCheckIDCaption"), QStringLiteral("CHECK ID:"), QRect(14, 44, 90, 30), 12, true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::caption);
     lblCheckID = ui::makeLabel(card, QStringLiteral("lblCheckID"), QString(), QRect(104, 44, 110, 30), 16, true,
                                Qt::AlignLeft | Qt::AlignVCenter);
     lblCheckStatus = ui::makeLabel(card, QStringLiteral("lblCheckStatus"), QString(), QRect(214, 44, 160, 30), 11, true,
@@ -252,7 +100,7 @@ void frmVoidSlip::buildDetails()
     connect(btnLinesUp, &QAbstractButton::clicked, this, [this] { scrollBy(guestcheck, -1); });
     connect(btnLinesDown, &QAbstractButton::clicked, this, [this] { scrollBy(guestcheck, 1); });
 
-    ui::Panel* totals = d::panel(card, QStringLiteral("picTotals"), QRect(14, 442, 360, 128), d::kDark);
+    ui::Panel* totals = ui::makePanel(card, QStringLiteral("picTotals"), QRect(14, 442, 360, 128), ui::palette::panelDark);
     const struct {
         const char* caption;
         ui::Label** amount;
@@ -263,8 +111,8 @@ void frmVoidSlip::buildDetails()
                 {"TAX", &lblTax, "lblTax", 38, false},
                 {"TOTAL", &lblTotal, "lblTotal", 78, true}};
     for (const auto& r : sums) {
-        d::label(totals, QString::fromLatin1(r.name) + QStringLiteral("Caption"), QString::fromLatin1(r.caption),
-                 QRect(14, r.top, 140, r.total ? 40 : 28), r.total ? 18 : 13, r.total, r.total ? QColor(Qt::white) : d::kMuted);
+        ui::makeLabel(totals, QString::fromLatin1(r.name) + QStringLiteral("Caption"), QString::fromLatin1(r.caption),
+                 QRect(14, r.top, 140, r.total ? 40 : 28), r.total ? 18 : 13, r.total, Qt::AlignLeft | Qt::AlignVCenter, r.total ? QColor(Qt::white) : ui::palette::muted);
         ui::Label* amount = ui::Label::amount(totals);
         amount->setObjectName(QString::fromLatin1(r.name));
         QFont f = amount->font();
@@ -281,8 +129,8 @@ void frmVoidSlip::buildDetails()
     ui::place(rule, 14, 72, 332, 1);
 
     // The reason on the right.
-    d::label(picCheckDetails, QStringLiteral("lblSelectReason"), QStringLiteral("SELECT REASON BELOW"), QRect(408, 8, 384, 28), 13,
-             true, d::kMuted);
+    ui::makeLabel(picCheckDetails, QStringLiteral("lblSelectReason"), QStringLiteral("SELECT REASON BELOW"), QRect(408, 8, 384, 28), 13,
+             true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
     cboVoidReason = new QListWidget(picCheckDetails);
     cboVoidReason->setObjectName(QStringLiteral("cboVoidReason"));
     cboVoidReason->setAccessibleName(QStringLiteral("Void reasons"));
@@ -305,8 +153,8 @@ void frmVoidSlip::buildDetails()
     connect(btnReasonsUp, &QAbstractButton::clicked, this, [this] { scrollBy(cboVoidReason, -1); });
     connect(btnReasonsDown, &QAbstractButton::clicked, this, [this] { scrollBy(cboVoidReason, 1); });
 
-    d::label(picCheckDetails, QStringLiteral("lblTypeReason"), QStringLiteral("OR TYPE REASON BELOW"), QRect(408, 256, 384, 28), 13,
-             true, d::kMuted);
+    ui::makeLabel(picCheckDetails, QStringLiteral("lblTypeReason"), QStringLiteral("OR TYPE REASON BELOW"), QRect(408, 256, 384, 28), 13,
+             true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
     txtVoid = new QLineEdit(picCheckDetails);
     txtVoid->setObjectName(QStringLiteral("txtVoid"));
     txtVoid->setAccessibleName(QStringLiteral("Typed void reason"));
@@ -324,10 +172,10 @@ void frmVoidSlip::buildDetails()
     btnTypeReason->setAccessibleDescriptionName(QStringLiteral("Type a reason"));
     connect(btnTypeReason, &QAbstractButton::clicked, this, &frmVoidSlip::openKeyboard);
 
-    ui::Label* note = d::label(picCheckDetails, QStringLiteral("lblVoidNote"),
+    ui::Label* note = ui::makeLabel(picCheckDetails, QStringLiteral("lblVoidNote"),
                                QStringLiteral("The whole check is voided. It keeps its items; only a manager can settle or "
                                               "split it afterwards."),
-                               QRect(408, 418, 384, 70), 11, false, d::kMuted, Qt::AlignLeft | Qt::AlignTop);
+                               QRect(408, 418, 384, 70), 11, false, Qt::AlignLeft | Qt::AlignTop, ui::palette::muted);
     note->setWordWrap(true);
 
     btnExitCheckDetails = ui::makeButton(picCheckDetails, QStringLiteral("btnExitCheckDetails"), QStringLiteral("Go Back"),
@@ -343,7 +191,7 @@ void frmVoidSlip::buildKeyboard()
 {
     namespace d = frmvoidslip_detail;
     // Over the lower part of the details, below the typed reason.
-    picKeyboard = d::panel(picCheckDetails, QStringLiteral("picKeyboard"), QRect(0, 350, ui::kDesignWidth, 250), d::kDark);
+    picKeyboard = ui::makePanel(picCheckDetails, QStringLiteral("picKeyboard"), QRect(0, 350, ui::kDesignWidth, 250), ui::palette::panelDark);
     picKeyboard->hide();
     keyboard = new ui::OnScreenKeyboard(picKeyboard);
     keyboard->setObjectName(QStringLiteral("keyboard"));
@@ -359,9 +207,9 @@ void frmVoidSlip::buildKeyboard()
 void frmVoidSlip::buildConfirm()
 {
     namespace d = frmvoidslip_detail;
-    picConfirm = d::panel(this, QStringLiteral("picConfirm"), QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight), d::kScrim);
+    picConfirm = ui::makePanel(this, QStringLiteral("picConfirm"), QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight), ui::palette::scrimDeep);
     picConfirm->hide();
-    ui::Panel* card = d::panel(picConfirm, QStringLiteral("picConfirmCard"), QRect(120, 110, 560, 380), ui::palette::panel);
+    ui::Panel* card = ui::makePanel(picConfirm, QStringLiteral("picConfirmCard"), QRect(120, 110, 560, 380), ui::palette::panel);
     ui::Label* bang = ui::makeLabel(card, QStringLiteral("lblConfirmMark"), QStringLiteral("!"), QRect(240, 22, 80, 80), 34, true);
     bang->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 40px; }").arg(ui::palette::danger.name()));
     lblConfirm = ui::makeLabel(card, QStringLiteral("lblConfirm"),
@@ -374,66 +222,6 @@ void frmVoidSlip::buildConfirm()
     connect(btnLogoutScreen, &QAbstractButton::clicked, this, &QWidget::close);
 }
 
-void frmVoidSlip::buildNotFound()
-{
-    namespace d = frmvoidslip_detail;
-    picDoesntExist = d::panel(this, QStringLiteral("picDoesntExist"), QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight), d::kScrim);
-    picDoesntExist->hide();
-    ui::Panel* card = d::panel(picDoesntExist, QStringLiteral("picDoesntExistCard"), QRect(170, 150, 460, 300), ui::palette::panel);
-    ui::Label* bang = ui::makeLabel(card, QStringLiteral("lblDoesntExistMark"), QStringLiteral("!"), QRect(20, 20, 60, 60), 26, true);
-    bang->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 30px; }").arg(ui::palette::danger.name()));
-    ui::makeLabel(card, QStringLiteral("lblDoesntExist"), QStringLiteral("The Check ID Does Not Exist"), QRect(96, 20, 344, 60), 18,
-                  true, Qt::AlignLeft | Qt::AlignVCenter);
-    ui::Label* hint = ui::makeLabel(card, QStringLiteral("lblDoesntExistHint"),
-                                    QStringLiteral("Please verify that the check number is correct and try again."),
-                                    QRect(20, 100, 420, 70), 14, false, Qt::AlignLeft | Qt::AlignTop);
-    hint->setWordWrap(true);
-    btnTryAgain = ui::makeButton(card, QStringLiteral("btnTryAgain"), QStringLiteral("Try Again"), QStringLiteral("START_BLUE_2"),
-                                 QStringLiteral("START_2_DOWN"), QRect(130, 196, 200, 80), 18);
-    connect(btnTryAgain, &QAbstractButton::clicked, this, [this] {
-        txtCheckID_LOGIN->clear();
-        picDoesntExist->hide();
-    });
-}
-
-// ---- the list --------------------------------------------------------------------
-
-void frmVoidSlip::filterTouched(int filter)
-{
-    filter_ = filter;
-    for (int i = 0; i < orders::kCheckFilterCount; ++i) btnQuery[static_cast<size_t>(i)]->setChecked(i == filter);
-    page_ = 1;
-    listChecks();
-}
-
-void frmVoidSlip::listChecks()
-{
-    setUpdatesEnabled(false);
-    const orders::OpenCheckPage listing =
-        listUnvoidedOpenChecks(context_.database(), orders::filterOfButton(filter_), page_, context_.current_user_id);
-    page_ = listing.page;
-    pageCount_ = listing.pageCount;
-    lblOpenChecksPage->setText(listing.pageLabel);
-    if (listing.showForward) btnOpenChecksForward->show();
-    for (size_t slot = 0; slot < btnOrderDetails.size(); ++slot) {
-        const bool shown = slot < listing.rows.size();
-        if (shown) {
-            btnOrderDetails[slot]->setCaption(listing.rows[slot].caption);
-            btnOrderDetails[slot]->setTag(listing.rows[slot].checkId);
-            btnRecallOrder[slot]->setTag(listing.rows[slot].checkId);
-        }
-        btnOrderDetails[slot]->setVisible(shown);
-        btnRecallOrder[slot]->setVisible(shown);
-    }
-    lblNoChecks->setVisible(listing.rows.empty());
-    setUpdatesEnabled(true);
-}
-
-void frmVoidSlip::goTouched()
-{
-    if (const std::optional<qint64> checkId = voidCheckField::checkId(txtCheckID_LOGIN->text())) showCheck(*checkId);
-}
-
 // ---- the details -----------------------------------------------------------------
 
 void frmVoidSlip::showCheck(qint64 checkId)
@@ -441,8 +229,7 @@ void frmVoidSlip::showCheck(qint64 checkId)
     guestcheck->clear();
     const std::optional<VoidCheckDetails> details = readVoidCheck(context_.database(), checkId);
     if (!details) {
-        picDoesntExist->showOver();
-        txtCheckID_LOGIN->clear();
+        picSelectCheck->showNotFound();
         return;
     }
     setUpdatesEnabled(false);
@@ -490,7 +277,7 @@ void frmVoidSlip::voidTouched()
         ui::showMessage(this, QStringLiteral("This guest check does not appear in the database!"), QStringLiteral("TAMZO"),
                         ui::MessageIcon::Warning);
         goBack();
-        listChecks();
+        picSelectCheck->refresh();
         return;
     case VoidOutcome::Kind::Failed:
         log_error(context_, QStringLiteral("FR_VS#0101"), QStringLiteral("The guest check could not be voided"), outcome.message);

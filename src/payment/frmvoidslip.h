@@ -13,14 +13,16 @@
 //     connect(voids, &payment::frmVoidSlip::closed, this, ...);  // optional
 //     voids->showModal();
 //
-// Panels: the list picSelectCheck with its pad, the details picCheckDetails
+// Panels: the check picker picSelectCheck with its pad and the notice
+// picDoesntExist, the details picCheckDetails
 // (reasons cboVoidReason, typed reason txtVoid with the keyboard panel
-// picKeyboard), the confirmation picConfirm and the notice picDoesntExist.
+// picKeyboard) and the confirmation picConfirm.
 
 #include "core/context.h"
 #include "orders/service/openchecks.h"
 #include "payment/service/voids.h"
 #include "printing/printers.h"
+#include "ui/checkpicker.h"
 #include "ui/design.h"
 #include "ui/lists.h"
 #include "ui/touchbutton.h"
@@ -44,8 +46,8 @@ public:
     void showModal();
 
     // The filter (0 to 6) and page of the list.
-    int currentFilter() const { return filter_; }
-    int currentPage() const { return page_; }
+    int currentFilter() const { return picSelectCheck->currentFilter(); }
+    int currentPage() const { return picSelectCheck->currentPage(); }
     // The check the details show (0 for none).
     qint64 shownCheckId() const { return shownCheck_; }
 
@@ -53,21 +55,10 @@ public:
     // does not exist shows the "does not exist" notice.
     void showCheck(qint64 checkId);
 
-    // --- picSelectCheck ------------------------------------------------------
-    ui::Panel* picSelectCheck = nullptr;
-    std::array<ui::TouchButton*, orders::kCheckFilterCount> btnQuery{};    // btnQuery(0) … (6)
-    std::array<ui::TouchButton*, orders::kChecksAPage> btnOrderDetails{};  // rows 1 … 5 at [0] … [4]
-    std::array<ui::TouchButton*, orders::kChecksAPage> btnRecallOrder{};
-    ui::Label* lblOpenChecksPage = nullptr;
-    ui::Label* lblNoChecks = nullptr;
-    ui::TouchButton* btnOpenChecksBack = nullptr;
-    ui::TouchButton* btnOpenChecksForward = nullptr;
-    QLineEdit* txtCheckID_LOGIN = nullptr;
-    std::array<ui::TouchButton*, 10> btnNumber{};
-    ui::TouchButton* btnBackspace = nullptr;
-    ui::TouchButton* btnClearSlipNumber = nullptr;  // "Clear"
-    ui::TouchButton* btnSearch = nullptr;           // "Go"
-    ui::TouchButton* btnUnload = nullptr;           // "Cancel": closes the screen
+    // --- picSelectCheck: the list with its pad (btnNumber_0 … _9, btnBackspace,
+    // btnClearSlipNumber "Clear", btnSearch "Go", btnUnload "Cancel" closes the
+    // screen) and the notice picDoesntExist ----------------------------------
+    ui::CheckPicker* picSelectCheck = nullptr;
 
     // --- picCheckDetails -----------------------------------------------------
     ui::Panel* picCheckDetails = nullptr;
@@ -98,10 +89,6 @@ public:
     ui::Label* lblConfirm = nullptr;
     ui::TouchButton* btnLogoutScreen = nullptr;  // "FINISHED"
 
-    // --- picDoesntExist ------------------------------------------------------
-    ui::Panel* picDoesntExist = nullptr;
-    ui::TouchButton* btnTryAgain = nullptr;
-
 signals:
     // The screen closed (the sign-in screen takes over again).
     void closed();
@@ -112,15 +99,10 @@ protected:
 
 private:
     void buildList();
-    void buildPad();
     void buildDetails();
     void buildKeyboard();
     void buildConfirm();
-    void buildNotFound();
 
-    void filterTouched(int filter);
-    void listChecks();
-    void goTouched();
     void goBack();
     void voidTouched();
     void openKeyboard();
@@ -128,9 +110,6 @@ private:
 
     AppContext& context_;
     printing::Printing& printing_;
-    int filter_ = 0;
-    int page_ = 1;
-    int pageCount_ = 1;
     qint64 shownCheck_ = 0;
 };
 

@@ -8,14 +8,10 @@
 #include "core/context.h"
 #include "printing/printers.h"
 #include "receipts/service/reprint.h"
+#include "ui/checkpicker.h"
 #include "ui/design.h"
 #include "ui/lists.h"
-#include "ui/touchbutton.h"
 #include "ui/widgets.h"
-
-#include <QtWidgets/QLineEdit>
-
-#include <array>
 
 namespace tamzo::receipts {
 
@@ -26,25 +22,13 @@ public:
     frmPrintReceipt(AppContext& context, printing::Printing& printing, QWidget* parent = nullptr);
 
     // The filter (0 to 6) and page shown.
-    int currentFilter() const { return filter_; }
-    int currentPage() const { return page_; }
+    int currentFilter() const { return picSelectCheck->currentFilter(); }
+    int currentPage() const { return picSelectCheck->currentPage(); }
 
-    // --- the check list ----------------------------------------------------
-    ui::Label* lblHeading = nullptr;  // "Select A Guest Check To Print"
-    ui::Label* lblFilter = nullptr;   // "Filter Guest Checks By:"
-    std::array<ui::TouchButton*, kReprintFilterCount> btnQuery{};        // btnQuery(0) … (6)
-    std::array<ui::TouchButton*, kReprintChecksAPage> btnOrderDetails{};  // rows 1 … 5 at [0] … [4]
-    std::array<ui::TouchButton*, kReprintChecksAPage> btnRecallOrder{};
-    ui::Label* lblOpenChecksPage = nullptr;
-    ui::TouchButton* btnOpenChecksBack = nullptr;
-    ui::TouchButton* btnOpenChecksForward = nullptr;
-
-    // --- the check-number pad ----------------------------------------------
-    ui::Panel* picCheckIdPad = nullptr;
-    QLineEdit* txtCheckID_LOGIN = nullptr;
-    ui::NumberPad* padCheckID = nullptr;  // btnNumber_0 … _9, btnBackspace, btnSearch
-    ui::TouchButton* btnClearSlipNumber = nullptr;
-    ui::TouchButton* btnUnload = nullptr;
+    // --- the check list with its pad (lblHeading "Select A Guest Check To
+    // Print", padCheckID: btnNumber_0 … _9, btnBackspace, btnSearch "SEARCH";
+    // btnClearSlipNumber, btnUnload "EXIT") and the notice picDoesntExist ------
+    ui::CheckPicker* picSelectCheck = nullptr;
 
     // --- "Guest Check Details" ---------------------------------------------
     ui::Panel* picCheckDetails = nullptr;
@@ -61,10 +45,6 @@ public:
     ui::TouchButton* btnPrintSlip = nullptr;
     ui::TouchButton* btnExitCheckDetails = nullptr;
 
-    // --- "The Check ID Does Not Exist" -------------------------------------
-    ui::Panel* picDoesntExist = nullptr;
-    ui::TouchButton* btnTryAgain = nullptr;
-
 signals:
     // The screen closed (the sign-in screen takes over again).
     void closed();
@@ -74,22 +54,15 @@ protected:
 
 private:
     void buildList();
-    void buildPad();
     void buildDetails();
-    void buildNotFound();
 
-    void filterTouched(int filter);
-    void listChecks();
-    void rowTouched(int row);
-    void search();
+    void rowTouched(qint64 checkId);
+    void search(qint64 checkId);
     void showDetails(const ReprintDetails& details);
     void printSlip();
 
     AppContext& context_;
     printing::Printing& printing_;
-    int filter_ = 0;
-    int page_ = 1;
-    int pageCount_ = 1;
 };
 
 }  // namespace tamzo::receipts

@@ -92,15 +92,8 @@ frmStart::frmStart(AppContext& context, printing::Printing& printing, orders::fr
     buildStartButtons();
     buildLoginPanel();
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(15000);
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &frmStart::endNoSale);
-    connect(Timer2, &QTimer::timeout, this, [this] { lblTimer->setText(QString::number(lblTimer->text().toInt() - 1)); });
+    timer = new ui::Countdown(15, lblTimer, this);
+    connect(timer, &ui::Countdown::finished, this, &frmStart::endNoSale);
 
     // Loading the screen: logos, pressed skins, the order-type buttons, an empty ID.
     loadLogos();
@@ -114,7 +107,7 @@ void frmStart::buildStartButtons()
     using namespace frmstart_detail;
     auto* header = new ui::Panel(this);
     header->setObjectName(QStringLiteral("picWelcome"));
-    header->setFill(QColor(0x2b, 0x3a, 0x4d));
+    header->setFill(ui::palette::header);
     ui::place(header, kCol[1], 8, 778 - kCol[1] + 12, 140);
     imgLogoSmall = new QLabel(header);
     imgLogoSmall->setObjectName(QStringLiteral("imgLogoSmall"));
@@ -135,7 +128,7 @@ void frmStart::buildStartButtons()
         designedOrderButtons_[static_cast<size_t>(i)] = QRect(16, 8 + 72 * i, 186, 65);
         ui::place(b, designedOrderButtons_[static_cast<size_t>(i)], 16);
         b->setSkins(QStringLiteral("START_YELLOW_4"), QStringLiteral("START_4_DOWN"));
-        b->setTextColors(QColor(0x1a, 0x1a, 0x1a), QColor(0x1a, 0x1a, 0x1a));
+        b->setTextColors(ui::palette::text, ui::palette::text);
         btnStartUp[static_cast<size_t>(i)] = b;
     }
     for (const StartButtonDesign& d : kStartButtonDesigns) {
@@ -425,19 +418,15 @@ void frmStart::noSale()
 
 void frmStart::bring_up_timer()
 {
-    // The countdown runs on the screen's own timers; the screen stays
+    // The countdown runs on the screen's own clock; the screen stays
     // responsive and "Finished" ends it early.
-    lblTimer->setText(QStringLiteral("15"));
-    Timer1->start();
-    Timer2->start();
+    timer->start();
 }
 
 void frmStart::endNoSale()
 {
-    Timer1->stop();
-    Timer2->stop();
+    timer->reset();
     picNoSale->hide();
-    lblTimer->setText(QStringLiteral("15"));
 }
 
 void frmStart::openTimeClock(bool modal)

@@ -5,6 +5,7 @@
 
 #include "core/context.h"
 #include "signin/service/signin.h"
+#include "ui/countdown.h"
 #include "ui/design.h"
 #include "ui/touchbutton.h"
 #include "ui/widgets.h"
@@ -57,8 +58,7 @@ public:
     std::array<ui::TouchButton*, 16> btnStartUp{};  // indexes 1 to 16 at [0] to [15]
     QFrame* Shape2 = nullptr;  // round Manager and Back Office
     QFrame* Shape4 = nullptr;  // round Cash Out and No Sale
-    QTimer* Timer1 = nullptr;  // ends the no-sale wait
-    QTimer* Timer2 = nullptr;  // the countdown's tick
+    ui::Countdown* timer = nullptr;  // the no-sale wait in lblTimer: 15 seconds
 
     ui::TouchButton* startButton(int index) const { return btnStartUp[static_cast<size_t>(index - 1)]; }
     ui::TouchButton* startButton(StartButton button) const { return startButton(startButtonNumber(button)); }

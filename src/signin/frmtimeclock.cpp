@@ -119,7 +119,7 @@ frmTimeClock::frmTimeClock(AppContext& context, printing::Printing& printing, QW
     ui::place(picStatus, d::kPanelRect);
     lblNow = d::makeLabel(picStatus, "lblNow", QString(), QRect(20, 34, d::kPanelW - 40, 84), 46, true);
     lblToday = d::makeLabel(picStatus, "lblToday", QString(), QRect(20, 118, d::kPanelW - 40, 34), 16, false);
-    d::setTextColour(lblToday, QColor(0x55, 0x5b, 0x63));
+    d::setTextColour(lblToday, ui::palette::dayCaption);
     auto* rule = new QFrame(picStatus);
     rule->setObjectName(QStringLiteral("lnStatus"));
     rule->setFrameShape(QFrame::NoFrame);

@@ -233,7 +233,7 @@ int runPointOfSale(int argc, char** argv)
     repaint();
     splash.advance(5);
 
-    splash.status(QStringLiteral("Retrieving Startup Data. Please Wait..."), QColor(0xe5, 0x39, 0x35));
+    splash.status(QStringLiteral("Retrieving Startup Data. Please Wait..."), tamzo::ui::palette::splashStatus);
     orders::frmMenu orderScreen(context);
     orderScreen.hide();
     splash.status(QStringLiteral("Loading Menu Buttons..."));

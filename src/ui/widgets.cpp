@@ -536,4 +536,25 @@ Label* makeLabel(QWidget* parent, const QString& objectName, const QString& text
     return l;
 }
 
+Label* makeLabel(QWidget* parent, const QString& objectName, const QString& text, const QRect& designRect, double points, bool bold,
+                 Qt::Alignment align, const QColor& colour)
+{
+    Label* l = makeLabel(parent, objectName, text, designRect, points, bold, align);
+    setTextColour(l, colour);
+    return l;
+}
+
+Label* makeAmountLabel(QWidget* parent, const QString& objectName, const QRect& designRect, double points, const QColor& colour,
+                       bool bold)
+{
+    Label* a = Label::amount(parent);
+    a->setObjectName(objectName);
+    QFont f = a->font();
+    f.setBold(bold);
+    a->setFont(f);
+    setTextColour(a, colour);
+    place(a, designRect, points);
+    return a;
+}
+
 }  // namespace tamzo::ui

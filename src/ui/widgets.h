@@ -144,6 +144,13 @@ void setTextColour(QWidget* widget, const QColor& colour);
 // A label named, aligned, bold or not, placed at a design rectangle.
 Label* makeLabel(QWidget* parent, const QString& objectName, const QString& text, const QRect& designRect, double points,
                  bool bold = false, Qt::Alignment align = Qt::AlignCenter);
+// The same in a text colour.
+Label* makeLabel(QWidget* parent, const QString& objectName, const QString& text, const QRect& designRect, double points, bool bold,
+                 Qt::Alignment align, const QColor& colour);
+// An amount (Label::amount: fixed-pitch, right-aligned) named, in a colour,
+// bold or not, placed at a design rectangle.
+Label* makeAmountLabel(QWidget* parent, const QString& objectName, const QRect& designRect, double points, const QColor& colour,
+                       bool bold = true);
 
 // The system's message boxes: its texts and titles exactly, lines broken at
 // carriage returns, big touch buttons.

@@ -244,18 +244,18 @@ TEST_P(ManagerScreen, ExchangeRateAndMenuPrices)
     auto* grid = m.part<QTableWidget>(s("GridEX1"));
     ASSERT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(grid->item(0, 2)->text(), s("$6.50"));
-    ui::clearRecordedMessages();
+    test::messages().clear();
     grid->item(0, 2)->setText(s("7.25"));
     grid->item(0, 3)->setCheckState(Qt::Checked);
     const db::Result item = db.query(s("SELECT PRICE, DISABLED FROM MENU_ITEMS"));
     EXPECT_EQ(item.first()->money(u"PRICE"), Money::fromCents(725));
     EXPECT_TRUE(item.first()->yesNo(u"DISABLED"));
-    EXPECT_TRUE(ui::recordedMessages().empty());
+    EXPECT_TRUE(test::messages().messages().empty());
 
     // A price that is refused: a message, and the cell shows the stored price again.
     grid->item(0, 2)->setText(s("seven"));
-    ASSERT_EQ(ui::recordedMessages().size(), 1u);
-    EXPECT_EQ(ui::recordedMessages()[0].text, s("\"seven\" is not a price. Type an amount of $0.00 or more."));
+    ASSERT_EQ(test::messages().messages().size(), 1u);
+    EXPECT_EQ(test::messages().messages()[0].text, s("\"seven\" is not a price. Type an amount of $0.00 or more."));
     EXPECT_EQ(grid->item(0, 2)->text(), s("$7.25"));
     EXPECT_EQ(db.query(s("SELECT PRICE FROM MENU_ITEMS")).first()->money(u"PRICE"), Money::fromCents(725));
 }

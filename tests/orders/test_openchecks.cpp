@@ -44,17 +44,6 @@ TEST(CheckFilters, ButtonsCaptionsAndFilterTexts)
     EXPECT_EQ(buttonOfFilter(s("TAKE OUT")), -1);
 }
 
-TEST(CheckPaging, ForwardNeverBeyondTheCountBackNeverBelowOne)
-{
-    const struct {
-        int page, count, forward, back;
-    } cases[] = {{1, 3, 2, 1}, {2, 3, 3, 1}, {3, 3, 3, 2}, {1, 1, 1, 1}, {5, 3, 3, 4}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(pageForward(c.page, c.count), c.forward) << c.page << " of " << c.count;
-        EXPECT_EQ(pageBack(c.page), c.back) << c.page;
-    }
-}
-
 TEST(CheckCaption, TwoLinesWithTheTotalOfTheExactAmounts)
 {
     // 12.345 + 1.0185 = 13.3635: the total is the sum rounded, not the sum of
@@ -63,25 +52,6 @@ TEST(CheckCaption, TwoLinesWithTheTotalOfTheExactAmounts)
               s("Order ID: 57 -- Entered On: 3/14/2024 6:05:12 PM\r Subtotal: $12.35 + Tax: $1.02  =   Total: $13.36"));
     EXPECT_EQ(openCheckCaption(123456, QDateTime(QDate(2023, 12, 1), QTime(0, 0, 9)), Money::fromCents(123450), Money()),
               s("Order ID: 123456 -- Entered On: 12/1/2023 12:00:09 AM\r Subtotal: $1,234.50 + Tax: $0.00  =   Total: $1,234.50"));
-}
-
-TEST(CheckIdKeypad, AtMostSixDigitsAndBackspaceOnlyOnANumberOfOneOrMore)
-{
-    using namespace checkIdField;
-    QString field;
-    for (int d : {1, 2, 3, 4, 5, 6}) field = appendDigit(field, d);
-    EXPECT_EQ(field, s("123456"));
-    EXPECT_EQ(appendDigit(field, 7), s("123456")) << "a seventh digit is refused";
-
-    const struct {
-        const char* before;
-        const char* after;
-    } backspaces[] = {{"", ""}, {"0", "0"}, {"000", "000"}, {"05", "0"}, {"120", "12"}, {"7", ""}, {"123456", "12345"}};
-    for (const auto& b : backspaces) EXPECT_EQ(backspace(s(b.before)), s(b.after)) << b.before;
-
-    EXPECT_EQ(checkToRecall(QString()), std::nullopt);
-    EXPECT_EQ(checkToRecall(s("000057")), 57);
-    EXPECT_EQ(checkToRecall(s("0")), 0);
 }
 
 TEST(StoredCheckNames, ServerAndGeneralCustomer)
@@ -196,17 +166,16 @@ TEST_P(OpenChecksDb, ElevenChecksMakeThreePages)
     EXPECT_EQ(first.pageLabel, s("Page 1 Of 3"));
     EXPECT_EQ(ids(first), std::vector<qint64>(made.begin(), made.begin() + 5));
 
-    // Forward twice reaches page 3 with one row; forward there stays; back
-    // from page 1 stays.
-    int page = pageForward(pageForward(first.page, first.pageCount), first.pageCount);
-    const OpenCheckPage third = get_all_checks(db, s("ALL_CHECKS"), page, 20002);
+    // Page 3 holds one row; a page beyond the last shows the last, one below
+    // the first shows the first.
+    const OpenCheckPage third = get_all_checks(db, s("ALL_CHECKS"), 3, 20002);
     EXPECT_EQ(third.pageLabel, s("Page 3 Of 3"));
     EXPECT_EQ(ids(third), std::vector<qint64>{made[10]});
     EXPECT_EQ(third.rows.front().caption,
               s("Order ID: %1 -- Entered On: 3/14/2024 6:05:12 PM\r Subtotal: $11.00 + Tax: $0.83  =   Total: $11.83")
                   .arg(made[10]));
-    EXPECT_EQ(pageForward(third.page, third.pageCount), 3);
-    EXPECT_EQ(pageBack(1), 1);
+    EXPECT_EQ(ids(get_all_checks(db, s("ALL_CHECKS"), 4, 20002)), std::vector<qint64>{made[10]});
+    EXPECT_EQ(ids(get_all_checks(db, s("ALL_CHECKS"), 0, 20002)), ids(first));
 
     // Checks settled while page 3 was remembered: the list shows the last
     // page there is instead of an empty "Page 3 Of 2".

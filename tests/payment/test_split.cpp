@@ -196,27 +196,6 @@ TEST(SplitBoard, BoundItemsPointAtTheItemOnItsNewSlip)
     }
 }
 
-TEST(SplitCheckField, SevenDigitsThenThePrompt)
-{
-    const struct {
-        const char* field;
-        int digit;
-        const char* after;
-    } cases[] = {
-        {"", 4, "4"},
-        {"123456", 7, "1234567"},
-        {"1234567", 8, "Check ID"},
-        {"Check ID", 9, "9"},
-        {"Check I", 1, "Check ID"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(splitCheckField::appendDigit(s(c.field), c.digit), s(c.after)) << c.field;
-    EXPECT_EQ(splitCheckField::backspace(s("Check ID")), s("Check I"));
-    EXPECT_EQ(splitCheckField::backspace(QString()), QString());
-    EXPECT_FALSE(splitCheckField::checkId(QString()));
-    EXPECT_EQ(splitCheckField::checkId(s("1234567")), 1234567);
-    EXPECT_EQ(splitCheckField::checkId(s("Check ID")), 0);
-}
-
 // ---- storing ---------------------------------------------------------------------
 
 class Split : public ::testing::TestWithParam<db::Engine> {

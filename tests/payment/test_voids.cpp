@@ -224,17 +224,6 @@ TEST_P(Voids, OnlyTheManagerOverrideHandlesAVoidedCheck)
     EXPECT_FALSE(mayHandleVoidedCheck(db, kServer));
 }
 
-TEST(VoidCheckField, SixDigitsAtMost)
-{
-    QString field;
-    for (int d : {1, 2, 3, 4, 5, 6, 7}) field = voidCheckField::appendDigit(field, d);
-    EXPECT_EQ(field, s("123456"));
-    EXPECT_EQ(voidCheckField::backspace(field), s("12345"));
-    EXPECT_EQ(voidCheckField::backspace(QString()), QString());
-    EXPECT_EQ(voidCheckField::checkId(s("0042")), 42);
-    EXPECT_FALSE(voidCheckField::checkId(QString()));
-}
-
 INSTANTIATE_TEST_SUITE_P(Engines, Voids, tamzo::test::kEngines, tamzo::test::engineName);
 
 }  // namespace

@@ -80,7 +80,7 @@ protected:
     }
     static void bill(frmQuickPay& screen, int dollars)
     {
-        for (ui::TouchButton* b : screen.btnBill)
+        for (ui::TouchButton* b : screen.picEnterCashAmount->btnBill)
             if (b->tag().toInt() == dollars) return b->click();
         ADD_FAILURE() << "no $" << dollars << " button";
     }
@@ -109,13 +109,13 @@ TEST_P(QuickPayScreen, VisaPaymentIsRecordedAsACardAndOpensNoDrawer)
     EXPECT_EQ(screen.lblBalanceDue->text(), s("$12.00"));
     EXPECT_FALSE(screen.picPaymentButtons->isHidden());
     EXPECT_TRUE(screen.btnChangePaymentMethod->isHidden());
-    EXPECT_EQ(screen.txtAmountTendered->text(), s("0.00"));
+    EXPECT_EQ(screen.picEnterCashAmount->txtAmountTendered->text(), s("0.00"));
     EXPECT_EQ(screen.btnPaymentMethodVisa->accessibleName(), s("Visa"));
 
     screen.btnPaymentMethodVisa->click();
     EXPECT_FALSE(screen.picEnterCashAmount->isHidden());
     EXPECT_FALSE(screen.btnChangePaymentMethod->isHidden());
-    screen.btnExactChange->click();
+    screen.picEnterCashAmount->btnExactChange->click();
 
     ASSERT_FALSE(screen.picTransactionComplete->isHidden());
     EXPECT_EQ(screen.lblChange->text(), s("$0.00"));
@@ -167,11 +167,11 @@ TEST_P(QuickPayScreen, AmountPadExamplesAndCashOpensTheDrawer)
         screen.btnPaymentMethodCash->click();
         for (size_t i = 0; i < c.bills.size(); ++i) {
             if (c.bills[i] == 0)
-                screen.btnNextDollar->click();
+                screen.picEnterCashAmount->btnNextDollar->click();
             else
                 bill(screen, c.bills[i]);
             if (i == 0 && c.afterFirst) {
-                EXPECT_EQ(screen.txtAmountTendered->text(), s(c.afterFirst));
+                EXPECT_EQ(screen.picEnterCashAmount->txtAmountTendered->text(), s(c.afterFirst));
                 EXPECT_TRUE(screen.picTransactionComplete->isHidden());
             }
         }
@@ -179,7 +179,7 @@ TEST_P(QuickPayScreen, AmountPadExamplesAndCashOpensTheDrawer)
         EXPECT_EQ(screen.lblChange->text(), s(c.change)) << c.price;
         EXPECT_EQ(readPaymentCheck(db, id)->transactionType, s("CASH"));
         EXPECT_EQ(drawerOpenings(), ++drawers);
-        EXPECT_FALSE(screen.txtAmountTendered->text().isEmpty());  // the field keeps the amount
+        EXPECT_FALSE(screen.picEnterCashAmount->txtAmountTendered->text().isEmpty());  // the field keeps the amount
     }
 }
 
@@ -190,18 +190,18 @@ TEST_P(QuickPayScreen, TheFieldTakesDigitsOnlyAndChangeStartsOver)
     screen.load_check_data(quickServe(db, 2000, 165));
     screen.btnPaymentMethodDebit->click();
     EXPECT_EQ(screen.tenderType(), s("ATM_DEBIT"));
-    QLineEdit* field = screen.txtAmountTendered;
+    QLineEdit* field = screen.picEnterCashAmount->txtAmountTendered;
     QTest::keyClicks(field, s("12"));
     EXPECT_EQ(field->text(), s("0.12"));
     QTest::keyClicks(field, s("-+$a"));
     EXPECT_EQ(field->text(), s("0.12"));
     QTest::keyClicks(field, s("3456"));
     EXPECT_EQ(field->text(), s("1,234.56"));
-    screen.ctPush12->click();
+    screen.picEnterCashAmount->ctPush12->click();
     EXPECT_EQ(field->text(), s("$0.00"));
-    screen.btnEnterCashNumberPad[9]->click();
+    screen.picEnterCashAmount->btnEnterCashNumberPad[9]->click();
     EXPECT_EQ(field->text(), s("0.09"));
-    screen.btnEnterCashClear->click();
+    screen.picEnterCashAmount->btnEnterCashClear->click();
     EXPECT_TRUE(field->text().isEmpty());
 
     screen.btnChangePaymentMethod->click();
@@ -210,17 +210,17 @@ TEST_P(QuickPayScreen, TheFieldTakesDigitsOnlyAndChangeStartsOver)
     EXPECT_FALSE(screen.picPaymentButtons->isHidden());
     EXPECT_TRUE(screen.picEnterCashAmount->isHidden());
     screen.btnPaymentMethodAmex->click();
-    screen.btnEnterCashNumberPad[5]->click();
+    screen.picEnterCashAmount->btnEnterCashNumberPad[5]->click();
     EXPECT_EQ(field->text(), s("0.05"));
 
     // Too little is refused; the check stays open.
-    screen.btnEnterCash->click();
+    screen.picEnterCashAmount->btnEnterCash->click();
     ASSERT_EQ(test::messages().messages().size(), 1u);
     EXPECT_EQ(test::messages().messages().back().title, s("Quick Pay"));
     EXPECT_TRUE(test::messages().messages().back().text.startsWith(s("The amount tendered ($0.05) is less than the balance due ($21.65).")));
     EXPECT_TRUE(screen.picTransactionComplete->isHidden());
     EXPECT_FALSE(readPaymentCheck(db, screen.checkId())->closed);
-    screen.btnNextDollar->click();
+    screen.picEnterCashAmount->btnNextDollar->click();
     EXPECT_EQ(readPaymentCheck(db, screen.checkId())->transactionType, s("CC_AMEX"));
     EXPECT_EQ(screen.lblChange->text(), s("$0.35"));
 }
@@ -259,7 +259,7 @@ TEST_P(QuickPayScreen, ChecksThatCannotBePaidHere)
     AppContext other(db_holder->info(), config);
     other.current_terminal_id = s("TERMINAL04");
     ASSERT_TRUE(settleCheck(other, {id, kTenderCash, cents(1083), cents(2000)}).ok());
-    screen.btnExactChange->click();
+    screen.picEnterCashAmount->btnExactChange->click();
     EXPECT_TRUE(screen.picTransactionComplete->isHidden());
     ASSERT_EQ(test::messages().messages().size(), 1u);
     EXPECT_TRUE(test::messages().messages().back().text.contains(s("with Cash ($20.00 tendered)")));

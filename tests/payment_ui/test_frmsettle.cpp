@@ -116,28 +116,28 @@ protected:
     {
         for (const QString& a : actions) {
             if (a == u"EXACT") {
-                screen.btnExactChange->click();
+                screen.picEnterCashAmount->btnExactChange->click();
             } else if (a == u"NEXT") {
-                screen.btnNextDollar->click();
+                screen.picEnterCashAmount->btnNextDollar->click();
             } else if (a == u"ENTER") {
-                screen.btnEnterCash->click();
+                screen.picEnterCashAmount->btnEnterCash->click();
             } else if (a.startsWith(u'$')) {
                 bool found = false;
-                for (ui::TouchButton* b : screen.btnBill)
+                for (ui::TouchButton* b : screen.picEnterCashAmount->btnBill)
                     if (b->caption() == a) {
                         b->click();
                         found = true;
                     }
                 EXPECT_TRUE(found) << a.toStdString();
             } else {
-                screen.btnEnterCashNumberPad[static_cast<size_t>(a.toInt())]->click();
+                screen.picEnterCashAmount->btnEnterCashNumberPad[static_cast<size_t>(a.toInt())]->click();
             }
         }
     }
     static std::vector<qint64> listed(frmSettle& screen)
     {
         std::vector<qint64> out;
-        for (ui::TouchButton* b : screen.btnOrderDetails)
+        for (ui::TouchButton* b : screen.picSelectCheck->btnOrderDetails)
             if (!b->isHidden()) out.push_back(b->tag().toLongLong());
         return out;
     }
@@ -159,9 +159,9 @@ TEST_P(SettleScreen, CashierSettlesADineInCheckWithThreeTwenties)
     QSignalSpy closed(&screen, &frmSettle::closed);
     EXPECT_EQ(screen.tenderType(), s("CASH"));
     ASSERT_EQ(listed(screen), std::vector<qint64>{id});
-    EXPECT_TRUE(screen.btnOrderDetails[0]->caption().endsWith(s("=   Total: $47.30")));
+    EXPECT_TRUE(screen.picSelectCheck->btnOrderDetails[0]->caption().endsWith(s("=   Total: $47.30")));
 
-    screen.btnOrderDetails[0]->click();
+    screen.picSelectCheck->btnOrderDetails[0]->click();
     ASSERT_FALSE(screen.picCashOut->isHidden());
     EXPECT_EQ(screen.lblCheckID->text(), QString::number(id));
     EXPECT_EQ(screen.lblOrderType->text(), s("DINE IN"));
@@ -176,9 +176,9 @@ TEST_P(SettleScreen, CashierSettlesADineInCheckWithThreeTwenties)
     ASSERT_FALSE(screen.picEnterCashAmount->isHidden());
     EXPECT_TRUE(screen.picPaymentButtons->isHidden());
     act(screen, {s("$20")});
-    EXPECT_EQ(screen.txtAmountTendered->text(), s("$20.00"));
+    EXPECT_EQ(screen.picEnterCashAmount->txtAmountTendered->text(), s("$20.00"));
     act(screen, {s("$20")});
-    EXPECT_EQ(screen.txtAmountTendered->text(), s("$40.00"));
+    EXPECT_EQ(screen.picEnterCashAmount->txtAmountTendered->text(), s("$40.00"));
     EXPECT_TRUE(screen.picTransactionComplete->isHidden());
     act(screen, {s("$20")});
 
@@ -187,10 +187,9 @@ TEST_P(SettleScreen, CashierSettlesADineInCheckWithThreeTwenties)
     EXPECT_EQ(screen.lblTotalDue_Complete->text(), s("$47.30"));
     EXPECT_EQ(screen.lblAmountTendered_Complete->text(), s("$60.00"));
     EXPECT_TRUE(screen.picCanadianChange->isHidden());
-    EXPECT_EQ(screen.txtAmountTendered->text(), s("0.00"));
+    EXPECT_EQ(screen.picEnterCashAmount->txtAmountTendered->text(), s("0.00"));
     EXPECT_EQ(screen.lblTimer->text(), s("30"));
-    EXPECT_TRUE(screen.Timer1->isActive());
-    EXPECT_TRUE(screen.Timer2->isActive());
+    EXPECT_TRUE(screen.timer->isRunning());
     EXPECT_EQ(settled.count(), 1);
 
     const std::optional<PaymentCheck> check = stored(db, id);
@@ -222,11 +221,10 @@ TEST_P(SettleScreen, CashierSettlesADineInCheckWithThreeTwenties)
     screen.btnNext->click();
     EXPECT_TRUE(screen.picTransactionComplete->isHidden());
     EXPECT_FALSE(screen.picSelectCheck->isHidden());
-    EXPECT_FALSE(screen.Timer1->isActive());
-    EXPECT_FALSE(screen.Timer2->isActive());
+    EXPECT_FALSE(screen.timer->isRunning());
     EXPECT_EQ(screen.lblTimer->text(), s("30"));
     EXPECT_TRUE(listed(screen).empty());
-    EXPECT_FALSE(screen.lblNoChecks->isHidden());
+    EXPECT_FALSE(screen.picSelectCheck->lblNoChecks->isHidden());
     EXPECT_EQ(closed.count(), 0);
 }
 
@@ -268,8 +266,8 @@ TEST_P(SettleScreen, TheFieldTakesKeysSignsAndItsButtons)
     frmSettle screen(context, *printing);
     screen.payForCheck(checkOf(db, 1200));
     screen.btnPaymentMethodCash->click();
-    QLineEdit* field = screen.txtAmountTendered;
-    screen.ctPush12->click();
+    QLineEdit* field = screen.picEnterCashAmount->txtAmountTendered;
+    screen.picEnterCashAmount->ctPush12->click();
     EXPECT_EQ(field->text(), s("$0.00"));
     QTest::keyClicks(field, s("5"));
     EXPECT_EQ(field->text(), s("$0.05"));
@@ -280,22 +278,22 @@ TEST_P(SettleScreen, TheFieldTakesKeysSignsAndItsButtons)
     QTest::keyClicks(field, s("1234"));
     EXPECT_EQ(field->text(), s("$512.34"));
     EXPECT_EQ(field->cursorPosition(), field->text().size());
-    screen.btnEnterCashClear->click();
+    screen.picEnterCashAmount->btnEnterCashClear->click();
     EXPECT_EQ(field->text(), QString());
     QTest::keyClicks(field, s("-"));
     EXPECT_EQ(field->text(), s("$"));
-    screen.btnEnterCashNumberPad[7]->click();
+    screen.picEnterCashAmount->btnEnterCashNumberPad[7]->click();
     EXPECT_EQ(field->text(), s("$0.07"));
 
     // Changing the payment method resets the field and shows the tenders.
-    screen.btnChangePaymentMethod->click();
+    screen.picEnterCashAmount->btnChangePaymentMethod->click();
     EXPECT_EQ(field->text(), s("$0.00"));
     EXPECT_FALSE(screen.picPaymentButtons->isHidden());
     EXPECT_TRUE(screen.picEnterCashAmount->isHidden());
     // The tender chosen is what is recorded.
     screen.btnPaymentMethodGift->click();
     EXPECT_EQ(screen.tenderType(), s("GIFT_CERTIFICATE"));
-    screen.btnExactChange->click();
+    screen.picEnterCashAmount->btnExactChange->click();
     EXPECT_EQ(stored(db, screen.paymentCheckId())->transactionType, s("GIFT_CERTIFICATE"));
 }
 
@@ -317,9 +315,9 @@ TEST_P(SettleScreen, RefusalsLeaveTheCheckAsItWas)
     EXPECT_FALSE(stored(db, open)->closed);
 
     // A comp closes for the balance whatever is entered.
-    screen.btnChangePaymentMethod->click();
+    screen.picEnterCashAmount->btnChangePaymentMethod->click();
     screen.btnPaymentMethodComp->click();
-    screen.btnEnterCash->click();
+    screen.picEnterCashAmount->btnEnterCash->click();
     ASSERT_FALSE(screen.picTransactionComplete->isHidden());
     EXPECT_EQ(screen.lblAmountTendered_Complete->text(), s("$12.00"));
     EXPECT_EQ(screen.lblChange->text(), s("$0.00"));
@@ -328,8 +326,8 @@ TEST_P(SettleScreen, RefusalsLeaveTheCheckAsItWas)
 
     // A settled check found by its number is shown, not settled again.
     test::messages().clear();
-    for (const QChar c : QString::number(open)) screen.padCheckID->digit(c.digitValue())->click();
-    screen.padCheckID->enter()->click();
+    for (const QChar c : QString::number(open)) screen.picSelectCheck->padCheckID->digit(c.digitValue())->click();
+    screen.picSelectCheck->padCheckID->enter()->click();
     ASSERT_FALSE(screen.picCashOut->isHidden());
     EXPECT_EQ(screen.lblBalanceDue->text(), s("$12.00"));
     ASSERT_EQ(test::messages().messages().size(), 1u);
@@ -351,7 +349,7 @@ TEST_P(SettleScreen, RefusalsLeaveTheCheckAsItWas)
     other.current_user_id = 10001;
     other.current_terminal_id = s("TERMINAL05");
     ASSERT_TRUE(settleCheck(other, {shared, kTenderHouseAccount, cents(2000), cents(2000)}).ok());
-    screen.btnExactChange->click();
+    screen.picEnterCashAmount->btnExactChange->click();
     EXPECT_TRUE(screen.picTransactionComplete->isHidden());
     ASSERT_EQ(test::messages().messages().size(), 1u);
     EXPECT_TRUE(test::messages().messages().back().text.contains(s("was already settled on")));
@@ -362,15 +360,15 @@ TEST_P(SettleScreen, RefusalsLeaveTheCheckAsItWas)
               1);
 
     // A number that is no check: the notice, the field emptied.
-    screen.btnChangePaymentMethod->click();
+    screen.picEnterCashAmount->btnChangePaymentMethod->click();
     screen.btnPaymentMethodStartOver->click();
-    screen.padCheckID->digit(9)->click();
-    screen.padCheckID->digit(9)->click();
-    screen.padCheckID->enter()->click();
-    EXPECT_FALSE(screen.picDoesntExist->isHidden());
-    EXPECT_TRUE(screen.txtCheckID_LOGIN->text().isEmpty());
-    screen.btnTryAgain->click();
-    EXPECT_TRUE(screen.picDoesntExist->isHidden());
+    screen.picSelectCheck->padCheckID->digit(9)->click();
+    screen.picSelectCheck->padCheckID->digit(9)->click();
+    screen.picSelectCheck->padCheckID->enter()->click();
+    EXPECT_FALSE(screen.picSelectCheck->picDoesntExist->isHidden());
+    EXPECT_TRUE(screen.picSelectCheck->txtCheckID->text().isEmpty());
+    screen.picSelectCheck->btnTryAgain->click();
+    EXPECT_TRUE(screen.picSelectCheck->picDoesntExist->isHidden());
     EXPECT_EQ(drawerOpenings(), 1);  // only the comp's
 }
 
@@ -404,7 +402,7 @@ TEST_P(SettleScreen, CanadianCurrency)
     screen.payForCheck(second);
     EXPECT_TRUE(screen.picCanadianCurrency->isHidden());
     screen.btnPaymentMethodCanadian->click();
-    screen.btnExactChange->click();
+    screen.picEnterCashAmount->btnExactChange->click();
     ASSERT_FALSE(screen.picTransactionComplete->isHidden());
     EXPECT_EQ(stored(db, second)->amountTendered, cents(1320));
     EXPECT_EQ(screen.lblChangeDue_US->text(), s("$0.00"));
@@ -418,12 +416,16 @@ TEST_P(SettleScreen, TheCountdownAndItsEndings)
         frmSettle screen(context, *printing);
         QSignalSpy closed(&screen, &frmSettle::closed);
         screen.show();
-        screen.Timer1->setInterval(300);
-        screen.Timer2->setInterval(40);
+        auto* clock = new ui::ManualClock;
+        screen.timer->setClock(clock);
         screen.payForCheck(checkOf(db, 500));
         screen.btnPaymentMethodCash->click();
-        screen.btnExactChange->click();
-        QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 5000);
+        screen.picEnterCashAmount->btnExactChange->click();
+        clock->advance(29);
+        EXPECT_EQ(screen.lblTimer->text(), s("1"));
+        EXPECT_EQ(closed.count(), 0);
+        clock->advance(1);
+        EXPECT_EQ(closed.count(), 1);
         EXPECT_FALSE(screen.isVisible());
     }
     {
@@ -433,10 +435,9 @@ TEST_P(SettleScreen, TheCountdownAndItsEndings)
         screen.show();
         screen.payForCheck(checkOf(db, 500));
         screen.btnPaymentMethodCash->click();
-        screen.btnExactChange->click();
+        screen.picEnterCashAmount->btnExactChange->click();
         screen.btnFrequentDiner->click();
-        EXPECT_FALSE(screen.Timer1->isActive());
-        EXPECT_FALSE(screen.Timer2->isActive());
+        EXPECT_FALSE(screen.timer->isRunning());
         EXPECT_EQ(screen.lblTimer->text(), s("30"));
         EXPECT_EQ(closed.count(), 0);
         screen.btnFinished->click();
@@ -451,7 +452,7 @@ TEST_P(SettleScreen, TheCountdownAndItsEndings)
         const qint64 id = checkOf(db, 500);
         screen.payForCheck(id);
         screen.btnPaymentMethodCash->click();
-        screen.btnCancelTransaction->click();
+        screen.picEnterCashAmount->btnCancelTransaction->click();
         EXPECT_EQ(closed.count(), 1);
         EXPECT_FALSE(stored(db, id)->closed);
     }
@@ -473,39 +474,39 @@ TEST_P(SettleScreen, FiltersPagesPadAndDetails)
     ASSERT_TRUE(settleCheck(context, {settled, kTenderCash, cents(999), cents(1000)}).ok());
 
     frmSettle screen(context, *printing);
-    EXPECT_EQ(screen.lblOpenChecksPage->text(), s("Page 1 Of 2"));
+    EXPECT_EQ(screen.picSelectCheck->lblOpenChecksPage->text(), s("Page 1 Of 2"));
     EXPECT_EQ(listed(screen), std::vector<qint64>(all.begin(), all.begin() + 5));
-    EXPECT_FALSE(screen.btnOpenChecksForward->isHidden());
-    screen.btnOpenChecksForward->click();
-    EXPECT_EQ(screen.lblOpenChecksPage->text(), s("Page 2 Of 2"));
+    EXPECT_FALSE(screen.picSelectCheck->btnOpenChecksForward->isHidden());
+    screen.picSelectCheck->btnOpenChecksForward->click();
+    EXPECT_EQ(screen.picSelectCheck->lblOpenChecksPage->text(), s("Page 2 Of 2"));
     EXPECT_EQ(listed(screen), std::vector<qint64>(all.begin() + 5, all.end()));
-    screen.btnOpenChecksBack->click();
+    screen.picSelectCheck->btnOpenChecksBack->click();
     EXPECT_EQ(screen.currentPage(), 1);
 
-    screen.btnQuery[1]->click();  // Dine-In
-    EXPECT_TRUE(screen.btnQuery[1]->isChecked());
-    EXPECT_FALSE(screen.btnQuery[0]->isChecked());
+    screen.picSelectCheck->btnQuery[1]->click();  // Dine-In
+    EXPECT_TRUE(screen.picSelectCheck->btnQuery[1]->isChecked());
+    EXPECT_FALSE(screen.picSelectCheck->btnQuery[0]->isChecked());
     EXPECT_EQ(listed(screen), dineIn);
-    screen.btnQuery[6]->click();  // MY ORDERS
+    screen.picSelectCheck->btnQuery[6]->click();  // MY ORDERS
     EXPECT_EQ(listed(screen), mine);
-    screen.btnQuery[3]->click();  // Bar Tab: none
+    screen.picSelectCheck->btnQuery[3]->click();  // Bar Tab: none
     EXPECT_TRUE(listed(screen).empty());
-    EXPECT_EQ(screen.lblOpenChecksPage->text(), s("Page 1 Of 1"));
-    screen.btnQuery[0]->click();
+    EXPECT_EQ(screen.picSelectCheck->lblOpenChecksPage->text(), s("Page 1 Of 1"));
+    screen.picSelectCheck->btnQuery[0]->click();
 
     // The pad takes six digits at most; backspace and clear.
-    for (int d : {1, 2, 3, 4, 5, 6, 7}) screen.padCheckID->digit(d)->click();
-    EXPECT_EQ(screen.txtCheckID_LOGIN->text(), s("123456"));
-    screen.padCheckID->back()->click();
-    EXPECT_EQ(screen.txtCheckID_LOGIN->text(), s("12345"));
-    screen.btnClear->click();
-    EXPECT_TRUE(screen.txtCheckID_LOGIN->text().isEmpty());
-    screen.padCheckID->enter()->click();  // nothing typed: nothing happens
-    EXPECT_TRUE(screen.picDoesntExist->isHidden());
+    for (int d : {1, 2, 3, 4, 5, 6, 7}) screen.picSelectCheck->padCheckID->digit(d)->click();
+    EXPECT_EQ(screen.picSelectCheck->txtCheckID->text(), s("123456"));
+    screen.picSelectCheck->padCheckID->back()->click();
+    EXPECT_EQ(screen.picSelectCheck->txtCheckID->text(), s("12345"));
+    screen.picSelectCheck->btnClear->click();
+    EXPECT_TRUE(screen.picSelectCheck->txtCheckID->text().isEmpty());
+    screen.picSelectCheck->padCheckID->enter()->click();  // nothing typed: nothing happens
+    EXPECT_TRUE(screen.picSelectCheck->picDoesntExist->isHidden());
     EXPECT_TRUE(screen.picCashOut->isHidden());
 
     // Details of row 2, cancel, then settle from the details.
-    screen.btnRecallOrder[1]->click();
+    screen.picSelectCheck->btnRecallOrder[1]->click();
     ASSERT_FALSE(screen.picCheckDetails->isHidden());
     EXPECT_EQ(screen.lblDetailsCheckID->text(), QString::number(all[1]));
     EXPECT_EQ(screen.lblDetailsOrderType->text(), s("QUICK SERVE"));
@@ -516,7 +517,7 @@ TEST_P(SettleScreen, FiltersPagesPadAndDetails)
     EXPECT_EQ(screen.guestcheck->value(0, ui::GuestCheckList::ITEM_PRICE), s("$10.01"));
     screen.btnExitCheckDetails->click();
     EXPECT_TRUE(screen.picCheckDetails->isHidden());
-    screen.btnRecallOrder[1]->click();
+    screen.picSelectCheck->btnRecallOrder[1]->click();
     screen.btnRecallOrderAccept->click();
     EXPECT_FALSE(screen.picCashOut->isHidden());
     EXPECT_EQ(screen.paymentCheckId(), all[1]);
@@ -533,8 +534,8 @@ TEST_P(SettleScreen, VoidedChecksWaitForAManagerAndAuthorizedChecksAreFinalizedE
 
     frmSettle screen(context, *printing);
     EXPECT_EQ(listed(screen), std::vector<qint64>{authorized});
-    for (const QChar c : QString::number(voided)) screen.padCheckID->digit(c.digitValue())->click();
-    screen.padCheckID->enter()->click();
+    for (const QChar c : QString::number(voided)) screen.picSelectCheck->padCheckID->digit(c.digitValue())->click();
+    screen.picSelectCheck->padCheckID->enter()->click();
     EXPECT_TRUE(screen.picCashOut->isHidden());
     ASSERT_EQ(test::messages().messages().size(), 1u);
     EXPECT_EQ(test::messages().messages().back().text, kVoidedCheckRefused);
@@ -566,7 +567,7 @@ TEST_P(SettleScreen, Screenshots)
     screen.resize(800, 600);
     auto save = [&](const char* name) { EXPECT_TRUE(screen.grab().save(QDir(folder).filePath(s(name)))); };
     save("frmSettle_list.png");
-    screen.btnRecallOrder[0]->click();
+    screen.picSelectCheck->btnRecallOrder[0]->click();
     save("frmSettle_details.png");
     screen.btnRecallOrderAccept->click();
     save("frmSettle_tenders.png");
@@ -584,14 +585,14 @@ TEST_P(SettleScreen, Screenshots)
     screen.btnPaymentMethodCanadian->click();
     act(screen, {s("2"), s("0"), s("0"), s("0")});
     save("frmSettle_canadian.png");
-    screen.btnEnterCash->click();
+    screen.picEnterCashAmount->btnEnterCash->click();
     save("frmSettle_canadian_complete.png");
     screen.btnNext->click();
-    screen.padCheckID->digit(9)->click();
-    screen.padCheckID->digit(9)->click();
-    screen.padCheckID->digit(9)->click();
+    screen.picSelectCheck->padCheckID->digit(9)->click();
+    screen.picSelectCheck->padCheckID->digit(9)->click();
+    screen.picSelectCheck->padCheckID->digit(9)->click();
     save("frmSettle_pad.png");
-    screen.padCheckID->enter()->click();
+    screen.picSelectCheck->padCheckID->enter()->click();
     save("frmSettle_notfound.png");
 }
 

@@ -103,7 +103,7 @@ protected:
     }
     static void typeNumber(frmSplit& screen, const QString& digits)
     {
-        for (const QChar c : digits) screen.btnNumber[static_cast<size_t>(c.digitValue())]->click();
+        for (const QChar c : digits) screen.picSelectCheck->btnNumber[static_cast<size_t>(c.digitValue())]->click();
     }
     static QStringList spooled(const printing::Printing& printing)
     {
@@ -137,7 +137,7 @@ TEST_P(SplitScreen, ACheckSplitIntoThreePrintedSlipsThatAddUpToIt)
     ASSERT_TRUE(screen->picSelectCheck->isVisible());
     EXPECT_TRUE(screen->btnTwoChecks->isChecked());
 
-    screen->btnOrderDetails[0]->click();
+    screen->picSelectCheck->btnOrderDetails[0]->click();
     ASSERT_FALSE(screen->picSelectCheck->isVisible());
     EXPECT_EQ(screen->sourceCheckId(), source);
     EXPECT_EQ(screen->lblOriginalCheckID->text(), QString::number(source));
@@ -205,7 +205,7 @@ TEST_P(SplitScreen, SlipCountButtonsShowTheSlipsAndRefuseToHideLines)
     addCheck(db);
     frmSplit screen(context, printing);
     screen.show();
-    screen.btnOrderDetails[0]->click();
+    screen.picSelectCheck->btnOrderDetails[0]->click();
 
     const auto expectSlips = [&](int count, const char* when) {
         EXPECT_EQ(screen.board().slipCount(), count) << when;
@@ -248,19 +248,19 @@ TEST_P(SplitScreen, TheListItsPadAndTheDetails)
     frmSplit screen(context, printing);
     screen.show();
     std::vector<qint64> listed;
-    for (ui::TouchButton* b : screen.btnOrderDetails)
+    for (ui::TouchButton* b : screen.picSelectCheck->btnOrderDetails)
         if (!b->isHidden()) listed.push_back(b->tag().toLongLong());
     EXPECT_EQ(listed, std::vector<qint64>{open});  // neither the settled nor the voided check
 
     // Seven digits, then the prompt, then a new number.
     typeNumber(screen, s("12345678"));
-    EXPECT_EQ(screen.txtCheckID_LOGIN->text(), s("Check ID"));
+    EXPECT_EQ(screen.picSelectCheck->txtCheckID->text(), s("Check ID"));
     typeNumber(screen, s("9"));
-    EXPECT_EQ(screen.txtCheckID_LOGIN->text(), s("9"));
-    screen.btnClearSlipNumber->click();
+    EXPECT_EQ(screen.picSelectCheck->txtCheckID->text(), s("9"));
+    screen.picSelectCheck->btnClear->click();
 
     // The details of a row: the check is on the board under them.
-    screen.btnRecallOrder[0]->click();
+    screen.picSelectCheck->btnRecallOrder[0]->click();
     ASSERT_TRUE(screen.picCheckDetails->isVisible());
     EXPECT_EQ(screen.lblDetailsCheckID->text(), QString::number(open));
     EXPECT_EQ(screen.lblServerName->text(), s("Maria L."));
@@ -271,7 +271,7 @@ TEST_P(SplitScreen, TheListItsPadAndTheDetails)
     EXPECT_EQ(screen.guestcheck_details->lineCount(), 8);
     screen.btnExitCheckDetails->click();
     EXPECT_TRUE(screen.picSelectCheck->isVisible());
-    screen.btnRecallOrder[0]->click();
+    screen.picSelectCheck->btnRecallOrder[0]->click();
     screen.btnRecallOrderAccept->click();
     EXPECT_FALSE(screen.picSelectCheck->isVisible());
     EXPECT_EQ(screen.guestcheck->lineCount(), 8);
@@ -280,10 +280,10 @@ TEST_P(SplitScreen, TheListItsPadAndTheDetails)
     // one (refused to a server, taken by a manager).
     screen.picSelectCheck->showOver();
     typeNumber(screen, s("999999"));
-    screen.btnSearch->click();
-    EXPECT_TRUE(screen.picDoesntExist->isVisible());
-    screen.btnTryAgain->click();
-    EXPECT_FALSE(screen.picDoesntExist->isVisible());
+    screen.picSelectCheck->btnSearch->click();
+    EXPECT_TRUE(screen.picSelectCheck->picDoesntExist->isVisible());
+    screen.picSelectCheck->btnTryAgain->click();
+    EXPECT_FALSE(screen.picSelectCheck->picDoesntExist->isVisible());
     EXPECT_TRUE(screen.picSelectCheck->isVisible());
 
     const struct {
@@ -300,7 +300,7 @@ TEST_P(SplitScreen, TheListItsPadAndTheDetails)
         test::messages().clear();
         context.current_user_id = c.user;
         typeNumber(screen, QString::number(c.check));
-        screen.btnSearch->click();
+        screen.picSelectCheck->btnSearch->click();
         EXPECT_EQ(screen.sourceCheckId(), c.loaded ? c.check : open) << c.check;
         EXPECT_EQ(screen.picSelectCheck->isVisible(), !c.loaded) << c.check;
         if (c.message.isEmpty()) {
@@ -313,7 +313,7 @@ TEST_P(SplitScreen, TheListItsPadAndTheDetails)
 
     // "Go" on an empty field shows the board as it is.
     screen.picSelectCheck->showOver();
-    screen.btnSearch->click();
+    screen.picSelectCheck->btnSearch->click();
     EXPECT_FALSE(screen.picSelectCheck->isVisible());
 }
 
@@ -325,7 +325,7 @@ TEST_P(SplitScreen, ACheckChangedWhileOnTheBoardIsNotSplitOver)
     frmSplit screen(context, printing);
     QSignalSpy closed(&screen, &frmSplit::closed);
     screen.show();
-    screen.btnOrderDetails[0]->click();
+    screen.picSelectCheck->btnOrderDetails[0]->click();
     touchLine(screen, 1, s("Soda"));
     screen.moveButton(1, 2)->click();
 
@@ -362,9 +362,9 @@ TEST_P(SplitScreen, CancelWritesNothing)
         QSignalSpy closed(&screen, &frmSplit::closed);
         screen.show();
         if (fromList) {
-            screen.btnUnload->click();
+            screen.picSelectCheck->btnUnload->click();
         } else {
-            screen.btnOrderDetails[0]->click();
+            screen.picSelectCheck->btnOrderDetails[0]->click();
             touchLine(screen, 1, s("Soda"));
             screen.moveButton(1, 2)->click();
             screen.btnCancel->click();
@@ -389,7 +389,7 @@ TEST_P(SplitScreen, Screenshots)
     screen.show();
     const auto save = [&](const char* name) { EXPECT_TRUE(screen.grab().save(QDir(folder).filePath(s(name)))); };
     save("frmSplit_list.png");
-    screen.btnRecallOrder[0]->click();
+    screen.picSelectCheck->btnRecallOrder[0]->click();
     save("frmSplit_details.png");
     screen.btnRecallOrderAccept->click();
     save("frmSplit_board_two.png");
@@ -407,7 +407,7 @@ TEST_P(SplitScreen, Screenshots)
     save("frmSplit_board_four.png");
     screen.picSelectCheck->showOver();
     typeNumber(screen, s("777777"));
-    screen.btnSearch->click();
+    screen.picSelectCheck->btnSearch->click();
     save("frmSplit_notfound.png");
 }
 

@@ -66,13 +66,13 @@ protected:
     static std::vector<qint64> listed(frmVoidSlip& screen)
     {
         std::vector<qint64> out;
-        for (ui::TouchButton* b : screen.btnOrderDetails)
+        for (ui::TouchButton* b : screen.picSelectCheck->btnOrderDetails)
             if (!b->isHidden()) out.push_back(b->tag().toLongLong());
         return out;
     }
     static void typeNumber(frmVoidSlip& screen, qint64 n)
     {
-        for (const QChar c : QString::number(n)) screen.btnNumber[static_cast<size_t>(c.digitValue())]->click();
+        for (const QChar c : QString::number(n)) screen.picSelectCheck->btnNumber[static_cast<size_t>(c.digitValue())]->click();
     }
     static void typeReason(frmVoidSlip& screen, const QString& text)
     {
@@ -121,11 +121,11 @@ TEST_P(VoidScreen, ATypedReasonVoidsTheCheckAndTheConfirmationFollows)
     QSignalSpy closed(screen, &frmVoidSlip::closed);
     screen->show();
     EXPECT_EQ(listed(*screen), std::vector<qint64>{open});
-    EXPECT_TRUE(screen->btnQuery[0]->isChecked());
+    EXPECT_TRUE(screen->picSelectCheck->btnQuery[0]->isChecked());
     ASSERT_EQ(screen->cboVoidReason->count(), 4);
     EXPECT_EQ(screen->cboVoidReason->currentItem()->text(), s("Customer walked out"));
 
-    screen->btnOrderDetails[0]->click();
+    screen->picSelectCheck->btnOrderDetails[0]->click();
     ASSERT_TRUE(screen->picCheckDetails->isVisible());
     EXPECT_EQ(screen->lblCheckID->text(), QString::number(open));
     EXPECT_EQ(screen->lblSubtotal->text(), s("$31.45"));
@@ -187,7 +187,7 @@ TEST_P(VoidScreen, TheChosenReasonOrNoneAndChecksTypedOnThePad)
         EXPECT_EQ(screen.cboVoidReason->count(), c.reasons ? 4 : 0) << c.what;
         if (c.chosen >= 0) screen.cboVoidReason->setCurrentRow(c.chosen);
         typeNumber(screen, check);
-        screen.btnSearch->click();
+        screen.picSelectCheck->btnSearch->click();
         ASSERT_TRUE(screen.picCheckDetails->isVisible()) << c.what;
         EXPECT_EQ(screen.shownCheckId(), check);
         screen.btnVoidSlip->click();
@@ -200,16 +200,16 @@ TEST_P(VoidScreen, TheChosenReasonOrNoneAndChecksTypedOnThePad)
     // A number that is no check; "Go" on an empty field does nothing.
     frmVoidSlip screen(context, printing);
     screen.show();
-    screen.btnSearch->click();
-    EXPECT_FALSE(screen.picDoesntExist->isVisible());
+    screen.picSelectCheck->btnSearch->click();
+    EXPECT_FALSE(screen.picSelectCheck->picDoesntExist->isVisible());
     EXPECT_FALSE(screen.picCheckDetails->isVisible());
     typeNumber(screen, 9999999);  // six digits at most
-    EXPECT_EQ(screen.txtCheckID_LOGIN->text(), s("999999"));
-    screen.btnSearch->click();
-    EXPECT_TRUE(screen.picDoesntExist->isVisible());
-    EXPECT_TRUE(screen.txtCheckID_LOGIN->text().isEmpty());
-    screen.btnTryAgain->click();
-    EXPECT_FALSE(screen.picDoesntExist->isVisible());
+    EXPECT_EQ(screen.picSelectCheck->txtCheckID->text(), s("999999"));
+    screen.picSelectCheck->btnSearch->click();
+    EXPECT_TRUE(screen.picSelectCheck->picDoesntExist->isVisible());
+    EXPECT_TRUE(screen.picSelectCheck->txtCheckID->text().isEmpty());
+    screen.picSelectCheck->btnTryAgain->click();
+    EXPECT_FALSE(screen.picSelectCheck->picDoesntExist->isVisible());
 }
 
 TEST_P(VoidScreen, ACheckGoneMeanwhileIsReportedNotConfirmed)
@@ -218,7 +218,7 @@ TEST_P(VoidScreen, ACheckGoneMeanwhileIsReportedNotConfirmed)
     const qint64 check = addCheck(db, "DELIVERY");
     frmVoidSlip screen(context, printing);
     screen.show();
-    screen.btnRecallOrder[0]->click();
+    screen.picSelectCheck->btnRecallOrder[0]->click();
     ASSERT_TRUE(screen.picCheckDetails->isVisible());
     ASSERT_TRUE(db_holder->connectAgain()->exec(s("DELETE FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {check}).ok());
     screen.btnVoidSlip->click();
@@ -230,13 +230,13 @@ TEST_P(VoidScreen, ACheckGoneMeanwhileIsReportedNotConfirmed)
 
     // "Go Back" returns to the list; "Cancel" closes.
     addCheck(db, "DELIVERY");
-    screen.btnQuery[4]->click();
-    screen.btnOrderDetails[0]->click();
+    screen.picSelectCheck->btnQuery[4]->click();
+    screen.picSelectCheck->btnOrderDetails[0]->click();
     screen.btnExitCheckDetails->click();
     EXPECT_FALSE(screen.picCheckDetails->isVisible());
     EXPECT_EQ(screen.guestcheck->lineCount(), 0);
     QSignalSpy closed(&screen, &frmVoidSlip::closed);
-    screen.btnUnload->click();
+    screen.picSelectCheck->btnUnload->click();
     EXPECT_EQ(closed.count(), 1);
 }
 
@@ -266,7 +266,7 @@ TEST_P(VoidScreen, Screenshots)
     screen.show();
     const auto save = [&](const char* name) { EXPECT_TRUE(screen.grab().save(QDir(folder).filePath(s(name)))); };
     save("frmVoidSlip_list.png");
-    screen.btnOrderDetails[0]->click();
+    screen.picSelectCheck->btnOrderDetails[0]->click();
     screen.cboVoidReason->setCurrentRow(1);
     save("frmVoidSlip_details.png");
     screen.btnTypeReason->click();
@@ -279,7 +279,7 @@ TEST_P(VoidScreen, Screenshots)
     other.resize(800, 600);
     other.show();
     typeNumber(other, 424242);
-    other.btnSearch->click();
+    other.picSelectCheck->btnSearch->click();
     EXPECT_TRUE(other.grab().save(QDir(folder).filePath(s("frmVoidSlip_notfound.png"))));
 }
 

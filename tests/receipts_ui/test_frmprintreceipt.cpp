@@ -67,22 +67,22 @@ protected:
         std::vector<qint64> out;
         for (int guard = 0; guard < 20; ++guard) {
             for (int r = 0; r < kReprintChecksAPage; ++r) {
-                ui::TouchButton* row = screen.btnOrderDetails[static_cast<size_t>(r)];
+                ui::TouchButton* row = screen.picSelectCheck->btnOrderDetails[static_cast<size_t>(r)];
                 if (!row->isHidden()) {
-                    EXPECT_FALSE(screen.btnRecallOrder[static_cast<size_t>(r)]->isHidden());
-                    EXPECT_EQ(screen.btnRecallOrder[static_cast<size_t>(r)]->tag(), row->tag());
+                    EXPECT_FALSE(screen.picSelectCheck->btnRecallOrder[static_cast<size_t>(r)]->isHidden());
+                    EXPECT_EQ(screen.picSelectCheck->btnRecallOrder[static_cast<size_t>(r)]->tag(), row->tag());
                     out.push_back(row->tag().toLongLong());
                 }
             }
             const int before = screen.currentPage();
-            screen.btnOpenChecksForward->click();
+            screen.picSelectCheck->btnOpenChecksForward->click();
             if (screen.currentPage() == before) break;
         }
         return out;
     }
     static void type(frmPrintReceipt& screen, const char* digits)
     {
-        for (const char* c = digits; *c; ++c) screen.padCheckID->digit(*c - '0')->click();
+        for (const char* c = digits; *c; ++c) screen.picSelectCheck->padCheckID->digit(*c - '0')->click();
     }
 };
 
@@ -107,7 +107,7 @@ TEST_P(ReprintScreen, EachFilterListsItsChecksOpenAndSettled)
     const qint64 dine3 = addCheck(db, "dine in", kOther, false);  // order types compare as the database compares text
 
     frmPrintReceipt screen(context, printing);
-    EXPECT_TRUE(screen.btnQuery[0]->isChecked());
+    EXPECT_TRUE(screen.picSelectCheck->btnQuery[0]->isChecked());
     EXPECT_EQ(screen.currentFilter(), 0);
     const struct {
         int filter;
@@ -122,23 +122,23 @@ TEST_P(ReprintScreen, EachFilterListsItsChecksOpenAndSettled)
         {6, {dine1, bar, takeOut}},
     };
     for (const auto& c : cases) {
-        screen.btnQuery[static_cast<size_t>(c.filter)]->click();
+        screen.picSelectCheck->btnQuery[static_cast<size_t>(c.filter)]->click();
         for (int i = 0; i < kReprintFilterCount; ++i)
-            EXPECT_EQ(screen.btnQuery[static_cast<size_t>(i)]->isChecked(), i == c.filter) << c.filter;
+            EXPECT_EQ(screen.picSelectCheck->btnQuery[static_cast<size_t>(i)]->isChecked(), i == c.filter) << c.filter;
         EXPECT_EQ(screen.currentPage(), 1);
         EXPECT_EQ(listed(screen), c.checks) << "filter " << c.filter;
     }
     // Touching the pressed filter again keeps it pressed.
-    screen.btnQuery[6]->click();
-    EXPECT_TRUE(screen.btnQuery[6]->isChecked());
+    screen.picSelectCheck->btnQuery[6]->click();
+    EXPECT_TRUE(screen.picSelectCheck->btnQuery[6]->isChecked());
 
     // Another user's orders.
     context.current_user_id = kOther;
-    screen.btnQuery[6]->click();
+    screen.picSelectCheck->btnQuery[6]->click();
     EXPECT_EQ(listed(screen), (std::vector<qint64>{quick, dine2, drive, delivery, dine3}));
 
-    screen.btnQuery[0]->click();
-    EXPECT_EQ(screen.btnOrderDetails[0]->caption(),
+    screen.picSelectCheck->btnQuery[0]->click();
+    EXPECT_EQ(screen.picSelectCheck->btnOrderDetails[0]->caption(),
               QString(s("Order ID: %1 -- Entered On: 3/14/2026 6:05:12 PM\n Subtotal: $10.00 + Tax: $0.83  =   Total: $10.83"))
                   .arg(dine1));
 }
@@ -151,39 +151,39 @@ TEST_P(ReprintScreen, ChecksArePagedFiveAtATime)
     frmPrintReceipt screen(context, printing);
     const auto shown = [&] {
         std::vector<qint64> out;
-        for (ui::TouchButton* b : screen.btnOrderDetails)
+        for (ui::TouchButton* b : screen.picSelectCheck->btnOrderDetails)
             if (!b->isHidden()) out.push_back(b->tag().toLongLong());
         return out;
     };
-    EXPECT_EQ(screen.lblOpenChecksPage->text(), s("Page 1 Of 3"));
+    EXPECT_EQ(screen.picSelectCheck->lblOpenChecksPage->text(), s("Page 1 Of 3"));
     EXPECT_EQ(shown(), std::vector<qint64>(checks.begin(), checks.begin() + 5));
-    EXPECT_FALSE(screen.btnOpenChecksForward->isHidden());
-    EXPECT_TRUE(screen.btnOpenChecksBack->isHidden());
+    EXPECT_FALSE(screen.picSelectCheck->btnOpenChecksForward->isHidden());
+    EXPECT_TRUE(screen.picSelectCheck->btnOpenChecksBack->isHidden());
 
-    screen.btnOpenChecksForward->click();
-    EXPECT_EQ(screen.lblOpenChecksPage->text(), s("Page 2 Of 3"));
+    screen.picSelectCheck->btnOpenChecksForward->click();
+    EXPECT_EQ(screen.picSelectCheck->lblOpenChecksPage->text(), s("Page 2 Of 3"));
     EXPECT_EQ(shown(), std::vector<qint64>(checks.begin() + 5, checks.begin() + 10));
-    EXPECT_FALSE(screen.btnOpenChecksBack->isHidden());
-    screen.btnOpenChecksForward->click();
-    screen.btnOpenChecksForward->click();  // not beyond the last page
-    EXPECT_EQ(screen.lblOpenChecksPage->text(), s("Page 3 Of 3"));
+    EXPECT_FALSE(screen.picSelectCheck->btnOpenChecksBack->isHidden());
+    screen.picSelectCheck->btnOpenChecksForward->click();
+    screen.picSelectCheck->btnOpenChecksForward->click();  // not beyond the last page
+    EXPECT_EQ(screen.picSelectCheck->lblOpenChecksPage->text(), s("Page 3 Of 3"));
     EXPECT_EQ(shown(), std::vector<qint64>{checks[10]});
-    screen.btnOpenChecksBack->click();
-    EXPECT_EQ(screen.lblOpenChecksPage->text(), s("Page 2 Of 3"));
-    screen.btnOpenChecksBack->click();
-    screen.btnOpenChecksBack->click();  // not below the first
+    screen.picSelectCheck->btnOpenChecksBack->click();
+    EXPECT_EQ(screen.picSelectCheck->lblOpenChecksPage->text(), s("Page 2 Of 3"));
+    screen.picSelectCheck->btnOpenChecksBack->click();
+    screen.picSelectCheck->btnOpenChecksBack->click();  // not below the first
     EXPECT_EQ(screen.currentPage(), 1);
 
     // A filter starts at page 1 again; five checks make one page.
-    screen.btnOpenChecksForward->click();
-    screen.btnQuery[4]->click();
-    EXPECT_EQ(screen.lblOpenChecksPage->text(), s("Page 1 Of 1"));
+    screen.picSelectCheck->btnOpenChecksForward->click();
+    screen.picSelectCheck->btnQuery[4]->click();
+    EXPECT_EQ(screen.picSelectCheck->lblOpenChecksPage->text(), s("Page 1 Of 1"));
     EXPECT_EQ(shown().size(), 5u);
     // None: every row hidden.
-    screen.btnQuery[3]->click();
-    EXPECT_EQ(screen.lblOpenChecksPage->text(), s("Page 1 Of 1"));
+    screen.picSelectCheck->btnQuery[3]->click();
+    EXPECT_EQ(screen.picSelectCheck->lblOpenChecksPage->text(), s("Page 1 Of 1"));
     EXPECT_TRUE(shown().empty());
-    for (ui::TouchButton* b : screen.btnRecallOrder) EXPECT_TRUE(b->isHidden());
+    for (ui::TouchButton* b : screen.picSelectCheck->btnRecallOrder) EXPECT_TRUE(b->isHidden());
 
     for (const auto& [checkCount, pages] : std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {5, 1}, {6, 2}, {10, 2}, {11, 3}, {15, 3}})
         EXPECT_EQ(reprintPageCount(checkCount), pages) << checkCount;
@@ -193,20 +193,20 @@ TEST_P(ReprintScreen, TheCheckNumberPadTakesSixDigits)
 {
     SCREEN(db);
     frmPrintReceipt screen(context, printing);
-    QLineEdit* field = screen.txtCheckID_LOGIN;
+    QLineEdit* field = screen.picSelectCheck->txtCheckID;
     type(screen, "1234567");
     EXPECT_EQ(field->text(), s("123456"));
-    screen.padCheckID->back()->click();
+    screen.picSelectCheck->padCheckID->back()->click();
     EXPECT_EQ(field->text(), s("12345"));
-    screen.btnClearSlipNumber->click();
+    screen.picSelectCheck->btnClear->click();
     EXPECT_TRUE(field->text().isEmpty());
     // A field that reads as 0 keeps its text; Clear empties it.
     type(screen, "0");
-    screen.padCheckID->back()->click();
+    screen.picSelectCheck->padCheckID->back()->click();
     EXPECT_EQ(field->text(), s("0"));
     type(screen, "7");
-    screen.padCheckID->back()->click();
-    screen.padCheckID->back()->click();
+    screen.picSelectCheck->padCheckID->back()->click();
+    screen.picSelectCheck->padCheckID->back()->click();
     EXPECT_EQ(field->text(), s("0"));
 }
 
@@ -222,7 +222,7 @@ TEST_P(ReprintScreen, DetailsOfACheckByItsRowOrItsNumber)
     frmPrintReceipt screen(context, printing);
     screen.show();
 
-    screen.btnRecallOrder[0]->click();
+    screen.picSelectCheck->btnRecallOrder[0]->click();
     ASSERT_TRUE(screen.picCheckDetails->isVisible());
     EXPECT_EQ(screen.lblCheckID->text(), QString::number(check));
     EXPECT_EQ(screen.lblTable->text(), s("12"));
@@ -242,30 +242,30 @@ TEST_P(ReprintScreen, DetailsOfACheckByItsRowOrItsNumber)
 
     // By number: the check whose server is gone is found too.
     type(screen, QString::number(orphan).toLatin1().constData());
-    screen.padCheckID->enter()->click();
+    screen.picSelectCheck->padCheckID->enter()->click();
     ASSERT_TRUE(screen.picCheckDetails->isVisible());
     EXPECT_EQ(screen.lblCheckID->text(), QString::number(orphan));
     EXPECT_EQ(screen.lblOrderType->text(), s("QUICK SERVE"));
     EXPECT_TRUE(screen.lblServerName->text().isEmpty());
     EXPECT_EQ(screen.guestcheck->lineCount(), 0);
     screen.btnExitCheckDetails->click();
-    EXPECT_TRUE(screen.txtCheckID_LOGIN->text().isEmpty());
+    EXPECT_TRUE(screen.picSelectCheck->txtCheckID->text().isEmpty());
 
     // A number that is no check, and an empty field.
     for (const char* digits : {"999999", ""}) {
         type(screen, digits);
-        screen.padCheckID->enter()->click();
-        EXPECT_TRUE(screen.picDoesntExist->isVisible()) << digits;
+        screen.picSelectCheck->padCheckID->enter()->click();
+        EXPECT_TRUE(screen.picSelectCheck->picDoesntExist->isVisible()) << digits;
         EXPECT_FALSE(screen.picCheckDetails->isVisible()) << digits;
-        EXPECT_TRUE(screen.txtCheckID_LOGIN->text().isEmpty()) << digits;
-        screen.btnTryAgain->click();
-        EXPECT_FALSE(screen.picDoesntExist->isVisible()) << digits;
+        EXPECT_TRUE(screen.picSelectCheck->txtCheckID->text().isEmpty()) << digits;
+        screen.picSelectCheck->btnTryAgain->click();
+        EXPECT_FALSE(screen.picSelectCheck->picDoesntExist->isVisible()) << digits;
     }
 
     // A listed check removed since (a drawer reset archived it): the message, no details.
     test::messages().clear();
     ASSERT_TRUE(db.exec(s("DELETE FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {check}).ok());
-    screen.btnOrderDetails[0]->click();
+    screen.picSelectCheck->btnOrderDetails[0]->click();
     ASSERT_EQ(test::messages().messages().size(), 1u);
     EXPECT_EQ(test::messages().messages()[0].text, s("This guest check does not appear in the database!"));
     EXPECT_FALSE(screen.picCheckDetails->isVisible());
@@ -285,7 +285,7 @@ TEST_P(ReprintScreen, PrintingTheCheckShownPrintsItsGuestCheckAndCloses)
     screen->setAttribute(Qt::WA_DeleteOnClose);
     QSignalSpy closed(screen, &frmPrintReceipt::closed);
     screen->show();
-    screen->btnOrderDetails[1]->click();
+    screen->picSelectCheck->btnOrderDetails[1]->click();
     ASSERT_EQ(screen->lblCheckID->text(), QString::number(check));
     screen->btnPrintSlip->click();
     EXPECT_EQ(closed.count(), 1);
@@ -309,7 +309,7 @@ TEST_P(ReprintScreen, ExitClosesWithoutPrinting)
     frmPrintReceipt screen(context, printing);
     QSignalSpy closed(&screen, &frmPrintReceipt::closed);
     screen.show();
-    screen.btnUnload->click();
+    screen.picSelectCheck->btnUnload->click();
     EXPECT_EQ(closed.count(), 1);
     EXPECT_FALSE(screen.isVisible());
     QDirIterator jobs(spool.path(), {s("*.txt"), s("*.pdf")}, QDir::Files, QDirIterator::Subdirectories);

@@ -263,8 +263,8 @@ TEST_P(SignIn, NoSaleOpensTheDrawerAndTheCountdownEndsByItself)
     AppContext context(t->info(), config);
     printing::Printing printing(config, spoolDir.path(), false);
     frmStart screen(context, printing);
-    screen.Timer1->setInterval(300);
-    screen.Timer2->setInterval(40);
+    auto* clock = new ui::ManualClock;
+    screen.timer->setClock(clock);
 
     type(screen, QStringLiteral("10001"));
     screen.btnEnter->click();
@@ -275,9 +275,12 @@ TEST_P(SignIn, NoSaleOpensTheDrawerAndTheCountdownEndsByItself)
     EXPECT_EQ(count(db, QStringLiteral("SELECT * FROM OPERATIONS WHERE Action = 'NO SALE'")), 1);
     const QDir spool(printing.folderOf(printing.currentPrinter()));
     EXPECT_EQ(spool.entryList({QStringLiteral("*.bin")}).size(), 1);  // the drawer code went to the printer
-    QTest::qWait(100);
-    EXPECT_LT(screen.lblTimer->text().toInt(), 15);  // counting down
-    QTRY_VERIFY_WITH_TIMEOUT(screen.picNoSale->isHidden(), 3000);
+    clock->advance(1);
+    EXPECT_EQ(screen.lblTimer->text(), QStringLiteral("14"));  // counting down
+    clock->advance(13);
+    EXPECT_FALSE(screen.picNoSale->isHidden());
+    clock->advance(1);
+    EXPECT_TRUE(screen.picNoSale->isHidden());
     EXPECT_EQ(screen.lblTimer->text(), QStringLiteral("15"));
 
     // Someone without the right: refused and logged under that user.
@@ -291,7 +294,7 @@ TEST_P(SignIn, NoSaleOpensTheDrawerAndTheCountdownEndsByItself)
     EXPECT_EQ(spool.entryList({QStringLiteral("*.bin")}).size(), 1);  // no second drawer opening
     screen.btnHideNoSale->click();  // Finished ends it early
     EXPECT_TRUE(screen.picNoSale->isHidden());
-    EXPECT_FALSE(screen.Timer1->isActive());
+    EXPECT_FALSE(screen.timer->isRunning());
 }
 
 TEST_P(SignIn, TheSignInServiceSaysWhatFollows)

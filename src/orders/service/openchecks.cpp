@@ -149,85 +149,49 @@ QString openCheckCaption(qint64 checkId, const QDateTime& date, Money subtotal, 
            + QStringLiteral("  =   Total: ") + (subtotal + tax).toText();
 }
 
-int pageForward(int currentPage, int pageCount)
-{
-    return std::max(1, std::min(currentPage + 1, pageCount));
-}
-
-int pageBack(int currentPage)
-{
-    return std::max(1, currentPage - 1);
-}
-
-OpenCheckPage get_all_checks(db::Database& db, const QString& filterText, int currentPage, qint64 userId)
+OpenCheckPage listOpenChecks(db::Database& db, const QString& filterText, int currentPage, qint64 userId, bool unvoidedOnly)
 {
     // Nothing listed: "Page 1 Of 1", and the page starts over at 1.
     OpenCheckPage page;
-    const int button = buttonOfFilter(filterText);
-    if (button < 0) return page;
+    if (buttonOfFilter(filterText) < 0) return page;
     page.knownFilter = true;
 
-    QString sql = QStringLiteral("SELECT CHECK_ID, DATE, SUB_TOTAL, TAX FROM GUEST_CHECK_MASTER WHERE CLOSED = FALSE");
+    QString where = QStringLiteral(" FROM GUEST_CHECK_MASTER WHERE CLOSED = FALSE");
+    if (unvoidedOnly) where += QStringLiteral(" AND VOID = FALSE");
     db::Params params;
     if (filterText == openchecks_detail::kMyOrders) {
-        sql += QStringLiteral(" AND USER_ID = ?");
+        where += QStringLiteral(" AND USER_ID = ?");
         params.push_back(userId);
     } else if (filterText != openchecks_detail::kAllChecks) {
-        sql += QStringLiteral(" AND ORDER_TYPE = ?");
+        where += QStringLiteral(" AND ORDER_TYPE = ?");
         params.push_back(filterText);
     }
-    sql += QStringLiteral(" ORDER BY CHECK_ID ASC");
-    const db::Result r = db.query(sql, params);
-    if (!r.ok() || r.empty()) return page;
+    const db::Result count = db.query(QStringLiteral("SELECT COUNT(*) AS N") + where, params);
+    if (!count.ok() || count.empty()) return page;
+    page.checkCount = static_cast<int>(count.first()->integer(u"N"));
+    if (page.checkCount == 0) return page;
 
-    page.checkCount = r.size();
     page.pageCount = std::max(1, (page.checkCount + kChecksAPage - 1) / kChecksAPage);
     page.page = std::clamp(currentPage, 1, page.pageCount);
     page.pageLabel = QStringLiteral("Page %1 Of %2").arg(page.page).arg(page.pageCount);
     page.showForward = true;
-    const int first = kChecksAPage * (page.page - 1);
-    for (int i = first; i < page.checkCount && i < first + kChecksAPage; ++i) {
-        const db::Row& row = r.rows[static_cast<size_t>(i)];
+    params.emplace_back(kChecksAPage);
+    params.emplace_back(kChecksAPage * (page.page - 1));
+    const db::Result r =
+        db.query(QStringLiteral("SELECT CHECK_ID, DATE, SUB_TOTAL, TAX") + where + QStringLiteral(" ORDER BY CHECK_ID ASC LIMIT ? OFFSET ?"),
+                 params);
+    if (!r.ok()) return page;
+    for (const db::Row& row : r.rows) {
         const qint64 id = row.integer(u"CHECK_ID");
         page.rows.push_back({id, openCheckCaption(id, row.dateTime(u"DATE"), row.money(u"SUB_TOTAL"), row.money(u"TAX"))});
     }
     return page;
 }
 
-// ---- the keypad of txtMenuEditcheckID ---------------------------------------------
-
-namespace checkIdField {
-
-QString appendDigit(const QString& field, int digit)
+OpenCheckPage get_all_checks(db::Database& db, const QString& filterText, int currentPage, qint64 userId)
 {
-    if (digit < 0 || digit > 9 || field.size() >= kMaxDigits) return field;
-    return field + QChar(u'0' + digit);
+    return listOpenChecks(db, filterText, currentPage, userId, false);
 }
-
-qint64 value(const QString& field)
-{
-    qint64 n = 0;
-    for (const QChar ch : field.trimmed()) {
-        if (ch < u'0' || ch > u'9') break;
-        n = n * 10 + (ch.unicode() - u'0');
-        if (n > 999'999'999'999LL) break;
-    }
-    return n;
-}
-
-QString backspace(const QString& field)
-{
-    if (value(field) < 1) return field;
-    return field.left(field.size() - 1);
-}
-
-std::optional<qint64> checkToRecall(const QString& field)
-{
-    if (field.trimmed().isEmpty()) return std::nullopt;
-    return value(field);
-}
-
-}  // namespace checkIdField
 
 // ---- a stored check ----------------------------------------------------------------
 

@@ -1,11 +1,10 @@
 #pragma once
 // The open-check list of the order screen without its widgets: the seven
 // filters, one page of open checks with its two-line captions and page label,
-// paging forward and back, the check-number keypad's field, reading a stored
-// check back (its master row with the server and its lines) for recall, the
-// values of the "Guest Check Details" panel, and a change stamp with which the
-// writer of a recalled check finds out whether another terminal changed the
-// check after it was read.
+// reading a stored check back (its master row with the server and its lines)
+// for recall, the values of the "Guest Check Details" panel, and a change stamp
+// with which the writer of a recalled check finds out whether another terminal
+// changed the check after it was read.
 
 #include "core/db/database.h"
 #include "core/money.h"
@@ -60,37 +59,21 @@ struct OpenCheckPage {
     std::vector<OpenCheckRow> rows;  // at most five, slots 1 … rows.size()
 };
 
-// get_all_checks: the open checks (CLOSED false) of a filter text, in check
-// number order, and the rows of the current page. "MY-ORDERS" lists the checks
-// of userId. A page beyond the page count shows the last page (checks settled
-// since the page was chosen); a page below 1 shows page 1; with nothing listed
-// the page is 1. The caller remembers the returned page.
+// One page of the open checks (CLOSED false; with unvoidedOnly VOID false as
+// well) of a filter text, in check number order: the count and that page's
+// rows are read from the database, not every check. "MY-ORDERS" lists the
+// checks of userId. A page beyond the page count shows the last page (checks
+// settled since the page was chosen); a page below 1 shows page 1; with
+// nothing listed the page is 1. The forward button shows once a check is
+// found. The caller remembers the returned page.
+OpenCheckPage listOpenChecks(db::Database& db, const QString& filterText, int currentPage, qint64 userId, bool unvoidedOnly);
+// get_all_checks: the open-check list of the order screen (voided checks too).
 OpenCheckPage get_all_checks(db::Database& db, const QString& filterText, int currentPage, qint64 userId);
 
 // The caption of one check in the list.
 QString openCheckCaption(qint64 checkId, const QDateTime& date, Money subtotal, Money tax);
 // DATE as the list and the details panel write it: "3/14/2024 6:05:12 PM".
 QString checkDateText(const QDateTime& date);
-
-// btnOpenChecksForward: the next page, never beyond the page count.
-int pageForward(int currentPage, int pageCount);
-// btnOpenChecksBack: the page before, never below 1.
-int pageBack(int currentPage);
-
-// ---- the keypad of txtMenuEditcheckID ---------------------------------------------
-
-namespace checkIdField {
-inline constexpr int kMaxDigits = 6;
-// A digit is appended unless the field already holds six characters or more.
-QString appendDigit(const QString& field, int digit);
-// The last character goes when the field reads as a number of at least 1
-// ("0" stays: Clear empties it).
-QString backspace(const QString& field);
-// The number the field reads as (leading digits; 0 for none).
-qint64 value(const QString& field);
-// The check "Go" recalls: nullopt for an empty field.
-std::optional<qint64> checkToRecall(const QString& field);
-}  // namespace checkIdField
 
 // ---- a stored check ----------------------------------------------------------------
 

@@ -361,30 +361,4 @@ SplitOutcome storeSplit(db::Database& db, const SplitRequest& request)
     return out;
 }
 
-// ---- the check-number field --------------------------------------------------------
-
-namespace splitCheckField {
-
-QString appendDigit(const QString& field, int digit)
-{
-    if (digit < 0 || digit > 9) return field;
-    const QString d(QChar(u'0' + digit));
-    if (field == kPrompt) return d;
-    if (field.size() <= 6) return field + d;
-    return kPrompt;
-}
-
-QString backspace(const QString& field)
-{
-    return field.left(std::max<qsizetype>(0, field.size() - 1));
-}
-
-std::optional<qint64> checkId(const QString& field)
-{
-    if (field.isEmpty()) return std::nullopt;
-    return orders::checkIdField::value(field);
-}
-
-}  // namespace splitCheckField
-
 }  // namespace tamzo::payment

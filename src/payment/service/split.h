@@ -2,7 +2,7 @@
 // Splitting one open check into two, three or four new checks ("slips"):
 // reading the check onto the board, the board itself (its slips, the slip
 // count, moving an item with its attached lines from one slip to another, the
-// slips' totals), the split's list and check-number pad, and storing the
+// slips' totals), the split's list, and storing the
 // slips. Storing is all or nothing: the new checks with their lines and log
 // rows are written and the source check with its lines removed in one
 // transaction, and only while the check is still open, not voided (unless the
@@ -183,18 +183,5 @@ struct SplitOutcome {
 // (renumberBoundItems); then the source check's lines and master row
 // are deleted. Any refusal or failure leaves the database as it was.
 SplitOutcome storeSplit(db::Database& db, const SplitRequest& request);
-
-// The split list's check-number field: a digit is appended while the field
-// holds at most six characters; with seven, the next digit replaces the field
-// by "Check ID", and the first digit typed on "Check ID" starts a new number.
-// Backspace takes the last character.
-namespace splitCheckField {
-inline const QString kPrompt = QStringLiteral("Check ID");
-QString appendDigit(const QString& field, int digit);
-QString backspace(const QString& field);
-// The check "Go" loads: nullopt for an empty field; 0 (no check) for a field
-// that holds no number.
-std::optional<qint64> checkId(const QString& field);
-}  // namespace splitCheckField
 
 }  // namespace tamzo::payment

@@ -28,34 +28,8 @@ bool mayHandleCheck(db::Database& db, qint64 checkId, qint64 userId)
 
 orders::OpenCheckPage listUnvoidedOpenChecks(db::Database& db, const QString& filterText, int currentPage, qint64 userId)
 {
-    orders::OpenCheckPage page;
-    if (orders::buttonOfFilter(filterText) < 0) return page;
-    page.knownFilter = true;
-
-    QString sql = QStringLiteral("SELECT CHECK_ID, DATE, SUB_TOTAL, TAX FROM GUEST_CHECK_MASTER WHERE CLOSED = FALSE AND VOID = FALSE");
-    db::Params params;
-    if (filterText == QStringLiteral("MY-ORDERS")) {
-        sql += QStringLiteral(" AND USER_ID = ?");
-        params.push_back(userId);
-    } else if (filterText != QStringLiteral("ALL_CHECKS")) {
-        sql += QStringLiteral(" AND ORDER_TYPE = ?");
-        params.push_back(filterText);
-    }
-    sql += QStringLiteral(" ORDER BY CHECK_ID ASC");
-    const db::Result r = db.query(sql, params);
-    if (!r.ok() || r.empty()) return page;
-
-    page.checkCount = r.size();
-    page.pageCount = std::max(1, (page.checkCount + orders::kChecksAPage - 1) / orders::kChecksAPage);
-    page.page = std::clamp(currentPage, 1, page.pageCount);
-    page.pageLabel = QStringLiteral("Page %1 Of %2").arg(page.page).arg(page.pageCount);
+    orders::OpenCheckPage page = orders::listOpenChecks(db, filterText, currentPage, userId, true);
     page.showForward = page.checkCount > orders::kChecksAPage;
-    const int first = orders::kChecksAPage * (page.page - 1);
-    for (int i = first; i < page.checkCount && i < first + orders::kChecksAPage; ++i) {
-        const db::Row& row = r.rows[static_cast<size_t>(i)];
-        const qint64 id = row.integer(u"CHECK_ID");
-        page.rows.push_back({id, orders::openCheckCaption(id, row.dateTime(u"DATE"), row.money(u"SUB_TOTAL"), row.money(u"TAX"))});
-    }
     return page;
 }
 
@@ -114,26 +88,5 @@ VoidOutcome voidCheck(db::Database& db, qint64 checkId, const QString& reason, q
     }
     return out;
 }
-
-namespace voidCheckField {
-
-QString appendDigit(const QString& field, int digit)
-{
-    if (digit < 0 || digit > 9 || field.size() > 5) return field;
-    return field + QChar(u'0' + digit);
-}
-
-QString backspace(const QString& field)
-{
-    return field.left(std::max<qsizetype>(0, field.size() - 1));
-}
-
-std::optional<qint64> checkId(const QString& field)
-{
-    if (field.trimmed().isEmpty()) return std::nullopt;
-    return orders::checkIdField::value(field);
-}
-
-}  // namespace voidCheckField
 
 }  // namespace tamzo::payment

@@ -39,7 +39,8 @@ inline const QString kVoidedCheckRefused = QStringLiteral(
     "This guest check has been voided. Further actions on this guest check are not permissable without a manager override.");
 
 // The open checks of a filter text that are not voided (CLOSED and VOID
-// false), a page of five as the open-check lists show them ("ALL_CHECKS",
+// false), a page of five as the open-check lists show them; the forward
+// button shows when there is more than one page ("ALL_CHECKS",
 // "DINE IN", "DRIVE-THRU", "BAR TAB", "DELIVERY", "QUICK SERVE", "MY-ORDERS"
 // for userId). The void, split and settlement lists.
 orders::OpenCheckPage listUnvoidedOpenChecks(db::Database& db, const QString& filterText, int currentPage, qint64 userId);
@@ -86,14 +87,5 @@ struct VoidOutcome {
 // else of the check changes; an already voided check gets the new reason and
 // user.
 VoidOutcome voidCheck(db::Database& db, qint64 checkId, const QString& reason, qint64 userId);
-
-// The check-number field of the void screen's pad: a digit is appended while
-// the field holds at most five characters; backspace takes the last one.
-namespace voidCheckField {
-QString appendDigit(const QString& field, int digit);
-QString backspace(const QString& field);
-// The check "Go" shows: nullopt for an empty field.
-std::optional<qint64> checkId(const QString& field);
-}  // namespace voidCheckField
 
 }  // namespace tamzo::payment

@@ -92,32 +92,6 @@ ReprintPage listReprintChecks(db::Database& db, int filter, int page, qint64 use
     return out;
 }
 
-namespace reprintField {
-
-QString appendDigit(const QString& field, int digit)
-{
-    if (field.size() > 5 || digit < 0 || digit > 9) return field;
-    return field + QString::number(digit);
-}
-
-QString backspace(const QString& field)
-{
-    bool ok = false;
-    const qint64 number = field.toLongLong(&ok);
-    if (!ok || number < 1) return field;
-    return field.left(field.size() - 1);
-}
-
-std::optional<qint64> checkId(const QString& field)
-{
-    bool ok = false;
-    const qint64 number = field.toLongLong(&ok);
-    if (!ok) return std::nullopt;
-    return number;
-}
-
-}  // namespace reprintField
-
 std::optional<ReprintDetails> readReprintDetails(db::Database& db, qint64 checkId)
 {
     // A check whose server is no longer on file is still found.

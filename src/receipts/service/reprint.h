@@ -1,7 +1,7 @@
 #pragma once
 // The reprint screen's data without its widgets: the seven filters over every
-// stored check (open and settled), pages of five, the check-number field of
-// its keypad, and a check's details as the screen shows them before printing.
+// stored check (open and settled), pages of five read a page at a time, and a
+// check's details as the screen shows them before printing.
 
 #include "core/db/database.h"
 #include "core/money.h"
@@ -53,16 +53,6 @@ ReprintPage listReprintChecks(db::Database& db, int filter, int page, qint64 use
 QString reprintCheckCaption(qint64 checkId, const QDateTime& date, Money subtotal, Money tax);
 // DATE as the list writes it: "3/14/2024 6:05:12 PM".
 QString reprintDateText(const QDateTime& date);
-
-// The check-number field of the keypad.
-namespace reprintField {
-// A digit is appended while the field holds at most five characters.
-QString appendDigit(const QString& field, int digit);
-// The last character goes when the field reads as a number of at least 1.
-QString backspace(const QString& field);
-// The check the field names: nullopt when it holds no number.
-std::optional<qint64> checkId(const QString& field);
-}  // namespace reprintField
 
 // A stored check as the details panel shows it.
 struct ReprintDetails {
