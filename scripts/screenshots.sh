@@ -38,7 +38,9 @@ export DISPLAY="$display"
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
 shot() { sleep "${2:-1}"; import -window root "$out/$1.png"; echo "$out/$1.png"; }
-tap() { xdotool mousemove "$1" "$2" click 1; sleep 0.25; }
+# A person's pace: the touch guard passes over a touch on a button that
+# appeared less than 350 ms before.
+tap() { xdotool mousemove "$1" "$2" click 1; sleep 0.45; }
 # The sign-in pad's keys (design coordinates at 800 x 600).
 key() {
   case "$1" in

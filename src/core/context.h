@@ -59,6 +59,9 @@ public:
     // Card-payment service settings read at start-up.
     QString payment_merchant_id;
     QString payment_processor_list;
+    // The most digits before the decimal point an amount field takes
+    // ("MAX AMOUNT DIGITS" under the machine's POS key; 8 when unset).
+    int max_amount_whole_digits = kMaxAmountWholeDigits;
 
     const db::ConnectionInfo& connection() const { return connection_; }
     // The connection every data operation of this program uses.

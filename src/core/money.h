@@ -14,6 +14,11 @@
 
 namespace tamzo {
 
+// Amount fields take at most this many digits before the decimal point (the
+// terminal's "MAX AMOUNT DIGITS" setting may lower or raise it, up to 13).
+inline constexpr int kMaxAmountWholeDigits = 8;
+inline constexpr int kMaxAmountWholeDigitsLimit = 13;
+
 class Money {
 public:
     static constexpr std::int64_t kScale = 10000;  // ten-thousandths

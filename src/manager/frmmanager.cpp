@@ -62,6 +62,18 @@ frmManager::frmManager(AppContext& context, printing::Printing& printing, QWidge
     adopt(display_ = new DisplayPanel(this));
     adopt(drawerChanged_ = new DrawerChangedPanel(this));
     adopt(newAmount_ = new NewAmountPanel(context_, this));
+    adopt(printers_ = new PrintersPanel(printing_, this));
+
+    // Tickets that wait for a printer are seen, not silent: the mark opens
+    // the list of printers with waiting jobs.
+    printersWaiting_ = new ui::StatusMark([this] { return printing_.waitingSummary(); }, 3000, this);
+    printersWaiting_->setObjectName(s("btnPrintersWaiting"));
+    ui::place(printersWaiting_, QRect(540, 4, 254, 32), 10);
+    printersWaiting_->refresh();
+    connect(printersWaiting_, &QAbstractButton::clicked, this, [this] {
+        hide_manager_panels();
+        printers_->open();
+    });
 
     // What one panel asks of another goes through the screen.
     connect(drawer_, &DrawerReportPanel::drawerReset, this, [this](const QString& startingAmount) {
@@ -93,6 +105,7 @@ void frmManager::hide_manager_panels()
 {
     for (const QString& name : managerPanelNames())
         if (QWidget* w = part(name)) w->hide();
+    if (printers_) printers_->hide();
 }
 
 void frmManager::showPanel(const QString& name)

@@ -12,6 +12,7 @@
 #include "manager/panels/infopanels.h"
 #include "manager/panels/menuitems.h"
 #include "manager/panels/openchecks.h"
+#include "manager/panels/printerspanel.h"
 #include "manager/panels/systempanels.h"
 #include "manager/panels/workstation.h"
 #include "manager/service/drawer.h"
@@ -89,6 +90,8 @@ private:
     RegistryPanel* registry_ = nullptr;
     ShutdownPanel* shutdown_ = nullptr;
     DisplayPanel* display_ = nullptr;
+    PrintersPanel* printers_ = nullptr;
+    ui::StatusMark* printersWaiting_ = nullptr;  // shown while printers have jobs waiting
 };
 
 }  // namespace tamzo::manager

@@ -98,7 +98,7 @@ void ItemModifierPanel::renderModifierPage()
         const ModifierPanel& group = groups_[static_cast<size_t>(shown.first + k)];
         for (size_t j = 0; j < group.modifiers.size() && j < static_cast<size_t>(kModifiersAPanel); ++j) {
             ui::TouchButton* b = btn_item_modifier[static_cast<size_t>(k * kModifiersAPanel) + j];
-            b->setCaption(menulook::captionOf(group.modifiers[j].name));
+            b->setCaption(menulook::captionOf(orders::modifierButtonCaption(group.modifiers[j])));
             b->setTag(group.modifiers[j].id);
             b->show();
         }

@@ -261,8 +261,8 @@ void frmQuickPay::buildAmountEntry()
     ui::AmountEntryConfig c;
     c.style = ui::AmountEntryConfig::Style::Quick;
     c.bills.assign(kQuickPayBills.begin(), kQuickPayBills.end());
-    c.typeKey = [](const QString& field, QChar key) -> std::optional<QString> {
-        const AmountKey r = amountKey(field, key, AmountStyle::Digits);
+    c.typeKey = [digits = context_.max_amount_whole_digits](const QString& field, QChar key) -> std::optional<QString> {
+        const AmountKey r = amountKey(field, key, AmountStyle::Digits, digits);
         if (r.passThrough) return std::nullopt;
         return r.text;
     };

@@ -239,8 +239,8 @@ void frmSettle::buildAmountEntry(ui::Panel* host)
 {
     ui::AmountEntryConfig c;
     c.bills.assign(kSettlementBills.begin(), kSettlementBills.end());
-    c.typeKey = [](const QString& field, QChar key) -> std::optional<QString> {
-        const AmountKey r = amountKey(field, key, AmountStyle::Register);
+    c.typeKey = [digits = context_.max_amount_whole_digits](const QString& field, QChar key) -> std::optional<QString> {
+        const AmountKey r = amountKey(field, key, AmountStyle::Register, digits);
         if (r.passThrough) return std::nullopt;
         return r.text;
     };

@@ -403,6 +403,16 @@ struct Printing::Delivery {
 
     std::mutex workersMutex;
     std::map<QString, std::shared_ptr<PrinterWorker>> workers;  // by printer folder
+    // Why the last try without a worker failed, by printer folder.
+    std::map<QString, QString> lastErrors;
+
+    FolderResult deliverNow(const QString& folder)
+    {
+        FolderResult r = deliverFolder(folder, currentLimits());
+        std::lock_guard lock(workersMutex);
+        lastErrors[folder] = r.lastError;
+        return r;
+    }
     std::vector<std::thread> threads;
 
     // Pages drawn on the printing thread: spool printouts' PDFs, and the
@@ -504,7 +514,12 @@ struct Printing::Delivery {
         for (const QString& folder : folders)
             runs.push_back(std::async(std::launch::async, [folder, l] { return deliverFolder(folder, l); }));
         int left = 0;
-        for (auto& r : runs) left += r.get().left;
+        for (size_t i = 0; i < runs.size(); ++i) {
+            const FolderResult r = runs[i].get();
+            left += r.left;
+            std::lock_guard lock(workersMutex);
+            lastErrors[folders[static_cast<qsizetype>(i)]] = r.lastError;
+        }
         return left;
     }
 
@@ -773,7 +788,7 @@ PrintOutcome Printing::submit(const PrintJob& job)
     }
     // Only this printer's jobs are sent now: a new job never waits for
     // another printer.
-    const FolderResult sent = deliverFolder(folder, delivery_->currentLimits());
+    const FolderResult sent = delivery_->deliverNow(folder);
     if (QFile::exists(outcome.path)) {
         outcome.state = PrintOutcome::State::Waiting;
         outcome.message = QStringLiteral("%1: %2; the job waits and is sent again later")
@@ -813,11 +828,24 @@ std::vector<WaitingPrinter> Printing::waitingPrinters() const
             if (it != delivery_->workers.end()) {
                 std::lock_guard wl(it->second->mutex);
                 w.lastError = it->second->lastError;
+            } else if (const auto e = delivery_->lastErrors.find(folder); e != delivery_->lastErrors.end()) {
+                w.lastError = e->second;
             }
         }
         out.push_back(std::move(w));
     }
     return out;
+}
+
+QString Printing::waitingSummary() const
+{
+    const std::vector<WaitingPrinter> waiting = waitingPrinters();
+    if (waiting.empty()) return {};
+    int jobs = 0;
+    for (const WaitingPrinter& w : waiting) jobs += w.jobs;
+    const QString count = jobs == 1 ? QStringLiteral("1 job waits") : QStringLiteral("%1 jobs wait").arg(jobs);
+    if (waiting.size() == 1) return QStringLiteral("%1 for %2").arg(count, waiting.front().printer);
+    return QStringLiteral("%1 for %2 printers").arg(count).arg(waiting.size());
 }
 
 int Printing::retryPrinter(const QString& printerName)
@@ -827,7 +855,7 @@ int Printing::retryPrinter(const QString& printerName)
         delivery_->kick(folder, printerName);
         return static_cast<int>(waitingJobFiles(QDir(folder + u'/' + kWaiting)).size());
     }
-    return deliverFolder(folder, delivery_->currentLimits()).left;
+    return delivery_->deliverNow(folder).left;
 }
 
 int Printing::discardWaiting(const QString& printerName)

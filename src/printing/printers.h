@@ -116,6 +116,10 @@ public:
 
     // The printers that have jobs waiting, with their counts.
     std::vector<WaitingPrinter> waitingPrinters() const;
+    // A short note for the screens while jobs wait ("2 jobs wait for
+    // PRINTER_A"; several printers: "5 jobs wait for 2 printers"); empty
+    // when none waits.
+    QString waitingSummary() const;
     // Tries a printer's waiting jobs again now; how many still wait (with
     // background delivery the try runs on that printer's worker).
     int retryPrinter(const QString& printerName);

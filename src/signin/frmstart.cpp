@@ -100,6 +100,12 @@ frmStart::frmStart(AppContext& context, printing::Printing& printing, orders::fr
     for (int i = startButtonNumber(StartButton::BackOffice); i <= kStartButtons; ++i) startButton(i)->setPressedSkin(QStringLiteral("START_4_DOWN"));
     layoutOrderTypeButtons();
     lblUserID->clear();
+
+    // Tickets that wait for a printer are seen, not silent.
+    auto* printersWaiting = new ui::StatusMark([this] { return printing_.waitingSummary(); }, 3000, this);
+    printersWaiting->setObjectName(QStringLiteral("lblPrintersWaiting"));
+    ui::place(printersWaiting, QRect(8, 566, 254, 30), 10);
+    printersWaiting->refresh();
 }
 
 void frmStart::buildStartButtons()
@@ -375,7 +381,7 @@ void frmStart::signOut()
 
 void frmStart::startButtonPressed(StartButton button)
 {
-    const bool signOutFirst = signsOutFirst(button);
+    const bool signOutFirst = frmstart_detail::signsOutFirst(button);
     if (signOutFirst) signOut();
     if (isOrderTypeButton(button)) {
         context_.menu_edit_mode = MenuEditMode::NewGuestCheck;

@@ -202,6 +202,11 @@ int runPointOfSale(int argc, char** argv)
     context.payment_merchant_id = merchant;
     context.payment_processor_list = processors;
     context.current_user_id = 0;
+    {
+        bool ok = false;
+        const int digits = config.readText(kPosKey.toString(), QStringLiteral("MAX AMOUNT DIGITS")).toInt(&ok);
+        if (ok && digits >= 1 && digits <= kMaxAmountWholeDigitsLimit) context.max_amount_whole_digits = digits;
+    }
 
     frmSplash splash;
     if (QGuiApplication::primaryScreen() && QGuiApplication::primaryScreen()->size().width() != 800) splash.lblResolution->show();

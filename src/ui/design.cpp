@@ -196,7 +196,7 @@ Screen::Screen(QWidget* parent) : QWidget(parent)
 
 void Screen::setVisible(bool visible)
 {
-    if (visible != isVisible()) touchguard::noteChange();
+    if (visible != isVisible()) touchguard::noteChange(!visible && isWindow() ? this : nullptr);
     QWidget::setVisible(visible);
 }
 

@@ -49,7 +49,7 @@ bool isExposedAt(const QWidget* button, QPoint localPos)
     return hit && (hit == button || button->isAncestorOf(hit));
 }
 
-void noteChange()
+void noteChange(const QWidget* closingWindow)
 {
     if (!qApp) return;
     GuardState& s = state();
@@ -59,10 +59,19 @@ void noteChange()
     if (withinGuard(s, t)) return;
     s.lastChange = t;
     s.exposed.clear();
+    // Windows in front of others: the one closing and a modal one.
+    std::vector<const QWidget*> front;
+    if (closingWindow && closingWindow->isVisible()) front.push_back(closingWindow);
+    if (const QWidget* modal = QApplication::activeModalWidget()) front.push_back(modal);
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (!top->isVisible()) continue;
         for (TouchButton* b : top->findChildren<TouchButton*>()) {
-            if (isExposedAt(b, b->rect().center())) s.exposed.emplace_back(b);
+            if (!isExposedAt(b, b->rect().center())) continue;
+            const QPoint global = b->mapToGlobal(b->rect().center());
+            bool covered = false;
+            for (const QWidget* w : front)
+                covered = covered || (w != top && w->frameGeometry().contains(global));
+            if (!covered) s.exposed.emplace_back(b);
         }
     }
 }

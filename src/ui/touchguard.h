@@ -19,8 +19,10 @@ inline constexpr int kTouchGuardMs = 350;
 
 namespace touchguard {
 
-// Called just before a panel or screen is shown, hidden or raised.
-void noteChange();
+// Called just before a panel or screen is shown, hidden or raised. A window
+// that is about to close names itself: buttons of other windows that lie
+// under it were not to be seen.
+void noteChange(const QWidget* closingWindow = nullptr);
 // Whether a press on this button is taken now.
 bool acceptsPress(const QWidget* button);
 // Whether the button shows at this point of its own (visible, not covered by

@@ -11,6 +11,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
+#include <QtCore/QTimer>
 #include <QtCore/QVariant>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractButton>
@@ -99,6 +100,27 @@ QMessageBox::StandardButton runBox(QWidget* parent, const QString& text, const Q
 }
 
 }  // namespace widgets_detail
+
+// ---------------------------------------------------------------- StatusMark
+
+StatusMark::StatusMark(std::function<QString()> source, int intervalMs, QWidget* parent)
+    : TouchButton(QString(), parent), source_(std::move(source))
+{
+    setSkins(QStringLiteral("CATEGORY_BUTTON_RED"), QStringLiteral("START_MAROON_1"));
+    setTextColors(Qt::white, Qt::white);
+    auto* timer = new QTimer(this);
+    timer->setInterval(intervalMs);
+    connect(timer, &QTimer::timeout, this, &StatusMark::refresh);
+    timer->start();
+    hide();
+}
+
+void StatusMark::refresh()
+{
+    const QString text = source_ ? source_() : QString();
+    if (text != caption()) setCaption(text);
+    setVisible(!text.isEmpty());
+}
 
 // ---------------------------------------------------------------- Panel
 
@@ -331,8 +353,24 @@ OnScreenKeyboard::OnScreenKeyboard(QWidget* parent) : QWidget(parent)
     widgets_detail::styleKey(enter, true);
     connect(enter, &QAbstractButton::clicked, this, &OnScreenKeyboard::enterPressed);
 
-    auto* space = addKey(QStringLiteral("key_SPACE"), QStringLiteral("Space"), 4, 2, 7);
+    auto* space = addKey(QStringLiteral("key_SPACE"), QStringLiteral("Space"), 4, 2, 6);
     connect(space, &QAbstractButton::clicked, this, [this] { type(QStringLiteral(" ")); });
+
+    // Punctuation names are written with ("Chef's Salad", "Table #4 (patio)").
+    const struct {
+        const char* name;
+        const char* character;
+        int row;
+        double column;
+    } punctuation[] = {
+        {"key_COMMA", ",", 2, 10},     {"key_APOSTROPHE", "'", 4, 0}, {"key_QUOTE", "\"", 4, 1},
+        {"key_HASH", "#", 4, 8},       {"key_LPAREN", "(", 4, 9},     {"key_RPAREN", ")", 4, 10},
+    };
+    for (const auto& p : punctuation) {
+        const QString character = QString::fromLatin1(p.character);
+        auto* key = addKey(QString::fromLatin1(p.name), character, p.row, p.column, 1);
+        connect(key, &QAbstractButton::clicked, this, [this, character] { type(character); });
+    }
 
     constexpr int kWidth = 780;
     constexpr int kHeight = 250;

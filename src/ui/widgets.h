@@ -1,4 +1,6 @@
 #pragma once
+
+#include <functional>
 // The other pieces of the touch toolkit: panels shown over one another, labels,
 // the number pad, the on-screen keyboard and the system's message boxes.
 
@@ -36,6 +38,20 @@ private:
 
 // A label of the touch screens (sans family, no mouse hover effects). Amounts
 // use the fixed-pitch face, right-aligned: Label::amount().
+// A small mark that shows a text while there is one (printers with waiting
+// jobs, …) and hides itself otherwise; the source is asked again every
+// intervalMs. Touching it emits clicked() like any touch button.
+class StatusMark : public TouchButton {
+    Q_OBJECT
+public:
+    StatusMark(std::function<QString()> source, int intervalMs, QWidget* parent = nullptr);
+    // Asks the source now.
+    void refresh();
+
+private:
+    std::function<QString()> source_;
+};
+
 class Label : public QLabel {
     Q_OBJECT
 public:

@@ -113,6 +113,52 @@ TEST_P(ManagerScreen, OpensWithPanelsHiddenAndTheZOutFollowingTheCashDrawer)
     }
 }
 
+TEST_P(ManagerScreen, TicketsWaitingForAPrinterAreMarkedListedRetriedAndDiscarded)
+{
+    if (GetParam() != db::Engine::SQLite) GTEST_SKIP() << "no database in it: one engine is enough";
+    TAMZO_TEST_DB(db, true);
+    seed(db);
+    if (HasFatalFailure()) return;
+    auto context = contextFor(*db_holder);
+    // A kitchen printer nobody answers for: its ticket waits.
+    config.writeText(printing::kPrintersKey.toString(), s("PRINTER_A"), s("escpos /nonexistent/lp9"));
+    printing::Printing printing(config, spool.path(), false);
+    frmManager m(*context, printing);
+    auto* mark = m.part<ui::StatusMark>(s("btnPrintersWaiting"));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->isHidden());  // nothing waits
+
+    printing.select_printer(s("PRINTER_A"));
+    printing::PrintDocument ticket;
+    ticket.printLine(s("2 CLAM CHOWDER"));
+    ASSERT_EQ(printing.print(ticket).state, printing::PrintOutcome::State::Waiting);
+    mark->refresh();
+    EXPECT_FALSE(mark->isHidden());
+    EXPECT_EQ(mark->shownCaption(), s("1 job waits for PRINTER_A"));
+
+    mark->press();
+    EXPECT_FALSE(m.part(s("picPrinters"))->isHidden());
+    auto* grid = m.part<QTableWidget>(s("gridPrinters"));
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 0)->text(), s("PRINTER_A"));
+    EXPECT_EQ(grid->item(0, 1)->text(), s("1"));
+
+    press(m, s("btnPrinterRetry"));  // still nobody there
+    EXPECT_EQ(grid->rowCount(), 1);
+    EXPECT_TRUE(grid->item(0, 3)->text().contains(s("/nonexistent/lp9"))) << grid->item(0, 3)->text().toStdString();
+
+    test::messages().setAnswer(false);
+    press(m, s("btnPrinterDiscard"));
+    EXPECT_EQ(grid->rowCount(), 1);  // "No": nothing set aside
+    test::messages().setAnswer(true);
+    press(m, s("btnPrinterDiscard"));
+    EXPECT_EQ(grid->rowCount(), 0);
+    mark->refresh();
+    EXPECT_TRUE(mark->isHidden());
+    press(m, s("btnPrintersClose"));
+    EXPECT_TRUE(m.part(s("picPrinters"))->isHidden());
+}
+
 TEST_P(ManagerScreen, DrawerPanelXAndZ)
 {
     TAMZO_TEST_DB(db, true);

@@ -450,6 +450,24 @@ TEST_P(MenuDb, ModifierGroupsFillPanelsInPositionOrder)
     EXPECT_EQ(modifierNames(panels[1]), (QStringList{s("Hot"), s("Cold")}));
     EXPECT_EQ(modifierNames(panels[2]), (QStringList{s("S1"), s("S2"), s("S3"), s("S4"), s("S5")}));
     EXPECT_EQ(modifierNames(panels[3]), (QStringList{s("S6"), s("S7")}));
+    // A priced modifier's button says what it adds.
+    EXPECT_EQ(panels[1].modifiers[0].price, cents(25));
+    EXPECT_EQ(modifierButtonCaption(panels[1].modifiers[0]), s("Hot\n+$0.25"));
+}
+
+TEST(ModifierButtons, APricedModifierShowsItsPriceOnASecondLine)
+{
+    const struct {
+        Money price;
+        const char* caption;
+    } cases[] = {
+        {Money(), "Swiss"},
+        {Money::fromCents(150), "Swiss\n+$1.50"},
+        {Money::fromCents(-50), "Swiss\n-$0.50"},
+        {Money::fromCents(123456), "Swiss\n+$1,234.56"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(modifierButtonCaption({1, s("Swiss"), c.price}), s(c.caption)) << c.caption;
 }
 
 TEST_P(MenuDb, AModifierLineIsBoundAndTaxedAtItsRate)

@@ -12,6 +12,10 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QSignalSpy>
 
+#include "common/widgets/touch.h"
+
+#include <QtTest/QSignalSpy>
+
 #include <gtest/gtest.h>
 
 using namespace tamzo;
@@ -71,7 +75,8 @@ protected:
     static void modifier(frmMenu& screen, const QString& name)
     {
         for (ui::TouchButton* b : screen.pBoxModifiers->btn_item_modifier) {
-            if (!b->isHidden() && b->shownCaption() == name) {
+            // A priced modifier shows its price on a second line.
+            if (!b->isHidden() && b->shownCaption().section(u'\n', 0, 0) == name) {
                 b->click();
                 return;
             }
@@ -267,6 +272,31 @@ TEST_P(OrderScreen, ModifierGroupsOpenWithTheItemAndPageFiveAtATime)
     EXPECT_EQ(screen.lblGUEST_CHECK_POSITION->text(), s("Last Item"));
     screen.btnRemoveFromGuestCheck->click();
     EXPECT_EQ(lines(screen), (QStringList{s("Build Your Burger")}));
+}
+
+TEST_P(OrderScreen, ADoubleTapOnDoneDoesNotReachWhatTheClosingPanelUncovers)
+{
+    if (GetParam() != db::Engine::SQLite) GTEST_SKIP() << "a screen's touch: one engine is enough";
+    DEMO(db);
+    screen.resize(ui::kDesignWidth, ui::kDesignHeight);
+    screen.show();
+    screen.startOrder(StartButton::QuickServe, s("Quick Serve"));
+    category(screen, 3);
+    item(screen, s("Classic Burger"));
+    ASSERT_FALSE(screen.pBoxModifiers->isHidden());
+    test::TouchClock clock;
+
+    const QPoint finger = test::centreIn(screen, *screen.pBoxModifiers->btnModsClose);
+    test::tapAt(screen, finger);  // DONE
+    ASSERT_TRUE(screen.pBoxModifiers->isHidden());
+    auto* uncovered = qobject_cast<ui::TouchButton*>(screen.childAt(finger));
+    ASSERT_NE(uncovered, nullptr);
+    QSignalSpy touched(uncovered, &ui::TouchButton::clicked);
+    clock.advance(100);  // the second tap of a double tap
+    test::tapAt(screen, finger);
+    EXPECT_EQ(touched.count(), 0) << uncovered->objectName().toStdString();
+    EXPECT_EQ(db.query(s("SELECT CHECK_ID FROM GUEST_CHECK_MASTER")).size(), 0);  // nothing finished
+    EXPECT_EQ(lines(screen), (QStringList{s("Classic Burger")}));
 }
 
 TEST_P(OrderScreen, InstructionsForTheItemAndTheOrder)

@@ -176,3 +176,25 @@ TEST_P(ExchangeRate, FromPreferencesOrOne)
 INSTANTIATE_TEST_SUITE_P(Engines, ExchangeRate, test::kEngines, test::engineName);
 
 }  // namespace
+
+TEST(AmountEntry, AFieldTakesAtMostEightDigitsBeforeThePoint)
+{
+    for (const AmountStyle style : {AmountStyle::Register, AmountStyle::Digits}) {
+        QString field;
+        bool refused = false;
+        for (const QChar c : QStringLiteral("12345678901234567890")) {
+            const AmountKey r = amountKey(field, c, style);
+            refused = refused || r.tooLong;
+            field = r.text;
+        }
+        EXPECT_TRUE(refused);
+        // Ten digits kept: never a misread huge figure, never $0.00.
+        EXPECT_EQ(fieldAmount(field), Money::fromCents(1234567890)) << field.toStdString();
+    }
+    // The setting may allow fewer (or more) digits.
+    QString field;
+    for (const QChar c : QStringLiteral("1234567")) field = amountKey(field, c, AmountStyle::Digits, 3).text;
+    EXPECT_EQ(fieldAmount(field), Money::fromCents(12345));
+    EXPECT_TRUE(amountKey(field, u'8', AmountStyle::Digits, 3).tooLong);
+    EXPECT_FALSE(amountKey(field, u'-', AmountStyle::Register, 3).tooLong);
+}

@@ -127,7 +127,7 @@ TEST_P(QuickPayScreen, VisaPaymentIsRecordedAsACardAndOpensNoDrawer)
     EXPECT_EQ(check->transactionType, s("CC_VISA"));
     EXPECT_EQ(check->amountTendered, cents(1200));
     EXPECT_EQ(count(db, s("SELECT * FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ? AND TERMINAL_ID = 'TERMINAL03'"), {id}), 1);
-    EXPECT_EQ(count(db, s("SELECT * FROM OPERATIONS WHERE Action = 'CASH OUT - CASH TRANSACTION' AND check_id = ?"), {QString::number(id)}),
+    EXPECT_EQ(count(db, s("SELECT * FROM OPERATIONS WHERE Action = 'CASH OUT - CC_VISA TRANSACTION' AND check_id = ?"), {QString::number(id)}),
               1);
     EXPECT_EQ(drawerOpenings(), 0);
     // Counted on the drawer report's card line.

@@ -168,11 +168,13 @@ TEST_F(DeliveryTest, APrintoutSendsOnlyItsOwnPrintersJobs)
     EXPECT_EQ(waitingFor(*p, QStringLiteral("PRINTER_A")), 1);
 
     // Retry and discard from the waiting list.
+    EXPECT_EQ(p->waitingSummary(), QStringLiteral("1 job waits for PRINTER_A"));
     ASSERT_EQ(p->waitingPrinters().size(), 1u);
     EXPECT_EQ(p->waitingPrinters().front().printer, QStringLiteral("PRINTER_A"));
     EXPECT_EQ(p->retryPrinter(QStringLiteral("PRINTER_A")), 1);
     EXPECT_EQ(p->discardWaiting(QStringLiteral("PRINTER_A")), 1);
     EXPECT_TRUE(p->waitingPrinters().empty());
+    EXPECT_EQ(p->waitingSummary(), QString());
     EXPECT_EQ(QDir(p->folderOf(QStringLiteral("PRINTER_A")) + QStringLiteral("/discarded"))
                   .entryList({QStringLiteral("*.job")}, QDir::Files)
                   .size(),

@@ -249,6 +249,41 @@ TEST_P(StoredGuestCheck, WhatTheCheckRowsGive)
     EXPECT_FALSE(guestCheckDocument(db, 1043));
 }
 
+TEST_P(StoredGuestCheck, ASettledCheckPrintsWhatWasTenderedAndPaid)
+{
+    TAMZO_TEST_DB(db, true);
+    seedCheck(db);
+    if (HasFatalFailure()) return;
+    const auto open = guestCheckDocument(db, 1042, kAt);
+    ASSERT_TRUE(open);
+    EXPECT_FALSE(hasLineContaining(*open, s("PAID")));  // not settled yet
+
+    struct Case {
+        const char* tender;
+        qint64 tenderedCents;
+        bool voided;
+        std::vector<const char*> lines;  // printed; an empty list: no paid block
+    };
+    const Case cases[] = {
+        {"CASH", 12000, false, {"          Tender:   Cash", "   Amt. Tendered:   $120.00", "          Change:   $6.34", "PAID"}},
+        {"CC_VISA", 11366, false, {"          Tender:   Visa", "          Change:   $0.00", "PAID"}},
+        {"CANADIAN", 15000, false, {"          Tender:   Canadian Cash", "PAID"}},
+        {"CASH", 12000, true, {}},  // a void is not paid
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tender);
+        ASSERT_TRUE(db.exec(s("UPDATE GUEST_CHECK_MASTER SET CLOSED = TRUE, VOID = ?, TRANSACTION_TYPE = ?, AMT_TENDERED = ? "
+                              "WHERE CHECK_ID = 1042"),
+                            {c.voided, s(c.tender), QVariant::fromValue(cents(c.tenderedCents))})
+                        .ok());
+        const auto doc = guestCheckDocument(db, 1042, kAt);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(hasLineContaining(*doc, s("PAID")), !c.lines.empty());
+        for (const char* line : c.lines) EXPECT_TRUE(hasLineContaining(*doc, s(line))) << line;
+    }
+    EXPECT_FALSE(hasLineContaining(*guestCheckDocument(db, 1042, kAt), s("Amt. Tendered")));
+}
+
 TEST_P(StoredGuestCheck, WithoutPreferencesEveryOptionIsOffAndTheBarCodeSwitchAloneLeavesTheNumber)
 {
     TAMZO_TEST_DB(db, true);

@@ -13,6 +13,8 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 
+#include "common/widgets/touch.h"
+
 #include <gtest/gtest.h>
 
 using namespace tamzo;
@@ -230,6 +232,26 @@ TEST_P(SignIn, RightsShowTheirButtonsInPairsAndTheSignInIsLogged)
     type(screen, QStringLiteral("10001"));
     screen.btnEnter->click();
     EXPECT_TRUE(screen.startButton(9)->isHidden());
+}
+
+TEST_P(SignIn, ADoubleTapOnEnterSignsInAndNotStraightOut)
+{
+    if (GetParam() != db::Engine::SQLite) GTEST_SKIP() << "a screen's touch: one engine is enough";
+    DEMO_OR_SKIP(t);
+    AppContext context(t->info(), config);
+    printing::Printing printing(config, spoolDir.path(), false);
+    frmStart screen(context, printing);
+    screen.resize(ui::kDesignWidth, ui::kDesignHeight);
+    screen.show();
+    test::TouchClock clock;
+
+    type(screen, QStringLiteral("10001"));
+    const QPoint finger = test::centreIn(screen, *screen.btnEnter);
+    test::tapAt(screen, finger);
+    ASSERT_TRUE(screen.signedIn());
+    clock.advance(100);  // the second tap of a double tap
+    test::tapAt(screen, finger);
+    EXPECT_TRUE(screen.signedIn());
 }
 
 TEST_P(SignIn, TheClockInPromptOnlyForThoseNotClockedIn)

@@ -257,6 +257,21 @@ TEST(OnScreenKeyboard, TypesWithCapsAndEditsTheTarget)
     EXPECT_EQ(edit.text(), QStringLiteral("Ab Z"));
     QTest::mouseClick(key(keyboard, QStringLiteral("key_ENTER")), Qt::LeftButton);
     EXPECT_EQ(enters.count(), 1);
+
+    // Names as people write them; every key a touch target of its own.
+    edit.clear();
+    for (const char* name : {"key_APOSTROPHE", "key_QUOTE", "key_COMMA", "key_HASH", "key_LPAREN", "key_RPAREN"}) {
+        TouchButton* k = key(keyboard, QString::fromLatin1(name));
+        ASSERT_NE(k, nullptr);
+        EXPECT_GE(k->width(), 60);
+        QTest::mouseClick(k, Qt::LeftButton);
+    }
+    EXPECT_EQ(edit.text(), QStringLiteral("'\",#()"));
+    const QList<TouchButton*> keys = keyboard.findChildren<TouchButton*>();
+    for (TouchButton* a : keys)
+        for (TouchButton* b : keys)
+            EXPECT_TRUE(a == b || !a->geometry().intersects(b->geometry()))
+                << a->objectName().toStdString() << " overlaps " << b->objectName().toStdString();
 }
 
 TEST(Messages, RecordedAndAnsweredWhenAutomatic)

@@ -268,6 +268,14 @@ std::optional<GuestCheckLine> toGoLine(db::Database& db, const QString& lastLine
 
 // ---- modifiers ---------------------------------------------------------------------
 
+QString modifierButtonCaption(const ModifierButton& modifier)
+{
+    if (modifier.price.isZero()) return modifier.name;
+    const QString amount = modifier.price.isNegative() ? QStringLiteral("-") + (-modifier.price).toText()
+                                                       : QStringLiteral("+") + modifier.price.toText();
+    return modifier.name + u'\n' + amount;
+}
+
 std::vector<ModifierPanel> modifierPanels(db::Database& db, qint64 itemId)
 {
     std::vector<ModifierPanel> panels;
@@ -310,14 +318,15 @@ std::vector<ModifierPanel> modifierPanels(db::Database& db, qint64 itemId)
         params.emplace_back(g.number);
     }
     const db::Result mods = db.query(
-        QStringLiteral("SELECT ID, MODIFIER_NAME, MODIFIER_GROUP_NUMBER FROM MODIFIERS WHERE DISABLE = FALSE "
+        QStringLiteral("SELECT ID, MODIFIER_NAME, MODIFIER_GROUP_NUMBER, PRICE FROM MODIFIERS WHERE DISABLE = FALSE "
                        "AND MODIFIER_GROUP_NUMBER IN (%1) ORDER BY POSITION ASC, ID ASC")
             .arg(marks.join(u", ")),
         params);
     if (!mods.ok()) return panels;
     QHash<qint64, std::vector<ModifierButton>> byGroup;
     for (const db::Row& m : mods.rows)
-        byGroup[m.integer(u"MODIFIER_GROUP_NUMBER")].push_back({m.integer(u"ID"), m.text(u"MODIFIER_NAME")});
+        byGroup[m.integer(u"MODIFIER_GROUP_NUMBER")].push_back(
+            {m.integer(u"ID"), m.text(u"MODIFIER_NAME"), m.money(u"PRICE").roundedToCent()});
 
     for (const Group& g : applying) {
         const std::vector<ModifierButton> list = byGroup.value(g.number);

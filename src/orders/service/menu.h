@@ -192,7 +192,11 @@ inline constexpr int kModifiersAPanel = 5;  // buttons a group panel
 struct ModifierButton {
     qint64 id = 0;
     QString name;
+    Money price;  // what it adds to the check (0: nothing)
 };
+// The caption of a modifier's button: its name, and for a priced modifier its
+// price on a second line ("+$1.50"; a negative price "-$0.50").
+QString modifierButtonCaption(const ModifierButton& modifier);
 // One group panel: the group's caption and up to five of its modifiers. A group
 // with more than five enabled modifiers takes as many panels as it needs, one
 // after the other, so that every modifier has a button.

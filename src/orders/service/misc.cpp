@@ -8,7 +8,7 @@ namespace misc_detail {
 
 // More digits than this are not taken: the amount stays readable on the
 // screen and well inside what money holds (999,999,999.99).
-constexpr int kMaxDigits = 11;
+constexpr int kMaxDigits = 11;  // the open-price window's own rule: 999,999,999.99
 
 // "1234567" → "12,345.67"; at least three digits.
 QString formatDigits(const QString& digits)

@@ -1,5 +1,7 @@
 #include "payment/service/amountentry.h"
 
+#include <algorithm>
+
 #include <QtCore/QRegularExpression>
 
 #include <cmath>
@@ -31,7 +33,7 @@ QString formatDigits(const QString& digits, bool negative, AmountStyle style)
 
 }  // namespace amountentry_detail
 
-AmountKey amountKey(const QString& field, QChar key, AmountStyle style)
+AmountKey amountKey(const QString& field, QChar key, AmountStyle style, int maxWholeDigits)
 {
     using namespace amountentry_detail;
     const QChar k = key.toUpper();
@@ -48,14 +50,16 @@ AmountKey amountKey(const QString& field, QChar key, AmountStyle style)
     qsizetype zeros = 0;
     while (zeros < digits.size() && digits[zeros] == QLatin1Char('0')) ++zeros;
     digits.remove(0, zeros);
+    if (digit && digits.size() + 1 > std::clamp(maxWholeDigits, 1, kMaxAmountWholeDigitsLimit) + 2)
+        return {false, field, true};  // cents count as two digits
     if (digit) digits += k;
     return {false, formatDigits(digits, negative, style)};
 }
 
-QString amountDigit(const QString& field, int digit, AmountStyle style)
+QString amountDigit(const QString& field, int digit, AmountStyle style, int maxWholeDigits)
 {
     if (digit < 0 || digit > 9) return field;
-    return amountKey(field, QChar(u'0' + digit), style).text;
+    return amountKey(field, QChar(u'0' + digit), style, maxWholeDigits).text;
 }
 
 Money fieldAmount(const QString& field)

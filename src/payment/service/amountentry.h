@@ -30,15 +30,18 @@ enum class AmountStyle {
 struct AmountKey {
     bool passThrough = false;  // a control key (code below 27, backspace among them): the field handles it itself
     QString text;              // the field afterwards (unchanged when the key is dropped)
+    bool tooLong = false;      // a digit refused: the field holds the most digits it takes
 };
 
 // A key typed into the field (a pad button sends its digit the same way).
 // Register: "0" to "9", "-" and "+" are taken; Digits: "0" to "9" only; every
 // other key is dropped. The digits are those of the field with leading zeros
-// removed, then the key's; none leave "$" (Register) or an empty field.
-AmountKey amountKey(const QString& field, QChar key, AmountStyle style);
+// removed, then the key's; none leave "$" (Register) or an empty field. A
+// digit that would make more than maxWholeDigits before the decimal point is
+// refused (tooLong).
+AmountKey amountKey(const QString& field, QChar key, AmountStyle style, int maxWholeDigits = kMaxAmountWholeDigits);
 // A pad button: its digit typed as a key.
-QString amountDigit(const QString& field, int digit, AmountStyle style);
+QString amountDigit(const QString& field, int digit, AmountStyle style, int maxWholeDigits = kMaxAmountWholeDigits);
 
 // The field read as an amount: money text, typed text ("$-0.05", "1,234.56")
 // or empty (0).

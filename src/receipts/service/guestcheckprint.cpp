@@ -126,10 +126,32 @@ QString guestCheckTimeText(const QDateTime& at)
         .arg(time.hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm"));
 }
 
+QString tenderName(const QString& code)
+{
+    static const std::pair<const char*, const char*> kNames[] = {
+        {"CASH", "Cash"},
+        {"CC_VISA", "Visa"},
+        {"CC_MASTERCARD", "MasterCard"},
+        {"CC_AMEX", "American Express"},
+        {"CC_DISCOVER", "Discover"},
+        {"CC", "Credit Card"},
+        {"ATM_DEBIT", "ATM / Debit"},
+        {"CANADIAN", "Canadian Cash"},
+        {"BANK_CHECK", "Check"},
+        {"GIFT_CERTIFICATE", "Gift Certificate"},
+        {"HOUSE_ACCOUNT", "House Account"},
+        {"COMP", "Comp"},
+    };
+    for (const auto& [stored, printed] : kNames)
+        if (code.compare(QLatin1String(stored), Qt::CaseInsensitive) == 0) return QString::fromLatin1(printed);
+    return code;
+}
+
 std::optional<GuestCheckData> readGuestCheckData(db::Database& db, qint64 checkId)
 {
     using guestcheckprint_detail::optionalText;
-    const db::Result master = db.query(QStringLiteral("SELECT TABLE_STRING, GUESTS, SUB_TOTAL, TAX, USER_ID, ORDER_TYPE "
+    const db::Result master = db.query(QStringLiteral("SELECT TABLE_STRING, GUESTS, SUB_TOTAL, TAX, USER_ID, ORDER_TYPE, "
+                                                      "CLOSED, VOID, TRANSACTION_TYPE, AMT_TENDERED "
                                                       "FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"),
                                        {checkId});
     if (!master.ok() || master.empty()) return std::nullopt;
@@ -142,6 +164,14 @@ std::optional<GuestCheckData> readGuestCheckData(db::Database& db, qint64 checkI
     data.subtotal = m.money(u"SUB_TOTAL");
     data.tax = m.money(u"TAX");
     data.guestText = guestText(m.isNull(u"GUESTS") ? std::nullopt : std::optional<qint64>(m.integer(u"GUESTS")));
+    if (m.yesNo(u"CLOSED") && !m.yesNo(u"VOID")) {
+        const Money total = data.subtotal + data.tax;
+        // A Canadian tender is kept in Canadian dollars: no figures beside it.
+        const bool canadian = m.text(u"TRANSACTION_TYPE").compare(QLatin1String("CANADIAN"), Qt::CaseInsensitive) == 0;
+        const Money tendered = canadian ? Money() : m.money(u"AMT_TENDERED");
+        data.paid = GuestCheckData::Paid{tenderName(m.text(u"TRANSACTION_TYPE")), tendered,
+                                         tendered > total ? tendered - total : Money()};
+    }
 
     const db::Result user = db.query(QStringLiteral("SELECT FIRST_NAME, LAST_NAME FROM USERS WHERE USER_ID = ?"),
                                      {static_cast<qint64>(std::llround(m.number(u"USER_ID")))});
@@ -203,6 +233,18 @@ printing::PrintDocument guestCheckLayout(const GuestCheckOptions& options, const
 
     setFont(doc, kCourier, 10, true);
     printRules(doc);
+
+    if (data.paid) {
+        doc.printLine(QStringLiteral("          Tender:   ") + data.paid->tender);
+        if (!data.paid->amountTendered.isZero()) {
+            doc.printLine(QStringLiteral("   Amt. Tendered:   ") + data.paid->amountTendered.toText());
+            doc.printLine(QStringLiteral("          Change:   ") + data.paid->change.toText());
+        }
+        setFont(doc, kArial, 14, true);
+        printCentred(doc, QStringLiteral("PAID"));
+        setFont(doc, kCourier, 10, true);
+        printRules(doc);
+    }
 
     if (options.printCreditCardInfo) {
         setFont(doc, kCourier, 10, true);

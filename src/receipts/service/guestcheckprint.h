@@ -64,7 +64,18 @@ struct GuestCheckData {
     Money subtotal;
     Money tax;
     std::optional<GuestCheckCustomer> customer;  // none for customers 1, 2 and 3
+    // A settled check: how it was paid ("PAID" block under the amount).
+    struct Paid {
+        QString tender;        // as printed: "Cash", "Visa", …
+        Money amountTendered;
+        Money change;          // tendered − total, never below 0
+    };
+    std::optional<Paid> paid;
 };
+
+// The printed name of a stored tender code ("CASH" → "Cash", "CC_VISA" →
+// "Visa"); an unknown code prints as stored.
+QString tenderName(const QString& code);
 
 // GUESTS as printed: "1 Guest" for 1 or no number, otherwise the number and
 // " Guests" (0 gives "0 Guests").
