@@ -175,6 +175,8 @@ int readStatus(int fd, const SendLimits& limits, QString* error, const QString& 
     }
 }
 
+bool printerReportsNoError(int fd, bool socket, const SendLimits& limits, SendResult& result, const QString& where);
+
 }  // namespace
 
 QByteArray statusQuery()
@@ -192,6 +194,25 @@ QString statusError(unsigned char answer)
     if (answer & kErrorOccurred) problems << QStringLiteral("printer error");
     return problems.isEmpty() ? QString() : QStringLiteral("the printer reports: %1").arg(problems.join(QStringLiteral(", ")));
 }
+
+namespace {
+
+// Asks the printer for its status after the job; false with the reason when
+// it does not answer or reports an error.
+bool printerReportsNoError(int fd, bool socket, const SendLimits& limits, SendResult& result, const QString& where)
+{
+    SendResult question;
+    if (!writeAll(fd, statusQuery(), socket, limits, question, where)) {
+        result.error = question.error;
+        return false;
+    }
+    const int answer = readStatus(fd, limits, &result.error, where);
+    if (answer < 0) return false;
+    result.error = statusError(static_cast<unsigned char>(answer));
+    return result.error.isEmpty();
+}
+
+}  // namespace
 
 QByteArray markedAsReprint(const QByteArray& data)
 {
@@ -250,17 +271,7 @@ SendResult sendTcp(const QString& host, int port, const QByteArray& data, bool a
     ::setsockopt(sock.get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
 
     if (!writeAll(sock.get(), data, true, limits, result, where)) return result;
-    if (askStatus) {
-        SendResult q;
-        if (!writeAll(sock.get(), statusQuery(), true, limits, q, where)) {
-            result.error = q.error;
-            return result;
-        }
-        const int answer = readStatus(sock.get(), limits, &result.error, where);
-        if (answer < 0) return result;
-        result.error = statusError(static_cast<unsigned char>(answer));
-        if (!result.error.isEmpty()) return result;
-    }
+    if (askStatus && !printerReportsNoError(sock.get(), true, limits, result, where)) return result;
 
     // Our side is done; the printer ends the connection once it has read
     // everything. Whatever it still says is read and passed over.
@@ -301,17 +312,7 @@ SendResult sendDevice(const QString& path, const QByteArray& data, bool askStatu
         return result;
     }
     if (!writeAll(fd.get(), data, false, limits, result, where)) return result;
-    if (askStatus) {
-        SendResult q;
-        if (!writeAll(fd.get(), statusQuery(), false, limits, q, where)) {
-            result.error = q.error;
-            return result;
-        }
-        const int answer = readStatus(fd.get(), limits, &result.error, where);
-        if (answer < 0) return result;
-        result.error = statusError(static_cast<unsigned char>(answer));
-        if (!result.error.isEmpty()) return result;
-    }
+    if (askStatus && !printerReportsNoError(fd.get(), false, limits, result, where)) return result;
     if (fd.reset() != 0) {
         result.error = QStringLiteral("%1 did not take the end of the job: %2").arg(where, errnoText(errno));
         return result;
