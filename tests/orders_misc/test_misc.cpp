@@ -362,6 +362,10 @@ TEST(KeyboardWindow, WritesIntoTheCallersField)
         keyboard.btnBKSP->press();
         EXPECT_EQ(keyboard.txtBox->text(), s("12 Oakk"));
         keyboard.btnBKSP->press();
+        // A hardware keyboard types into the field too, punctuation included.
+        QTest::keyClicks(keyboard.txtBox, s(", Apt #4 (Jo's)"));
+        EXPECT_EQ(keyboard.txtBox->text(), s("12 Oak, Apt #4 (Jo's)"));
+        for (int i = 0; i < 15; ++i) QTest::keyClick(keyboard.txtBox, Qt::Key_Backspace);
         keyboard.btnWrite->press();
         EXPECT_FALSE(keyboard.isVisible());
         EXPECT_EQ(txtInfo[2]->text(), s("12 Oak"));
