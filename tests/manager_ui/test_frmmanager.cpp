@@ -4,7 +4,9 @@
 // the menu-item grid writing prices, shutting down through systemctl with its
 // failure reported, the memory figures, and pictures of every panel.
 
-#include "common/testdb.h"
+#include "common/checkbuilder.h"
+#include "common/fixtures.h"
+#include "common/text.h"
 #include "core/context.h"
 #include "backup/service/backup.h"
 #include "manager/frmmanager.h"
@@ -26,17 +28,17 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+using tamzo::test::s;
 QVariant money(qint64 c) { return QVariant::fromValue(Money::fromCents(c)); }
 
-class ManagerScreen : public ::testing::TestWithParam<db::Engine> {
+class ManagerScreen : public tamzo::test::ScreenTest {
 protected:
-    QTemporaryDir configDir;
-    ConfigStore config{configDir.path()};
     QTemporaryDir spool;
 
     void SetUp() override
     {
+        ScreenTest::SetUp();
+        if (stopped()) return;
         ui::setMessagesAutoAnswer(true);
         ui::clearRecordedMessages();
         config.writeText(printing::kPrintersKey.toString(), s("slipPrinter"), s("spool"));
@@ -57,15 +59,19 @@ protected:
                             {13, "TERMINAL02", true, "CASH", 500, 40},  {14, "TERMINAL01", false, "", 1500, 120},
                             {15, "TERMINAL02", false, "", 700, 56}};
         for (const C& c : checks) {
-            ASSERT_TRUE(db.insert(s("GUEST_CHECK_MASTER"),
-                                  {{s("CHECK_ID"), c.id}, {s("TERMINAL_ID"), s(c.terminal)}, {s("CLOSED"), c.closed},
-                                   {s("TRANSACTION_TYPE"), s(c.tender)}, {s("SUB_TOTAL"), money(c.sub)}, {s("TAX"), money(c.tax)},
-                                   {s("USER_ID"), 20002.0}, {s("TABLE_STRING"), s("5")}, {s("ORDER_TYPE"), s("Dine In")},
-                                   {s("DATE"), QDateTime(QDate(2026, 5, 2), QTime(19, 30, 0))}})
-                            .ok());
-            ASSERT_TRUE(db.insert(s("GUEST_CHECK_DETAILS"), {{s("CHECK_ID"), c.id}, {s("ITEM_NAME"), s("Chowder")},
-                                                              {s("PRICE"), money(c.sub)}})
-                            .ok());
+            test::CheckBuilder(db)
+                .id(c.id)
+                .terminal(s(c.terminal))
+                .closed(c.closed)
+                .tender(s(c.tender))
+                .totals(money(c.sub), money(c.tax))
+                .server(20002.0)
+                .table(s("5"))
+                .orderType(s("Dine In"))
+                .at(QDateTime(QDate(2026, 5, 2), QTime(19, 30, 0)))
+                .line(s("Chowder"), money(c.sub))
+                .store();
+            if (::testing::Test::HasFatalFailure()) return;
         }
         ASSERT_TRUE(db.insert(s("TERMINALS"), {{s("TERMINAL_ID"), s("TERMINAL01")}, {s("STARTING_AMOUNT"), s("1000.00")}}).ok());
         ASSERT_TRUE(db.insert(s("MENU_ITEMS"), {{s("MENU_CATEGORY"), s("Soups")}, {s("MENU_ITEM"), s("Chowder")},
@@ -98,10 +104,10 @@ protected:
 TEST_P(ManagerScreen, OpensWithPanelsHiddenAndTheZOutFollowingTheCashDrawer)
 {
     for (const bool drawer : {true, false}) {
-        TAMZO_TEST_DB(db, true);
+        auto& db = freshDatabase();
         seed(db, drawer);
         if (HasFatalFailure()) return;
-        auto context = contextFor(*db_holder);
+        auto context = contextFor(testDatabase());
         printing::Printing printing(config, spool.path(), false);
         frmManager m(*context, printing);
         EXPECT_EQ(m.part<ui::TouchButton>(s("btnDrawerZ"))->isEnabled(), drawer);
@@ -114,10 +120,10 @@ TEST_P(ManagerScreen, OpensWithPanelsHiddenAndTheZOutFollowingTheCashDrawer)
 
 TEST_P(ManagerScreen, DrawerPanelXAndZ)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     seed(db);
     if (HasFatalFailure()) return;
-    auto context = contextFor(*db_holder);
+    auto context = contextFor(testDatabase());
     printing::Printing printing(config, spool.path(), false);
     frmManager m(*context, printing);
     m.show();
@@ -173,10 +179,10 @@ TEST_P(ManagerScreen, DrawerPanelXAndZ)
 
 TEST_P(ManagerScreen, OpenChecksPrintAndVoid)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     seed(db);
     if (HasFatalFailure()) return;
-    auto context = contextFor(*db_holder);
+    auto context = contextFor(testDatabase());
     printing::Printing printing(config, spool.path(), false);
     frmManager m(*context, printing);
     m.show();
@@ -221,10 +227,10 @@ TEST_P(ManagerScreen, OpenChecksPrintAndVoid)
 
 TEST_P(ManagerScreen, ExchangeRateAndMenuPrices)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     seed(db);
     if (HasFatalFailure()) return;
-    auto context = contextFor(*db_holder);
+    auto context = contextFor(testDatabase());
     printing::Printing printing(config, spool.path(), false);
     frmManager m(*context, printing);
     m.show();
@@ -252,10 +258,10 @@ TEST_P(ManagerScreen, ExchangeRateAndMenuPrices)
 
 TEST_P(ManagerScreen, ShutdownRunsSystemctlAndReportsFailure)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     seed(db);
     if (HasFatalFailure()) return;
-    auto context = contextFor(*db_holder);
+    auto context = contextFor(testDatabase());
     printing::Printing printing(config, spool.path(), false);
     frmManager m(*context, printing);
     std::vector<QStringList> ran;
@@ -286,10 +292,10 @@ TEST_P(ManagerScreen, ShutdownRunsSystemctlAndReportsFailure)
 
 TEST_P(ManagerScreen, MemoryFiguresAndTheTimerOnlyWhileOpen)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     seed(db);
     if (HasFatalFailure()) return;
-    auto context = contextFor(*db_holder);
+    auto context = contextFor(testDatabase());
     printing::Printing printing(config, spool.path(), false);
     frmManager m(*context, printing);
     m.show();
@@ -310,10 +316,10 @@ TEST_P(ManagerScreen, MemoryFiguresAndTheTimerOnlyWhileOpen)
 
 TEST_P(ManagerScreen, ClearDatabaseEmptiesTheSalesHistoryAfterABackupOnYes)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     seed(db);
     if (HasFatalFailure()) return;
-    auto context = contextFor(*db_holder);
+    auto context = contextFor(testDatabase());
     printing::Printing printing(config, spool.path(), false);
     ASSERT_TRUE(reset_drawer(*context, QDateTime::currentDateTime(), nullptr).ok);
     frmManager m(*context, printing);
@@ -361,17 +367,16 @@ TEST_P(ManagerScreen, ClearDatabaseEmptiesTheSalesHistoryAfterABackupOnYes)
     EXPECT_EQ(ui::recordedMessages()[1].text, s("Database Cleared!"));
 }
 
-// Pictures for review: TAMZO_SCREENSHOTS=<folder>.
+// Pictures for review (scripts/screenshots.sh).
 TEST_P(ManagerScreen, Screenshots)
 {
-    const QString shots = qEnvironmentVariable("TAMZO_SCREENSHOTS");
-    if (shots.isEmpty()) GTEST_SKIP() << "TAMZO_SCREENSHOTS not set";
-    if (GetParam() != db::Engine::SQLite) GTEST_SKIP() << "pictures once";
-    TAMZO_TEST_DB(db, true);
+    const QString shots = test::screenshotFolder();
+    ASSERT_FALSE(shots.isEmpty());
+    auto& db = this->db();
     seed(db);
     if (HasFatalFailure()) return;
     QDir().mkpath(shots);
-    auto context = contextFor(*db_holder);
+    auto context = contextFor(testDatabase());
     printing::Printing printing(config, spool.path(), false);
     frmManager m(*context, printing);
     m.setCommandRunner([](const QString&, const QStringList&, QString*) { return true; });
@@ -408,6 +413,6 @@ TEST_P(ManagerScreen, Screenshots)
     shot("btnChangeStartingAmount", "starting_amount");
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, ManagerScreen, tamzo::test::kEngines, tamzo::test::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, ManagerScreen, tamzo::test::kSQLiteOnly, tamzo::test::engineName);
 
 }  // namespace

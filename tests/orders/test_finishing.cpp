@@ -2,7 +2,7 @@
 // written all or nothing, rewriting a recalled check without losing another
 // terminal's lines, and two terminals (two processes) finishing at once.
 
-#include "common/testdb.h"
+#include "common/fixtures.h"
 #include "orders/service/finishing.h"
 #include "schema/schema.h"
 
@@ -128,11 +128,11 @@ TEST(Surcharge, PercentText)
     EXPECT_EQ(percentText(0.0825), QStringLiteral("8.25"));
 }
 
-class Finishing : public ::testing::TestWithParam<db::Engine> {};
+class Finishing : public tamzo::test::EngineTest {};
 
 TEST_P(Finishing, SurchargeLines)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     setTaxRates(db);
     addOrderType(db, QStringLiteral("DELIVERY"), QStringLiteral("FIXED"), 2.50);
     addOrderType(db, QStringLiteral("CATERING"), QStringLiteral("PERCENT"), 0.1, 2);
@@ -171,7 +171,7 @@ TEST_P(Finishing, SurchargeLines)
 
 TEST_P(Finishing, NewCheckRowsAsStored)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     const GuestCheck order = sampleOrder();
     const StoredCheckOutcome out = storeNewCheck(db, header(order), order.lines());
     ASSERT_TRUE(out.ok()) << out.message.toStdString();
@@ -222,7 +222,7 @@ TEST_P(Finishing, NewCheckRowsAsStored)
 
 TEST_P(Finishing, NewCheckIsAllOrNothing)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     // The line rows cannot be written: the master row must not stay behind.
     exec(db, QStringLiteral("ALTER TABLE GUEST_CHECK_DETAILS RENAME TO GUEST_CHECK_DETAILS_AWAY"));
     const GuestCheck order = sampleOrder();
@@ -235,7 +235,7 @@ TEST_P(Finishing, NewCheckIsAllOrNothing)
 
 TEST_P(Finishing, RecalledCheckRewritten)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     GuestCheck order = sampleOrder();
     order.take_out_order = true;
     const StoredCheckOutcome first = storeNewCheck(db, header(order), order.lines());
@@ -271,13 +271,13 @@ TEST_P(Finishing, RecalledCheckRewritten)
 
 TEST_P(Finishing, TwoTerminalsExtendingOneCheckLoseNothing)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     const GuestCheck order = sampleOrder();
     const StoredCheckOutcome stored = storeNewCheck(db, header(order), order.lines());
     ASSERT_TRUE(stored.ok());
     const qint64 id = stored.checkId;
     // Terminal 2 works on its own connection.
-    const std::unique_ptr<db::Database> terminal2 = db_holder->connectAgain();
+    const std::unique_ptr<db::Database> terminal2 = testDatabase().connectAgain();
     db::Database& db2 = *terminal2;
 
     // Both terminals recall the check (same stamp); both add an item with a
@@ -323,7 +323,7 @@ TEST_P(Finishing, TwoTerminalsExtendingOneCheckLoseNothing)
 
 TEST_P(Finishing, OrderTypeCycle)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     exec(db, QStringLiteral("DELETE FROM ORDER_TYPES"));
     EXPECT_FALSE(nextOrderType(db, QStringLiteral("DINE IN")));
     addOrderType(db, QStringLiteral("DINE IN"), QStringLiteral("FIXED"), 0, 1);
@@ -342,8 +342,8 @@ TEST_P(Finishing, OrderTypeCycle)
 TEST_P(Finishing, TwoProcessesFinishingAtOnce)
 {
     if (GetParam() != db::Engine::PostgreSQL) GTEST_SKIP() << "the processes meet on the shared server";
-    TAMZO_TEST_DB(db, true);
-    auto* holder = db_holder.get();
+    auto& db = this->db();
+    auto* holder = &testDatabase();
     const db::ConnectionInfo& info = holder->info();
     const QString conninfo = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
                                  .arg(info.host)
