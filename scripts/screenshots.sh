@@ -6,7 +6,9 @@
 # dine-in order through the seating chart, recall and the reprint screen, the
 # printed guest check and kitchen ticket, the guest check setup window, and the
 # panels of settlement, quick pay, voids and split checks, the manager screen and
-# the backup and restore windows. Usage: scripts/screenshots.sh [OUTPUT_FOLDER]  (default build/screenshots)
+# the backup and restore windows (and, drawn by the test programs, the
+# keyboard window, TamzoSetup's cash drawer windows and the time clock's panels).
+# Usage: scripts/screenshots.sh [OUTPUT_FOLDER]  (default build/screenshots)
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/scripts/deps.sh"
@@ -146,16 +148,19 @@ if command -v pdftoppm >/dev/null; then
   [ -n "$(first PRINTER_A)" ] && pdftoppm -png -r 110 -singlefile "$(first PRINTER_A)" "$out/28-printed-kitchen-ticket"
 fi
 
-# The order screen's panels and the open-price item window, drawn by the
-# screen tests from the demo restaurant (modifier pages, instructions, the
-# drink rule, order details, both panels of the open-price window).
+# Pictures the test programs draw from test data: their tests named
+# "Screenshots" (left out of the test suite) write into TAMZO_SCREENSHOTS. The
+# order screen's panels and the open-price item window (modifier pages,
+# instructions, the drink rule, order details, both panels of the open-price
+# window), the keyboard window, the guest check setup window, every panel of
+# settlement, quick pay, voids and split checks, the manager screen's panels,
+# the backup and restore windows, the cash drawer windows of TamzoSetup and the
+# time clock's panels.
 export TAMZO_SCREENSHOTS="$out"
-QT_QPA_PLATFORM=offscreen "$build/tests/orders_ui/tamzo_orders_ui_tests" --gtest_filter='*Screenshots/SQLite' >/dev/null
-QT_QPA_PLATFORM=offscreen "$build/tests/orders_misc/tamzo_orders_misc_tests" --gtest_filter='*TextKeys/SQLite' >/dev/null
-QT_QPA_PLATFORM=offscreen "$build/tests/receipts_ui/tamzo_receipts_ui_tests" --gtest_filter='GuestCheckSetupPicture.*' >/dev/null
-# Every panel of settlement, quick pay, voids and split checks.
-QT_QPA_PLATFORM=offscreen "$build/tests/payment_ui/tamzo_payment_ui_tests" --gtest_filter='*Screenshots/SQLite' >/dev/null
-# The manager screen's panels and the backup and restore windows.
-QT_QPA_PLATFORM=offscreen "$build/tests/manager_ui/tamzo_manager_ui_tests" --gtest_filter='*Screenshots/SQLite' >/dev/null
-QT_QPA_PLATFORM=offscreen "$build/tests/backup_ui/tamzo_backup_ui_tests" --gtest_filter='*Screenshot*' >/dev/null
+for t in orders_ui/tamzo_orders_ui_tests orders_misc/tamzo_orders_misc_tests receipts_ui/tamzo_receipts_ui_tests \
+         payment_ui/tamzo_payment_ui_tests manager_ui/tamzo_manager_ui_tests backup_ui/tamzo_backup_ui_tests \
+         setup/tamzo_setup_tests signin/tamzo_signin_tests; do
+  QT_QPA_PLATFORM=offscreen "$build/tests/$t" --gtest_filter='*.Screenshots*:-*/PostgreSQL' >"$work/shots.log" 2>&1 ||
+    { cat "$work/shots.log" >&2; echo "pictures of $t failed" >&2; exit 1; }
+done
 echo "Screenshots in $out"

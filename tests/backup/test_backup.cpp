@@ -7,6 +7,7 @@
 #include "backup/service/codec.h"
 #include "backup/service/restore.h"
 #include "common/testdb.h"
+#include "common/text.h"
 #include "schema/schema.h"
 
 #include <QtCore/QDateTime>
@@ -25,7 +26,7 @@ using namespace tamzo::backup;
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+using tamzo::test::s;
 
 QByteArray readAll(const QString& path) {
     QFile f(path);

@@ -6,7 +6,9 @@
 #include "backup/frmrestore.h"
 #include "backup/service/backup.h"
 #include "backup/service/codec.h"
+#include "common/fixtures.h"
 #include "common/testdb.h"
+#include "common/text.h"
 #include "common/widgets/messages.h"
 #include "core/context.h"
 #include "ui/widgets.h"
@@ -23,7 +25,7 @@ using namespace tamzo::backup;
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+using tamzo::test::s;
 
 class BackupWindows : public ::testing::Test {
 protected:
@@ -143,10 +145,10 @@ TEST_F(BackupWindows, RestoreFolderThatCannotBeOpened) {
     EXPECT_EQ(window.currentFolder(), before);
 }
 
-// Pictures for review: TAMZO_SCREENSHOTS=<folder>.
+// Pictures for review (scripts/screenshots.sh).
 TEST_F(BackupWindows, Screenshots) {
-    const QString shots = qEnvironmentVariable("TAMZO_SCREENSHOTS");
-    if (shots.isEmpty()) GTEST_SKIP() << "TAMZO_SCREENSHOTS not set";
+    const QString shots = test::screenshotFolder();
+    ASSERT_FALSE(shots.isEmpty());
     QDir().mkpath(shots);
     ASSERT_TRUE(backupNow(*context, out.path()).ok);
     frmBackUp backupWindow(*context);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace tamzo::test {
@@ -44,15 +45,12 @@ std::string engineName(const ::testing::TestParamInfo<db::Engine>& info);
 
 }  // namespace tamzo::test
 
-// Inside a TEST_P over engines: a fresh database, or return (skipped / failed).
-#define TAMZO_TEST_DB(var, withSchema)                                              \
-    auto var##_holder = ::tamzo::test::makeTestDatabase(GetParam(), withSchema);    \
-    if (!var##_holder) {                                                            \
-        if (::tamzo::test::ciRequiresEngines()) FAIL() << "database engine not available"; \
-        GTEST_SKIP() << "PostgreSQL test cluster not running (TAMZO_TEST_PG unset)"; \
-    }                                                                               \
-    ::tamzo::db::Database& var = var##_holder->db()
+namespace tamzo::db {
+// How a test's listing shows the engine parameter ("GetParam() = SQLite").
+inline void PrintTo(Engine engine, std::ostream* os) { *os << (engine == Engine::SQLite ? "SQLite" : "PostgreSQL"); }
+}  // namespace tamzo::db
 
 namespace tamzo::test {
+// True under CI (CI set): an engine that is not available fails the test.
 bool ciRequiresEngines();
-}
+}  // namespace tamzo::test

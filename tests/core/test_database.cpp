@@ -1,7 +1,7 @@
 // The database layer on both engines: binding, reading by name, exact money,
 // failures that leave the connection usable, transactions as a whole.
 
-#include "common/testdb.h"
+#include "common/fixtures.h"
 #include "core/db/database.h"
 #include "schema/schema.h"
 
@@ -15,7 +15,7 @@ using tamzo::schema::columnSqlType;
 
 namespace {
 
-class DatabaseLayer : public ::testing::TestWithParam<Engine> {
+class DatabaseLayer : public tamzo::test::EmptyEngineTest {
 protected:
     // A small table with one column of every logical type.
     static void createItems(Database& db)
@@ -35,7 +35,7 @@ protected:
 
 TEST_P(DatabaseLayer, BoundValuesRoundTripAndNamesCompareWithoutCase)
 {
-    TAMZO_TEST_DB(db, false);
+    auto& db = this->db();
     createItems(db);
     const QDateTime stamp(QDate(2026, 12, 13), QTime(18, 5, 9));
     const QString tricky = QStringLiteral("O'Brien's \"Fish\" & Chips; DROP TABLE ITEMS; --");
@@ -81,7 +81,7 @@ TEST_P(DatabaseLayer, BoundValuesRoundTripAndNamesCompareWithoutCase)
 
 TEST_P(DatabaseLayer, MoneyIsExactToTheTenThousandth)
 {
-    TAMZO_TEST_DB(db, false);
+    auto& db = this->db();
     createItems(db);
     const std::vector<std::int64_t> amounts = {0,          1,           -1,          99995,         125000,
                                                -123456789, 10000000001, 99999999999, 9223372036854775807LL / 100};
@@ -107,7 +107,7 @@ TEST_P(DatabaseLayer, MoneyIsExactToTheTenThousandth)
 
 TEST_P(DatabaseLayer, AFailedStatementIsReportedAndTheNextOneWorks)
 {
-    TAMZO_TEST_DB(db, false);
+    auto& db = this->db();
     createItems(db);
     const auto bad = db.query(QStringLiteral("SELECT NO_SUCH_COLUMN FROM ITEMS"));
     EXPECT_FALSE(bad.ok());
@@ -127,7 +127,7 @@ TEST_P(DatabaseLayer, AFailedStatementIsReportedAndTheNextOneWorks)
 
 TEST_P(DatabaseLayer, ATransactionCommitsOrRollsBackAsAWhole)
 {
-    TAMZO_TEST_DB(db, false);
+    auto& db = this->db();
     createItems(db);
     auto count = [&] { return db.query(QStringLiteral("SELECT ID FROM ITEMS")).size(); };
     auto add = [](Database& d, int qty) { return d.insert(QStringLiteral("ITEMS"), {{QStringLiteral("QTY"), qty}}).ok(); };
@@ -162,7 +162,7 @@ TEST_P(DatabaseLayer, ATransactionCommitsOrRollsBackAsAWhole)
     s = db.transaction([&](Database& d) { return add(d, 1) && add(d, 2) && add(d, 3); });
     EXPECT_TRUE(s.ok) << s.message.toStdString();
     EXPECT_EQ(count(), 3);
-    auto other = db_holder->connectAgain();
+    auto other = testDatabase().connectAgain();
     EXPECT_EQ(other->query(QStringLiteral("SELECT ID FROM ITEMS")).size(), 3);
     // The connection works normally after all of it.
     EXPECT_TRUE(add(db, 4));
@@ -171,9 +171,9 @@ TEST_P(DatabaseLayer, ATransactionCommitsOrRollsBackAsAWhole)
 
 TEST_P(DatabaseLayer, GeneratedKeysComeFromTheInsert)
 {
-    TAMZO_TEST_DB(db, false);
+    auto& db = this->db();
     createItems(db);
-    auto other = db_holder->connectAgain();
+    auto other = testDatabase().connectAgain();
     const auto a = db.insert(QStringLiteral("ITEMS"), {{QStringLiteral("QTY"), 1}}, QStringLiteral("ID"));
     const auto b = other->insert(QStringLiteral("ITEMS"), {{QStringLiteral("QTY"), 2}}, QStringLiteral("ID"));
     const auto c = db.insert(QStringLiteral("ITEMS"), {{QStringLiteral("QTY"), 3}}, QStringLiteral("ID"));
@@ -187,7 +187,7 @@ TEST_P(DatabaseLayer, GeneratedKeysComeFromTheInsert)
 
 TEST_P(DatabaseLayer, ValuesComeBackAsTheSameTypesOnBothEngines)
 {
-    TAMZO_TEST_DB(db, false);
+    auto& db = this->db();
     createItems(db);
     QString longText;
     for (int i = 0; i < 40000; ++i) longText += QStringLiteral("Küche ½ ¯ ") + QString::number(i);
@@ -247,7 +247,7 @@ TEST_P(DatabaseLayer, ValuesComeBackAsTheSameTypesOnBothEngines)
 
 TEST_P(DatabaseLayer, PlaceholdersAreCountedOutsideQuotesAndComments)
 {
-    TAMZO_TEST_DB(db, false);
+    auto& db = this->db();
     createItems(db);
     ASSERT_TRUE(db.insert(QStringLiteral("ITEMS"), {{QStringLiteral("ITEM_NAME"), QStringLiteral("it's ?")}, {QStringLiteral("QTY"), 3}}).ok());
     const QString sql = QStringLiteral("SELECT ITEM_NAME AS \"what?\" FROM ITEMS -- one value?\n"
@@ -264,7 +264,7 @@ TEST_P(DatabaseLayer, PlaceholdersAreCountedOutsideQuotesAndComments)
 
 TEST_P(DatabaseLayer, AStatementKeptPreparedFollowsAChangedTable)
 {
-    TAMZO_TEST_DB(db, false);
+    auto& db = this->db();
     createItems(db);
     ASSERT_TRUE(db.insert(QStringLiteral("ITEMS"), {{QStringLiteral("QTY"), 5}}).ok());
     const QString sql = QStringLiteral("SELECT * FROM ITEMS WHERE QTY = ?");
@@ -283,13 +283,13 @@ TEST_P(DatabaseLayer, AStatementKeptPreparedFollowsAChangedTable)
 TEST_P(DatabaseLayer, AConnectionTheServerDroppedIsOpenedAgain)
 {
     if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "an embedded database has no server";
-    TAMZO_TEST_DB(db, false);
+    auto& db = this->db();
     createItems(db);
     const QString sql = QStringLiteral("SELECT COUNT(*) AS N FROM ITEMS WHERE QTY > ?");
     ASSERT_TRUE(db.query(sql, {0}).ok());  // prepared on the first connection
     const auto pid = db.query(QStringLiteral("SELECT pg_backend_pid() AS PID"));
     ASSERT_EQ(pid.size(), 1);
-    auto other = db_holder->connectAgain();
+    auto other = testDatabase().connectAgain();
     // Waits until the server process has ended.
     ASSERT_TRUE(other->query(QStringLiteral("SELECT pg_terminate_backend(?, 10000)"), {pid.rows.front().integer(u"PID")}).ok());
 

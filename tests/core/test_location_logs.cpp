@@ -1,6 +1,6 @@
 // Where the database lies, and the two log tables.
 
-#include "common/testdb.h"
+#include "common/fixtures.h"
 #include "core/context.h"
 #include "core/db/location.h"
 #include "core/logs.h"
@@ -113,16 +113,11 @@ TEST(DatabaseLocation, ConfigurationChoosesTheEngine)
     EXPECT_FALSE(info.describe().contains(QStringLiteral("hunter2")));
 }
 
-class Logs : public ::testing::TestWithParam<db::Engine> {};
+class Logs : public test::EngineTest {};
 
 TEST_P(Logs, RowsRecordTheCurrentUserAndNeverStopTheCaller)
 {
-    auto t = test::makeTestDatabase(GetParam(), true);
-    if (!t) {
-        if (test::ciRequiresEngines()) FAIL() << "database engine not available";
-        GTEST_SKIP() << "PostgreSQL test cluster not running";
-    }
-    AppContext context(t->info());
+    AppContext context(testDatabase().info());
     context.current_user_id = 20002;
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     log_operation(context, QStringLiteral("SERVER LOGIN"), QString());
@@ -130,7 +125,7 @@ TEST_P(Logs, RowsRecordTheCurrentUserAndNeverStopTheCaller)
     log_operation(context, QStringLiteral("NEW_GUEST_CHECK"), QStringLiteral("17"));
     log_error(context, QStringLiteral("FR_ME#0872"), QStringLiteral(" Error"), QStringLiteral("disk full  28"));
 
-    auto& db = t->db();
+    auto& db = this->db();
     const auto ops = db.query(QStringLiteral("SELECT * FROM OPERATIONS ORDER BY OPERATION_ID"));
     ASSERT_EQ(ops.size(), 2);
     EXPECT_EQ(ops.rows[0].integer(u"USER_ID"), 20002);

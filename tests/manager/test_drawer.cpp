@@ -3,7 +3,9 @@
 // reset moving exactly one set of checks with their lines, atomically, and
 // deleting open checks with their lines.
 
-#include "common/testdb.h"
+#include "common/checkbuilder.h"
+#include "common/fixtures.h"
+#include "common/text.h"
 #include "core/context.h"
 #include "manager/service/drawer.h"
 #include "manager/service/managerdata.h"
@@ -30,7 +32,7 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+using tamzo::test::s;
 Money cents(qint64 c) { return Money::fromCents(c); }
 QVariant money(qint64 c) { return QVariant::fromValue(cents(c)); }
 const QLocale kUs(QLocale::English, QLocale::UnitedStates);
@@ -47,16 +49,12 @@ struct Check {
 
 void addCheck(db::Database& db, const Check& c)
 {
-    ASSERT_TRUE(db.insert(s("GUEST_CHECK_MASTER"),
-                          {{s("CHECK_ID"), c.id}, {s("TERMINAL_ID"), s(c.terminal)}, {s("CLOSED"), c.closed},
-                           {s("TRANSACTION_TYPE"), s(c.tender)}, {s("SUB_TOTAL"), money(c.subtotal)},
-                           {s("TAX"), money(c.tax)}, {s("USER_ID"), 20001.0}, {s("TABLE_STRING"), s("7")},
-                           {s("DATE"), kAt.addSecs(-3600)}, {s("ORDER_TYPE"), s("Dine In")}})
-                    .ok());
+    test::CheckBuilder check(db);
+    check.id(c.id).terminal(s(c.terminal)).closed(c.closed).tender(s(c.tender)).totals(money(c.subtotal), money(c.tax));
+    check.server(20001.0).table(s("7")).at(kAt.addSecs(-3600)).orderType(s("Dine In"));
     for (int i = 0; i < c.lines; ++i)
-        ASSERT_TRUE(db.insert(s("GUEST_CHECK_DETAILS"), {{s("CHECK_ID"), c.id}, {s("ITEM_NAME"), s("Item %1").arg(i)},
-                                                         {s("PRICE"), money(100 + i)}, {s("LIST_INDEX"), i}})
-                        .ok());
+        check.line({{s("ITEM_NAME"), s("Item %1").arg(i)}, {s("PRICE"), money(100 + i)}, {s("LIST_INDEX"), i}});
+    check.store();
 }
 
 // This terminal (TERMINAL01) has a check for each tender, and checks settled
@@ -103,7 +101,7 @@ qint64 countOf(db::Database& db, const QString& sql, const db::Params& params = 
     return r.ok() && !r.empty() ? r.first()->integer(u"N") : -1;
 }
 
-QString goldenPath(const char* name) { return QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(s("golden/") + s(name)); }
+QString goldenPath(const char* name) { return QDir(s(TAMZO_GOLDEN_DIR)).filePath(s(name)); }
 
 // The stored printout; with TAMZO_UPDATE_GOLDEN set, the given text replaces it first.
 QByteArray golden(const char* name, const QString& actual)
@@ -128,7 +126,7 @@ void expectSameLines(const QString& actual, const QByteArray& expected)
     EXPECT_EQ(a.size(), e.size()) << "line count";
 }
 
-class Drawer : public ::testing::TestWithParam<db::Engine> {
+class Drawer : public tamzo::test::EngineTest {
 protected:
     std::unique_ptr<AppContext> terminal(const test::TestDatabase& t, const char* name)
     {
@@ -144,7 +142,7 @@ protected:
 
 TEST_P(Drawer, FiguresOfThisTerminalAndOfAllTerminals)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     seed(db);
     if (HasFatalFailure()) return;
 
@@ -180,7 +178,7 @@ TEST_P(Drawer, FiguresOfThisTerminalAndOfAllTerminals)
 
 TEST_P(Drawer, NoClosedChecksGiveZerosAndAFullPrintout)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     seed(db);
     if (HasFatalFailure()) return;
     const DrawerTotals t = refresh_drawer_totals(db, s("TERMINAL09"));
@@ -206,7 +204,7 @@ TEST(DrawerTexts, TenderAmounts)
 
 TEST_P(Drawer, XOutPrintoutAndNothingChanges)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     seed(db);
     if (HasFatalFailure()) return;
     const DrawerTotals t = refresh_drawer_totals(db, s("TERMINAL01"));
@@ -229,7 +227,7 @@ TEST_P(Drawer, XOutPrintoutAndNothingChanges)
 
 TEST_P(Drawer, PrintedOnTheSlipPrinter)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     seed(db);
     if (HasFatalFailure()) return;
     QTemporaryDir spool;
@@ -248,10 +246,10 @@ TEST_P(Drawer, PrintedOnTheSlipPrinter)
 
 TEST_P(Drawer, ZOutArchivesThisTerminalsClosedChecksWithTheirLines)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     seed(db);
     if (HasFatalFailure()) return;
-    auto context = terminal(*db_holder, "TERMINAL01");
+    auto context = terminal(testDatabase(), "TERMINAL01");
     const DrawerTotals before = refresh_drawer_totals(db, s("TERMINAL01"));
 
     printing::PrintDocument doc;
@@ -315,11 +313,11 @@ TEST_P(Drawer, ZOutFailingMidWayChangesNothing)
     };
     for (const char* breaker : breakers) {
         SCOPED_TRACE(breaker);
-        TAMZO_TEST_DB(db, true);
+        auto& db = freshDatabase();
         seed(db);
         if (HasFatalFailure()) return;
         ASSERT_TRUE(db.exec(s(breaker)).ok());
-        auto context = terminal(*db_holder, "TERMINAL01");
+        auto context = terminal(testDatabase(), "TERMINAL01");
         QTemporaryDir spool;
         const ConfigStore store(config_.path());
         store.writeText(printing::kPrintersKey.toString(), s("slipPrinter"), s("spool"));
@@ -343,11 +341,11 @@ TEST_P(Drawer, ZOutFailingMidWayChangesNothing)
 // and every line exactly once, and the Z_OUT count is the archived count.
 TEST_P(Drawer, ACheckClosedDuringTheResetIsNeverSplit)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     seed(db);
     if (HasFatalFailure()) return;
-    auto context = terminal(*db_holder, "TERMINAL01");
-    auto other = db_holder->connectAgain();
+    auto context = terminal(testDatabase(), "TERMINAL01");
+    auto other = testDatabase().connectAgain();
     ASSERT_TRUE(other->open());
 
     // The other terminal closes check 111 on TERMINAL01's name while the reset
@@ -386,14 +384,14 @@ TEST_P(Drawer, ACheckClosedDuringTheResetIsNeverSplit)
 
 TEST_P(Drawer, DeletingOpenChecksLogsEachAndTakesTheirLines)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     seed(db);
     if (HasFatalFailure()) return;
     for (qint64 id = 301; id <= 305; ++id) {
         addCheck(db, {id, "TERMINAL03", false, "", 1000, 80});
         if (HasFatalFailure()) return;
     }
-    auto context = terminal(*db_holder, "TERMINAL01");
+    auto context = terminal(testDatabase(), "TERMINAL01");
     std::vector<OpenCheck> open = open_checks(context->database());
     ASSERT_EQ(open.size(), 7u);
     EXPECT_EQ(open.front().checkId, 111);
@@ -410,7 +408,7 @@ TEST_P(Drawer, DeletingOpenChecksLogsEachAndTakesTheirLines)
 
 TEST_P(Drawer, StartingAmountAndExchangeRate)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     seed(db);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(db.insert(s("TERMINALS"), {{s("TERMINAL_ID"), s("TERMINAL01")}, {s("STARTING_AMOUNT"), s("1000.00")}}).ok());
@@ -441,10 +439,10 @@ TEST_P(Drawer, StartingAmountAndExchangeRate)
 
 TEST_P(Drawer, ChecksAndSlipsCarryTheContextsTerminalAndItsZOutArchivesThem)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     ASSERT_TRUE(db.insert(s("USERS"), {{s("USER_ID"), 20001}, {s("FIRST_NAME"), s("Dana")}, {s("LAST_NAME"), s("Reed")}}).ok());
     // The terminal's name is the context's; the store holds no TOUCH SCREEN ID.
-    auto context = terminal(*db_holder, "TERMINAL07");
+    auto context = terminal(testDatabase(), "TERMINAL07");
     ASSERT_EQ(context->config().readText(s("Software\\KELDO\\TAMZOPOS\\POS\\CONFIG"), s("TOUCH SCREEN ID"), s("<unset>")),
               s("<unset>"));
     context->menu_edit_mode = MenuEditMode::NewGuestCheck;
@@ -484,7 +482,7 @@ TEST_P(Drawer, ChecksAndSlipsCarryTheContextsTerminalAndItsZOutArchivesThem)
 
 TEST_P(Drawer, MenuItemPriceEditsSayWhatWasStored)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     ASSERT_TRUE(db.insert(s("MENU_ITEMS"), {{s("ID"), 7}, {s("MENU_CATEGORY"), s("Soups")}, {s("MENU_ITEM"), s("Chowder")},
                                            {s("PRICE"), QVariant::fromValue(Money::fromCents(650))}})
                     .ok());

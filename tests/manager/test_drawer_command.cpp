@@ -1,6 +1,8 @@
 // tamzo-admin drawer-report: the X-OUT report changes nothing, the Z-OUT
 // resets the drawer of the terminal named, and wrong arguments are refused.
 
+#include "common/checkbuilder.h"
+#include "common/text.h"
 #include "core/config_store.h"
 #include "core/db/database.h"
 #include "core/db/location.h"
@@ -19,7 +21,7 @@ using namespace tamzo;
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+using tamzo::test::s;
 
 // The admin tool of the same build tree.
 QString adminPath()
@@ -40,11 +42,14 @@ TEST(DrawerCommand, XChangesNothingZResetsTheTerminalNamed)
     store.writeText(db::kDbKey.toString(), s("DB PATH"), home.path());
     ASSERT_TRUE(db.insert(s("PREFERENCES"), {{s("RESTAURANT_NAME"), s("Harbourside Grill")}}).ok());
     for (const auto& [id, terminal] : {std::pair{1, "TERMINAL03"}, std::pair{2, "TERMINAL01"}})
-        ASSERT_TRUE(db.insert(s("GUEST_CHECK_MASTER"), {{s("CHECK_ID"), id}, {s("TERMINAL_ID"), s(terminal)}, {s("CLOSED"), true},
-                                                        {s("TRANSACTION_TYPE"), s("CASH")},
-                                                        {s("SUB_TOTAL"), QVariant::fromValue(Money::fromCents(1234))},
-                                                        {s("TAX"), QVariant::fromValue(Money::fromCents(100))}})
-                        .ok());
+        test::CheckBuilder(db)
+            .id(id)
+            .terminal(s(terminal))
+            .closed()
+            .tender(s("CASH"))
+            .totals(QVariant::fromValue(Money::fromCents(1234)), QVariant::fromValue(Money::fromCents(100)))
+            .store();
+    if (HasFatalFailure()) return;
 
     auto run = [&](const QStringList& args, QByteArray* out = nullptr) {
         QProcess p;

@@ -4,7 +4,10 @@
 // the menu-item grid writing prices, shutting down through systemctl with its
 // failure reported, the memory figures, and pictures of every panel.
 
+#include "common/checkbuilder.h"
+#include "common/fixtures.h"
 #include "common/testdb.h"
+#include "common/text.h"
 #include "common/widgets/messages.h"
 #include "core/context.h"
 #include "backup/service/backup.h"
@@ -27,17 +30,17 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+using tamzo::test::s;
 QVariant money(qint64 c) { return QVariant::fromValue(Money::fromCents(c)); }
 
-class ManagerScreen : public ::testing::TestWithParam<db::Engine> {
+class ManagerScreen : public tamzo::test::ScreenTest {
 protected:
-    QTemporaryDir configDir;
-    ConfigStore config{configDir.path()};
     QTemporaryDir spool;
 
     void SetUp() override
     {
+        ScreenTest::SetUp();
+        if (stopped()) return;
         test::messages().setAnswer(true);
         test::messages().clear();
         config.writeText(printing::kPrintersKey.toString(), s("slipPrinter"), s("spool"));
@@ -58,15 +61,19 @@ protected:
                             {13, "TERMINAL02", true, "CASH", 500, 40},  {14, "TERMINAL01", false, "", 1500, 120},
                             {15, "TERMINAL02", false, "", 700, 56}};
         for (const C& c : checks) {
-            ASSERT_TRUE(db.insert(s("GUEST_CHECK_MASTER"),
-                                  {{s("CHECK_ID"), c.id}, {s("TERMINAL_ID"), s(c.terminal)}, {s("CLOSED"), c.closed},
-                                   {s("TRANSACTION_TYPE"), s(c.tender)}, {s("SUB_TOTAL"), money(c.sub)}, {s("TAX"), money(c.tax)},
-                                   {s("USER_ID"), 20002.0}, {s("TABLE_STRING"), s("5")}, {s("ORDER_TYPE"), s("Dine In")},
-                                   {s("DATE"), QDateTime(QDate(2026, 5, 2), QTime(19, 30, 0))}})
-                            .ok());
-            ASSERT_TRUE(db.insert(s("GUEST_CHECK_DETAILS"), {{s("CHECK_ID"), c.id}, {s("ITEM_NAME"), s("Chowder")},
-                                                              {s("PRICE"), money(c.sub)}})
-                            .ok());
+            test::CheckBuilder(db)
+                .id(c.id)
+                .terminal(s(c.terminal))
+                .closed(c.closed)
+                .tender(s(c.tender))
+                .totals(money(c.sub), money(c.tax))
+                .server(20002.0)
+                .table(s("5"))
+                .orderType(s("Dine In"))
+                .at(QDateTime(QDate(2026, 5, 2), QTime(19, 30, 0)))
+                .line(s("Chowder"), money(c.sub))
+                .store();
+            if (::testing::Test::HasFatalFailure()) return;
         }
         ASSERT_TRUE(db.insert(s("TERMINALS"), {{s("TERMINAL_ID"), s("TERMINAL01")}, {s("STARTING_AMOUNT"), s("1000.00")}}).ok());
         ASSERT_TRUE(db.insert(s("MENU_ITEMS"), {{s("MENU_CATEGORY"), s("Soups")}, {s("MENU_ITEM"), s("Chowder")},
@@ -99,10 +106,10 @@ protected:
 TEST_P(ManagerScreen, OpensWithPanelsHiddenAndTheZOutFollowingTheCashDrawer)
 {
     for (const bool drawer : {true, false}) {
-        TAMZO_TEST_DB(db, true);
+        auto& db = freshDatabase();
         seed(db, drawer);
         if (HasFatalFailure()) return;
-        auto context = contextFor(*db_holder);
+        auto context = contextFor(testDatabase());
         printing::Printing printing(config, spool.path(), false);
         frmManager m(*context, printing);
         EXPECT_EQ(m.part<ui::TouchButton>(s("btnDrawerZ"))->isEnabled(), drawer);
@@ -116,10 +123,10 @@ TEST_P(ManagerScreen, OpensWithPanelsHiddenAndTheZOutFollowingTheCashDrawer)
 TEST_P(ManagerScreen, TicketsWaitingForAPrinterAreMarkedListedRetriedAndDiscarded)
 {
     if (GetParam() != db::Engine::SQLite) GTEST_SKIP() << "no database in it: one engine is enough";
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     seed(db);
     if (HasFatalFailure()) return;
-    auto context = contextFor(*db_holder);
+    auto context = contextFor(testDatabase());
     // A kitchen printer nobody answers for: its ticket waits.
     config.writeText(printing::kPrintersKey.toString(), s("PRINTER_A"), s("escpos /nonexistent/lp9"));
     printing::Printing printing(config, spool.path(), false);
@@ -161,10 +168,10 @@ TEST_P(ManagerScreen, TicketsWaitingForAPrinterAreMarkedListedRetriedAndDiscarde
 
 TEST_P(ManagerScreen, DrawerPanelXAndZ)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     seed(db);
     if (HasFatalFailure()) return;
-    auto context = contextFor(*db_holder);
+    auto context = contextFor(testDatabase());
     printing::Printing printing(config, spool.path(), false);
     frmManager m(*context, printing);
     m.show();
@@ -220,10 +227,10 @@ TEST_P(ManagerScreen, DrawerPanelXAndZ)
 
 TEST_P(ManagerScreen, OpenChecksPrintAndVoid)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     seed(db);
     if (HasFatalFailure()) return;
-    auto context = contextFor(*db_holder);
+    auto context = contextFor(testDatabase());
     printing::Printing printing(config, spool.path(), false);
     frmManager m(*context, printing);
     m.show();
@@ -268,10 +275,10 @@ TEST_P(ManagerScreen, OpenChecksPrintAndVoid)
 
 TEST_P(ManagerScreen, ExchangeRateAndMenuPrices)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     seed(db);
     if (HasFatalFailure()) return;
-    auto context = contextFor(*db_holder);
+    auto context = contextFor(testDatabase());
     printing::Printing printing(config, spool.path(), false);
     frmManager m(*context, printing);
     m.show();
@@ -308,10 +315,10 @@ TEST_P(ManagerScreen, ExchangeRateAndMenuPrices)
 
 TEST_P(ManagerScreen, ShutdownRunsSystemctlAndReportsFailure)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     seed(db);
     if (HasFatalFailure()) return;
-    auto context = contextFor(*db_holder);
+    auto context = contextFor(testDatabase());
     printing::Printing printing(config, spool.path(), false);
     frmManager m(*context, printing);
     std::vector<QStringList> ran;
@@ -342,10 +349,10 @@ TEST_P(ManagerScreen, ShutdownRunsSystemctlAndReportsFailure)
 
 TEST_P(ManagerScreen, MemoryFiguresAndTheTimerOnlyWhileOpen)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     seed(db);
     if (HasFatalFailure()) return;
-    auto context = contextFor(*db_holder);
+    auto context = contextFor(testDatabase());
     printing::Printing printing(config, spool.path(), false);
     frmManager m(*context, printing);
     m.show();
@@ -366,10 +373,10 @@ TEST_P(ManagerScreen, MemoryFiguresAndTheTimerOnlyWhileOpen)
 
 TEST_P(ManagerScreen, ClearDatabaseEmptiesTheSalesHistoryAfterABackupOnYes)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     seed(db);
     if (HasFatalFailure()) return;
-    auto context = contextFor(*db_holder);
+    auto context = contextFor(testDatabase());
     printing::Printing printing(config, spool.path(), false);
     ASSERT_TRUE(reset_drawer(*context, QDateTime::currentDateTime(), nullptr).ok);
     frmManager m(*context, printing);
@@ -417,17 +424,16 @@ TEST_P(ManagerScreen, ClearDatabaseEmptiesTheSalesHistoryAfterABackupOnYes)
     EXPECT_EQ(test::messages().messages()[1].text, s("Database Cleared!"));
 }
 
-// Pictures for review: TAMZO_SCREENSHOTS=<folder>.
+// Pictures for review (scripts/screenshots.sh).
 TEST_P(ManagerScreen, Screenshots)
 {
-    const QString shots = qEnvironmentVariable("TAMZO_SCREENSHOTS");
-    if (shots.isEmpty()) GTEST_SKIP() << "TAMZO_SCREENSHOTS not set";
-    if (GetParam() != db::Engine::SQLite) GTEST_SKIP() << "pictures once";
-    TAMZO_TEST_DB(db, true);
+    const QString shots = test::screenshotFolder();
+    ASSERT_FALSE(shots.isEmpty());
+    auto& db = this->db();
     seed(db);
     if (HasFatalFailure()) return;
     QDir().mkpath(shots);
-    auto context = contextFor(*db_holder);
+    auto context = contextFor(testDatabase());
     printing::Printing printing(config, spool.path(), false);
     frmManager m(*context, printing);
     m.setCommandRunner([](const QString&, const QStringList&, QString*) { return true; });
@@ -464,6 +470,6 @@ TEST_P(ManagerScreen, Screenshots)
     shot("btnChangeStartingAmount", "starting_amount");
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, ManagerScreen, tamzo::test::kEngines, tamzo::test::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, ManagerScreen, tamzo::test::kSQLiteOnly, tamzo::test::engineName);
 
 }  // namespace

@@ -2,7 +2,7 @@
 // written all or nothing, rewriting a recalled check without losing another
 // terminal's lines, and two terminals (two processes) finishing at once.
 
-#include "common/testdb.h"
+#include "common/fixtures.h"
 #include "orders/service/finishing.h"
 #include "orders/service/finishorder.h"
 #include "core/context.h"
@@ -133,11 +133,11 @@ TEST(Surcharge, PercentText)
     EXPECT_EQ(percentText(fraction(u"1.25")), QStringLiteral("125"));
 }
 
-class Finishing : public ::testing::TestWithParam<db::Engine> {};
+class Finishing : public tamzo::test::EngineTest {};
 
 TEST_P(Finishing, SurchargeLines)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     setTaxRates(db);
     addOrderType(db, QStringLiteral("DELIVERY"), QStringLiteral("FIXED"), 2.50);
     addOrderType(db, QStringLiteral("CATERING"), QStringLiteral("PERCENT"), 0.1, 2);
@@ -176,7 +176,7 @@ TEST_P(Finishing, SurchargeLines)
 
 TEST_P(Finishing, NewCheckRowsAsStored)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     const GuestCheck order = sampleOrder();
     const StoredCheckOutcome out = storeNewCheck(db, header(order), order.lines());
     ASSERT_TRUE(out.ok()) << out.message.toStdString();
@@ -227,7 +227,7 @@ TEST_P(Finishing, NewCheckRowsAsStored)
 
 TEST_P(Finishing, NewCheckIsAllOrNothing)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     // The line rows cannot be written: the master row must not stay behind.
     exec(db, QStringLiteral("ALTER TABLE GUEST_CHECK_DETAILS RENAME TO GUEST_CHECK_DETAILS_AWAY"));
     const GuestCheck order = sampleOrder();
@@ -240,7 +240,7 @@ TEST_P(Finishing, NewCheckIsAllOrNothing)
 
 TEST_P(Finishing, RecalledCheckRewritten)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     GuestCheck order = sampleOrder();
     order.take_out_order = true;
     const StoredCheckOutcome first = storeNewCheck(db, header(order), order.lines());
@@ -276,13 +276,13 @@ TEST_P(Finishing, RecalledCheckRewritten)
 
 TEST_P(Finishing, TwoTerminalsExtendingOneCheckLoseNothing)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     const GuestCheck order = sampleOrder();
     const StoredCheckOutcome stored = storeNewCheck(db, header(order), order.lines());
     ASSERT_TRUE(stored.ok());
     const qint64 id = stored.checkId;
     // Terminal 2 works on its own connection.
-    const std::unique_ptr<db::Database> terminal2 = db_holder->connectAgain();
+    const std::unique_ptr<db::Database> terminal2 = testDatabase().connectAgain();
     db::Database& db2 = *terminal2;
 
     // Both terminals recall the check (same stamp); both add an item with a
@@ -328,7 +328,7 @@ TEST_P(Finishing, TwoTerminalsExtendingOneCheckLoseNothing)
 
 TEST_P(Finishing, OrderTypeCycle)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     exec(db, QStringLiteral("DELETE FROM ORDER_TYPES"));
     EXPECT_FALSE(nextOrderType(db, QStringLiteral("DINE IN")));
     addOrderType(db, QStringLiteral("DINE IN"), QStringLiteral("FIXED"), 0, 1);
@@ -347,8 +347,8 @@ TEST_P(Finishing, OrderTypeCycle)
 TEST_P(Finishing, TwoProcessesFinishingAtOnce)
 {
     if (GetParam() != db::Engine::PostgreSQL) GTEST_SKIP() << "the processes meet on the shared server";
-    TAMZO_TEST_DB(db, true);
-    auto* holder = db_holder.get();
+    auto& db = this->db();
+    auto* holder = &testDatabase();
     const db::ConnectionInfo& info = holder->info();
     const QString conninfo = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
                                  .arg(info.host)
@@ -390,11 +390,11 @@ TEST_P(Finishing, TwoProcessesFinishingAtOnce)
 
 TEST_P(Finishing, FinishOrderHoldsTheDrinkRuleAndLeavesAFailedCheckAsItWas)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     setTaxRates(db);
     addOrderType(db, QStringLiteral("DINE IN"), QStringLiteral("FIXED"), 2.00);
     QTemporaryDir configDir;
-    AppContext context(db_holder->info(), ConfigStore(configDir.path()));
+    AppContext context(testDatabase().info(), ConfigStore(configDir.path()));
     context.current_user_id = 20002;
     context.menu_edit_mode = MenuEditMode::NewGuestCheck;
     MenuPreferences rule;
@@ -437,7 +437,7 @@ TEST_P(Finishing, FinishOrderHoldsTheDrinkRuleAndLeavesAFailedCheckAsItWas)
     check.orderType = QStringLiteral("DINE IN");
     check.drink_count = 2;
     exec(db, QStringLiteral("ALTER TABLE GUEST_CHECK_DETAILS RENAME TO GUEST_CHECK_DETAILS_AWAY"));
-    AppContext fresh(db_holder->info(), ConfigStore(configDir.path()));  // no statement prepared before the rename
+    AppContext fresh(testDatabase().info(), ConfigStore(configDir.path()));  // no statement prepared before the rename
     fresh.menu_edit_mode = context.menu_edit_mode;
     CheckStamp none;
     const FinishOutcome failed = FinishOrder(fresh).run(check, none, rule);
@@ -453,9 +453,9 @@ TEST_P(Finishing, FinishOrderHoldsTheDrinkRuleAndLeavesAFailedCheckAsItWas)
 
 TEST_P(Finishing, FinishOrderOnARecalledCheckChangedElsewhereOrGone)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     QTemporaryDir configDir;
-    AppContext context(db_holder->info(), ConfigStore(configDir.path()));
+    AppContext context(testDatabase().info(), ConfigStore(configDir.path()));
     context.menu_edit_mode = MenuEditMode::MenuEdit;
     // A recalled check is read with its server.
     ASSERT_TRUE(db.insert(QStringLiteral("USERS"), {{QStringLiteral("USER_ID"), 20002}, {QStringLiteral("FIRST_NAME"), QStringLiteral("Sam")},

@@ -2,7 +2,7 @@
 // through the list, removing items with their attached lines, the remove
 // privilege, drink counting, bound items, the reset; and its database lookups.
 
-#include "common/testdb.h"
+#include "common/fixtures.h"
 #include "orders/service/guestcheck.h"
 
 #include <gtest/gtest.h>
@@ -330,11 +330,11 @@ TEST(GuestCheckLines, StoredAmountsReadBackAsThemselves)
     EXPECT_EQ(check.totals().taxText(), u"$0.16");
 }
 
-class GuestCheckLookups : public ::testing::TestWithParam<db::Engine> {};
+class GuestCheckLookups : public tamzo::test::EngineTest {};
 
 TEST_P(GuestCheckLookups, RatesPrivilegeAndForcedDrinks)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     EXPECT_EQ(readTaxRates(db).rates, (std::array<double, 5>{}));
     ASSERT_TRUE(db.insert(QStringLiteral("PREFERENCES"), {{"TAX_RATE_A", 0.0825}, {"TAX_RATE_C", 0.07}, {"TAX_RATE_E", 0.1}}).ok());
     const TaxRates rates = readTaxRates(db);

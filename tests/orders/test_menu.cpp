@@ -3,7 +3,8 @@
 // modifier panels and their pages, and the lines of items, modifiers,
 // instructions and take-out charges, read from the demo menu on both engines.
 
-#include "common/testdb.h"
+#include "common/fixtures.h"
+#include "common/text.h"
 #include "orders/service/menu.h"
 #include "schema/schema.h"
 
@@ -17,7 +18,7 @@ using namespace tamzo::orders;
 namespace {
 
 Money cents(std::int64_t c) { return Money::fromCents(c); }
-QString s(const char* text) { return QString::fromUtf8(text); }
+using tamzo::test::s;
 
 // ---- item pages -----------------------------------------------------------------
 
@@ -201,7 +202,7 @@ TEST(ModifierPages, FivePanelsAPage)
 
 // ---- the demo menu on both engines ---------------------------------------------------
 
-class MenuDb : public ::testing::TestWithParam<db::Engine> {};
+class MenuDb : public tamzo::test::EngineTest {};
 
 ::testing::AssertionResult loaded(db::Database& db)
 {
@@ -241,7 +242,7 @@ std::string str(const QStringList& list) { return list.join(s(", ")).toStdString
 
 TEST_P(MenuDb, CategoryListings)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     ASSERT_TRUE(loaded(db));
     // Ribeye Steak moves to the end of its category; the table keeps it first.
     ASSERT_TRUE(db.exec(s("UPDATE MENU_ITEMS SET POSITION = 99 WHERE MENU_ITEM = ?"), {s("Ribeye Steak")}).ok());
@@ -271,7 +272,7 @@ TEST_P(MenuDb, CategoryListings)
 
 TEST_P(MenuDb, ItemLinesArePricedAtTheTimeOfDayAndTaxedAtTheirRate)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     ASSERT_TRUE(loaded(db));
 
     struct Case {
@@ -316,7 +317,7 @@ TEST_P(MenuDb, ItemLinesArePricedAtTheTimeOfDayAndTaxedAtTheirRate)
 
 TEST_P(MenuDb, TakeOutLinesTaxAtTheItemsRateAndToGoAtRateA)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     ASSERT_TRUE(loaded(db));
     ASSERT_TRUE(db.exec(s("UPDATE MENU_ITEMS SET TAKEOUT = ? WHERE MENU_ITEM = ?"),
                         {QVariant::fromValue(cents(100)), s("Coke")}).ok());
@@ -354,7 +355,7 @@ TEST_P(MenuDb, TakeOutLinesTaxAtTheItemsRateAndToGoAtRateA)
 
 TEST_P(MenuDb, TheDrinkRuleForTwoGuests)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     ASSERT_TRUE(loaded(db));
     ASSERT_TRUE(db.exec(s("UPDATE PREFERENCES SET FORCE_DRINKS = ?"), {true}).ok());
     const std::optional<MenuPreferences> prefs = readMenuPreferences(db);
@@ -391,7 +392,7 @@ TEST_P(MenuDb, TheDrinkRuleForTwoGuests)
 
 TEST_P(MenuDb, ModifierGroupsFillPanelsInPositionOrder)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     ASSERT_TRUE(loaded(db));
 
     // Seven enabled groups (an eighth is disabled): two pages.
@@ -472,7 +473,7 @@ TEST(ModifierButtons, APricedModifierShowsItsPriceOnASecondLine)
 
 TEST_P(MenuDb, AModifierLineIsBoundAndTaxedAtItsRate)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     ASSERT_TRUE(loaded(db));
     ASSERT_TRUE(db.exec(s("UPDATE PREFERENCES SET TAX_RATE_C = ?"), {0.07}).ok());
     const db::InsertResult ins = db.insert(s("MODIFIERS"), {{s("MODIFIER_NAME"), s("Add Guac")}, {s("MODIFIER_GROUP_NUMBER"), 8},
@@ -506,7 +507,7 @@ TEST_P(MenuDb, AModifierLineIsBoundAndTaxedAtItsRate)
 
 TEST_P(MenuDb, TheFirstTenInstructionsInTableOrder)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     ASSERT_TRUE(loaded(db));
 
     const std::vector<Instruction> item = instructions(db, InstructionList::Item);

@@ -3,7 +3,9 @@
 // reading of a check with its lines, the details panel's values and the change
 // stamp, on both engines.
 
-#include "common/testdb.h"
+#include "common/checkbuilder.h"
+#include "common/fixtures.h"
+#include "common/text.h"
 #include "orders/service/openchecks.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +17,7 @@ using namespace tamzo::orders;
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+using tamzo::test::s;
 QVariant money(std::int64_t raw) { return QVariant::fromValue(Money::fromRaw(raw)); }
 QVariant cents(std::int64_t c) { return QVariant::fromValue(Money::fromCents(c)); }
 
@@ -63,7 +65,7 @@ TEST(StoredCheckNames, ServerAndGeneralCustomer)
 
 // ---- on both engines -----------------------------------------------------------------
 
-class OpenChecksDb : public ::testing::TestWithParam<db::Engine> {
+class OpenChecksDb : public tamzo::test::EngineTest {
 protected:
     static void addUser(db::Database& db, qint64 id, const char* first, const char* last)
     {
@@ -84,21 +86,18 @@ protected:
     };
     static qint64 addCheck(db::Database& db, const Master& m)
     {
-        const db::InsertResult r = db.insert(s("GUEST_CHECK_MASTER"),
-                                             {{s("CUSTOMER_ID"), m.customerId},
-                                              {s("TABLE_STRING"), m.table},
-                                              {s("TERMINAL_ID"), m.terminal},
-                                              {s("GUESTS"), m.guests},
-                                              {s("USER_ID"), m.userId},
-                                              {s("DATE"), m.date},
-                                              {s("ORDER_TYPE"), s(m.orderType)},
-                                              {s("TRANSACTION_TYPE"), s(" ")},
-                                              {s("CLOSED"), m.closed},
-                                              {s("SUB_TOTAL"), cents(m.subtotalCents)},
-                                              {s("TAX"), cents(m.taxCents)}},
-                                             s("CHECK_ID"));
-        EXPECT_TRUE(r.ok()) << r.status.message.toStdString();
-        return r.key;
+        return test::CheckBuilder(db)
+            .customer(m.customerId)
+            .table(m.table)
+            .terminal(m.terminal)
+            .guests(m.guests)
+            .server(m.userId)
+            .at(m.date)
+            .orderType(s(m.orderType))
+            .tender(s(" "))
+            .closed(m.closed)
+            .totals(cents(m.subtotalCents), cents(m.taxCents))
+            .store();
     }
     static void addLine(db::Database& db, qint64 checkId, const db::Fields& fields)
     {
@@ -111,7 +110,7 @@ protected:
 
 TEST_P(OpenChecksDb, EachFilterListsItsOpenChecksOnly)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     addUser(db, 20002, "Sam", "Carter");
     addUser(db, 30003, "Bea", "Nolan");
     const qint64 dineIn = addCheck(db, {.orderType = "DINE IN"});
@@ -156,7 +155,7 @@ TEST_P(OpenChecksDb, EachFilterListsItsOpenChecksOnly)
 
 TEST_P(OpenChecksDb, ElevenChecksMakeThreePages)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     addUser(db, 20002, "Sam", "Carter");
     std::vector<qint64> made;
     for (int i = 0; i < 11; ++i) made.push_back(addCheck(db, {.subtotalCents = 100 * (i + 1)}));
@@ -188,7 +187,7 @@ TEST_P(OpenChecksDb, ElevenChecksMakeThreePages)
 
 TEST_P(OpenChecksDb, RecallReadsTheMasterRowWithItsServerAndTheLinesInIdOrder)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     addUser(db, 20002, "Sam", "Carter");
     const qint64 id = addCheck(db, {.orderType = "DELIVERY", .closed = true, .subtotalCents = 1450, .taxCents = 120,
                                     .customerId = 7, .guests = 3});
@@ -235,7 +234,7 @@ TEST_P(OpenChecksDb, RecallReadsTheMasterRowWithItsServerAndTheLinesInIdOrder)
 
 TEST_P(OpenChecksDb, AbsentTableAndTerminalAndAGoneServer)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     addUser(db, 20002, "Sam", "Carter");
     const qint64 id = addCheck(db, {.table = QVariant(), .terminal = QVariant()});
     const qint64 orphan = addCheck(db, {.userId = 99999});
@@ -251,7 +250,7 @@ TEST_P(OpenChecksDb, AbsentTableAndTerminalAndAGoneServer)
 
 TEST_P(OpenChecksDb, DetailsShowTheCheckAndTotalsFromItsLines)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     addUser(db, 20002, "Sam", "Carter");
     const qint64 ids[] = {addCheck(db, {.customerId = 1}), addCheck(db, {.customerId = 2}), addCheck(db, {.customerId = 3}),
                           addCheck(db, {.customerId = 4, .table = QVariant(), .terminal = QVariant(), .guests = 5})};
@@ -298,7 +297,7 @@ TEST_P(OpenChecksDb, DetailsShowTheCheckAndTotalsFromItsLines)
 
 TEST_P(OpenChecksDb, TheStampChangesWithAnyWriteToTheCheckOnly)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     addUser(db, 20002, "Sam", "Carter");
     const qint64 id = addCheck(db, {});
     const qint64 other = addCheck(db, {});

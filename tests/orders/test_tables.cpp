@@ -2,7 +2,9 @@
 // room's places, the busy marks that open checks give the current room, and
 // table pictures found whatever the case of their file names.
 
-#include "common/testdb.h"
+#include "common/checkbuilder.h"
+#include "common/fixtures.h"
+#include "common/text.h"
 #include "orders/service/tables.h"
 
 #include <QtCore/QDir>
@@ -18,9 +20,9 @@ using namespace tamzo::orders;
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+using tamzo::test::s;
 
-class TablesDb : public ::testing::TestWithParam<db::Engine> {
+class TablesDb : public tamzo::test::EngineTest {
 protected:
     struct RoomRow {
         const char* caption;
@@ -72,9 +74,7 @@ protected:
     }
     static void addCheck(db::Database& db, const QVariant& table, bool closed)
     {
-        ASSERT_TRUE(db.insert(s("GUEST_CHECK_MASTER"), {{s("TABLE_STRING"), table}, {s("CLOSED"), closed}, {s("GUESTS"), 2}},
-                              s("CHECK_ID"))
-                        .ok());
+        test::CheckBuilder(db).table(table).closed(closed).guests(2).store();
     }
     static ChartCaptions captionsOf(db::Database& db, const char* chart)
     {
@@ -86,7 +86,7 @@ protected:
 
 TEST_P(TablesDb, RoomsAreTheFirstFiveEnabledByPositionAndTheLastDefaultIsShownFirst)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     EXPECT_TRUE(loadRooms(db).rooms.empty());
 
     // Inserted out of order: POSITION decides.
@@ -111,7 +111,7 @@ TEST_P(TablesDb, RoomsAreTheFirstFiveEnabledByPositionAndTheLastDefaultIsShownFi
 
 TEST_P(TablesDb, AChartGivesEachPlaceItsCaptionSeatsPictureAndWhetherItCanBeChosen)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     const auto add = [&](int id, const QVariant& caption, bool showCaption, bool imageOnly, const QVariant& guests, bool visible,
                          const QVariant& image) {
         ASSERT_TRUE(db.insert(s("TABLE_CHART_B"), {{s("TABLE_ID"), id},
@@ -160,7 +160,7 @@ TEST_P(TablesDb, AChartGivesEachPlaceItsCaptionSeatsPictureAndWhetherItCanBeChos
 
 TEST_P(TablesDb, OpenChecksMarkTheirTableOnlyInTheRoomThatHasItAtItsPlace)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     // Room A has table 12 at place 7; room B has other tables there. Charts C
     // to E have a table "P1" at place 3 and "Bar 1" at place 20.
     addCharts(db, {{'A', {{7, "12"}, {8, "14"}, {9, "Bob's"}, {30, ""}}},
@@ -193,7 +193,7 @@ TEST_P(TablesDb, OpenChecksMarkTheirTableOnlyInTheRoomThatHasItAtItsPlace)
 
 TEST_P(TablesDb, APlaceMissingFromOneChartIsNeverMarked)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     addCharts(db, {{'A', {{5, "5"}, {6, "6"}}}});
     ASSERT_TRUE(db.exec(s("DELETE FROM TABLE_CHART_E WHERE TABLE_ID = 5")).ok());
     addCheck(db, s("5"), false);

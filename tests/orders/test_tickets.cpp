@@ -3,7 +3,9 @@
 // delivery and take-out banners, printing through the printers by their ids,
 // and the ticket of a stored check as the admin tool renders it (golden file).
 
-#include "common/testdb.h"
+#include "common/checkbuilder.h"
+#include "common/fixtures.h"
+#include "common/text.h"
 #include "orders/service/tickets.h"
 #include "printing/layout.h"
 #include "printing/render.h"
@@ -21,7 +23,7 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+using tamzo::test::s;
 
 // ---- the remote header's line layout ------------------------------------------
 
@@ -149,11 +151,11 @@ QStringList itemSection(const printing::PrintDocument& doc)
     return lines;
 }
 
-class Tickets : public ::testing::TestWithParam<db::Engine> {};
+class Tickets : public tamzo::test::EngineTest {};
 
 TEST_P(Tickets, RouteByClassToEnabledPrintersInPositionOrder)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     seedRestaurant(db);
     if (HasFatalFailure()) return;
 
@@ -207,7 +209,7 @@ TEST_P(Tickets, RouteByClassToEnabledPrintersInPositionOrder)
 
 TEST_P(Tickets, TheWholeTicketWithItsHeaderAndFooter)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     seedRestaurant(db);
     if (HasFatalFailure()) return;
 
@@ -239,7 +241,7 @@ TEST_P(Tickets, TheWholeTicketWithItsHeaderAndFooter)
 
 TEST_P(Tickets, DeliveryAndTakeOutBanners)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     seedRestaurant(db);
     if (HasFatalFailure()) return;
     const CheckLines lines = linesOf({{"Cheeseburger"}});
@@ -284,7 +286,7 @@ TEST_P(Tickets, DeliveryAndTakeOutBanners)
 
 TEST_P(Tickets, AHeaderTooLongIsPrintedWhole)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     seedRestaurant(db);
     if (HasFatalFailure()) return;
     TicketOrder order = dineIn();
@@ -305,7 +307,7 @@ TEST_P(Tickets, AHeaderTooLongIsPrintedWhole)
 
 TEST_P(Tickets, EachTicketGoesToThePrinterOfItsIdOrElseTheOneChosenLast)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     seedRestaurant(db);
     if (HasFatalFailure()) return;
 
@@ -349,7 +351,7 @@ TEST_P(Tickets, EachTicketGoesToThePrinterOfItsIdOrElseTheOneChosenLast)
 
 TEST_P(Tickets, AStoredCheckGivesItsLinesAsUnsentWithRouteClassesByLineType)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     struct Row {
         const char* name;
         const char* type;
@@ -392,12 +394,12 @@ TEST_P(AdminTicket, TheBurgerWithTwoModifiersAndItsTakeOutLine)
     db::Database& db = admin->db();
     seedRestaurant(db);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(db.insert(s("GUEST_CHECK_MASTER"), {{s("CHECK_ID"), 57}, {s("TABLE_STRING"), s("12")}, {s("ORDER_TYPE"), s("DINE IN")},
-                                                    {s("USER_ID"), double(kZor)}, {s("CUSTOMER_ID"), 1}, {s("GUESTS"), 2}})
-                    .ok());
+    test::CheckBuilder check(db);
+    check.id(57).table(s("12")).orderType(s("DINE IN")).server(double(kZor)).customer(1).guests(2);
     const char* details[] = {"Cheeseburger", " - No Onions", " - Extra Pickles", "      ***Take-Out", "Soda"};
-    for (const char* name : details)
-        ASSERT_TRUE(db.insert(s("GUEST_CHECK_DETAILS"), {{s("CHECK_ID"), 57}, {s("ITEM_NAME"), s(name)}}).ok());
+    for (const char* name : details) check.line({{s("ITEM_NAME"), s(name)}});
+    check.store();
+    if (HasFatalFailure()) return;
 
     const test::AdminOutput out = admin->run({s("kitchen-ticket"), s("57"), s("PRINTER_A"), s("--at"), s("2024-03-05 15:07:09")});
     ASSERT_EQ(out.exitCode, 0) << out.err.toStdString();

@@ -3,10 +3,11 @@
 // (modifier, no price, take-out order, cancel), the printers it offers; and
 // the on-screen keyboard window writing into its caller's field.
 
+#include "common/text.h"
 #include "orders/frmkeyboard.h"
 #include "orders/frmmisc.h"
 
-#include "common/testdb.h"
+#include "common/fixtures.h"
 #include "core/context.h"
 #include "schema/schema.h"
 
@@ -30,13 +31,10 @@ using namespace tamzo::orders;
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+using tamzo::test::s;
 
-class MiscScreenTest : public ::testing::TestWithParam<db::Engine> {
+class MiscScreenTest : public tamzo::test::ScreenTest {
 protected:
-    QTemporaryDir configDir;
-    ConfigStore config{configDir.path()};
-
     static ::testing::AssertionResult demo(db::Database& db)
     {
         const db::Status st = db.transaction([](db::Database& d) { return schema::loadDemo(d).ok; });
@@ -81,9 +79,9 @@ ui::TouchButton* option(frmMisc& form, const QString& caption)
 
 TEST_P(MiscScreenTest, OpenPriceItemGoesToTheChosenKitchenPrinterTaxedAtRateA)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     ASSERT_TRUE(demo(db));
-    AppContext context(db_holder->info(), config);
+    auto& context = this->context();
     GuestCheck check;
     frmMisc form(context, check);
     QSignalSpy added(&form, &frmMisc::itemAdded);
@@ -141,9 +139,9 @@ TEST_P(MiscScreenTest, OpenPriceItemGoesToTheChosenKitchenPrinterTaxedAtRateA)
 
 TEST_P(MiscScreenTest, LineAddedByModifierAmountAndOrderKind)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     ASSERT_TRUE(demo(db));
-    AppContext context(db_holder->info(), config);
+    auto& context = this->context();
 
     struct Case {
         const char* name;
@@ -210,9 +208,9 @@ TEST_P(MiscScreenTest, LineAddedByModifierAmountAndOrderKind)
 // the note says 0 % and the item has no tax.
 TEST_P(MiscScreenTest, OffersTheFirstSixEnabledPrintersByPrinterId)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     ASSERT_TRUE(demo(db));
-    AppContext context(db_holder->info(), config);
+    auto& context = this->context();
 
     const auto offered = [&] {
         GuestCheck check;
@@ -256,12 +254,12 @@ TEST_P(MiscScreenTest, OffersTheFirstSixEnabledPrintersByPrinterId)
 
 // The text keys: caps follows the toggle (and the captions with it), the
 // space bar, backspace (nothing on an empty text), clear; "Edit Text" goes
-// back with the text kept. Pictures of both panels with TAMZO_SCREENSHOTS.
+// back with the text kept.
 TEST_P(MiscScreenTest, TextKeys)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     ASSERT_TRUE(demo(db));
-    AppContext context(db_holder->info(), config);
+    auto& context = this->context();
     GuestCheck check;
     frmMisc form(context, check);
     form.show();
@@ -314,16 +312,28 @@ TEST_P(MiscScreenTest, TextKeys)
         const QRect r = ui::designRect(b);
         EXPECT_TRUE(r.width() >= 60 && r.height() >= 44) << b->objectName().toStdString();
     }
-
-    const QString shots = qEnvironmentVariable("TAMZO_SCREENSHOTS");
-    if (!shots.isEmpty() && GetParam() == db::Engine::SQLite) {
-        form.btnModifier->setChecked(true);
-        form.optRemotePrint[1]->setChecked(true);
-        form.saveScreenshots(shots);
-    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, MiscScreenTest, test::kEngines, test::engineName);
+// Pictures of both panels, from the text the test above leaves (see
+// scripts/screenshots.sh).
+TEST_P(MiscScreenTest, Screenshots)
+{
+    const QString shots = test::screenshotFolder();
+    ASSERT_FALSE(shots.isEmpty());
+    ASSERT_TRUE(demo(db()));
+    GuestCheck check;
+    frmMisc form(context(), check);
+    form.show();
+    type(form, s("Crab Cakes"));
+    form.btnContinue->press();
+    typeAmount(form, {1, 8, 9, 5});
+    form.btnEditText->press();
+    form.btnModifier->setChecked(true);
+    form.optRemotePrint[1]->setChecked(true);
+    form.saveScreenshots(shots);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MiscScreenTest, tamzo::test::kSQLiteOnly, test::engineName);
 
 // The keyboard window: it starts with the field's text and the prompt; keys
 // append their captions (caps changes them), backspace and clear; "Write"
@@ -370,12 +380,6 @@ TEST(KeyboardWindow, WritesIntoTheCallersField)
         EXPECT_FALSE(keyboard.isVisible());
         EXPECT_EQ(txtInfo[2]->text(), s("12 Oak"));
         for (int i : {0, 1, 3}) EXPECT_EQ(txtInfo[static_cast<size_t>(i)]->text(), QStringLiteral("field %1").arg(i));
-
-        const QString shots = qEnvironmentVariable("TAMZO_SCREENSHOTS");
-        if (!shots.isEmpty()) {
-            keyboard.show();
-            keyboard.saveScreenshot(shots);
-        }
     }
     {
         frmKeyboard keyboard(txtInfo[0], s("Name"));
@@ -390,6 +394,32 @@ TEST(KeyboardWindow, WritesIntoTheCallersField)
         again.btnWrite->press();
         EXPECT_EQ(txtInfo[0]->text(), s("field 0Z"));
     }
+}
+
+// A picture of the keyboard window with the text the test above types.
+TEST(KeyboardWindow, Screenshots)
+{
+    const QString shots = test::screenshotFolder();
+    ASSERT_FALSE(shots.isEmpty());
+    QWidget caller;
+    std::vector<QLineEdit*> txtInfo;
+    for (int i = 0; i < 4; ++i) {
+        txtInfo.push_back(new QLineEdit(&caller));
+        txtInfo.back()->setObjectName(QStringLiteral("txtInfo_%1").arg(i));
+        txtInfo.back()->setText(QStringLiteral("field %1").arg(i));
+    }
+    frmKeyboard keyboard(&caller, 2, s("Street address"));
+    keyboard.show();
+    keyboard.btnCLEAR->press();
+    for (int d : {1, 2}) keyboard.btnNumberPad[static_cast<size_t>(d)]->press();
+    keyboard.btnSpace->press();
+    keyboard.btnKeyboard[14]->press();  // O
+    keyboard.btnCAPS->press();
+    for (int letter : {0, 10, 10, 10, 11}) keyboard.btnKeyboard[static_cast<size_t>(letter)]->press();  // akkkl
+    for (int i = 0; i < 3; ++i) keyboard.btnBKSP->press();
+    keyboard.btnWrite->press();
+    keyboard.show();
+    keyboard.saveScreenshot(shots);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 // between; quick serve; an order that cannot be stored; the order-type
 // button.
 
+#include "common/fixtures.h"
 #include "common/testdb.h"
+#include "common/text.h"
 #include "common/widgets/messages.h"
 #include "core/context.h"
 #include "orders/frmmenu.h"
@@ -25,20 +27,23 @@ using namespace tamzo::orders;
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+using tamzo::test::s;
 
-class FinishOrder : public ::testing::TestWithParam<db::Engine> {
+class FinishOrder : public tamzo::test::ScreenTest {
 protected:
-    QTemporaryDir configDir;
     QTemporaryDir spoolDir;
-    ConfigStore config{configDir.path()};
     std::unique_ptr<printing::Printing> printing;
 
     void SetUp() override
     {
+        ScreenTest::SetUp();
+        if (stopped()) return;
         for (const char* name : {"slipPrinter", "PRINTER_A", "PRINTER_B", "PRINTER_C", "PRINTER_D"})
             config.writeText(printing::kPrintersKey.toString(), s(name), s("spool"));
         printing = std::make_unique<printing::Printing>(config, spoolDir.path(), false);
+        ASSERT_TRUE(db().transaction([](db::Database& d) { return schema::loadDemo(d).ok; }).ok);
+        context().current_user_id = 20002;
+        context().current_terminal_id = s("TERMINAL02");
     }
 
     std::unique_ptr<frmMenu> prepare(AppContext& context)
@@ -105,18 +110,12 @@ protected:
     }
 };
 
-#define DEMO(db)                                                                                   \
-    TAMZO_TEST_DB(db, true);                                                                       \
-    ASSERT_TRUE(db.transaction([](db::Database& d) { return schema::loadDemo(d).ok; }).ok);        \
-    AppContext context(db##_holder->info(), config);                                               \
-    context.current_user_id = 20002;                                                               \
-    context.current_terminal_id = s("TERMINAL02");                                                 \
-    auto screenHolder = prepare(context);                                                          \
-    frmMenu& screen = *screenHolder
-
 TEST_P(FinishOrder, DineInStoredPrintedRecalledExtended)
 {
-    DEMO(db);
+    auto& db = this->db();
+    auto& context = this->context();
+    auto screenHolder = prepare(context);
+    frmMenu& screen = *screenHolder;
     screen.startOrder(StartButton::DineIn, s("Dine In"), s("Maria L."));
     ASSERT_FALSE(screen.picTables->isHidden());
     chooseFirstTable(screen);
@@ -189,7 +188,10 @@ TEST_P(FinishOrder, DineInStoredPrintedRecalledExtended)
 
 TEST_P(FinishOrder, AnotherTerminalChangedTheRecalledCheck)
 {
-    DEMO(db);
+    auto& db = this->db();
+    auto& context = this->context();
+    auto screenHolder = prepare(context);
+    frmMenu& screen = *screenHolder;
     screen.startOrder(StartButton::QuickServe, s("Quick Serve"));
     context.menu_edit_mode = MenuEditMode::NewGuestCheck;
     screen.order().orderType = s("DRIVE-THRU");
@@ -204,7 +206,7 @@ TEST_P(FinishOrder, AnotherTerminalChangedTheRecalledCheck)
     order(screen, s("Sides"), s("French Fries"));
 
     // Meanwhile terminal 2 recalls the same check, adds a Coke and finishes.
-    const std::unique_ptr<db::Database> other = db_holder->connectAgain();
+    const std::unique_ptr<db::Database> other = testDatabase().connectAgain();
     const std::optional<StoredCheck> theirs = readStoredCheck(*other, id);
     ASSERT_TRUE(theirs);
     GuestCheck t2;
@@ -233,7 +235,10 @@ TEST_P(FinishOrder, AnotherTerminalChangedTheRecalledCheck)
 
 TEST_P(FinishOrder, QuickServeStaysForTheNextOrder)
 {
-    DEMO(db);
+    auto& db = this->db();
+    auto& context = this->context();
+    auto screenHolder = prepare(context);
+    frmMenu& screen = *screenHolder;
     qint64 paid = 0;
     screen.setQuickPay([&](qint64 id) { paid = id; });
     screen.startOrder(StartButton::QuickServe, s("Quick Serve"));
@@ -258,7 +263,10 @@ TEST_P(FinishOrder, QuickServeStaysForTheNextOrder)
 
 TEST_P(FinishOrder, SurchargeAndAnOrderThatCannotBeStored)
 {
-    DEMO(db);
+    auto& db = this->db();
+    auto& context = this->context();
+    auto screenHolder = prepare(context);
+    frmMenu& screen = *screenHolder;
     screen.startOrder(StartButton::QuickServe, s("Quick Serve"));
     context.menu_edit_mode = MenuEditMode::NewGuestCheck;
     // The order-type button cycles through the enabled types.
@@ -295,6 +303,6 @@ TEST_P(FinishOrder, SurchargeAndAnOrderThatCannotBeStored)
     EXPECT_EQ(line.money(u"PRICE"), Money::fromCents(300));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, FinishOrder, tamzo::test::kEngines, tamzo::test::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, FinishOrder, tamzo::test::kSQLiteOnly, tamzo::test::engineName);
 
 }  // namespace

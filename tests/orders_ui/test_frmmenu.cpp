@@ -2,7 +2,8 @@
 // their totals, the modifier panel and its pages, moving through and removing
 // lines, instructions, take-out lines, the drink rule, cancelling.
 
-#include "common/testdb.h"
+#include "common/fixtures.h"
+#include "common/text.h"
 #include "core/context.h"
 #include "orders/frmmenu.h"
 #include "schema/schema.h"
@@ -23,13 +24,18 @@ using namespace tamzo::orders;
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+using tamzo::test::s;
 QString money(std::int64_t cents) { return Money::fromCents(cents).toText(); }
 
-class OrderScreen : public ::testing::TestWithParam<db::Engine> {
+class OrderScreen : public tamzo::test::ScreenTest {
 protected:
-    QTemporaryDir configDir;
-    ConfigStore config{configDir.path()};
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        if (stopped()) return;
+        ASSERT_TRUE(db().transaction([](db::Database& d) { return schema::loadDemo(d).ok; }).ok);
+        context().current_user_id = 10001;
+    }
 
     // The screen as start-up prepares it: category buttons from the menu.
     static std::unique_ptr<frmMenu> prepare(AppContext& context)
@@ -111,17 +117,11 @@ protected:
     }
 };
 
-#define DEMO(db)                                                                                   \
-    TAMZO_TEST_DB(db, true);                                                                       \
-    ASSERT_TRUE(db.transaction([](db::Database& d) { return schema::loadDemo(d).ok; }).ok);        \
-    AppContext context(db##_holder->info(), config);                                               \
-    context.current_user_id = 10001;                                                               \
-    auto screenHolder = prepare(context);                                                          \
-    frmMenu& screen = *screenHolder
-
 TEST_P(OrderScreen, CategoriesShowTheirItemsAndBeveragesPage)
 {
-    DEMO(db);
+    auto& context = this->context();
+    auto screenHolder = prepare(context);
+    frmMenu& screen = *screenHolder;
     screen.startOrder(StartButton::Delivery, s("Delivery"));  // no start-up category: the area is empty
     EXPECT_EQ(screen.lblOrderType->text(), s("DELIVERY"));
     EXPECT_EQ(context.menu_edit_mode, MenuEditMode::NewGuestCheck);
@@ -162,7 +162,9 @@ TEST_P(OrderScreen, CategoriesShowTheirItemsAndBeveragesPage)
 
 TEST_P(OrderScreen, ItemsAddLinesAndTheTotalsAreExactToTheCent)
 {
-    DEMO(db);
+    auto& context = this->context();
+    auto screenHolder = prepare(context);
+    frmMenu& screen = *screenHolder;
     screen.startOrder(StartButton::QuickServe, s("Quick Serve"));
     EXPECT_FALSE(screen.isHidden());
     EXPECT_EQ(screen.lblOrderType->text(), s("QUICK SERVE"));
@@ -204,7 +206,9 @@ TEST_P(OrderScreen, ItemsAddLinesAndTheTotalsAreExactToTheCent)
 
 TEST_P(OrderScreen, ModifierGroupsOpenWithTheItemAndPageFiveAtATime)
 {
-    DEMO(db);
+    auto& context = this->context();
+    auto screenHolder = prepare(context);
+    frmMenu& screen = *screenHolder;
     screen.startOrder(StartButton::QuickServe, s("Quick Serve"));
     category(screen, 3);
     item(screen, s("Classic Burger"));
@@ -277,7 +281,9 @@ TEST_P(OrderScreen, ModifierGroupsOpenWithTheItemAndPageFiveAtATime)
 TEST_P(OrderScreen, ADoubleTapOnDoneDoesNotReachWhatTheClosingPanelUncovers)
 {
     if (GetParam() != db::Engine::SQLite) GTEST_SKIP() << "a screen's touch: one engine is enough";
-    DEMO(db);
+    auto& context = this->context();
+    auto screenHolder = prepare(context);
+    frmMenu& screen = *screenHolder;
     screen.resize(ui::kDesignWidth, ui::kDesignHeight);
     screen.show();
     screen.startOrder(StartButton::QuickServe, s("Quick Serve"));
@@ -295,13 +301,15 @@ TEST_P(OrderScreen, ADoubleTapOnDoneDoesNotReachWhatTheClosingPanelUncovers)
     clock.advance(100);  // the second tap of a double tap
     test::tapAt(screen, finger);
     EXPECT_EQ(touched.count(), 0) << uncovered->objectName().toStdString();
-    EXPECT_EQ(db.query(s("SELECT CHECK_ID FROM GUEST_CHECK_MASTER")).size(), 0);  // nothing finished
+    EXPECT_EQ(db().query(s("SELECT CHECK_ID FROM GUEST_CHECK_MASTER")).size(), 0);  // nothing finished
     EXPECT_EQ(lines(screen), (QStringList{s("Classic Burger")}));
 }
 
 TEST_P(OrderScreen, InstructionsForTheItemAndTheOrder)
 {
-    DEMO(db);
+    auto& context = this->context();
+    auto screenHolder = prepare(context);
+    frmMenu& screen = *screenHolder;
     screen.startOrder(StartButton::QuickServe, s("Quick Serve"));
     // Nothing on the check: an item instruction adds nothing.
     screen.btnItemOptions->click();
@@ -336,7 +344,10 @@ TEST_P(OrderScreen, InstructionsForTheItemAndTheOrder)
 
 TEST_P(OrderScreen, TheDrinkRuleAndSentLines)
 {
-    DEMO(db);
+    auto& db = this->db();
+    auto& context = this->context();
+    auto screenHolder = prepare(context);
+    frmMenu& screen = *screenHolder;
     ASSERT_TRUE(db.exec(s("UPDATE PREFERENCES SET FORCE_DRINKS = TRUE")).ok());
     screen.startOrder(StartButton::DineIn, s("Dine In"), s("Maria L."));
     // A dine-in order starts at the seating chart; the menu follows the table.
@@ -393,12 +404,15 @@ TEST_P(OrderScreen, TheDrinkRuleAndSentLines)
     EXPECT_TRUE(lines(screen).isEmpty());
 }
 
-// Pictures of the screen for review: TAMZO_SCREENSHOTS=<folder>.
+// Pictures of the screen for review (scripts/screenshots.sh).
 TEST_P(OrderScreen, Screenshots)
 {
-    const QString folder = qEnvironmentVariable("TAMZO_SCREENSHOTS");
-    if (folder.isEmpty() || GetParam() != db::Engine::SQLite) GTEST_SKIP() << "TAMZO_SCREENSHOTS not set";
-    DEMO(db);
+    const QString folder = test::screenshotFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    auto& db = this->db();
+    auto& context = this->context();
+    auto screenHolder = prepare(context);
+    frmMenu& screen = *screenHolder;
     QDir().mkpath(folder);
     screen.resize(800, 600);
     screen.startOrder(StartButton::QuickServe, s("Quick Serve"));
@@ -443,6 +457,6 @@ TEST_P(OrderScreen, Screenshots)
     save("frmMenu_orderinfo.png");
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, OrderScreen, test::kEngines, test::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, OrderScreen, tamzo::test::kSQLiteOnly, test::engineName);
 
 }  // namespace

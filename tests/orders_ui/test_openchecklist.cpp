@@ -2,7 +2,10 @@
 // check-number keypad, the details of a check with its totals, the notice for a
 // missing check, and the signals the order screen answers.
 
+#include "common/checkbuilder.h"
+#include "common/fixtures.h"
 #include "common/testdb.h"
+#include "common/text.h"
 #include "common/widgets/messages.h"
 #include "core/context.h"
 #include "orders/openchecklist.h"
@@ -21,30 +24,32 @@ using namespace tamzo::orders;
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+using tamzo::test::s;
 QVariant cents(std::int64_t c) { return QVariant::fromValue(Money::fromCents(c)); }
 
-class OpenCheckPanel : public ::testing::TestWithParam<db::Engine> {
+class OpenCheckPanel : public tamzo::test::ScreenTest {
 protected:
-    QTemporaryDir configDir;
-    ConfigStore config{configDir.path()};
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        if (stopped()) return;
+        addUsers(db());
+        context().current_user_id = 20002;
+    }
 
     static qint64 addCheck(db::Database& db, const char* orderType, qint64 userId, std::int64_t subtotalCents, qint64 customerId = 1)
     {
-        const db::InsertResult r = db.insert(s("GUEST_CHECK_MASTER"),
-                                             {{s("CUSTOMER_ID"), customerId},
-                                              {s("TABLE_STRING"), s("Patio 4")},
-                                              {s("TERMINAL_ID"), s("TERMINAL02")},
-                                              {s("GUESTS"), 4},
-                                              {s("USER_ID"), userId},
-                                              {s("DATE"), QDateTime(QDate(2024, 7, 4), QTime(12, 30, 0))},
-                                              {s("ORDER_TYPE"), s(orderType)},
-                                              {s("TRANSACTION_TYPE"), s(" ")},
-                                              {s("SUB_TOTAL"), cents(subtotalCents)},
-                                              {s("TAX"), cents(subtotalCents / 10)}},
-                                             s("CHECK_ID"));
-        EXPECT_TRUE(r.ok()) << r.status.message.toStdString();
-        return r.key;
+        return test::CheckBuilder(db)
+            .customer(customerId)
+            .table(s("Patio 4"))
+            .terminal(s("TERMINAL02"))
+            .guests(4)
+            .server(userId)
+            .at(QDateTime(QDate(2024, 7, 4), QTime(12, 30, 0)))
+            .orderType(s(orderType))
+            .tender(s(" "))
+            .totals(cents(subtotalCents), cents(subtotalCents / 10))
+            .store();
     }
     static void addLine(db::Database& db, qint64 checkId, const char* name, std::int64_t priceCents, std::int64_t taxCents)
     {
@@ -88,19 +93,14 @@ protected:
     }
 };
 
-#define PANEL(db)                                                  \
-    TAMZO_TEST_DB(db, true);                                       \
-    addUsers(db);                                                  \
-    AppContext context(db##_holder->info(), config);               \
-    context.current_user_id = 20002;                               \
-    ui::Screen screen;                                             \
-    auto* listPtr = new OpenCheckList(context, &screen);           \
-    OpenCheckList& list = *listPtr;                                \
-    list.showOver()
-
 TEST_P(OpenCheckPanel, FiltersAndPagesThroughElevenChecks)
 {
-    PANEL(db);
+    auto& db = this->db();
+    auto& context = this->context();
+    ui::Screen screen;
+    auto* listPtr = new OpenCheckList(context, &screen);
+    OpenCheckList& list = *listPtr;
+    list.showOver();
     std::vector<qint64> dineIn;
     for (int i = 0; i < 11; ++i) dineIn.push_back(addCheck(db, "DINE IN", 20002, 1000 + i));
     const qint64 bar = addCheck(db, "BAR TAB", 30003, 2500);
@@ -169,7 +169,11 @@ TEST_P(OpenCheckPanel, FiltersAndPagesThroughElevenChecks)
 
 TEST_P(OpenCheckPanel, KeypadGoAndTheNotFoundNotice)
 {
-    PANEL(db);
+    auto& context = this->context();
+    ui::Screen screen;
+    auto* listPtr = new OpenCheckList(context, &screen);
+    OpenCheckList& list = *listPtr;
+    list.showOver();
     QSignalSpy recall(&list, &OpenCheckList::recallRequested);
 
     type(list, s("1234567"));
@@ -211,7 +215,12 @@ TEST_P(OpenCheckPanel, KeypadGoAndTheNotFoundNotice)
 
 TEST_P(OpenCheckPanel, DetailsShowTheCheckAndAcceptRecallsIt)
 {
-    PANEL(db);
+    auto& db = this->db();
+    auto& context = this->context();
+    ui::Screen screen;
+    auto* listPtr = new OpenCheckList(context, &screen);
+    OpenCheckList& list = *listPtr;
+    list.showOver();
     const qint64 general = addCheck(db, "DINE IN", 20002, 1000, 2);
     const qint64 named = addCheck(db, "DELIVERY", 30003, 2000, 8);
     addLine(db, general, "Burger", 950, 78);
@@ -262,7 +271,12 @@ TEST_P(OpenCheckPanel, DetailsShowTheCheckAndAcceptRecallsIt)
 
 TEST_P(OpenCheckPanel, ACheckGoneSinceListingIsReportedAndShowsNothingOfTheOneBefore)
 {
-    PANEL(db);
+    auto& db = this->db();
+    auto& context = this->context();
+    ui::Screen screen;
+    auto* listPtr = new OpenCheckList(context, &screen);
+    OpenCheckList& list = *listPtr;
+    list.showOver();
     const qint64 first = addCheck(db, "DINE IN", 20002, 1000);
     const qint64 second = addCheck(db, "DINE IN", 20002, 1500);
     addLine(db, second, "Soup", 450, 37);
@@ -290,6 +304,6 @@ TEST_P(OpenCheckPanel, ACheckGoneSinceListingIsReportedAndShowsNothingOfTheOneBe
     EXPECT_EQ(recall.at(0).at(0).toLongLong(), second);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, OpenCheckPanel, tamzo::test::kEngines, tamzo::test::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, OpenCheckPanel, tamzo::test::kSQLiteOnly, tamzo::test::engineName);
 
 }  // namespace

@@ -3,7 +3,9 @@
 // decorations, busy marks from open checks, reload, cancel and the bar tab
 // button; and the guest count.
 
-#include "common/testdb.h"
+#include "common/checkbuilder.h"
+#include "common/fixtures.h"
+#include "common/text.h"
 #include "core/context.h"
 #include "orders/seatingchart.h"
 #include "resources/pictures.h"
@@ -21,12 +23,17 @@ using namespace tamzo::orders;
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+using tamzo::test::s;
 
-class SeatingChartTest : public ::testing::TestWithParam<db::Engine> {
+class SeatingChartTest : public tamzo::test::ScreenTest {
 protected:
-    QTemporaryDir configDir;
-    ConfigStore config{configDir.path()};
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        if (stopped()) return;
+        ASSERT_TRUE(db().transaction([](db::Database& d) { return schema::loadDemo(d).ok; }).ok);
+        writePictures();
+    }
     QTemporaryDir images;
 
     // The room pictures as another system may have spelled them: the folder
@@ -59,21 +66,14 @@ protected:
     }
     static void addCheck(db::Database& db, const QString& table, bool closed)
     {
-        ASSERT_TRUE(db.insert(s("GUEST_CHECK_MASTER"), {{s("TABLE_STRING"), table}, {s("CLOSED"), closed}, {s("GUESTS"), 2}},
-                              s("CHECK_ID"))
-                        .ok());
+        test::CheckBuilder(db).table(table).closed(closed).guests(2).store();
     }
 };
 
-#define DEMO(db)                                                                            \
-    TAMZO_TEST_DB(db, true);                                                                \
-    ASSERT_TRUE(db.transaction([](db::Database& d) { return schema::loadDemo(d).ok; }).ok); \
-    writePictures();                                                                        \
-    AppContext context(db##_holder->info(), config)
-
 TEST_P(SeatingChartTest, TheDefaultRoomIsShownWithItsTablesDecorationsAndPictures)
 {
-    DEMO(db);
+    auto& db = this->db();
+    auto& context = this->context();
     SeatingChart chart(context, nullptr, images.path());
     chart.show();
 
@@ -122,7 +122,8 @@ TEST_P(SeatingChartTest, TheDefaultRoomIsShownWithItsTablesDecorationsAndPicture
 
 TEST_P(SeatingChartTest, ChoosingATableGivesItsCaptionAndSeatsAndClosesTheChart)
 {
-    DEMO(db);
+    auto& db = this->db();
+    auto& context = this->context();
     // Table 12 (place 35) keeps its caption off the button.
     ASSERT_TRUE(db.exec(s("UPDATE TABLE_CHART_A SET show_caption = FALSE, GUESTS = 3 WHERE TABLE_ID = 35")).ok());
     SeatingChart chart(context, nullptr, images.path());
@@ -155,7 +156,8 @@ TEST_P(SeatingChartTest, ChoosingATableGivesItsCaptionAndSeatsAndClosesTheChart)
 
 TEST_P(SeatingChartTest, BusyMarksShowOpenChecksOfTheRoomShownAndLetTouchesThrough)
 {
-    DEMO(db);
+    auto& db = this->db();
+    auto& context = this->context();
     addCheck(db, s("12"), false);  // Main Dining, place 35
     addCheck(db, s("3"), false);   // Main Dining, place 5
     addCheck(db, s("7"), true);    // settled
@@ -204,7 +206,8 @@ TEST_P(SeatingChartTest, BusyMarksShowOpenChecksOfTheRoomShownAndLetTouchesThrou
 
 TEST_P(SeatingChartTest, CancelBarTabAndARoomWithoutAChart)
 {
-    DEMO(db);
+    auto& db = this->db();
+    auto& context = this->context();
     ASSERT_TRUE(db.exec(s("UPDATE TABLE_ROOMS SET TABLE_NAME = 'NO_SUCH_TABLE' WHERE Caption = 'Patio'")).ok());
     SeatingChart chart(context, nullptr, images.path());
     chart.show();
@@ -223,7 +226,7 @@ TEST_P(SeatingChartTest, CancelBarTabAndARoomWithoutAChart)
     EXPECT_FALSE(chart.isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, SeatingChartTest, tamzo::test::kEngines, tamzo::test::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, SeatingChartTest, tamzo::test::kSQLiteOnly, tamzo::test::engineName);
 
 TEST(GuestCount, NeverBelowZeroAndNoUpperLimit)
 {

@@ -2,7 +2,8 @@
 // and currency sign, the bill buttons, exact and next-dollar amounts, and the
 // Canadian figures.
 
-#include "common/testdb.h"
+#include "common/fixtures.h"
+#include "common/text.h"
 #include "payment/service/amountentry.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ using namespace tamzo::payment;
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+using tamzo::test::s;
 Money cents(std::int64_t c) { return Money::fromCents(c); }
 
 // Types keys one after another; returns the field after each.
@@ -159,11 +160,11 @@ TEST(AmountEntry, RatesAreReadExactly)
     EXPECT_EQ(CanadianRate::fromStoredNumber(1.32), rate("1.32"));
 }
 
-class ExchangeRate : public ::testing::TestWithParam<db::Engine> {};
+class ExchangeRate : public tamzo::test::EngineTest {};
 
 TEST_P(ExchangeRate, FromPreferencesOrOne)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     EXPECT_EQ(readExchangeRate(db), rate("1"));  // no row
     ASSERT_TRUE(db.insert(s("PREFERENCES"), {{s("CAN_EX_SELL"), QVariant()}}).ok());
     EXPECT_EQ(readExchangeRate(db), rate("1"));  // null

@@ -3,7 +3,9 @@
 // two terminals settling the same check; the Canadian tender; quick pay's
 // tenders and its drawer.
 
-#include "common/testdb.h"
+#include "common/checkbuilder.h"
+#include "common/fixtures.h"
+#include "common/text.h"
 #include "core/context.h"
 #include "payment/service/amountentry.h"
 #include "payment/service/quickpay.h"
@@ -22,18 +24,23 @@ using namespace tamzo::payment;
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+using tamzo::test::s;
 Money cents(std::int64_t c) { return Money::fromCents(c); }
 constexpr qint64 kCashier = 40004;
 
-class Settlement : public ::testing::TestWithParam<db::Engine> {
+class Settlement : public tamzo::test::EngineTest {
 protected:
     QTemporaryDir configDir;
     QTemporaryDir spoolDir;
     ConfigStore config{configDir.path()};
     std::unique_ptr<printing::Printing> printing;
 
-    void SetUp() override { printing = std::make_unique<printing::Printing>(config, spoolDir.path(), false); }
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (stopped()) return;
+        printing = std::make_unique<printing::Printing>(config, spoolDir.path(), false);
+    }
 
     static void restaurant(db::Database& db, bool drawers = true)
     {
@@ -42,18 +49,15 @@ protected:
     }
     static qint64 addCheck(db::Database& db, std::int64_t subtotalCents, std::int64_t taxCents, bool closed = false)
     {
-        const db::InsertResult r = db.insert(s("GUEST_CHECK_MASTER"),
-                                             {{s("ORDER_TYPE"), s("DINE IN")},
-                                              {s("USER_ID"), 20002.0},
-                                              {s("CLOSED"), closed},
-                                              {s("TRANSACTION_TYPE"), s(" ")},
-                                              {s("TERMINAL_ID"), s("TERMINAL01")},
-                                              {s("DATE"), QDateTime(QDate(2026, 3, 14), QTime(18, 5, 12))},
-                                              {s("SUB_TOTAL"), QVariant::fromValue(cents(subtotalCents))},
-                                              {s("TAX"), QVariant::fromValue(cents(taxCents))}},
-                                             s("CHECK_ID"));
-        EXPECT_TRUE(r.ok()) << r.status.message.toStdString();
-        return r.key;
+        return test::CheckBuilder(db)
+            .orderType(s("DINE IN"))
+            .server(20002.0)
+            .closed(closed)
+            .tender(s(" "))
+            .terminal(s("TERMINAL01"))
+            .at(QDateTime(QDate(2026, 3, 14), QTime(18, 5, 12)))
+            .totals(QVariant::fromValue(cents(subtotalCents)), QVariant::fromValue(cents(taxCents)))
+            .store();
     }
     std::unique_ptr<AppContext> terminal(const test::TestDatabase& t, const char* name) const
     {
@@ -84,15 +88,13 @@ protected:
     }
 };
 
-#define DB(db)                                                                                     \
-    TAMZO_TEST_DB(db, true);                                                                       \
-    restaurant(db)
 
 TEST_P(Settlement, ClosingWritesTheFiveColumnsTheLogRowAndOpensTheDrawer)
 {
-    DB(db);
+    auto& db = this->db();
+    restaurant(db);
     const qint64 id = addCheck(db, 4375, 355);  // $47.30
-    auto context = terminal(*db_holder, "TERMINAL07");
+    auto context = terminal(testDatabase(), "TERMINAL07");
 
     const std::optional<PaymentCheck> check = readPaymentCheck(db, id);
     ASSERT_TRUE(check);
@@ -130,8 +132,9 @@ TEST_P(Settlement, ClosingWritesTheFiveColumnsTheLogRowAndOpensTheDrawer)
 
 TEST_P(Settlement, RefusalsWriteNothing)
 {
-    DB(db);
-    auto context = terminal(*db_holder, "TERMINAL02");
+    auto& db = this->db();
+    restaurant(db);
+    auto context = terminal(testDatabase(), "TERMINAL02");
     const qint64 open = addCheck(db, 1000, 200);   // $12.00
     const qint64 settled = addCheck(db, 1000, 200);
     ASSERT_TRUE(settleCheck(*context, {settled, kTenderBankCheck, cents(1200), cents(1500)},
@@ -175,8 +178,9 @@ TEST_P(Settlement, RefusalsWriteNothing)
 
 TEST_P(Settlement, CompClosesForTheBalance)
 {
-    DB(db);
-    auto context = terminal(*db_holder, "TERMINAL02");
+    auto& db = this->db();
+    restaurant(db);
+    auto context = terminal(testDatabase(), "TERMINAL02");
     const qint64 id = addCheck(db, 1000, 83);
     const SettleOutcome r = settleCheck(*context, {id, kTenderComp, cents(1083), Money()});
     ASSERT_TRUE(r.ok());
@@ -190,10 +194,11 @@ TEST_P(Settlement, CompClosesForTheBalance)
 
 TEST_P(Settlement, OfTwoTerminalsOnlyOneClosesTheCheck)
 {
-    DB(db);
+    auto& db = this->db();
+    restaurant(db);
     const qint64 id = addCheck(db, 4375, 355);
-    auto first = terminal(*db_holder, "TERMINAL01");
-    auto second = terminal(*db_holder, "TERMINAL02");
+    auto first = terminal(testDatabase(), "TERMINAL01");
+    auto second = terminal(testDatabase(), "TERMINAL02");
     second->current_user_id = 10001;
     // Both terminals show the check open on their payment panels.
     ASSERT_FALSE(readPaymentCheck(first->database(), id)->closed);
@@ -216,8 +221,9 @@ TEST_P(Settlement, OfTwoTerminalsOnlyOneClosesTheCheck)
 
 TEST_P(Settlement, CanadianTenderIsEnteredInCanadianDollars)
 {
-    DB(db);
-    auto context = terminal(*db_holder, "TERMINAL02");
+    auto& db = this->db();
+    restaurant(db);
+    auto context = terminal(testDatabase(), "TERMINAL02");
     const qint64 id = addCheck(db, 1000, 0);  // $10.00
     const CanadianRate rate = readExchangeRate(db);
     const Money due = balanceInTender(kTenderCanadian, cents(1000), rate);
@@ -234,8 +240,9 @@ TEST_P(Settlement, CanadianTenderIsEnteredInCanadianDollars)
 
 TEST_P(Settlement, QuickPayRecordsTheTenderAndOpensTheDrawerForCashOnly)
 {
-    DB(db);
-    auto context = terminal(*db_holder, "TERMINAL03");
+    auto& db = this->db();
+    restaurant(db);
+    auto context = terminal(testDatabase(), "TERMINAL03");
     const char* codes[] = {"CASH", "CC_VISA", "CC_AMEX", "CC_MASTERCARD", "CC_DISCOVER", "ATM_DEBIT"};
     for (int button = 0; button < kQuickPayButtons; ++button) {
         const qint64 id = addCheck(db, 1100, 100);
@@ -261,9 +268,9 @@ TEST_P(Settlement, QuickPayRecordsTheTenderAndOpensTheDrawerForCashOnly)
 
 TEST_P(Settlement, NoDrawerWhenTheRestaurantHasNone)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     restaurant(db, false);
-    auto context = terminal(*db_holder, "TERMINAL02");
+    auto context = terminal(testDatabase(), "TERMINAL02");
     const qint64 id = addCheck(db, 1000, 0);
     EXPECT_TRUE(settleAndOpenDrawer(*context, *printing, {id, kTenderCash, cents(1000), cents(2000)}, true).ok());
     EXPECT_TRUE(drawerJobs().isEmpty());

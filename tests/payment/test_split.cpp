@@ -6,7 +6,9 @@
 // failure, a change on another terminal, a settled or a voided check leave
 // untouched.
 
-#include "common/testdb.h"
+#include "common/checkbuilder.h"
+#include "common/fixtures.h"
+#include "common/text.h"
 #include "payment/service/split.h"
 #include "payment/service/voids.h"
 
@@ -17,7 +19,7 @@ using namespace tamzo::payment;
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+using tamzo::test::s;
 Money cents(std::int64_t c) { return Money::fromCents(c); }
 constexpr qint64 kServer = 20002;
 constexpr qint64 kManager = 30003;
@@ -198,7 +200,7 @@ TEST(SplitBoard, BoundItemsPointAtTheItemOnItsNewSlip)
 
 // ---- storing ---------------------------------------------------------------------
 
-class Split : public ::testing::TestWithParam<db::Engine> {
+class Split : public tamzo::test::EngineTest {
 protected:
     static void staff(db::Database& db)
     {
@@ -219,19 +221,11 @@ protected:
     // A stored dine-in check of the sample lines, as the order screen writes them.
     static qint64 addSourceCheck(db::Database& db)
     {
-        const db::InsertResult r = db.insert(s("GUEST_CHECK_MASTER"),
-                                             {{s("ORDER_TYPE"), s("DINE IN")},
-                                              {s("USER_ID"), double(kServer)},
-                                              {s("CUSTOMER_ID"), 1},
-                                              {s("TABLE_STRING"), s("14")},
-                                              {s("GUESTS"), 3},
-                                              {s("TERMINAL_ID"), s("TERMINAL02")},
-                                              {s("TRANSACTION_TYPE"), s(" ")},
-                                              {s("DATE"), QDateTime(QDate(2026, 5, 2), QTime(19, 30, 0))},
-                                              {s("SUB_TOTAL"), QVariant::fromValue(cents(1694))},
-                                              {s("TAX"), QVariant::fromValue(cents(139))}},
-                                             s("CHECK_ID"));
-        EXPECT_TRUE(r.ok()) << r.status.message.toStdString();
+        test::CheckBuilder check(db);
+        check.orderType(s("DINE IN")).server(double(kServer)).customer(1).table(s("14")).guests(3).terminal(s("TERMINAL02"));
+        check.tender(s(" "))
+            .at(QDateTime(QDate(2026, 5, 2), QTime(19, 30, 0)))
+            .totals(QVariant::fromValue(cents(1694)), QVariant::fromValue(cents(139)));
         const StoredLine lines[] = {
             {"Burger", 995, 82, "REGULAR", {}, 31, {}, "TAX_RATE_B"},
             {" - Cheddar", 100, 8, "MODIFIER", {}, 501, 1, "TAX_RATE_B"},
@@ -242,8 +236,7 @@ protected:
             {"Discount", -200, -17, "MISC", {}, 0, {}, "TAX_RATE_B"},
         };
         for (const StoredLine& l : lines) {
-            db::Fields f = {{s("CHECK_ID"), r.key},
-                            {s("ITEM_NAME"), s(l.name)},
+            db::Fields f = {{s("ITEM_NAME"), s(l.name)},
                             {s("PRICE"), QVariant::fromValue(cents(l.price))},
                             {s("TAX"), QVariant::fromValue(cents(l.tax))},
                             {s("ITEM_TYPE"), s(l.type)},
@@ -251,9 +244,9 @@ protected:
             if (l.itemId) f.emplace_back(s("ITEM_ID"), *l.itemId);
             if (l.listIndex) f.emplace_back(s("LIST_INDEX"), *l.listIndex);
             if (l.bound) f.emplace_back(s("BOUND_ITEM"), *l.bound);
-            EXPECT_TRUE(db.insert(s("GUEST_CHECK_DETAILS"), f).ok());
+            check.line(f);
         }
-        return r.key;
+        return check.store();
     }
     // The three slips of the sample: [Soda], [Burger + 2 modifiers, Discount],
     // [Fries + Ketchup].
@@ -306,7 +299,7 @@ protected:
 
 TEST_P(Split, ThreeSlipsBecomeThreeChecksAndTheSourceGoesWithItsLines)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     staff(db);
     const qint64 source = addSourceCheck(db);
     const std::optional<SplitSource> read = readSplitSource(db, source);
@@ -410,7 +403,7 @@ TEST_P(Split, ThreeSlipsBecomeThreeChecksAndTheSourceGoesWithItsLines)
 
 TEST_P(Split, NothingMovedStoresOneCheckWithEveryLine)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     staff(db);
     const qint64 source = addSourceCheck(db);
     const std::optional<SplitSource> read = readSplitSource(db, source);
@@ -432,7 +425,7 @@ TEST_P(Split, NothingMovedStoresOneCheckWithEveryLine)
 
 TEST_P(Split, AFailureAfterTheFirstSlipLeavesTheDatabaseAsItWas)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     staff(db);
     const qint64 source = addSourceCheck(db);
     const std::optional<SplitSource> read = readSplitSource(db, source);
@@ -461,7 +454,7 @@ TEST_P(Split, AFailureAfterTheFirstSlipLeavesTheDatabaseAsItWas)
 
 TEST_P(Split, AChangedSettledMissingOrVoidedCheckIsNotSplit)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     staff(db);
     const struct {
         const char* what;
@@ -491,7 +484,7 @@ TEST_P(Split, AChangedSettledMissingOrVoidedCheckIsNotSplit)
         ASSERT_TRUE(read) << c.what;
         EXPECT_EQ(refusalFor(db, *read, c.user), c.refusal) << c.what;
         if (*c.change) {
-            const auto other = db_holder->connectAgain();
+            const auto other = testDatabase().connectAgain();
             ASSERT_TRUE(other->exec(s(c.change), {source}).ok()) << c.what;
         }
         const QStringList before = snapshot(db);

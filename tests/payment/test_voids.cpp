@@ -3,7 +3,9 @@
 // leaves alone), and the manager override that settling or splitting a voided
 // check needs.
 
-#include "common/testdb.h"
+#include "common/checkbuilder.h"
+#include "common/fixtures.h"
+#include "common/text.h"
 #include "payment/service/voids.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +15,11 @@ using namespace tamzo::payment;
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+using tamzo::test::s;
 constexpr qint64 kServer = 20002;
 constexpr qint64 kManager = 30003;
 
-class Voids : public ::testing::TestWithParam<db::Engine> {
+class Voids : public tamzo::test::EngineTest {
 protected:
     static void addJob(db::Database& db, const char* job, bool managerScreen)
     {
@@ -40,19 +42,16 @@ protected:
     }
     static qint64 addCheck(db::Database& db, const char* orderType, qint64 user = kServer, bool closed = false, bool voided = false)
     {
-        const db::InsertResult r = db.insert(s("GUEST_CHECK_MASTER"),
-                                             {{s("ORDER_TYPE"), s(orderType)},
-                                              {s("USER_ID"), double(user)},
-                                              {s("CLOSED"), closed},
-                                              {s("VOID"), voided},
-                                              {s("TABLE_STRING"), s("7")},
-                                              {s("GUESTS"), 2},
-                                              {s("DATE"), QDateTime(QDate(2026, 5, 2), QTime(19, 30, 0))},
-                                              {s("SUB_TOTAL"), QVariant::fromValue(Money::fromCents(1250))},
-                                              {s("TAX"), QVariant::fromValue(Money::fromCents(103))}},
-                                             s("CHECK_ID"));
-        EXPECT_TRUE(r.ok()) << r.status.message.toStdString();
-        return r.key;
+        return test::CheckBuilder(db)
+            .orderType(s(orderType))
+            .server(double(user))
+            .closed(closed)
+            .voided(voided)
+            .table(s("7"))
+            .guests(2)
+            .at(QDateTime(QDate(2026, 5, 2), QTime(19, 30, 0)))
+            .totals(QVariant::fromValue(Money::fromCents(1250)), QVariant::fromValue(Money::fromCents(103)))
+            .store();
     }
     static void addLine(db::Database& db, qint64 check, const char* name, std::int64_t cents)
     {
@@ -85,7 +84,7 @@ protected:
 
 TEST_P(Voids, TheListOffersOpenChecksNotYetVoidedUnderEachFilter)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     staff(db);
     const qint64 dine = addCheck(db, "DINE IN");
     const qint64 voidedDine = addCheck(db, "DINE IN", kServer, false, true);
@@ -132,7 +131,7 @@ TEST_P(Voids, TheListOffersOpenChecksNotYetVoidedUnderEachFilter)
 
 TEST_P(Voids, ReasonsComeInTableOrderAndATypedReasonWins)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     EXPECT_TRUE(readVoidReasons(db).isEmpty());
     for (const char* reason : {"Customer left", "Wrong order", "Manager's call"})
         ASSERT_TRUE(db.insert(s("VOID_REASONS"), {{s("VOID_REASON"), s(reason)}}).ok());
@@ -153,7 +152,7 @@ TEST_P(Voids, ReasonsComeInTableOrderAndATypedReasonWins)
 
 TEST_P(Voids, AVoidRecordsReasonAndVoiderAndNothingElse)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     staff(db);
     const qint64 check = addCheck(db, "DINE IN");
     addLine(db, check, "Steak", 2400);
@@ -201,7 +200,7 @@ TEST_P(Voids, AVoidRecordsReasonAndVoiderAndNothingElse)
 
 TEST_P(Voids, OnlyTheManagerOverrideHandlesAVoidedCheck)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     staff(db);
     addUser(db, 40004, "NO SUCH JOB");
     const qint64 open = addCheck(db, "DINE IN");

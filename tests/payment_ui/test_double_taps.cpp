@@ -2,7 +2,7 @@
 // FINISH ORDER in quick serve does not pay on quick pay, and the second tap of
 // the open-price window's "Add Item" does not finish the order beneath it.
 
-#include "common/testdb.h"
+#include "common/fixtures.h"
 #include "common/widgets/touch.h"
 #include "orders/frmmenu.h"
 #include "orders/frmmisc.h"
@@ -20,11 +20,18 @@ using namespace tamzo;
 
 namespace {
 
-class DoubleTap : public ::testing::Test {
+class DoubleTap : public test::ScreenTest {
 protected:
-    QTemporaryDir configDir;
     QTemporaryDir spoolDir;
-    ConfigStore config{configDir.path()};
+
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        if (stopped()) return;
+        ASSERT_TRUE(db().transaction([](db::Database& d) { return schema::loadDemo(d).ok; }).ok);
+        config.writeText(printing::kPrintersKey.toString(), QStringLiteral("slipPrinter"), QStringLiteral("spool"));
+        context().current_user_id = 10001;
+    }
 
     static qint64 checks(db::Database& db)
     {
@@ -46,13 +53,8 @@ protected:
 };
 
 #define ORDER_SCREEN()                                                                                   \
-    auto holder = test::makeTestDatabase(db::Engine::SQLite, true);                                     \
-    ASSERT_TRUE(holder);                                                                                 \
-    db::Database& db = holder->db();                                                                     \
-    ASSERT_TRUE(db.transaction([](db::Database& d) { return schema::loadDemo(d).ok; }).ok);             \
-    config.writeText(printing::kPrintersKey.toString(), QStringLiteral("slipPrinter"), QStringLiteral("spool")); \
-    AppContext context(holder->info(), config);                                                          \
-    context.current_user_id = 10001;                                                                     \
+    db::Database& db = this->db();                                                                       \
+    AppContext& context = this->context();                                                               \
     printing::Printing printing(config, spoolDir.path(), false);                                         \
     orders::frmMenu screen(context);                                                                     \
     const auto categories = orders::readCategoryButtons(db);                                             \
@@ -62,7 +64,7 @@ protected:
     screen.resize(ui::kDesignWidth, ui::kDesignHeight);                                                  \
     screen.show()
 
-TEST_F(DoubleTap, FinishOrderTwiceInQuickServeDoesNotPayOnQuickPay)
+TEST_P(DoubleTap, FinishOrderTwiceInQuickServeDoesNotPayOnQuickPay)
 {
     ORDER_SCREEN();
     payment::frmQuickPay* pay = nullptr;
@@ -92,7 +94,7 @@ TEST_F(DoubleTap, FinishOrderTwiceInQuickServeDoesNotPayOnQuickPay)
     EXPECT_EQ(checks(db), 1);
 }
 
-TEST_F(DoubleTap, AddItemTwiceDoesNotFinishTheOrderBeneath)
+TEST_P(DoubleTap, AddItemTwiceDoesNotFinishTheOrderBeneath)
 {
     ORDER_SCREEN();
     screen.startOrder(StartButton::QuickServe, QStringLiteral("Quick Serve"));
@@ -118,5 +120,7 @@ TEST_F(DoubleTap, AddItemTwiceDoesNotFinishTheOrderBeneath)
     EXPECT_EQ(checks(db), 0);  // not finished
     EXPECT_EQ(screen.guestcheck->lineCount(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, DoubleTap, test::kSQLiteOnly, test::engineName);
 
 }  // namespace

@@ -3,7 +3,9 @@
 // the amount pad's examples; "Change"; "Pay Later"; the receipt any number of
 // times; refusals and a check that cannot be read.
 
+#include "common/fixtures.h"
 #include "common/testdb.h"
+#include "common/text.h"
 #include "common/widgets/messages.h"
 #include "core/context.h"
 #include "orders/service/finishing.h"
@@ -25,22 +27,25 @@ using namespace tamzo::payment;
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+using tamzo::test::s;
 Money cents(std::int64_t c) { return Money::fromCents(c); }
 constexpr qint64 kCashier = 40004;
 
-class QuickPayScreen : public ::testing::TestWithParam<db::Engine> {
+class QuickPayScreen : public tamzo::test::ScreenTest {
 protected:
-    QTemporaryDir configDir;
     QTemporaryDir spoolDir;
-    ConfigStore config{configDir.path()};
     std::unique_ptr<printing::Printing> printing;
 
     void SetUp() override
     {
+        ScreenTest::SetUp();
+        if (stopped()) return;
         config.writeText(printing::kPrintersKey.toString(), s("slipPrinter"), s("spool"));
         printing = std::make_unique<printing::Printing>(config, spoolDir.path(), false);
         test::messages().clear();
+        ASSERT_TRUE(db().transaction([](db::Database& d) { return schema::loadDemo(d).ok; }).ok);
+        context().current_user_id = kCashier;
+        context().current_terminal_id = s("TERMINAL03");
     }
 
     // A quick-serve order as "FINISH ORDER" stores it.
@@ -86,16 +91,10 @@ protected:
     }
 };
 
-#define DEMO(db)                                                                                   \
-    TAMZO_TEST_DB(db, true);                                                                       \
-    ASSERT_TRUE(db.transaction([](db::Database& d) { return schema::loadDemo(d).ok; }).ok);        \
-    AppContext context(db##_holder->info(), config);                                               \
-    context.current_user_id = kCashier;                                                            \
-    context.current_terminal_id = s("TERMINAL03")
-
 TEST_P(QuickPayScreen, VisaPaymentIsRecordedAsACardAndOpensNoDrawer)
 {
-    DEMO(db);
+    auto& db = this->db();
+    auto& context = this->context();
     const qint64 id = quickServe(db, 1110, 90);  // $12.00
     frmQuickPay screen(context, *printing);
     QSignalSpy paid(&screen, &frmQuickPay::paid);
@@ -147,7 +146,8 @@ TEST_P(QuickPayScreen, VisaPaymentIsRecordedAsACardAndOpensNoDrawer)
 
 TEST_P(QuickPayScreen, AmountPadExamplesAndCashOpensTheDrawer)
 {
-    DEMO(db);
+    auto& db = this->db();
+    auto& context = this->context();
     struct Case {
         std::int64_t price, tax;
         std::vector<int> bills;  // 0: Next $ Amount
@@ -185,7 +185,8 @@ TEST_P(QuickPayScreen, AmountPadExamplesAndCashOpensTheDrawer)
 
 TEST_P(QuickPayScreen, TheFieldTakesDigitsOnlyAndChangeStartsOver)
 {
-    DEMO(db);
+    auto& db = this->db();
+    auto& context = this->context();
     frmQuickPay screen(context, *printing);
     screen.load_check_data(quickServe(db, 2000, 165));
     screen.btnPaymentMethodDebit->click();
@@ -227,7 +228,8 @@ TEST_P(QuickPayScreen, TheFieldTakesDigitsOnlyAndChangeStartsOver)
 
 TEST_P(QuickPayScreen, PayLaterLeavesTheCheckOpen)
 {
-    DEMO(db);
+    auto& db = this->db();
+    auto& context = this->context();
     const qint64 id = quickServe(db, 1000, 83);
     frmQuickPay screen(context, *printing);
     QSignalSpy closed(&screen, &frmQuickPay::closed);
@@ -244,7 +246,8 @@ TEST_P(QuickPayScreen, PayLaterLeavesTheCheckOpen)
 
 TEST_P(QuickPayScreen, ChecksThatCannotBePaidHere)
 {
-    DEMO(db);
+    auto& db = this->db();
+    auto& context = this->context();
     frmQuickPay screen(context, *printing);
     screen.load_check_data(999999);
     EXPECT_FALSE(screen.lblNotice->isHidden());
@@ -256,7 +259,7 @@ TEST_P(QuickPayScreen, ChecksThatCannotBePaidHere)
     screen.load_check_data(id);
     EXPECT_TRUE(screen.lblNotice->isHidden());
     screen.btnPaymentMethodCash->click();
-    AppContext other(db_holder->info(), config);
+    AppContext other(testDatabase().info(), config);
     other.current_terminal_id = s("TERMINAL04");
     ASSERT_TRUE(settleCheck(other, {id, kTenderCash, cents(1083), cents(2000)}).ok());
     screen.picEnterCashAmount->btnExactChange->click();
@@ -273,9 +276,10 @@ TEST_P(QuickPayScreen, ChecksThatCannotBePaidHere)
 
 TEST_P(QuickPayScreen, Screenshots)
 {
-    const QString folder = qEnvironmentVariable("TAMZO_SCREENSHOTS");
-    if (folder.isEmpty() || GetParam() != db::Engine::SQLite) GTEST_SKIP() << "TAMZO_SCREENSHOTS not set";
-    DEMO(db);
+    const QString folder = test::screenshotFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    auto& db = this->db();
+    auto& context = this->context();
     QDir().mkpath(folder);
     frmQuickPay screen(context, *printing);
     screen.resize(800, 600);
@@ -291,6 +295,6 @@ TEST_P(QuickPayScreen, Screenshots)
     save("frmQuickPay_missing.png");
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, QuickPayScreen, test::kEngines, test::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, QuickPayScreen, tamzo::test::kSQLiteOnly, test::engineName);
 
 }  // namespace

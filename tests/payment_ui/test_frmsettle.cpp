@@ -5,7 +5,9 @@
 // check that does not exist); the Canadian tender; the countdown's endings;
 // the list's filters, pages, pad and details.
 
+#include "common/fixtures.h"
 #include "common/testdb.h"
+#include "common/text.h"
 #include "common/widgets/messages.h"
 #include "core/context.h"
 #include "orders/service/finishing.h"
@@ -30,7 +32,7 @@ using namespace tamzo::payment;
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+using tamzo::test::s;
 Money cents(std::int64_t c) { return Money::fromCents(c); }
 constexpr qint64 kCashier = 40004;  // Cal Hughes, cashier of the demo restaurant
 constexpr qint64 kServer = 20002;   // Sam Carter
@@ -40,18 +42,21 @@ struct Item {
     std::int64_t price, tax;
 };
 
-class SettleScreen : public ::testing::TestWithParam<db::Engine> {
+class SettleScreen : public tamzo::test::ScreenTest {
 protected:
-    QTemporaryDir configDir;
     QTemporaryDir spoolDir;
-    ConfigStore config{configDir.path()};
     std::unique_ptr<printing::Printing> printing;
 
     void SetUp() override
     {
+        ScreenTest::SetUp();
+        if (stopped()) return;
         config.writeText(printing::kPrintersKey.toString(), s("slipPrinter"), s("spool"));
         printing = std::make_unique<printing::Printing>(config, spoolDir.path(), false);
         test::messages().clear();
+        ASSERT_TRUE(db().transaction([](db::Database& d) { return schema::loadDemo(d).ok; }).ok);
+        context().current_user_id = kCashier;
+        context().current_terminal_id = s("TERMINAL02");
     }
 
     // A check stored as the order screen stores it.
@@ -143,16 +148,10 @@ protected:
     }
 };
 
-#define DEMO(db)                                                                                   \
-    TAMZO_TEST_DB(db, true);                                                                       \
-    ASSERT_TRUE(db.transaction([](db::Database& d) { return schema::loadDemo(d).ok; }).ok);        \
-    AppContext context(db##_holder->info(), config);                                               \
-    context.current_user_id = kCashier;                                                            \
-    context.current_terminal_id = s("TERMINAL02")
-
 TEST_P(SettleScreen, CashierSettlesADineInCheckWithThreeTwenties)
 {
-    DEMO(db);
+    auto& db = this->db();
+    auto& context = this->context();
     const qint64 id = dinnerForTwo(db);
     frmSettle screen(context, *printing);
     QSignalSpy settled(&screen, &frmSettle::checkSettled);
@@ -230,7 +229,8 @@ TEST_P(SettleScreen, CashierSettlesADineInCheckWithThreeTwenties)
 
 TEST_P(SettleScreen, AmountPadExamples)
 {
-    DEMO(db);
+    auto& db = this->db();
+    auto& context = this->context();
     struct Case {
         std::int64_t balance;
         QStringList actions;
@@ -262,7 +262,8 @@ TEST_P(SettleScreen, AmountPadExamples)
 
 TEST_P(SettleScreen, TheFieldTakesKeysSignsAndItsButtons)
 {
-    DEMO(db);
+    auto& db = this->db();
+    auto& context = this->context();
     frmSettle screen(context, *printing);
     screen.payForCheck(checkOf(db, 1200));
     screen.btnPaymentMethodCash->click();
@@ -299,7 +300,8 @@ TEST_P(SettleScreen, TheFieldTakesKeysSignsAndItsButtons)
 
 TEST_P(SettleScreen, RefusalsLeaveTheCheckAsItWas)
 {
-    DEMO(db);
+    auto& db = this->db();
+    auto& context = this->context();
     frmSettle screen(context, *printing);
 
     // Too little: refused with a message, the check stays open.
@@ -345,7 +347,7 @@ TEST_P(SettleScreen, RefusalsLeaveTheCheckAsItWas)
     const qint64 shared = checkOf(db, 2000);
     screen.payForCheck(shared);
     screen.btnPaymentMethodCash->click();
-    AppContext other(db_holder->info(), config);
+    AppContext other(testDatabase().info(), config);
     other.current_user_id = 10001;
     other.current_terminal_id = s("TERMINAL05");
     ASSERT_TRUE(settleCheck(other, {shared, kTenderHouseAccount, cents(2000), cents(2000)}).ok());
@@ -374,7 +376,8 @@ TEST_P(SettleScreen, RefusalsLeaveTheCheckAsItWas)
 
 TEST_P(SettleScreen, CanadianCurrency)
 {
-    DEMO(db);
+    auto& db = this->db();
+    auto& context = this->context();
     ASSERT_TRUE(db.exec(s("UPDATE PREFERENCES SET CAN_EX_SELL = ?"), {1.32}).ok());
     frmSettle screen(context, *printing);
     const qint64 id = checkOf(db, 1000);
@@ -410,7 +413,8 @@ TEST_P(SettleScreen, CanadianCurrency)
 
 TEST_P(SettleScreen, TheCountdownAndItsEndings)
 {
-    DEMO(db);
+    auto& db = this->db();
+    auto& context = this->context();
     {
         // Nobody touches the screen: it closes by itself.
         frmSettle screen(context, *printing);
@@ -460,7 +464,8 @@ TEST_P(SettleScreen, TheCountdownAndItsEndings)
 
 TEST_P(SettleScreen, FiltersPagesPadAndDetails)
 {
-    DEMO(db);
+    auto& db = this->db();
+    auto& context = this->context();
     std::vector<qint64> all, dineIn, mine;
     for (int i = 0; i < 7; ++i) {
         const char* type = i % 2 == 0 ? "DINE IN" : "QUICK SERVE";
@@ -526,7 +531,8 @@ TEST_P(SettleScreen, FiltersPagesPadAndDetails)
 
 TEST_P(SettleScreen, VoidedChecksWaitForAManagerAndAuthorizedChecksAreFinalizedElsewhere)
 {
-    DEMO(db);
+    auto& db = this->db();
+    auto& context = this->context();
     const qint64 voided = checkOf(db, 1500);
     const qint64 authorized = checkOf(db, 2500);
     ASSERT_TRUE(db.exec(s("UPDATE GUEST_CHECK_MASTER SET VOID = TRUE WHERE CHECK_ID = ?"), {voided}).ok());
@@ -556,9 +562,10 @@ TEST_P(SettleScreen, VoidedChecksWaitForAManagerAndAuthorizedChecksAreFinalizedE
 
 TEST_P(SettleScreen, Screenshots)
 {
-    const QString folder = qEnvironmentVariable("TAMZO_SCREENSHOTS");
-    if (folder.isEmpty() || GetParam() != db::Engine::SQLite) GTEST_SKIP() << "TAMZO_SCREENSHOTS not set";
-    DEMO(db);
+    const QString folder = test::screenshotFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    auto& db = this->db();
+    auto& context = this->context();
     ASSERT_TRUE(db.exec(s("UPDATE PREFERENCES SET CAN_EX_SELL = ?"), {1.32}).ok());
     QDir().mkpath(folder);
     const qint64 id = dinnerForTwo(db);
@@ -596,6 +603,6 @@ TEST_P(SettleScreen, Screenshots)
     save("frmSettle_notfound.png");
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, SettleScreen, test::kEngines, test::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, SettleScreen, tamzo::test::kSQLiteOnly, test::engineName);
 
 }  // namespace

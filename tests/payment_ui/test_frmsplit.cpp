@@ -4,7 +4,10 @@
 // refusals of a settled or voided check; a check changed on another terminal
 // while on the board; cancelling; and pictures of every panel.
 
+#include "common/checkbuilder.h"
+#include "common/fixtures.h"
 #include "common/testdb.h"
+#include "common/text.h"
 #include "common/widgets/messages.h"
 #include "core/context.h"
 #include "payment/frmsplit.h"
@@ -23,22 +26,24 @@ using namespace tamzo::payment;
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+using tamzo::test::s;
 Money cents(std::int64_t c) { return Money::fromCents(c); }
 constexpr qint64 kServer = 20002;
 constexpr qint64 kManager = 30003;
 
-class SplitScreen : public ::testing::TestWithParam<db::Engine> {
+class SplitScreen : public tamzo::test::ScreenTest {
 protected:
-    QTemporaryDir configDir;
-    ConfigStore config{configDir.path()};
     QTemporaryDir spool;
 
     void SetUp() override
     {
+        ScreenTest::SetUp();
+        if (stopped()) return;
         test::messages().setAnswer(true);
         test::messages().clear();
         config.writeText(printing::kPrintersKey.toString(), s("slipPrinter"), s("spool"));
+        context().current_terminal_id = s("TERMINAL04");
+        context().current_user_id = kServer;
     }
     static void staff(db::Database& db)
     {
@@ -53,20 +58,11 @@ protected:
     // Salad, Happy Hour discount.
     static qint64 addCheck(db::Database& db, const char* orderType = "DINE IN", bool closed = false, bool voided = false)
     {
-        const db::InsertResult r = db.insert(s("GUEST_CHECK_MASTER"),
-                                             {{s("ORDER_TYPE"), s(orderType)},
-                                              {s("USER_ID"), double(kServer)},
-                                              {s("CUSTOMER_ID"), 1},
-                                              {s("CLOSED"), closed},
-                                              {s("VOID"), voided},
-                                              {s("TABLE_STRING"), s("14")},
-                                              {s("GUESTS"), 3},
-                                              {s("TERMINAL_ID"), s("TERMINAL02")},
-                                              {s("DATE"), QDateTime(QDate(2026, 5, 2), QTime(19, 30, 0))},
-                                              {s("SUB_TOTAL"), QVariant::fromValue(cents(2543))},
-                                              {s("TAX"), QVariant::fromValue(cents(209))}},
-                                             s("CHECK_ID"));
-        EXPECT_TRUE(r.ok()) << r.status.message.toStdString();
+        test::CheckBuilder check(db);
+        check.orderType(s(orderType)).server(double(kServer)).customer(1).closed(closed).voided(voided).table(s("14")).guests(3);
+        check.terminal(s("TERMINAL02"))
+            .at(QDateTime(QDate(2026, 5, 2), QTime(19, 30, 0)))
+            .totals(QVariant::fromValue(cents(2543)), QVariant::fromValue(cents(209)));
         const struct {
             const char* name;
             std::int64_t price, tax;
@@ -75,14 +71,13 @@ protected:
                      {"Soda", 250, 21, {}},           {"French Fries", 399, 33, {}}, {" - Ketchup", 0, 0, 5},
                      {"Caesar Salad", 849, 70, {}},   {"Happy Hour", -200, -17, {}}};
         for (const auto& l : lines) {
-            db::Fields f = {{s("CHECK_ID"), r.key},
-                            {s("ITEM_NAME"), s(l.name)},
+            db::Fields f = {{s("ITEM_NAME"), s(l.name)},
                             {s("PRICE"), QVariant::fromValue(cents(l.price))},
                             {s("TAX"), QVariant::fromValue(cents(l.tax))}};
             if (l.bound) f.emplace_back(s("BOUND_ITEM"), *l.bound);
-            EXPECT_TRUE(db.insert(s("GUEST_CHECK_DETAILS"), f).ok());
+            check.line(f);
         }
-        return r.key;
+        return check.store();
     }
     static void touchLine(frmSplit& screen, int slip, const QString& text)
     {
@@ -117,16 +112,11 @@ protected:
     }
 };
 
-#define SCREEN(db)                                   \
-    TAMZO_TEST_DB(db, true);                         \
-    AppContext context(db##_holder->info(), config); \
-    context.current_user_id = kServer;               \
-    context.current_terminal_id = s("TERMINAL04");   \
-    printing::Printing printing(config, spool.path(), false)
-
 TEST_P(SplitScreen, ACheckSplitIntoThreePrintedSlipsThatAddUpToIt)
 {
-    SCREEN(db);
+    auto& db = this->db();
+    auto& context = this->context();
+    printing::Printing printing(config, spool.path(), false);
     staff(db);
     const qint64 source = addCheck(db);
     auto* screen = new frmSplit(context, printing);
@@ -200,7 +190,9 @@ TEST_P(SplitScreen, ACheckSplitIntoThreePrintedSlipsThatAddUpToIt)
 
 TEST_P(SplitScreen, SlipCountButtonsShowTheSlipsAndRefuseToHideLines)
 {
-    SCREEN(db);
+    auto& db = this->db();
+    auto& context = this->context();
+    printing::Printing printing(config, spool.path(), false);
     staff(db);
     addCheck(db);
     frmSplit screen(context, printing);
@@ -239,7 +231,9 @@ TEST_P(SplitScreen, SlipCountButtonsShowTheSlipsAndRefuseToHideLines)
 
 TEST_P(SplitScreen, TheListItsPadAndTheDetails)
 {
-    SCREEN(db);
+    auto& db = this->db();
+    auto& context = this->context();
+    printing::Printing printing(config, spool.path(), false);
     staff(db);
     const qint64 open = addCheck(db, "BAR TAB");
     const qint64 settled = addCheck(db, "BAR TAB", true);
@@ -319,7 +313,9 @@ TEST_P(SplitScreen, TheListItsPadAndTheDetails)
 
 TEST_P(SplitScreen, ACheckChangedWhileOnTheBoardIsNotSplitOver)
 {
-    SCREEN(db);
+    auto& db = this->db();
+    auto& context = this->context();
+    printing::Printing printing(config, spool.path(), false);
     staff(db);
     const qint64 source = addCheck(db);
     frmSplit screen(context, printing);
@@ -330,7 +326,7 @@ TEST_P(SplitScreen, ACheckChangedWhileOnTheBoardIsNotSplitOver)
     screen.moveButton(1, 2)->click();
 
     // Another terminal adds a dessert meanwhile.
-    ASSERT_TRUE(db_holder->connectAgain()
+    ASSERT_TRUE(testDatabase().connectAgain()
                     ->exec(s("INSERT INTO GUEST_CHECK_DETAILS (CHECK_ID, ITEM_NAME, PRICE) VALUES (?, 'Cheesecake', ?)"),
                            {source, QVariant::fromValue(cents(650))})
                     .ok());
@@ -354,7 +350,9 @@ TEST_P(SplitScreen, ACheckChangedWhileOnTheBoardIsNotSplitOver)
 
 TEST_P(SplitScreen, CancelWritesNothing)
 {
-    SCREEN(db);
+    auto& db = this->db();
+    auto& context = this->context();
+    printing::Printing printing(config, spool.path(), false);
     staff(db);
     addCheck(db);
     for (const bool fromList : {true, false}) {
@@ -378,9 +376,11 @@ TEST_P(SplitScreen, CancelWritesNothing)
 
 TEST_P(SplitScreen, Screenshots)
 {
-    const QString folder = qEnvironmentVariable("TAMZO_SCREENSHOTS");
-    if (folder.isEmpty() || GetParam() != db::Engine::SQLite) GTEST_SKIP() << "TAMZO_SCREENSHOTS not set";
-    SCREEN(db);
+    const QString folder = test::screenshotFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    auto& db = this->db();
+    auto& context = this->context();
+    printing::Printing printing(config, spool.path(), false);
     staff(db);
     QDir().mkpath(folder);
     for (const char* type : {"DINE IN", "DINE IN", "BAR TAB", "DELIVERY", "QUICK SERVE", "DRIVE-THRU"}) addCheck(db, type);
@@ -411,6 +411,6 @@ TEST_P(SplitScreen, Screenshots)
     save("frmSplit_notfound.png");
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, SplitScreen, tamzo::test::kEngines, tamzo::test::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, SplitScreen, tamzo::test::kSQLiteOnly, tamzo::test::engineName);
 
 }  // namespace

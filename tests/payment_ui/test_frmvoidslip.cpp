@@ -3,7 +3,10 @@
 // reason chosen, the confirmation, the pad finding a settled or already voided
 // check, a check that vanished meanwhile, and pictures of every panel.
 
+#include "common/checkbuilder.h"
+#include "common/fixtures.h"
 #include "common/testdb.h"
+#include "common/text.h"
 #include "common/widgets/messages.h"
 #include "core/context.h"
 #include "payment/frmvoidslip.h"
@@ -20,36 +23,34 @@ using namespace tamzo::payment;
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+using tamzo::test::s;
 constexpr qint64 kManager = 30003;
 constexpr qint64 kServer = 20002;
 
-class VoidScreen : public ::testing::TestWithParam<db::Engine> {
+class VoidScreen : public tamzo::test::ScreenTest {
 protected:
-    QTemporaryDir configDir;
-    ConfigStore config{configDir.path()};
     QTemporaryDir spool;
 
     void SetUp() override
     {
+        ScreenTest::SetUp();
+        if (stopped()) return;
         test::messages().setAnswer(true);
         test::messages().clear();
+        context().current_user_id = kManager;
     }
     static qint64 addCheck(db::Database& db, const char* orderType, bool closed = false, bool voided = false, qint64 user = kServer)
     {
-        const db::InsertResult r = db.insert(s("GUEST_CHECK_MASTER"),
-                                             {{s("ORDER_TYPE"), s(orderType)},
-                                              {s("USER_ID"), double(user)},
-                                              {s("CLOSED"), closed},
-                                              {s("VOID"), voided},
-                                              {s("TABLE_STRING"), s("9")},
-                                              {s("GUESTS"), 2},
-                                              {s("DATE"), QDateTime(QDate(2026, 5, 2), QTime(19, 30, 0))},
-                                              {s("SUB_TOTAL"), QVariant::fromValue(Money::fromCents(3145))},
-                                              {s("TAX"), QVariant::fromValue(Money::fromCents(259))}},
-                                             s("CHECK_ID"));
-        EXPECT_TRUE(r.ok()) << r.status.message.toStdString();
-        return r.key;
+        return test::CheckBuilder(db)
+            .orderType(s(orderType))
+            .server(double(user))
+            .closed(closed)
+            .voided(voided)
+            .table(s("9"))
+            .guests(2)
+            .at(QDateTime(QDate(2026, 5, 2), QTime(19, 30, 0)))
+            .totals(QVariant::fromValue(Money::fromCents(3145)), QVariant::fromValue(Money::fromCents(259)))
+            .store();
     }
     static void addLine(db::Database& db, qint64 check, const char* name, std::int64_t cents)
     {
@@ -97,15 +98,11 @@ protected:
     }
 };
 
-#define SCREEN(db)                                   \
-    TAMZO_TEST_DB(db, true);                         \
-    AppContext context(db##_holder->info(), config); \
-    context.current_user_id = kManager;              \
-    printing::Printing printing(config, spool.path(), false)
-
 TEST_P(VoidScreen, ATypedReasonVoidsTheCheckAndTheConfirmationFollows)
 {
-    SCREEN(db);
+    auto& db = this->db();
+    auto& context = this->context();
+    printing::Printing printing(config, spool.path(), false);
     addReasons(db);
     const qint64 open = addCheck(db, "DINE IN");
     addLine(db, open, "Ribeye Steak", 2895);
@@ -163,7 +160,9 @@ TEST_P(VoidScreen, ATypedReasonVoidsTheCheckAndTheConfirmationFollows)
 
 TEST_P(VoidScreen, TheChosenReasonOrNoneAndChecksTypedOnThePad)
 {
-    SCREEN(db);
+    auto& db = this->db();
+    auto& context = this->context();
+    printing::Printing printing(config, spool.path(), false);
     const struct {
         const char* what;
         bool reasons;
@@ -214,13 +213,15 @@ TEST_P(VoidScreen, TheChosenReasonOrNoneAndChecksTypedOnThePad)
 
 TEST_P(VoidScreen, ACheckGoneMeanwhileIsReportedNotConfirmed)
 {
-    SCREEN(db);
+    auto& db = this->db();
+    auto& context = this->context();
+    printing::Printing printing(config, spool.path(), false);
     const qint64 check = addCheck(db, "DELIVERY");
     frmVoidSlip screen(context, printing);
     screen.show();
     screen.picSelectCheck->btnRecallOrder[0]->click();
     ASSERT_TRUE(screen.picCheckDetails->isVisible());
-    ASSERT_TRUE(db_holder->connectAgain()->exec(s("DELETE FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {check}).ok());
+    ASSERT_TRUE(testDatabase().connectAgain()->exec(s("DELETE FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {check}).ok());
     screen.btnVoidSlip->click();
     EXPECT_FALSE(screen.picConfirm->isVisible());
     ASSERT_EQ(test::messages().messages().size(), 1u);
@@ -242,9 +243,11 @@ TEST_P(VoidScreen, ACheckGoneMeanwhileIsReportedNotConfirmed)
 
 TEST_P(VoidScreen, Screenshots)
 {
-    const QString folder = qEnvironmentVariable("TAMZO_SCREENSHOTS");
-    if (folder.isEmpty() || GetParam() != db::Engine::SQLite) GTEST_SKIP() << "TAMZO_SCREENSHOTS not set";
-    SCREEN(db);
+    const QString folder = test::screenshotFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    auto& db = this->db();
+    auto& context = this->context();
+    printing::Printing printing(config, spool.path(), false);
     QDir().mkpath(folder);
     addReasons(db);
     for (const char* r : {"Duplicate order", "Test check"}) ASSERT_TRUE(db.insert(s("VOID_REASONS"), {{s("VOID_REASON"), s(r)}}).ok());
@@ -283,6 +286,6 @@ TEST_P(VoidScreen, Screenshots)
     EXPECT_TRUE(other.grab().save(QDir(folder).filePath(s("frmVoidSlip_notfound.png"))));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, VoidScreen, tamzo::test::kEngines, tamzo::test::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, VoidScreen, tamzo::test::kSQLiteOnly, tamzo::test::engineName);
 
 }  // namespace

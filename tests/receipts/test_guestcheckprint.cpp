@@ -4,7 +4,9 @@
 // and the whole printout of a stored check as the admin tool renders it
 // (golden file).
 
-#include "common/testdb.h"
+#include "common/checkbuilder.h"
+#include "common/fixtures.h"
+#include "common/text.h"
 #include "printing/layout.h"
 #include "printing/render.h"
 #include "receipts/admin_fixture.h"
@@ -24,7 +26,7 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+using tamzo::test::s;
 Money cents(qint64 c) { return Money::fromCents(c); }
 QVariant money(qint64 c) { return QVariant::fromValue(cents(c)); }
 
@@ -193,10 +195,9 @@ void seedCheck(db::Database& db)
     ASSERT_TRUE(db.insert(s("CUSTOMERS"), {{s("CUSTOMER_ID"), 7}, {s("NAME"), s("Dana Whitfield")},
                                            {s("ADDRESS_STREET"), s("418 Orchard Lane")}, {s("PHONE"), s("555-321-7788")}})
                     .ok());
-    ASSERT_TRUE(db.insert(s("GUEST_CHECK_MASTER"), {{s("CHECK_ID"), 1042}, {s("TABLE_STRING"), s("14")}, {s("GUESTS"), 4},
-                                                    {s("ORDER_TYPE"), s("Dine In")}, {s("USER_ID"), 20002.0}, {s("CUSTOMER_ID"), 7},
-                                                    {s("SUB_TOTAL"), money(10500)}, {s("TAX"), money(866)}, {s("CLOSED"), false}})
-                    .ok());
+    test::CheckBuilder check(db);
+    check.id(1042).table(s("14")).guests(4).orderType(s("Dine In")).server(20002.0).customer(7);
+    check.totals(money(10500), money(866)).closed(false);
     struct Line {
         const char* name;
         qint64 cents;
@@ -204,16 +205,15 @@ void seedCheck(db::Database& db)
     const Line lines[] = {{"Ribeye Steak", 3200},       {" - Medium Rare", 0},   {" - Extra Mushrooms", 250},
                           {"Chargrilled Atlantic Salmon XL", 2850}, {"Kids Burger", 800}, {"Bottle of House Red", 3400}};
     for (const Line& l : lines)
-        ASSERT_TRUE(db.insert(s("GUEST_CHECK_DETAILS"), {{s("CHECK_ID"), 1042}, {s("ITEM_NAME"), s(l.name)}, {s("PRICE"), money(l.cents)},
-                                                         {s("ITEM_TYPE"), s(l.cents ? "REGULAR" : "MODIFIER")}})
-                        .ok());
+        check.line(s(l.name), money(l.cents), {}, s(l.cents ? "REGULAR" : "MODIFIER"));
+    check.store();
 }
 
-class StoredGuestCheck : public ::testing::TestWithParam<db::Engine> {};
+class StoredGuestCheck : public tamzo::test::EngineTest {};
 
 TEST_P(StoredGuestCheck, WhatTheCheckRowsGive)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     seedCheck(db);
     if (HasFatalFailure()) return;
 
@@ -251,7 +251,7 @@ TEST_P(StoredGuestCheck, WhatTheCheckRowsGive)
 
 TEST_P(StoredGuestCheck, ASettledCheckPrintsWhatWasTenderedAndPaid)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     seedCheck(db);
     if (HasFatalFailure()) return;
     const auto open = guestCheckDocument(db, 1042, kAt);
@@ -286,7 +286,7 @@ TEST_P(StoredGuestCheck, ASettledCheckPrintsWhatWasTenderedAndPaid)
 
 TEST_P(StoredGuestCheck, WithoutPreferencesEveryOptionIsOffAndTheBarCodeSwitchAloneLeavesTheNumber)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     seedCheck(db);
     if (HasFatalFailure()) return;
 
@@ -309,7 +309,7 @@ TEST_P(StoredGuestCheck, WithoutPreferencesEveryOptionIsOffAndTheBarCodeSwitchAl
 
 TEST_P(StoredGuestCheck, PrintsOnTheSlipPrinterAndLeavesItCurrent)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     seedCheck(db);
     if (HasFatalFailure()) return;
 

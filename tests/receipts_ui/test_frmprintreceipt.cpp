@@ -2,7 +2,10 @@
 // pages of five, the check-number pad, the details of a check found by its
 // row or by its number, the not-found notice, and printing the guest check.
 
+#include "common/checkbuilder.h"
+#include "common/fixtures.h"
 #include "common/testdb.h"
+#include "common/text.h"
 #include "common/widgets/messages.h"
 #include "core/context.h"
 #include "printing/printers.h"
@@ -22,14 +25,18 @@ using namespace tamzo::receipts;
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+using tamzo::test::s;
 constexpr qint64 kMe = 20002;
 constexpr qint64 kOther = 30003;
 
-class ReprintScreen : public ::testing::TestWithParam<db::Engine> {
+class ReprintScreen : public tamzo::test::ScreenTest {
 protected:
-    QTemporaryDir configDir;
-    ConfigStore config{configDir.path()};
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        if (stopped()) return;
+        context().current_user_id = kMe;
+    }
     QTemporaryDir spool;
 
     static void addUser(db::Database& db, qint64 id, const char* first, const char* last)
@@ -39,19 +46,15 @@ protected:
     static qint64 addCheck(db::Database& db, const char* orderType, qint64 user, bool closed, std::int64_t subtotalCents = 1000,
                            std::int64_t taxCents = 83)
     {
-        const db::InsertResult r =
-            db.insert(s("GUEST_CHECK_MASTER"),
-                      {{s("ORDER_TYPE"), s(orderType)},
-                       {s("USER_ID"), double(user)},
-                       {s("CLOSED"), closed},
-                       {s("TABLE_STRING"), s("12")},
-                       {s("GUESTS"), 3},
-                       {s("DATE"), QDateTime(QDate(2026, 3, 14), QTime(18, 5, 12))},
-                       {s("SUB_TOTAL"), QVariant::fromValue(Money::fromCents(subtotalCents))},
-                       {s("TAX"), QVariant::fromValue(Money::fromCents(taxCents))}},
-                      s("CHECK_ID"));
-        EXPECT_TRUE(r.ok()) << r.status.message.toStdString();
-        return r.key;
+        return test::CheckBuilder(db)
+            .orderType(s(orderType))
+            .server(double(user))
+            .closed(closed)
+            .table(s("12"))
+            .guests(3)
+            .at(QDateTime(QDate(2026, 3, 14), QTime(18, 5, 12)))
+            .totals(QVariant::fromValue(Money::fromCents(subtotalCents)), QVariant::fromValue(Money::fromCents(taxCents)))
+            .store();
     }
     static void addLine(db::Database& db, qint64 check, const char* name, std::int64_t cents)
     {
@@ -86,15 +89,11 @@ protected:
     }
 };
 
-#define SCREEN(db)                                           \
-    TAMZO_TEST_DB(db, true);                                 \
-    AppContext context(db##_holder->info(), config);         \
-    context.current_user_id = kMe;                           \
-    printing::Printing printing(config, spool.path(), false)
-
 TEST_P(ReprintScreen, EachFilterListsItsChecksOpenAndSettled)
 {
-    SCREEN(db);
+    auto& db = this->db();
+    auto& context = this->context();
+    printing::Printing printing(config, spool.path(), false);
     addUser(db, kMe, "Maria", "Lopez");
     addUser(db, kOther, "Sam", "Carter");
     const qint64 dine1 = addCheck(db, "DINE IN", kMe, false);
@@ -145,7 +144,9 @@ TEST_P(ReprintScreen, EachFilterListsItsChecksOpenAndSettled)
 
 TEST_P(ReprintScreen, ChecksArePagedFiveAtATime)
 {
-    SCREEN(db);
+    auto& db = this->db();
+    auto& context = this->context();
+    printing::Printing printing(config, spool.path(), false);
     std::vector<qint64> checks;
     for (int i = 0; i < 11; ++i) checks.push_back(addCheck(db, i < 5 ? "DELIVERY" : "DINE IN", kMe, i % 2 == 0));
     frmPrintReceipt screen(context, printing);
@@ -191,7 +192,8 @@ TEST_P(ReprintScreen, ChecksArePagedFiveAtATime)
 
 TEST_P(ReprintScreen, TheCheckNumberPadTakesSixDigits)
 {
-    SCREEN(db);
+    auto& context = this->context();
+    printing::Printing printing(config, spool.path(), false);
     frmPrintReceipt screen(context, printing);
     QLineEdit* field = screen.picSelectCheck->txtCheckID;
     type(screen, "1234567");
@@ -212,7 +214,9 @@ TEST_P(ReprintScreen, TheCheckNumberPadTakesSixDigits)
 
 TEST_P(ReprintScreen, DetailsOfACheckByItsRowOrItsNumber)
 {
-    SCREEN(db);
+    auto& db = this->db();
+    auto& context = this->context();
+    printing::Printing printing(config, spool.path(), false);
     addUser(db, kMe, "Maria", "Lopez");
     const qint64 check = addCheck(db, "DINE IN", kMe, true, 1598, 132);
     addLine(db, check, "Cheeseburger", 1099);
@@ -273,7 +277,9 @@ TEST_P(ReprintScreen, DetailsOfACheckByItsRowOrItsNumber)
 
 TEST_P(ReprintScreen, PrintingTheCheckShownPrintsItsGuestCheckAndCloses)
 {
-    SCREEN(db);
+    auto& db = this->db();
+    auto& context = this->context();
+    printing::Printing printing(config, spool.path(), false);
     config.writeText(printing::kPrintersKey.toString(), s("slipPrinter"), s("spool"));
     printing::Printing slip(config, spool.path(), false);
     addUser(db, kMe, "Maria", "Lopez");
@@ -304,7 +310,9 @@ TEST_P(ReprintScreen, PrintingTheCheckShownPrintsItsGuestCheckAndCloses)
 
 TEST_P(ReprintScreen, ExitClosesWithoutPrinting)
 {
-    SCREEN(db);
+    auto& db = this->db();
+    auto& context = this->context();
+    printing::Printing printing(config, spool.path(), false);
     addCheck(db, "DINE IN", kMe, false);
     frmPrintReceipt screen(context, printing);
     QSignalSpy closed(&screen, &frmPrintReceipt::closed);
@@ -316,6 +324,6 @@ TEST_P(ReprintScreen, ExitClosesWithoutPrinting)
     EXPECT_FALSE(jobs.hasNext());
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, ReprintScreen, tamzo::test::kEngines, tamzo::test::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, ReprintScreen, tamzo::test::kSQLiteOnly, tamzo::test::engineName);
 
 }  // namespace

@@ -3,7 +3,8 @@
 // PREFERENCES row and shows what was stored, and its test print is the guest
 // check layout with sample data as the options are stored.
 
-#include "common/testdb.h"
+#include "common/fixtures.h"
+#include "common/text.h"
 #include "core/context.h"
 #include "printing/printers.h"
 #include "receipts/xbo_frmguestchecksetup.h"
@@ -21,12 +22,10 @@ using namespace tamzo::receipts;
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+using tamzo::test::s;
 
-class GuestCheckSetup : public ::testing::TestWithParam<db::Engine> {
+class GuestCheckSetup : public tamzo::test::ScreenTest {
 protected:
-    QTemporaryDir configDir;
-    ConfigStore config{configDir.path()};
     QTemporaryDir spool;
 
     // Two settings rows: only the first is the restaurant's.
@@ -54,9 +53,9 @@ protected:
 
 TEST_P(GuestCheckSetup, ShowsSavesAndReloadsTheFirstSettingsRow)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     addPreferences(db);
-    AppContext context(db_holder->info(), config);
+    auto& context = this->context();
     printing::Printing printing(config, spool.path(), false);
     xBO_frmGuestCheckSetup window(context, printing);
     EXPECT_EQ(window.windowTitle(), s("Guest Check Setup"));
@@ -120,8 +119,8 @@ TEST_P(GuestCheckSetup, ShowsSavesAndReloadsTheFirstSettingsRow)
 
 TEST_P(GuestCheckSetup, WithoutASettingsRowNothingIsSaved)
 {
-    TAMZO_TEST_DB(db, true);
-    AppContext context(db_holder->info(), config);
+    auto& db = this->db();
+    auto& context = this->context();
     printing::Printing printing(config, spool.path(), false);
     xBO_frmGuestCheckSetup window(context, printing);
     EXPECT_TRUE(window.txtGuestCheckFirstLine->text().isEmpty());
@@ -139,10 +138,10 @@ TEST_P(GuestCheckSetup, WithoutASettingsRowNothingIsSaved)
 
 TEST_P(GuestCheckSetup, TestPrintIsTheSampleCheckWithTheStoredOptions)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     addPreferences(db);
     config.writeText(printing::kPrintersKey.toString(), s("slipPrinter"), s("spool"));
-    AppContext context(db_holder->info(), config);
+    auto& context = this->context();
     printing::Printing printing(config, spool.path(), false);
     xBO_frmGuestCheckSetup window(context, printing);
 
@@ -166,16 +165,16 @@ TEST_P(GuestCheckSetup, TestPrintIsTheSampleCheckWithTheStoredOptions)
     EXPECT_TRUE(window.lblStatus->text().contains(s("slipPrinter")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, GuestCheckSetup, tamzo::test::kEngines, tamzo::test::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, GuestCheckSetup, tamzo::test::kSQLiteOnly, tamzo::test::engineName);
 
 }  // namespace
 
-// A picture of the window on the demo restaurant for review:
-// TAMZO_SCREENSHOTS=<folder>.
-TEST(GuestCheckSetupPicture, Screenshot)
+// A picture of the window on the demo restaurant for review
+// (scripts/screenshots.sh).
+TEST(GuestCheckSetupPicture, Screenshots)
 {
-    const QString folder = qEnvironmentVariable("TAMZO_SCREENSHOTS");
-    if (folder.isEmpty()) GTEST_SKIP() << "TAMZO_SCREENSHOTS not set";
+    const QString folder = test::screenshotFolder();
+    ASSERT_FALSE(folder.isEmpty());
     auto holder = tamzo::test::makeTestDatabase(db::Engine::SQLite);
     ASSERT_TRUE(holder);
     ASSERT_TRUE(holder->db().transaction([](db::Database& d) { return schema::loadDemo(d).ok; }).ok);

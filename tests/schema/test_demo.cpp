@@ -3,7 +3,7 @@
 // screen expects, and every name a row uses to find another row (category, tax
 // rate, printer, chart, size, group) finds one.
 
-#include "common/testdb.h"
+#include "common/fixtures.h"
 #include "schema/schema.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ namespace schema = tamzo::schema;
 
 namespace {
 
-class Demo : public ::testing::TestWithParam<Engine> {};
+class Demo : public tamzo::test::EngineTest {};
 
 ::testing::AssertionResult loaded(Database& db)
 {
@@ -48,7 +48,7 @@ std::string str(const QStringList& list) { return list.join(QStringLiteral(", ")
 
 TEST_P(Demo, StaffSignInWithTheirJobsRights)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     ASSERT_TRUE(loaded(db));
 
     struct Expected {
@@ -95,7 +95,7 @@ TEST_P(Demo, StaffSignInWithTheirJobsRights)
 
 TEST_P(Demo, OneSettingsRowAndAMenuTheOrderScreenCanShow)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     ASSERT_TRUE(loaded(db));
 
     for (const char* single : {"PREFERENCES", "LOGIN_BUTTON_PREF", "LANGUAGES", "PIZZA_PREFERENCES", "TIP_STATUS"})
@@ -155,7 +155,7 @@ TEST_P(Demo, OneSettingsRowAndAMenuTheOrderScreenCanShow)
 
 TEST_P(Demo, EveryNameARowKeepsFindsItsRow)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     ASSERT_TRUE(loaded(db));
 
     // Tax-rate references become column names of PREFERENCES.
@@ -204,7 +204,7 @@ TEST_P(Demo, EveryNameARowKeepsFindsItsRow)
 
 TEST_P(Demo, EveryChartHasItsSeventyTwoPlacesWithKnownPictures)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     ASSERT_TRUE(loaded(db));
 
     const QSet<QString> pictures = {QStringLiteral("Round2"), QStringLiteral("Round4"),  QStringLiteral("Square2"),
@@ -240,7 +240,7 @@ TEST_P(Demo, EveryChartHasItsSeventyTwoPlacesWithKnownPictures)
 
 TEST_P(Demo, NewRowsGetKeysPastTheDemosOwn)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     ASSERT_TRUE(loaded(db));
     ASSERT_TRUE(schema::syncCounters(db).ok);
     const int highest = values(db, QStringLiteral("SELECT MAX(CUSTOMER_ID) FROM CUSTOMERS")).value(0).toInt();
@@ -253,7 +253,7 @@ TEST_P(Demo, NewRowsGetKeysPastTheDemosOwn)
 
 TEST_P(Demo, AFailedRowStopsTheLoadNamesItsTableAndLeavesNothing)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     // The sign-in number is unique, so the demo's own manager cannot be added.
     ASSERT_TRUE(db.insert(QStringLiteral("USERS"), {{QStringLiteral("USER_ID"), 10001}}).ok());
     const auto s = schema::loadDemo(db);

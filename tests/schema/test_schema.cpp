@@ -1,7 +1,7 @@
 // The schema on both engines: every table, column and view in place and in
 // order, the saved queries' figures on a small fixture, versions and upgrades.
 
-#include "common/testdb.h"
+#include "common/fixtures.h"
 #include "schema/schema.h"
 #include "schema/tablemodel.h"
 
@@ -14,11 +14,11 @@ namespace schema = tamzo::schema;
 
 namespace {
 
-class Schema : public ::testing::TestWithParam<Engine> {};
+class Schema : public tamzo::test::EngineTest {};
 
 TEST_P(Schema, EveryTableColumnAndViewExistsInOrder)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     const auto report = schema::checkSchema(db);
     EXPECT_TRUE(report.ok()) << report.problems.join(u'\n').toStdString();
     EXPECT_EQ(schema::schemaVersion(db), schema::kSchemaVersion);
@@ -35,7 +35,7 @@ TEST_P(Schema, EveryTableColumnAndViewExistsInOrder)
 
 TEST_P(Schema, TheCheckFindsWhatIsMissing)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     ASSERT_TRUE(db.exec(QStringLiteral("DROP VIEW qryModifiers")).ok());
     ASSERT_TRUE(db.exec(QStringLiteral("DROP TABLE TIP_STATUS")).ok());
     const auto report = schema::checkSchema(db);
@@ -47,7 +47,7 @@ TEST_P(Schema, TheCheckFindsWhatIsMissing)
 
 TEST_P(Schema, TextComparesWithoutCaseAndYesNoWithTrueFalse)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     ASSERT_TRUE(db.insert(QStringLiteral("MENU_ITEMS"), {{QStringLiteral("MENU_ITEM"), QStringLiteral("Fish & Chips")},
                                                          {QStringLiteral("MENU_CATEGORY"), QStringLiteral("Seafood")},
                                                          {QStringLiteral("DISABLED"), false},
@@ -162,7 +162,7 @@ void loadSalesFixture(Database& db)
 
 TEST_P(Schema, SavedQueriesGiveTheFiguresTheirReadersUse)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     loadSalesFixture(db);
     if (HasFatalFailure()) return;
     auto one = [&](const char* sql, const tamzo::db::Params& params = {}) {
@@ -247,7 +247,7 @@ TEST_P(Schema, SavedQueriesGiveTheFiguresTheirReadersUse)
 
 TEST_P(Schema, VersionsMigrateForwardAndRefuseTheUnknown)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     EXPECT_TRUE(schema::migrate(db).ok);  // already current: nothing to do
     EXPECT_EQ(schema::schemaVersion(db), schema::kSchemaVersion);
 
@@ -274,7 +274,7 @@ TEST_P(Schema, VersionsMigrateForwardAndRefuseTheUnknown)
 
 TEST_P(Schema, CountersContinuePastRowsWrittenWithTheirKeys)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     for (int id : {1, 2, 3, 41})
         ASSERT_TRUE(db.insert(QStringLiteral("CUSTOMERS"), {{QStringLiteral("CUSTOMER_ID"), id}}).ok());
     ASSERT_TRUE(schema::syncCounters(db).ok);
@@ -285,7 +285,7 @@ TEST_P(Schema, CountersContinuePastRowsWrittenWithTheirKeys)
 
 TEST_P(Schema, TableModelWritesEachChangeWithBoundValues)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     schema::TableModel model(db);
     EXPECT_FALSE(model.bindTable(QStringLiteral("NO_SUCH"), QStringLiteral("ID")));
     EXPECT_EQ(model.lastError(), QStringLiteral("\"NO_SUCH\" is not a table of this database"));

@@ -6,6 +6,7 @@
 #include "setup/frmcashdrawers.h"
 #include "setup/frmsetup.h"
 
+#include "common/fixtures.h"
 #include "common/testdb.h"
 #include "common/widgets/messages.h"
 #include "core/context.h"
@@ -427,12 +428,11 @@ TEST_F(CashDrawerWindow, TestDrawerSendsTheStoredCodesToTheCurrentPrinter)
     EXPECT_TRUE(recordedMessages().empty());
 }
 
-// Pictures of the windows for review: TAMZO_SCREENSHOTS=<folder>.
+// Pictures of the windows for review (scripts/screenshots.sh).
 TEST_F(CashDrawerWindow, Screenshots)
 {
-    const QString folder = qEnvironmentVariable("TAMZO_SCREENSHOTS");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "TAMZO_SCREENSHOTS not set";
+    const QString folder = tamzo::test::screenshotFolder();
+    ASSERT_FALSE(folder.isEmpty());
     for (const SettingRow& row : settingRows())
         config.writeText(row.key, row.name, row.loaded);
     config.writeText(kDb, "PG PASSWORD", "x");

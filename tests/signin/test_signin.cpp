@@ -1,7 +1,7 @@
 // Signing in: the order-type button layouts, the pairs of right buttons, the
 // pad rules, rights, refused sign-ins, the no-sale countdown.
 
-#include "common/testdb.h"
+#include "common/fixtures.h"
 #include "core/context.h"
 #include "printing/printers.h"
 #include "schema/schema.h"
@@ -109,18 +109,15 @@ TEST(StartUpValues, TerminalNamesAndMessages)
     EXPECT_EQ(lines[8], QStringLiteral("                      Tamzo POS will now exit."));
 }
 
-class SignIn : public ::testing::TestWithParam<db::Engine> {
+class SignIn : public test::ScreenTest {
 protected:
-    QTemporaryDir configDir;
     QTemporaryDir spoolDir;
-    ConfigStore config{configDir.path()};
 
-    std::unique_ptr<test::TestDatabase> demo()
+    void SetUp() override
     {
-        auto t = test::makeTestDatabase(GetParam(), true);
-        if (!t) return nullptr;
-        EXPECT_TRUE(t->db().transaction([](db::Database& d) { return schema::loadDemo(d).ok; }).ok);
-        return t;
+        ScreenTest::SetUp();
+        if (stopped()) return;
+        EXPECT_TRUE(db().transaction([](db::Database& d) { return schema::loadDemo(d).ok; }).ok);
     }
 
     static void type(frmStart& screen, const QString& digits)
@@ -134,17 +131,9 @@ protected:
     }
 };
 
-#define DEMO_OR_SKIP(var)                                                         \
-    auto var = demo();                                                            \
-    if (!var) {                                                                   \
-        if (test::ciRequiresEngines()) FAIL() << "database engine not available"; \
-        GTEST_SKIP() << "PostgreSQL test cluster not running";                    \
-    }
-
 TEST_P(SignIn, ThePadTakesFiveDigitsAndEnterNeedsAllFive)
 {
-    DEMO_OR_SKIP(t);
-    AppContext context(t->info(), config);
+    auto& context = this->context();
     printing::Printing printing(config, spoolDir.path(), false);
     frmStart screen(context, printing);
     type(screen, QStringLiteral("12345"));
@@ -163,8 +152,7 @@ TEST_P(SignIn, ThePadTakesFiveDigitsAndEnterNeedsAllFive)
 
 TEST_P(SignIn, ADisabledOrUnknownIdIsRefusedAndRecorded)
 {
-    DEMO_OR_SKIP(t);
-    AppContext context(t->info(), config);
+    auto& context = this->context();
     context.current_terminal_id = QStringLiteral("TERMINAL03");
     printing::Printing printing(config, spoolDir.path(), false);
     frmStart screen(context, printing);
@@ -177,7 +165,7 @@ TEST_P(SignIn, ADisabledOrUnknownIdIsRefusedAndRecorded)
         screen.btnHidePicInvalidID->click();
         EXPECT_TRUE(screen.picInvalidID->isHidden());
     }
-    const auto rows = t->db().query(QStringLiteral("SELECT * FROM INVALID_LOGINS ORDER BY ID"));
+    const auto rows = db().query(QStringLiteral("SELECT * FROM INVALID_LOGINS ORDER BY ID"));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows.rows[0].text(u"USER_ID_TYPED"), QStringLiteral("20009"));
     EXPECT_EQ(rows.rows[0].text(u"TERMINAL_ID"), QStringLiteral("TERMINAL03"));
@@ -187,9 +175,8 @@ TEST_P(SignIn, ADisabledOrUnknownIdIsRefusedAndRecorded)
 
 TEST_P(SignIn, RightsShowTheirButtonsInPairsAndTheSignInIsLogged)
 {
-    DEMO_OR_SKIP(t);
-    auto& db = t->db();
-    AppContext context(t->info(), config);
+    auto& db = this->db();
+    auto& context = this->context();
     printing::Printing printing(config, spoolDir.path(), false);
     frmStart screen(context, printing);
 
@@ -237,8 +224,7 @@ TEST_P(SignIn, RightsShowTheirButtonsInPairsAndTheSignInIsLogged)
 TEST_P(SignIn, ADoubleTapOnEnterSignsInAndNotStraightOut)
 {
     if (GetParam() != db::Engine::SQLite) GTEST_SKIP() << "a screen's touch: one engine is enough";
-    DEMO_OR_SKIP(t);
-    AppContext context(t->info(), config);
+    auto& context = this->context();
     printing::Printing printing(config, spoolDir.path(), false);
     frmStart screen(context, printing);
     screen.resize(ui::kDesignWidth, ui::kDesignHeight);
@@ -256,8 +242,7 @@ TEST_P(SignIn, ADoubleTapOnEnterSignsInAndNotStraightOut)
 
 TEST_P(SignIn, TheClockInPromptOnlyForThoseNotClockedIn)
 {
-    DEMO_OR_SKIP(t);
-    AppContext context(t->info(), config);
+    auto& context = this->context();
     printing::Printing printing(config, spoolDir.path(), false);
     frmStart screen(context, printing);
     // Sam (type 1) is offered to clock in; skipping shows the start buttons.
@@ -269,7 +254,7 @@ TEST_P(SignIn, TheClockInPromptOnlyForThoseNotClockedIn)
     EXPECT_TRUE(screen.signedIn());
     screen.startButton(16)->click();
     // Already clocked in: straight to the start buttons.
-    ASSERT_TRUE(t->db().insert(QStringLiteral("TIME_SHEET"), {{QStringLiteral("USER_ID"), 20002},
+    ASSERT_TRUE(db().insert(QStringLiteral("TIME_SHEET"), {{QStringLiteral("USER_ID"), 20002},
                                                               {QStringLiteral("shift_start"), QDateTime::currentDateTime()}})
                     .ok());
     type(screen, QStringLiteral("20002"));
@@ -280,9 +265,8 @@ TEST_P(SignIn, TheClockInPromptOnlyForThoseNotClockedIn)
 
 TEST_P(SignIn, NoSaleOpensTheDrawerAndTheCountdownEndsByItself)
 {
-    DEMO_OR_SKIP(t);
-    auto& db = t->db();
-    AppContext context(t->info(), config);
+    auto& db = this->db();
+    auto& context = this->context();
     printing::Printing printing(config, spoolDir.path(), false);
     frmStart screen(context, printing);
     auto* clock = new ui::ManualClock;
@@ -321,9 +305,8 @@ TEST_P(SignIn, NoSaleOpensTheDrawerAndTheCountdownEndsByItself)
 
 TEST_P(SignIn, TheSignInServiceSaysWhatFollows)
 {
-    DEMO_OR_SKIP(t);
-    auto& db = t->db();
-    AppContext context(t->info(), config);
+    auto& db = this->db();
+    auto& context = this->context();
     // Cal's time clock type is one the screen has no panel for.
     ASSERT_TRUE(db.exec(QStringLiteral("UPDATE USERS SET TIME_CLOCK_TYPE = 5 WHERE USER_ID = 40004")).ok());
     const struct {

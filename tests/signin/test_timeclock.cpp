@@ -1,7 +1,7 @@
 // The time clock: clock status, clocking in and out, the weekly schedule and
 // time card texts, printing them, and the screen over all of it.
 
-#include "common/testdb.h"
+#include "common/fixtures.h"
 #include "core/context.h"
 #include "printing/printers.h"
 #include "signin/frmtimeclock.h"
@@ -23,11 +23,8 @@ constexpr qint64 kUser = 20002;
 
 QDateTime at(int y, int mo, int d, int h, int mi, int s = 0) { return QDateTime(QDate(y, mo, d), QTime(h, mi, s)); }
 
-class TimeClockTest : public ::testing::TestWithParam<db::Engine> {
+class TimeClockTest : public tamzo::test::ScreenTest {
 protected:
-    QTemporaryDir configDir;
-    ConfigStore config{configDir.path()};
-
     static void addPreferences(db::Database& db, const QString& weekStart)
     {
         ASSERT_TRUE(db.insert(QStringLiteral("PREFERENCES"),
@@ -109,6 +106,24 @@ protected:
         const db::Result r = db.query(sql);
         return r.first() ? r.first()->value(0).toLongLong() : -1;
     }
+    // This week's schedule and the time card's week, whichever that is today;
+    // the week's first day.
+    static QDate seedWeek(db::Database& db, const QDate& today)
+    {
+        addPreferences(db, QStringLiteral("Mon"));
+        addUser(db, kUser, QStringLiteral("123-45-6702"));
+        const QDate week = *Calculate_Week_Starting_Date(today, QStringLiteral("Mon"));
+        const QDate cardWeek = week == today ? week.addDays(-7) : week;
+        const qint64 lunch = addShift(db, QStringLiteral("11:00 AM"), QStringLiteral("3:00 PM"), 4);
+        const qint64 dinner = addShift(db, QStringLiteral("2:00 PM"), QStringLiteral("10:00 PM"), 8);
+        for (int day : {0, 1, 3, 4}) schedule(db, kUser, week.addDays(day), day % 2 ? dinner : lunch);
+        schedule(db, kUser, week.addDays(5), lunch);
+        for (int day : {0, 1, 3}) {
+            const QDateTime start(cardWeek.addDays(day), QTime(10 + day, 55));
+            worked(db, kUser, start, start.addSecs(4 * 3600 + day * 1800 + 300));
+        }
+        return week;
+    }
 };
 
 // The lines of a text that list days: "MON:  … [8 hrs]", " MON [SEP 29] … Hrs".
@@ -142,8 +157,8 @@ TEST(TimeClockWeek, StartIsTheLatestDayOfThatNameOnOrBeforeTheDate)
 
 TEST_P(TimeClockTest, StatusFollowsTheOpenShifts)
 {
-    TAMZO_TEST_DB(db, true);
-    AppContext context(db_holder->info(), config);
+    auto& db = this->db();
+    auto& context = this->context();
     // Each case is one employee's rows: (start, end or null).
     struct Case {
         qint64 user;
@@ -176,8 +191,8 @@ TEST_P(TimeClockTest, StatusFollowsTheOpenShifts)
 
 TEST_P(TimeClockTest, ClockingInAndOutWritesOneRow)
 {
-    TAMZO_TEST_DB(db, true);
-    AppContext context(db_holder->info(), config);
+    auto& db = this->db();
+    auto& context = this->context();
     context.current_user_id = kUser;
     const QString rows = QStringLiteral("SELECT COUNT(*) FROM TIME_SHEET");
 
@@ -207,9 +222,9 @@ TEST_P(TimeClockTest, ClockingInAndOutWritesOneRow)
 
 TEST_P(TimeClockTest, WeekTextsAsPrinted)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     addWeek(db);
-    AppContext context(db_holder->info(), config);
+    auto& context = this->context();
     context.current_user_id = kUser;
     const QDate wednesday(2025, 10, 1);
 
@@ -258,9 +273,9 @@ TEST_P(TimeClockTest, WeekTextsAsPrinted)
 
 TEST_P(TimeClockTest, WeekStartingTodayShowsLastWeeksCardAndThisWeeksSchedule)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     addWeek(db);
-    AppContext context(db_holder->info(), config);
+    auto& context = this->context();
     context.current_user_id = kUser;
     const QDate monday(2025, 10, 6);
 
@@ -277,9 +292,9 @@ TEST_P(TimeClockTest, WeekStartingTodayShowsLastWeeksCardAndThisWeeksSchedule)
 
 TEST_P(TimeClockTest, EmployeeLineMasksTheSocialSecurityNumber)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     addPreferences(db, QStringLiteral("Mon"));
-    AppContext context(db_holder->info(), config);
+    auto& context = this->context();
     const std::pair<QVariant, const char*> cases[] = {
         {QVariant(), "XXX-XX-XXXX"},
         {QStringLiteral(""), "XXX-XX-XXXX"},
@@ -297,9 +312,9 @@ TEST_P(TimeClockTest, EmployeeLineMasksTheSocialSecurityNumber)
 
 TEST_P(TimeClockTest, WithoutAWeekStartNothingIsListed)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     addWeek(db);
-    AppContext context(db_holder->info(), config);
+    auto& context = this->context();
     context.current_user_id = kUser;
     const QDate wednesday(2025, 10, 1);
     const QString noTotals = QStringLiteral(
@@ -353,8 +368,8 @@ void click(QWidget& screen, const char* name)
 
 TEST_P(TimeClockTest, ScreenClocksInAndOut)
 {
-    TAMZO_TEST_DB(db, true);
-    AppContext context(db_holder->info(), config);
+    auto& db = this->db();
+    auto& context = this->context();
     context.current_user_id = kUser;
     QTemporaryDir spool;
     printing::Printing printing(config, spool.path(), false);
@@ -395,22 +410,10 @@ TEST_P(TimeClockTest, ScreenClocksInAndOut)
 
 TEST_P(TimeClockTest, ScreenShowsAndPrintsTheWeek)
 {
-    TAMZO_TEST_DB(db, true);
-    // This week's schedule and the time card's week, whichever that is today.
+    auto& db = this->db();
     const QDate today = QDate::currentDate();
-    addPreferences(db, QStringLiteral("Mon"));
-    addUser(db, kUser, QStringLiteral("123-45-6702"));
-    const QDate week = *Calculate_Week_Starting_Date(today, QStringLiteral("Mon"));
-    const QDate cardWeek = week == today ? week.addDays(-7) : week;
-    const qint64 lunch = addShift(db, QStringLiteral("11:00 AM"), QStringLiteral("3:00 PM"), 4);
-    const qint64 dinner = addShift(db, QStringLiteral("2:00 PM"), QStringLiteral("10:00 PM"), 8);
-    for (int day : {0, 1, 3, 4}) schedule(db, kUser, week.addDays(day), day % 2 ? dinner : lunch);
-    schedule(db, kUser, week.addDays(5), lunch);
-    for (int day : {0, 1, 3}) {
-        const QDateTime start(cardWeek.addDays(day), QTime(10 + day, 55));
-        worked(db, kUser, start, start.addSecs(4 * 3600 + day * 1800 + 300));
-    }
-    AppContext context(db_holder->info(), config);
+    const QDate week = seedWeek(db, today);
+    auto& context = this->context();
     context.current_user_id = kUser;
     QTemporaryDir spool;
     printing::Printing printing(config, spool.path(), false);
@@ -451,10 +454,20 @@ TEST_P(TimeClockTest, ScreenShowsAndPrintsTheWeek)
     const QStringList jobs = printed();
     EXPECT_EQ(jobs.size(), 2);
     EXPECT_TRUE(jobs.contains(schedule + u'\n'));
+}
 
-    // TAMZO_SCREENSHOTS=<folder>: pictures of the three panels.
-    const QString shots = qEnvironmentVariable("TAMZO_SCREENSHOTS");
-    if (!shots.isEmpty() && GetParam() == db::Engine::SQLite) screen.saveScreenshots(shots);
+// Pictures of the three panels (see scripts/screenshots.sh).
+TEST_P(TimeClockTest, Screenshots)
+{
+    const QString shots = test::screenshotFolder();
+    ASSERT_FALSE(shots.isEmpty());
+    seedWeek(db(), QDate::currentDate());
+    context().current_user_id = kUser;
+    QTemporaryDir spool;
+    printing::Printing printing(config, spool.path(), false);
+    frmTimeClock screen(context(), printing);
+    screen.show();
+    screen.saveScreenshots(shots);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TimeClockTest, test::kEngines, test::engineName);

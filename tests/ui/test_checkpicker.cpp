@@ -1,5 +1,6 @@
 // The guest-check picker: the check-number field's rules, and paging through a
 // listing with the forward and back buttons.
+#include "common/text.h"
 #include "ui/checkpicker.h"
 #include "ui/design.h"
 
@@ -11,7 +12,7 @@ using namespace tamzo::ui;
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+using tamzo::test::s;
 
 // The three rules the check screens use.
 const CheckNumberRule kKeepZero{6, QString(), true};               // order screen, reprint

@@ -2,7 +2,7 @@
 // grid that writes each edit to its table at once, in the column's own type,
 // refuses what does not fit and never binds to a name it does not know.
 
-#include "common/testdb.h"
+#include "common/fixtures.h"
 #include "schema/schema.h"
 #include "ui/lists.h"
 #include "ui/skins.h"
@@ -61,7 +61,7 @@ TEST(GuestCheckList, ElevenColumnsTwoShownAndLinesColouredByState)
     EXPECT_EQ(list.grab().toImage(), before);
 }
 
-class GridEditorTest : public ::testing::TestWithParam<Engine> {
+class GridEditorTest : public tamzo::test::EngineTest {
 protected:
     static QModelIndex cell(GridEditor& grid, int row, const char* column)
     {
@@ -81,7 +81,7 @@ protected:
 
 TEST_P(GridEditorTest, CellsAreWrittenAtOnceInTheirColumnsTypeAndBadEntriesRefused)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     const auto customer = db.insert("CUSTOMERS", {{"NAME", "Ann"}, {"DELIVERY_CHARGE", QVariant::fromValue(Money::fromUnits(2))}},
                                     "CUSTOMER_ID");
     ASSERT_TRUE(customer.ok()) << db.lastError().toStdString();
@@ -149,7 +149,7 @@ TEST_P(GridEditorTest, CellsAreWrittenAtOnceInTheirColumnsTypeAndBadEntriesRefus
 
 TEST_P(GridEditorTest, CheckBoxesValueListsAndColumnSettings)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     ASSERT_TRUE(db.insert("MENU_CATEGORIES", {{"MENU_CATEGORY", "Drinks"}, {"Visible", false}, {"BUTTON_COLOR", "CATEGORY_BUTTON_RED"}}).ok());
     const auto readDrinks = [&] {
         return db.query("SELECT * FROM MENU_CATEGORIES WHERE MENU_CATEGORY = ?", {"Drinks"}).rows.at(0);
@@ -198,7 +198,7 @@ TEST_P(GridEditorTest, CheckBoxesValueListsAndColumnSettings)
 
 TEST_P(GridEditorTest, RowsAreAddedWithTheirKeyAndDeletedByIt)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     const auto count = [&](const char* sql, const QVariant& value) {
         return db.query(sql, {value}).rows.at(0).integer(u"N");
     };
@@ -240,7 +240,7 @@ TEST_P(GridEditorTest, RowsAreAddedWithTheirKeyAndDeletedByIt)
 
 TEST_P(GridEditorTest, UnknownNamesAreRefusedAndQueriesAreReadOnly)
 {
-    TAMZO_TEST_DB(db, true);
+    auto& db = this->db();
     ASSERT_TRUE(db.insert("VOID_REASONS", {{"VOID_REASON", "Cold"}}).ok());
 
     GridEditor grid(db);
