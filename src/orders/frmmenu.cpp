@@ -9,6 +9,7 @@
 #include "core/logs.h"
 
 #include <QtCore/QLocale>
+#include "ui/checktotals.h"
 #include "ui/skins.h"
 
 #include <QtCore/QDateTime>
@@ -130,34 +131,13 @@ void frmMenu::buildCheckColumn()
     lblGUEST_CHECK_POSITION->hide();
 
     // The totals: captions left, amounts right in the fixed-pitch face.
-    ui::Panel* totals = panel(picMain, QStringLiteral("picTotals"), QRect(6, 414, 252, 110), QColor(0x12, 0x1a, 0x24));
-    const struct {
-        const char* caption;
-        ui::Label** amount;
-        const char* name;
-        int top;
-        double points;
-    } rows[] = {{"SUBTOTAL", &lblSubTotal, "lblSubTotal", 6, 12},
-                {"TAX", &lblTax, "lblTax", 34, 12},
-                {"TOTAL", &lblTotal, "lblTotal", 66, 17}};
-    for (const auto& r : rows) {
-        const bool total = r.points > 12;
-        ui::Label* caption = label(totals, QStringLiteral("%1Caption").arg(QString::fromLatin1(r.name)),
-                                   QString::fromLatin1(r.caption), QRect(10, r.top, 100, total ? 38 : 26), r.points, total);
-        setTextColour(caption, total ? Qt::white : kMuted);
-        ui::Label* amount = ui::Label::amount(totals);
-        amount->setObjectName(QString::fromLatin1(r.name));
-        QFont f = amount->font();
-        f.setBold(total);
-        amount->setFont(f);
-        setTextColour(amount, Qt::white);
-        ui::place(amount, QRect(100, r.top, 142, total ? 38 : 26), r.points);
-        *r.amount = amount;
-    }
-    auto* rule = new QFrame(totals);
-    rule->setObjectName(QStringLiteral("lineTotals"));
-    rule->setStyleSheet(QStringLiteral("background: #3a4a5e;"));
-    ui::place(rule, 10, 62, 232, 1);
+    const ui::CheckTotals totals = ui::makeCheckTotals(
+        picMain, {QStringLiteral("picTotals"), {QStringLiteral("lblSubTotal"), QStringLiteral("lblTax"), QStringLiteral("lblTotal")}, QStringLiteral("lineTotals")},
+        {.panel = QRect(6, 414, 252, 110), .captionLeft = 10, .captionWidth = 100, .amountLeft = 100, .amountWidth = 142, .tops = {6, 34, 66},
+         .totalHeight = 38, .totalPoints = 17, .ruleTop = 62});
+    lblSubTotal = totals.subtotal;
+    lblTax = totals.tax;
+    lblTotal = totals.total;
 
     btnCancelOrder = button(picMain, QStringLiteral("btnCancelOrder"), QStringLiteral("CANCEL ORDER"), QRect(6, 530, 252, 64),
                             15, "CATEGORY_BUTTON_MAROON", "CATEGORY_BUTTON_RED");

@@ -1,5 +1,6 @@
 #include "orders/openchecklist.h"
 
+#include "ui/checktotals.h"
 #include "ui/design.h"
 #include "ui/skins.h"
 
@@ -77,37 +78,14 @@ void OpenCheckList::buildDetails()
     connect(btnCheckDetailsUp, &QAbstractButton::clicked, this, [this] { scrollDetails(-1); });
     connect(btnCheckDetailsDown, &QAbstractButton::clicked, this, [this] { scrollDetails(1); });
 
-    ui::Panel* totals = ui::makePanel(card, QStringLiteral("picCheckDetailsTotals"), QRect(16, 432, 330, 112),
-                                                    ui::palette::panelDark);
-    const struct {
-        const char* caption;
-        ui::Label** amount;
-        const char* name;
-        int top;
-        double points;
-    } sums[] = {{"SUBTOTAL", &lblSubtotal_Edit, "lblSubtotal_Edit", 6, 13},
-                {"TAX", &lblTax_Edit, "lblTax_Edit", 34, 13},
-                {"TOTAL", &lbltotal_Edit, "lbltotal_Edit", 68, 18}};
-    for (const auto& r : sums) {
-        const bool total = r.points > 13;
-        ui::Label* caption = ui::makeLabel(totals, QStringLiteral("%1Caption").arg(QString::fromLatin1(r.name)),
-                                           QString::fromLatin1(r.caption), QRect(12, r.top, 120, total ? 38 : 26), r.points, total,
-                                           Qt::AlignLeft | Qt::AlignVCenter);
-        setTextColour(caption, total ? QColor(Qt::white) : ui::palette::muted);
-        ui::Label* amount = ui::Label::amount(totals);
-        amount->setObjectName(QString::fromLatin1(r.name));
-        QFont f = amount->font();
-        f.setBold(total);
-        amount->setFont(f);
-        setTextColour(amount, Qt::white);
-        ui::place(amount, QRect(130, r.top, 188, total ? 38 : 26), r.points);
-        amount->setText(Money().toText());
-        *r.amount = amount;
-    }
-    auto* rule = new QFrame(totals);
-    rule->setObjectName(QStringLiteral("lineCheckDetailsTotals"));
-    rule->setStyleSheet(QStringLiteral("background: #3a4a5e;"));
-    ui::place(rule, 12, 64, 306, 1);
+    const ui::CheckTotals totals = ui::makeCheckTotals(
+        card, {QStringLiteral("picCheckDetailsTotals"), {QStringLiteral("lblSubtotal_Edit"), QStringLiteral("lblTax_Edit"), QStringLiteral("lbltotal_Edit")},
+               QStringLiteral("lineCheckDetailsTotals")},
+        {.panel = QRect(16, 432, 330, 112), .captionWidth = 120, .amountLeft = 130, .amountWidth = 188, .tops = {6, 34, 68},
+         .totalHeight = 38, .points = 13, .totalPoints = 18, .ruleTop = 64, .zeroAtStart = true});
+    lblSubtotal_Edit = totals.subtotal;
+    lblTax_Edit = totals.tax;
+    lbltotal_Edit = totals.total;
 
     // The check's values on the right.
     const struct {

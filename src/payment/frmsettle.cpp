@@ -6,6 +6,7 @@
 #include "payment/service/voids.h"
 #include "receipts/service/guestcheckprint.h"
 #include "receipts/service/reprint.h"
+#include "ui/checktotals.h"
 #include "ui/skins.h"
 
 #include <QtGui/QCloseEvent>
@@ -101,23 +102,12 @@ void frmSettle::buildDetails()
     ui::place(guestcheck, 16, 110, 508, 290, 12);
     guestcheck->setVisibleColumnWidthsTwips(5600, 1900);
 
-    ui::Panel* totals = sd::makePanel(picCheckDetails, QStringLiteral("picDetailsTotals"), QRect(16, 406, 508, 96), ui::palette::panelDark);
-    const struct {
-        const char* caption;
-        ui::Label** target;
-        const char* name;
-        int top;
-        bool total;
-    } rows[] = {{"SUBTOTAL", &lblSubtotal, "lblSubtotal", 4, false},
-                {"TAX", &lblTax, "lblTax", 30, false},
-                {"TOTAL", &lblTotal, "lblTotal", 58, true}};
-    for (const auto& r : rows) {
-        ui::makeLabel(totals, QString::fromLatin1(r.name) + QStringLiteral("Caption"), QString::fromLatin1(r.caption),
-                 QRect(12, r.top, 200, r.total ? 34 : 26), r.total ? 16 : 12, r.total, Qt::AlignLeft | Qt::AlignVCenter,
-                 r.total ? QColor(Qt::white) : ui::palette::muted);
-        *r.target = ui::makeAmountLabel(totals, QString::fromLatin1(r.name), QRect(220, r.top, 276, r.total ? 34 : 26), r.total ? 16 : 12,
-                              Qt::white, r.total);
-    }
+    const ui::CheckTotals totals =
+        ui::makeCheckTotals(picCheckDetails, {QStringLiteral("picDetailsTotals"), {QStringLiteral("lblSubtotal"), QStringLiteral("lblTax"), QStringLiteral("lblTotal")}, {}},
+                            {.panel = QRect(16, 406, 508, 96), .tops = {4, 30, 58}});
+    lblSubtotal = totals.subtotal;
+    lblTax = totals.tax;
+    lblTotal = totals.total;
 
     btnExitCheckDetails = ui::makeButton(picCheckDetails, QStringLiteral("btnExitCheckDetails"), QStringLiteral("CANCEL"),
                                          QStringLiteral("KEY"), QStringLiteral("KEY"), QRect(16, 508, 180, 68), 15);

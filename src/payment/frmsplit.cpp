@@ -57,10 +57,6 @@ frmSplit::frmSplit(AppContext& context, printing::Printing& printing, QWidget* p
 {
     setObjectName(QStringLiteral("frmSplit"));
     setWindowTitle(QStringLiteral("Select A Guest Check To Split"));
-    QPalette p = palette();
-    p.setColor(QPalette::Window, ui::palette::background);
-    setPalette(p);
-    setAutoFillBackground(true);
 
     buildBoard();
     buildList();

@@ -2,6 +2,7 @@
 
 #include "core/logs.h"
 #include "payment/checklists.h"
+#include "ui/checktotals.h"
 #include "ui/skins.h"
 
 #include <QtGui/QCloseEvent>
@@ -24,10 +25,6 @@ frmVoidSlip::frmVoidSlip(AppContext& context, printing::Printing& printing, QWid
 {
     setObjectName(QStringLiteral("frmVoidSlip"));
     setWindowTitle(QStringLiteral("Select A Guest Check To Void"));
-    QPalette p = palette();
-    p.setColor(QPalette::Window, ui::palette::background);
-    setPalette(p);
-    setAutoFillBackground(true);
 
     buildList();
     buildDetails();
@@ -100,33 +97,13 @@ void frmVoidSlip::buildDetails()
     connect(btnLinesUp, &QAbstractButton::clicked, this, [this] { scrollBy(guestcheck, -1); });
     connect(btnLinesDown, &QAbstractButton::clicked, this, [this] { scrollBy(guestcheck, 1); });
 
-    ui::Panel* totals = ui::makePanel(card, QStringLiteral("picTotals"), QRect(14, 442, 360, 128), ui::palette::panelDark);
-    const struct {
-        const char* caption;
-        ui::Label** amount;
-        const char* name;
-        int top;
-        bool total;
-    } sums[] = {{"SUBTOTAL", &lblSubtotal, "lblSubtotal", 8, false},
-                {"TAX", &lblTax, "lblTax", 38, false},
-                {"TOTAL", &lblTotal, "lblTotal", 78, true}};
-    for (const auto& r : sums) {
-        ui::makeLabel(totals, QString::fromLatin1(r.name) + QStringLiteral("Caption"), QString::fromLatin1(r.caption),
-                 QRect(14, r.top, 140, r.total ? 40 : 28), r.total ? 18 : 13, r.total, Qt::AlignLeft | Qt::AlignVCenter, r.total ? QColor(Qt::white) : ui::palette::muted);
-        ui::Label* amount = ui::Label::amount(totals);
-        amount->setObjectName(QString::fromLatin1(r.name));
-        QFont f = amount->font();
-        f.setBold(r.total);
-        amount->setFont(f);
-        d::setTextColour(amount, Qt::white);
-        ui::place(amount, QRect(150, r.top, 196, r.total ? 40 : 28), r.total ? 18 : 13);
-        amount->setText(Money().toText());
-        *r.amount = amount;
-    }
-    auto* rule = new QFrame(totals);
-    rule->setObjectName(QStringLiteral("lineTotals"));
-    rule->setStyleSheet(QStringLiteral("background: #3a4a5e;"));
-    ui::place(rule, 14, 72, 332, 1);
+    const ui::CheckTotals totals =
+        ui::makeCheckTotals(card, {QStringLiteral("picTotals"), {QStringLiteral("lblSubtotal"), QStringLiteral("lblTax"), QStringLiteral("lblTotal")}, QStringLiteral("lineTotals")},
+                            {.panel = QRect(14, 442, 360, 128), .captionLeft = 14, .captionWidth = 140, .amountLeft = 150, .amountWidth = 196,
+                             .tops = {8, 38, 78}, .rowHeight = 28, .totalHeight = 40, .points = 13, .totalPoints = 18, .ruleTop = 72, .zeroAtStart = true});
+    lblSubtotal = totals.subtotal;
+    lblTax = totals.tax;
+    lblTotal = totals.total;
 
     // The reason on the right.
     ui::makeLabel(picCheckDetails, QStringLiteral("lblSelectReason"), QStringLiteral("SELECT REASON BELOW"), QRect(408, 8, 384, 28), 13,

@@ -1,6 +1,7 @@
 #include "receipts/frmprintreceipt.h"
 
 #include "receipts/service/guestcheckprint.h"
+#include "ui/checktotals.h"
 #include "ui/skins.h"
 
 #include <QtGui/QCloseEvent>
@@ -30,10 +31,6 @@ frmPrintReceipt::frmPrintReceipt(AppContext& context, printing::Printing& printi
 {
     setObjectName(QStringLiteral("frmPrintReceipt"));
     setWindowTitle(QStringLiteral("Select A Guest Check To Print"));
-    QPalette p = palette();
-    p.setColor(QPalette::Window, ui::palette::background);
-    setPalette(p);
-    setAutoFillBackground(true);
 
     buildList();
     buildDetails();
@@ -89,30 +86,12 @@ void frmPrintReceipt::buildDetails()
     ui::place(guestcheck, 16, 138, 508, 262, 12);
     guestcheck->setVisibleColumnWidthsTwips(5600, 1900);
 
-    ui::Panel* totals = d::makePanel(picCheckDetails, QStringLiteral("picTotals"), QRect(16, 406, 508, 96), ui::palette::panelDark);
-    const struct {
-        const char* caption;
-        ui::Label** amount;
-        const char* name;
-        int top;
-        bool total;
-    } rows[] = {{"SUBTOTAL", &lblSubtotal, "lblSubtotal", 4, false},
-                {"TAX", &lblTax, "lblTax", 30, false},
-                {"TOTAL", &lblTotal, "lblTotal", 58, true}};
-    for (const auto& r : rows) {
-        ui::Label* c = ui::makeLabel(totals, QString::fromLatin1(r.name) + QStringLiteral("Caption"), QString::fromLatin1(r.caption),
-                                     QRect(12, r.top, 200, r.total ? 34 : 26), r.total ? 16 : 12, r.total,
-                                     Qt::AlignLeft | Qt::AlignVCenter);
-        d::setTextColour(c, r.total ? Qt::white : ui::palette::muted);
-        ui::Label* amount = ui::Label::amount(totals);
-        amount->setObjectName(QString::fromLatin1(r.name));
-        QFont f = amount->font();
-        f.setBold(r.total);
-        amount->setFont(f);
-        d::setTextColour(amount, Qt::white);
-        ui::place(amount, QRect(220, r.top, 276, r.total ? 34 : 26), r.total ? 16 : 12);
-        *r.amount = amount;
-    }
+    const ui::CheckTotals totals =
+        ui::makeCheckTotals(picCheckDetails, {QStringLiteral("picTotals"), {QStringLiteral("lblSubtotal"), QStringLiteral("lblTax"), QStringLiteral("lblTotal")}, {}},
+                            {.panel = QRect(16, 406, 508, 96), .tops = {4, 30, 58}});
+    lblSubtotal = totals.subtotal;
+    lblTax = totals.tax;
+    lblTotal = totals.total;
 
     btnExitCheckDetails = ui::makeButton(picCheckDetails, QStringLiteral("btnExitCheckDetails"), QStringLiteral("BACK"),
                                          QStringLiteral("KEY"), QStringLiteral("KEY"), QRect(16, 508, 180, 68), 15);
