@@ -1,4 +1,5 @@
 #include "core/config_store.h"
+#include "core/metatypes.h"
 
 // File form, one file per root ("HKLM.ini") and one per application for the
 // per-user settings ("user-RIZevevozu.ini"), UTF-8 (or Latin-1, see below):
@@ -677,22 +678,7 @@ QString userFileName(const QString& application)
 
 bool isNumber(const QVariant& value)
 {
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
+    return value.typeId() == QMetaType::Bool || isNumericType(value.typeId());
 }
 
 QString numberText(const QVariant& value)

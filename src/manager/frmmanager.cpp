@@ -53,11 +53,11 @@ frmManager::frmManager(AppContext& context, printing::Printing& printing, QWidge
     adopt(menuItems_ = new MenuItemsPanel(context_, this));
     adopt(backup_ = new BackupPanel(context_, this));
     adopt(dataSource_ = new DataSourcePanel(this));
-    adopt(languages_ = new LanguagesPanel(this));
-    adopt(multimedia_ = new MultimediaPanel(this));
+    adopt(languages_ = new NoticePanel(NoticePanel::kLanguages, this));
+    adopt(multimedia_ = new NoticePanel(NoticePanel::kMultimedia, this));
     adopt(workstation_ = new WorkstationPanel(context_, this));
     adopt(memory_ = new MemoryPanel(this));
-    adopt(registry_ = new RegistryPanel(this));
+    adopt(registry_ = new NoticePanel(NoticePanel::kRegistry, this));
     adopt(shutdown_ = new ShutdownPanel(this));
     adopt(display_ = new DisplayPanel(this));
     adopt(drawerChanged_ = new DrawerChangedPanel(this));

@@ -83,11 +83,11 @@ private:
     MenuItemsPanel* menuItems_ = nullptr;
     BackupPanel* backup_ = nullptr;
     DataSourcePanel* dataSource_ = nullptr;
-    LanguagesPanel* languages_ = nullptr;
-    MultimediaPanel* multimedia_ = nullptr;
+    NoticePanel* languages_ = nullptr;
+    NoticePanel* multimedia_ = nullptr;
     WorkstationPanel* workstation_ = nullptr;
     MemoryPanel* memory_ = nullptr;
-    RegistryPanel* registry_ = nullptr;
+    NoticePanel* registry_ = nullptr;
     ShutdownPanel* shutdown_ = nullptr;
     DisplayPanel* display_ = nullptr;
     PrintersPanel* printers_ = nullptr;

@@ -69,14 +69,10 @@ void OpenCheckList::buildDetails()
     guestcheck_edit->setAccessibleName(QStringLiteral("Lines of the guest check"));
     ui::place(guestcheck_edit, QRect(16, 56, 330, 318), 12);
     guestcheck_edit->setVisibleColumnWidthsTwips(3330, 1500);
-    btnCheckDetailsUp = ui::makeButton(card, QStringLiteral("btnCheckDetailsUp"), QStringLiteral("\u25B2"), QStringLiteral("KEY"),
-                                       QStringLiteral("KEY"), QRect(16, 378, 162, 48), 16);
-    btnCheckDetailsUp->setAccessibleDescriptionName(QStringLiteral("Earlier lines of the guest check"));
-    btnCheckDetailsDown = ui::makeButton(card, QStringLiteral("btnCheckDetailsDown"), QStringLiteral("\u25BC"),
-                                         QStringLiteral("KEY"), QStringLiteral("KEY"), QRect(184, 378, 162, 48), 16);
-    btnCheckDetailsDown->setAccessibleDescriptionName(QStringLiteral("Later lines of the guest check"));
-    connect(btnCheckDetailsUp, &QAbstractButton::clicked, this, [this] { scrollDetails(-1); });
-    connect(btnCheckDetailsDown, &QAbstractButton::clicked, this, [this] { scrollDetails(1); });
+    const ui::PageKeys keys = ui::makePageKeys(card, guestcheck_edit, QStringLiteral("btnCheckDetailsUp"), QStringLiteral("btnCheckDetailsDown"),
+                                               QStringLiteral("lines of the guest check"), QRect(16, 378, 162, 48), QRect(184, 378, 162, 48));
+    btnCheckDetailsUp = keys.up;
+    btnCheckDetailsDown = keys.down;
 
     const ui::CheckTotals totals = ui::makeCheckTotals(
         card, {QStringLiteral("picCheckDetailsTotals"), {QStringLiteral("lblSubtotal_Edit"), QStringLiteral("lblTax_Edit"), QStringLiteral("lbltotal_Edit")},
@@ -180,13 +176,6 @@ void OpenCheckList::acceptTouched()
 {
     picCheckDetails->hide();
     requestRecall(detailsCheckId_);
-}
-
-void OpenCheckList::scrollDetails(int direction)
-{
-    QScrollBar* bar = guestcheck_edit->verticalScrollBar();
-    const int step = std::max(1, bar->pageStep() - 1);
-    bar->setValue(bar->value() + direction * step);
 }
 
 }  // namespace tamzo::orders

@@ -77,7 +77,6 @@ private:
     void buildDetails();
     void requestRecall(qint64 checkId);
     void acceptTouched();
-    void scrollDetails(int direction);
 
     AppContext& context_;
     qint64 detailsCheckId_ = 0;  // the check the details panel shows

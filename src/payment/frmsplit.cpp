@@ -4,6 +4,7 @@
 #include "payment/checklists.h"
 #include "payment/service/voids.h"
 #include "receipts/service/guestcheckprint.h"
+#include "ui/checktotals.h"
 #include "ui/skins.h"
 
 #include <QtCore/QSignalBlocker>
@@ -230,27 +231,16 @@ void frmSplit::buildDetails()
     guestcheck_details->setAccessibleName(QStringLiteral("Lines of the guest check"));
     ui::place(guestcheck_details, QRect(16, 56, 340, 318), 12);
     guestcheck_details->setVisibleColumnWidthsTwips(3450, 1500);
-    ui::TouchButton* up = ui::makeButton(card, QStringLiteral("btnCheckDetailsUp"), QStringLiteral("\u25B2"), QStringLiteral("KEY"),
-                                         QStringLiteral("KEY"), QRect(16, 378, 166, 48), 16);
-    up->setAccessibleDescriptionName(QStringLiteral("Earlier lines of the guest check"));
-    ui::TouchButton* down = ui::makeButton(card, QStringLiteral("btnCheckDetailsDown"), QStringLiteral("\u25BC"),
-                                           QStringLiteral("KEY"), QStringLiteral("KEY"), QRect(190, 378, 166, 48), 16);
-    down->setAccessibleDescriptionName(QStringLiteral("Later lines of the guest check"));
-    const auto scroll = [this](int direction) {
-        QScrollBar* bar = guestcheck_details->verticalScrollBar();
-        bar->setValue(bar->value() + direction * std::max(1, bar->pageStep() - 1));
-    };
-    connect(up, &QAbstractButton::clicked, this, [scroll] { scroll(-1); });
-    connect(down, &QAbstractButton::clicked, this, [scroll] { scroll(1); });
+    ui::makePageKeys(card, guestcheck_details, QStringLiteral("btnCheckDetailsUp"), QStringLiteral("btnCheckDetailsDown"),
+                     QStringLiteral("lines of the guest check"), QRect(16, 378, 166, 48), QRect(190, 378, 166, 48));
 
-    ui::Panel* totals = ui::makePanel(card, QStringLiteral("picCheckDetailsTotals"), QRect(16, 432, 340, 112), ui::palette::panelDark);
-    ui::makeLabel(totals, QStringLiteral("lblDetailsSubtotalCaption"), QStringLiteral("SUBTOTAL"), QRect(12, 6, 140, 26), 13, false, Qt::AlignLeft | Qt::AlignVCenter,
-             ui::palette::muted);
-    lblDetailsSubtotal = d::amount(totals, QStringLiteral("lblDetailsSubtotal"), QRect(150, 6, 178, 26), 13, false, Qt::white);
-    ui::makeLabel(totals, QStringLiteral("lblDetailsTaxCaption"), QStringLiteral("TAX"), QRect(12, 34, 140, 26), 13, false, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
-    lblDetailsTax = d::amount(totals, QStringLiteral("lblDetailsTax"), QRect(150, 34, 178, 26), 13, false, Qt::white);
-    ui::makeLabel(totals, QStringLiteral("lblDetailsTotalCaption"), QStringLiteral("TOTAL"), QRect(12, 68, 140, 38), 18, true, Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
-    lblDetailsTotal = d::amount(totals, QStringLiteral("lblDetailsTotal"), QRect(150, 68, 178, 38), 18, true, Qt::white);
+    const ui::CheckTotals totals = ui::makeCheckTotals(
+        card, {QStringLiteral("picCheckDetailsTotals"), {QStringLiteral("lblDetailsSubtotal"), QStringLiteral("lblDetailsTax"), QStringLiteral("lblDetailsTotal")}, {}},
+        {.panel = QRect(16, 432, 340, 112), .captionWidth = 140, .amountLeft = 150, .amountWidth = 178, .tops = {6, 34, 68},
+         .totalHeight = 38, .points = 13, .totalPoints = 18, .zeroAtStart = true});
+    lblDetailsSubtotal = totals.subtotal;
+    lblDetailsTax = totals.tax;
+    lblDetailsTotal = totals.total;
 
     const struct {
         const char* caption;

@@ -88,14 +88,10 @@ void frmVoidSlip::buildDetails()
     guestcheck->setAccessibleName(QStringLiteral("Lines of the guest check"));
     ui::place(guestcheck, QRect(14, 80, 360, 300), 12);
     guestcheck->setVisibleColumnWidthsTwips(3900, 1450);
-    btnLinesUp = ui::makeButton(card, QStringLiteral("btnLinesUp"), QStringLiteral("\u25B2"), QStringLiteral("KEY"),
-                                QStringLiteral("KEY"), QRect(14, 386, 176, 48), 16);
-    btnLinesUp->setAccessibleDescriptionName(QStringLiteral("Earlier lines of the guest check"));
-    btnLinesDown = ui::makeButton(card, QStringLiteral("btnLinesDown"), QStringLiteral("\u25BC"), QStringLiteral("KEY"),
-                                  QStringLiteral("KEY"), QRect(198, 386, 176, 48), 16);
-    btnLinesDown->setAccessibleDescriptionName(QStringLiteral("Later lines of the guest check"));
-    connect(btnLinesUp, &QAbstractButton::clicked, this, [this] { scrollBy(guestcheck, -1); });
-    connect(btnLinesDown, &QAbstractButton::clicked, this, [this] { scrollBy(guestcheck, 1); });
+    const ui::PageKeys lineKeys = ui::makePageKeys(card, guestcheck, QStringLiteral("btnLinesUp"), QStringLiteral("btnLinesDown"),
+                                                   QStringLiteral("lines of the guest check"), QRect(14, 386, 176, 48), QRect(198, 386, 176, 48));
+    btnLinesUp = lineKeys.up;
+    btnLinesDown = lineKeys.down;
 
     const ui::CheckTotals totals =
         ui::makeCheckTotals(card, {QStringLiteral("picTotals"), {QStringLiteral("lblSubtotal"), QStringLiteral("lblTax"), QStringLiteral("lblTotal")}, QStringLiteral("lineTotals")},
@@ -121,14 +117,10 @@ void frmVoidSlip::buildDetails()
         "QListWidget::item { padding: 8px 10px; border-bottom: 1px solid #d8d2c4; }"
         "QListWidget::item:selected { background: #f08a24; color: white; }"));
     ui::place(cboVoidReason, QRect(408, 38, 318, 208), 14);
-    btnReasonsUp = ui::makeButton(picCheckDetails, QStringLiteral("btnReasonsUp"), QStringLiteral("\u25B2"), QStringLiteral("KEY"),
-                                  QStringLiteral("KEY"), QRect(732, 38, 60, 100), 16);
-    btnReasonsUp->setAccessibleDescriptionName(QStringLiteral("Earlier void reasons"));
-    btnReasonsDown = ui::makeButton(picCheckDetails, QStringLiteral("btnReasonsDown"), QStringLiteral("\u25BC"),
-                                    QStringLiteral("KEY"), QStringLiteral("KEY"), QRect(732, 146, 60, 100), 16);
-    btnReasonsDown->setAccessibleDescriptionName(QStringLiteral("Later void reasons"));
-    connect(btnReasonsUp, &QAbstractButton::clicked, this, [this] { scrollBy(cboVoidReason, -1); });
-    connect(btnReasonsDown, &QAbstractButton::clicked, this, [this] { scrollBy(cboVoidReason, 1); });
+    const ui::PageKeys reasonKeys = ui::makePageKeys(picCheckDetails, cboVoidReason, QStringLiteral("btnReasonsUp"), QStringLiteral("btnReasonsDown"),
+                                                     QStringLiteral("void reasons"), QRect(732, 38, 60, 100), QRect(732, 146, 60, 100));
+    btnReasonsUp = reasonKeys.up;
+    btnReasonsDown = reasonKeys.down;
 
     ui::makeLabel(picCheckDetails, QStringLiteral("lblTypeReason"), QStringLiteral("OR TYPE REASON BELOW"), QRect(408, 256, 384, 28), 13,
              true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
@@ -269,12 +261,6 @@ void frmVoidSlip::openKeyboard()
 {
     picKeyboard->showOver();
     txtVoid->setFocus();
-}
-
-void frmVoidSlip::scrollBy(QAbstractItemView* view, int direction)
-{
-    QScrollBar* bar = view->verticalScrollBar();
-    bar->setValue(bar->value() + direction * std::max(1, bar->pageStep() - 1));
 }
 
 bool frmVoidSlip::eventFilter(QObject* watched, QEvent* event)

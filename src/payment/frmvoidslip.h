@@ -106,7 +106,6 @@ private:
     void goBack();
     void voidTouched();
     void openKeyboard();
-    static void scrollBy(QAbstractItemView* view, int direction);
 
     AppContext& context_;
     printing::Printing& printing_;

@@ -2,6 +2,7 @@
 
 #include "printing/layout.h"
 #include "receipts/service/guestchecksetup.h"
+#include "ui/forms.h"
 #include "ui/skins.h"
 #include "ui/touchbutton.h"
 
@@ -18,12 +19,10 @@ namespace xbo_frmguestchecksetup_detail {
 
 ui::TouchButton* makeButton(const QString& name, const QString& caption, const QString& skin, QWidget* parent)
 {
-    auto* button = new ui::TouchButton(caption, parent);
-    button->setObjectName(name);
+    ui::TouchButton* button = ui::formButton(name, caption, parent, QSize(150, 52));
     button->setSkins(skin, QStringLiteral("START_2_DOWN"));
     const QColor text = ui::textColorOn(ui::skinColor(skin));
     button->setTextColors(text, Qt::white);
-    button->setMinimumSize(150, 52);
     return button;
 }
 
@@ -33,10 +32,7 @@ xBO_frmGuestCheckSetup::xBO_frmGuestCheckSetup(AppContext& context, printing::Pr
     : QWidget(parent), context_(context), printing_(printing)
 {
     namespace d = xbo_frmguestchecksetup_detail;
-    setObjectName(QStringLiteral("xBO_frmGuestCheckSetup"));
-    setWindowTitle(QStringLiteral("Guest Check Setup"));
-    setFont(QFont(ui::sansFamily(), 11));
-    resize(800, 600);
+    ui::setUpFormWindow(this, QStringLiteral("xBO_frmGuestCheckSetup"), QStringLiteral("Guest Check Setup"));
 
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(14, 10, 14, 10);

@@ -3,6 +3,7 @@
 #include "printing/drawer.h"
 #include "printing/printers.h"
 #include "setup/drawergroups.h"
+#include "ui/forms.h"
 #include "ui/skins.h"
 #include "ui/touchbutton.h"
 #include "ui/widgets.h"
@@ -16,34 +17,10 @@
 
 namespace tamzo::setup {
 
-namespace frmcashdrawers_detail {
-
-QLabel* makeText(const QString& name, const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setWordWrap(true);
-    return label;
-}
-
-ui::TouchButton* makeButton(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* button = new ui::TouchButton(caption, parent);
-    button->setObjectName(name);
-    button->setMinimumSize(140, 48);
-    return button;
-}
-
-}  // namespace frmcashdrawers_detail
-
 xBO_frmCashDrawers::xBO_frmCashDrawers(AppContext& context, printing::Printing& printing, QWidget* parent)
     : QWidget(parent), context_(context), printing_(printing)
 {
-    namespace d = frmcashdrawers_detail;
-    setObjectName(QStringLiteral("xBO_frmCashDrawers"));
-    setWindowTitle(QStringLiteral("Cash Drawer Setup"));
-    setFont(QFont(ui::sansFamily(), 11));
-    resize(800, 600);
+    ui::setUpFormWindow(this, QStringLiteral("xBO_frmCashDrawers"), QStringLiteral("Cash Drawer Setup"));
 
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(8, 6, 8, 6);
@@ -56,18 +33,14 @@ xBO_frmCashDrawers::xBO_frmCashDrawers(AppContext& context, printing::Printing& 
     auto* column = new QVBoxLayout(tab);
     column->setContentsMargins(10, 6, 10, 6);
     column->setSpacing(4);
-    lblCodesText = d::makeText(QStringLiteral("lblCodesText"),
-                               QStringLiteral("Enter the cash drawer codes supplied by the printer manufacturer in decimal format. After "
+    lblCodesText = ui::formText(QStringLiteral("Enter the cash drawer codes supplied by the printer manufacturer in decimal format. After "
                                               "saving the changes, test the codes by clicking the button(s). Consult the help file if "
-                                              "you don't know your codes."),
-                               tab);
+                                              "you don't know your codes."), tab, QStringLiteral("lblCodesText"));
     column->addWidget(lblCodesText);
     drawerCodes = new DrawerCodesGroup(true, tab);
     column->addWidget(drawerCodes);
-    lblHoursText = d::makeText(QStringLiteral("lblHoursText"),
-                               QStringLiteral("For terminals with two cash drawers, select the cash drawer that should open during the "
-                                              "specified time interval (0 = Drawer A; 1 = Drawer B)."),
-                               tab);
+    lblHoursText = ui::formText(QStringLiteral("For terminals with two cash drawers, select the cash drawer that should open during the "
+                                              "specified time interval (0 = Drawer A; 1 = Drawer B)."), tab, QStringLiteral("lblHoursText"));
     column->addWidget(lblHoursText);
     drawerHours = new DrawerHoursGroup(tab);
     column->addWidget(drawerHours);
@@ -77,12 +50,10 @@ xBO_frmCashDrawers::xBO_frmCashDrawers(AppContext& context, printing::Printing& 
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    lblTestText = d::makeText(QStringLiteral("lblTestText"),
-                              QStringLiteral("Click the Test button to open the drawer that is configured to open during this time period."),
-                              this);
-    btnTestDrawer = d::makeButton(QStringLiteral("btnTestDrawer"), QStringLiteral("Test Drawer"), this);
-    btnSaveChanges = d::makeButton(QStringLiteral("btnSaveChanges"), QStringLiteral("Save Changes"), this);
-    btnClose = d::makeButton(QStringLiteral("btnClose"), QStringLiteral("Close"), this);
+    lblTestText = ui::formText(QStringLiteral("Click the Test button to open the drawer that is configured to open during this time period."), this, QStringLiteral("lblTestText"));
+    btnTestDrawer = ui::formButton(QStringLiteral("btnTestDrawer"), QStringLiteral("Test Drawer"), this, QSize(140, 48));
+    btnSaveChanges = ui::formButton(QStringLiteral("btnSaveChanges"), QStringLiteral("Save Changes"), this, QSize(140, 48));
+    btnClose = ui::formButton(QStringLiteral("btnClose"), QStringLiteral("Close"), this, QSize(140, 48));
     buttons->addWidget(lblTestText, 1);
     buttons->addWidget(btnTestDrawer);
     buttons->addSpacing(20);

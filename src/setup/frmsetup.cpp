@@ -3,6 +3,7 @@
 #include "core/terminal_settings.h"
 #include "printing/drawer.h"
 #include "setup/drawergroups.h"
+#include "ui/forms.h"
 #include "ui/skins.h"
 #include "ui/touchbutton.h"
 #include "ui/widgets.h"
@@ -40,15 +41,6 @@ const QString kSaveErrorTitle = QStringLiteral("Tamzo POS Registry Update Error"
 const QString kPasswordStored = QStringLiteral("\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF (stored)");
 const QString kPasswordNone = QStringLiteral("(none)");
 
-QLabel* makeText(const QString& text, QWidget* parent, const QString& name = {})
-{
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    if (!name.isEmpty())
-        label->setObjectName(name);
-    return label;
-}
-
 QLabel* makeCaption(const QString& text, QWidget* buddy, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -77,13 +69,6 @@ QComboBox* makeList(const QString& name, const QStringList& entries, bool editab
     return list;
 }
 
-ui::TouchButton* makeButton(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* button = new ui::TouchButton(caption, parent);
-    button->setObjectName(name);
-    button->setMinimumSize(150, 52);
-    return button;
-}
 
 // Selects the entry whose text is value; a value that is not an entry selects
 // the fallback entry.
@@ -105,16 +90,14 @@ frmSetup::frmSetup(ConfigStore config, bool backOffice, QWidget* parent)
     : QWidget(parent), config_(std::move(config)), chooseFolder_(frmsetup_detail::defaultFolderChooser)
 {
     namespace d = frmsetup_detail;
-    setObjectName(backOffice ? QStringLiteral("xBO_frmInitialSetup") : QStringLiteral("frmSetup"));
-    setWindowTitle(backOffice ? QStringLiteral("Tamzo Setup") : QStringLiteral("Tamzo POS Setup "));
-    setFont(QFont(ui::sansFamily(), 11));
-    resize(800, 600);
+    ui::setUpFormWindow(this, backOffice ? QStringLiteral("xBO_frmInitialSetup") : QStringLiteral("frmSetup"),
+                        backOffice ? QStringLiteral("Tamzo Setup") : QStringLiteral("Tamzo POS Setup "));
 
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(12, 10, 12, 12);
     page->setSpacing(8);
 
-    lblIntro = d::makeText(QStringLiteral("This utility will configure the initial startup options for Tamzo POS. Many additional "
+    lblIntro = ui::formText(QStringLiteral("This utility will configure the initial startup options for Tamzo POS. Many additional "
                                           "settings are located in Tamzo POS Back Office."),
                            this, QStringLiteral("lblIntro"));
     page->addWidget(lblIntro);
@@ -129,9 +112,9 @@ frmSetup::frmSetup(ConfigStore config, bool backOffice, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    btnMapDrive = d::makeButton(QStringLiteral("btnMapDrive"), QStringLiteral("Map Drive"), this);
-    btnSave = d::makeButton(QStringLiteral("btnSave"), QStringLiteral("Save Settings"), this);
-    btnExit = d::makeButton(QStringLiteral("btnExit"), QStringLiteral("Exit"), this);
+    btnMapDrive = ui::formButton(QStringLiteral("btnMapDrive"), QStringLiteral("Map Drive"), this, QSize(150, 52));
+    btnSave = ui::formButton(QStringLiteral("btnSave"), QStringLiteral("Save Settings"), this, QSize(150, 52));
+    btnExit = ui::formButton(QStringLiteral("btnExit"), QStringLiteral("Exit"), this, QSize(150, 52));
     buttons->addWidget(btnMapDrive);
     buttons->addStretch(1);
     buttons->addWidget(btnSave);
@@ -163,7 +146,7 @@ QWidget* frmSetup::buildDatabaseTab()
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(6);
 
-    column->addWidget(d::makeText(QStringLiteral("Is this location a server or a terminal? There can only be one server on the "
+    column->addWidget(ui::formText(QStringLiteral("Is this location a server or a terminal? There can only be one server on the "
                                                  "system. Every other terminal must be configured with the server location."),
                                   tab, QStringLiteral("lblRole")));
     auto* roles = new QHBoxLayout;
@@ -185,7 +168,7 @@ QWidget* frmSetup::buildDatabaseTab()
     // The server's text and the server path panel share one place.
     rolePlace_ = new QStackedLayout;
     QStackedLayout* place = rolePlace_;
-    lblServerRole = d::makeText(QStringLiteral("This location is configured as a server. You must map a network drive to this "
+    lblServerRole = ui::formText(QStringLiteral("This location is configured as a server. You must map a network drive to this "
                                                "location from every other terminal. Select \"Terminal\" if you wish to use a "
                                                "database that is served from another terminal."),
                                 tab, QStringLiteral("lblServerRole"));
@@ -198,12 +181,12 @@ QWidget* frmSetup::buildDatabaseTab()
     auto* panel = new QVBoxLayout(Picture1);
     panel->setContentsMargins(12, 8, 12, 8);
     panel->setSpacing(4);
-    QLabel* heading = d::makeText(QStringLiteral("Select Tamzo POS Server Location"), Picture1, QStringLiteral("lblServerHeading"));
+    QLabel* heading = ui::formText(QStringLiteral("Select Tamzo POS Server Location"), Picture1, QStringLiteral("lblServerHeading"));
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
     panel->addWidget(heading);
-    panel->addWidget(d::makeText(QStringLiteral("Please select the path to the Tamzo POS Server on the network. Note that you must "
+    panel->addWidget(ui::formText(QStringLiteral("Please select the path to the Tamzo POS Server on the network. Note that you must "
                                                 "share the Tamzo POS folder on the remote terminal and subsequently map a network "
                                                 "drive to that folder."),
                                  Picture1, QStringLiteral("lblServerPath")));
@@ -211,12 +194,12 @@ QWidget* frmSetup::buildDatabaseTab()
     pathRow->setSpacing(8);
     txtServerPath = d::makeField(QStringLiteral("txtServerPath"), Picture1);
     txtServerPath->setAccessibleName(QStringLiteral("Tamzo POS Server Location"));
-    btnOpenFolder = d::makeButton(QStringLiteral("btnOpenFolder"), QStringLiteral("Browse\u2026"), Picture1);
+    btnOpenFolder = ui::formButton(QStringLiteral("btnOpenFolder"), QStringLiteral("Browse\u2026"), Picture1, QSize(150, 52));
     btnOpenFolder->setMinimumSize(120, kControlHeight);
     pathRow->addWidget(txtServerPath, 1);
     pathRow->addWidget(btnOpenFolder);
     panel->addLayout(pathRow);
-    panel->addWidget(d::makeText(QStringLiteral("Note: You must select he path to the program directory on the remote server. For "
+    panel->addWidget(ui::formText(QStringLiteral("Note: You must select he path to the program directory on the remote server. For "
                                                 "example: \"Z:\\Program Files\\Tamzo POS\""),
                                  Picture1, QStringLiteral("lblServerNote")));
     place->addWidget(Picture1);
@@ -289,7 +272,7 @@ QWidget* frmSetup::buildGeneralTab()
     grid->addWidget(txtRestaurantName, 0, 1, 1, 2);
     grid->addWidget(d::makeCaption(QStringLiteral("Terminal ID:"), cboTerminalName, tab), 1, 0);
     grid->addWidget(cboTerminalName, 1, 1);
-    grid->addWidget(d::makeText(QStringLiteral("Select A Unique Terminal ID. This must be the same as the \"Computer Name\" "
+    grid->addWidget(ui::formText(QStringLiteral("Select A Unique Terminal ID. This must be the same as the \"Computer Name\" "
                                                "specified during network setup. Consult the help file installation section for "
                                                "details. If this value is incorrect, the system will malfunction. However, this "
                                                "can be disregarded if your system only has one terminal. "),
@@ -312,7 +295,7 @@ QWidget* frmSetup::buildDrawerHoursTab()
     auto* column = new QVBoxLayout(tab);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(12);
-    column->addWidget(frmsetup_detail::makeText(
+    column->addWidget(ui::formText(
         QStringLiteral("For terminals with two cash drawers, select the cash drawer that should open during the specified time "
                        "interval (0 = Drawer A; 1 = Drawer B)."),
         tab, QStringLiteral("lblHoursText")));
@@ -329,7 +312,7 @@ QWidget* frmSetup::buildDrawerCodesTab()
     auto* column = new QVBoxLayout(tab);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(12);
-    column->addWidget(frmsetup_detail::makeText(
+    column->addWidget(ui::formText(
         QStringLiteral("Enter the cash drawer codes supplied by the printer manufacturer in decimal format. After saving the "
                        "changes, test the codes by clicking the button(s). Consult the help file if you don't know your codes."),
         tab, QStringLiteral("lblCodesText")));

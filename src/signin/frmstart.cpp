@@ -81,6 +81,17 @@ ui::Label* label(QWidget* parent, const char* name, const QString& text, const Q
     return l;
 }
 
+// A big skinned button of the sign-in card's notices.
+ui::TouchButton* cardButton(QWidget* parent, const char* name, const QString& caption, const char* skin, const QRect& rect,
+                            double points)
+{
+    auto* b = new ui::TouchButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setSkins(QString::fromLatin1(skin), QStringLiteral("START_2_DOWN"));
+    ui::place(b, rect, points);
+    return b;
+}
+
 }  // namespace frmstart_detail
 
 frmStart::frmStart(AppContext& context, printing::Printing& printing, orders::frmMenu* orderScreen, QWidget* parent)
@@ -214,10 +225,7 @@ void frmStart::buildLoginPanel()
     invalid->setStyleSheet(QStringLiteral("color: #b31b1b;"));
     label(picInvalidID, "lblInvalidTry", QStringLiteral("Check Your User ID & Try Again"), QRect(100, 80, 380, 40), 14);
     label(picInvalidID, "lblInvalidLogged", QStringLiteral("This Operation Has Been Logged"), QRect(100, 124, 380, 30), 11);
-    btnHidePicInvalidID = new ui::TouchButton(QStringLiteral("Try Again"), picInvalidID);
-    btnHidePicInvalidID->setObjectName(QStringLiteral("btnHidePicInvalidID"));
-    btnHidePicInvalidID->setSkins(QStringLiteral("START_BLUE_2"), QStringLiteral("START_2_DOWN"));
-    ui::place(btnHidePicInvalidID, 150, 200, 200, 90, 18);
+    btnHidePicInvalidID = cardButton(picInvalidID, "btnHidePicInvalidID", QStringLiteral("Try Again"), "START_BLUE_2", QRect(150, 200, 200, 90), 18);
     connect(btnHidePicInvalidID, &QAbstractButton::clicked, picInvalidID, &QWidget::hide);
     picInvalidID->hide();
 
@@ -225,14 +233,8 @@ void frmStart::buildLoginPanel()
     picClockIn->setObjectName(QStringLiteral("picClockIn"));
     ui::place(picClockIn, box);
     label(picClockIn, "lblClockInQuestion", QStringLiteral("Would You Like To Clock In?"), QRect(20, 40, 460, 80), 22, true);
-    btnClockInOK = new ui::TouchButton(QStringLiteral("Yes, Clock In"), picClockIn);
-    btnClockInOK->setObjectName(QStringLiteral("btnClockInOK"));
-    btnClockInOK->setSkins(QStringLiteral("START_GREEN_2"), QStringLiteral("START_2_DOWN"));
-    ui::place(btnClockInOK, 30, 170, 210, 110, 18);
-    btnClockInSkip = new ui::TouchButton(QStringLiteral("Skip"), picClockIn);
-    btnClockInSkip->setObjectName(QStringLiteral("btnClockInSkip"));
-    btnClockInSkip->setSkins(QStringLiteral("START_MAROON_2"), QStringLiteral("START_2_DOWN"));
-    ui::place(btnClockInSkip, 260, 170, 210, 110, 18);
+    btnClockInOK = cardButton(picClockIn, "btnClockInOK", QStringLiteral("Yes, Clock In"), "START_GREEN_2", QRect(30, 170, 210, 110), 18);
+    btnClockInSkip = cardButton(picClockIn, "btnClockInSkip", QStringLiteral("Skip"), "START_MAROON_2", QRect(260, 170, 210, 110), 18);
     connect(btnClockInOK, &QAbstractButton::clicked, this, [this] {
         picClockIn->hide();
         openTimeClock(false);
@@ -252,10 +254,7 @@ void frmStart::buildLoginPanel()
     lblTimer = label(picNoSale, "lblTimer", QStringLiteral("15"), QRect(40, 150, 120, 80), 40, true);
     lblTimer->setFont(QFont(ui::monoFamily(), lblTimer->font().pointSize(), QFont::Bold));
     label(picNoSale, "lblSecondsToExit", QStringLiteral("Seconds To Exit"), QRect(20, 230, 160, 30), 12);
-    btnHideNoSale = new ui::TouchButton(QStringLiteral("Finished"), picNoSale);
-    btnHideNoSale->setObjectName(QStringLiteral("btnHideNoSale"));
-    btnHideNoSale->setSkins(QStringLiteral("START_GREEN_2"), QStringLiteral("START_2_DOWN"));
-    ui::place(btnHideNoSale, 230, 160, 240, 110, 20);
+    btnHideNoSale = cardButton(picNoSale, "btnHideNoSale", QStringLiteral("Finished"), "START_GREEN_2", QRect(230, 160, 240, 110), 20);
     connect(btnHideNoSale, &QAbstractButton::clicked, this, &frmStart::endNoSale);
     picNoSale->hide();
 }

@@ -1,4 +1,5 @@
 #include "ui/lists.h"
+#include "core/metatypes.h"
 
 #include "schema/schema.h"
 #include "schema/tablemodel.h"
@@ -81,24 +82,6 @@ const QStringList& timeInputFormats()
     return formats;
 }
 
-bool isNumericType(int id)
-{
-    switch (id) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
 
 bool isBlank(const QVariant& v)
 {
@@ -597,7 +580,7 @@ private:
             const int id = v.metaType().id();
             if (id == QMetaType::Bool) return Kind::CheckBox;
             if (id == QMetaType::QDateTime || id == QMetaType::QDate) return Kind::DateTime;
-            if (lists_detail::isNumericType(id)) return Kind::Number;
+            if (isNumericType(id)) return Kind::Number;
             return Kind::Text;
         }
         return Kind::Text;
@@ -630,7 +613,7 @@ private:
             return decimals == 4 ? m.toPlain4() : m.toPlain2();
         }
         const bool integral = c.declared ? (*c.declared == schema::ColumnType::Integer || *c.declared == schema::ColumnType::Counter)
-                                         : (id != QMetaType::Double && id != QMetaType::Float && lists_detail::isNumericType(id));
+                                         : isIntegerType(id);
         if (integral && decimals < 0) return QString::number(r.integer(c.name));
         const double d = r.number(c.name);
         if (decimals >= 0) return QString::number(d, 'f', decimals);
@@ -728,7 +711,7 @@ private:
             if (kind == Kind::CheckBox) return QVariant(in.toBool() ? 1.0 : 0.0);
             if (isBlank(in)) return QVariant();
             std::optional<double> d;
-            if (lists_detail::isNumericType(in.metaType().id()))
+            if (isNumericType(in.metaType().id()))
                 d = in.toDouble();
             else if (kind == Kind::Money) {
                 if (const auto m = lists_detail::parseMoney(in)) d = static_cast<double>(m->raw()) / Money::kScale;

@@ -8,6 +8,7 @@
 #include <QtGui/QPixmapCache>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace tamzo::ui {
@@ -153,6 +154,26 @@ void paintSkinDirect(QPainter& painter, const QRectF& rect, const QString& name,
 
 }  // namespace
 
+QPixmap cachedPicture(const QString& key, QSize size, double ratio, const std::function<void(QPainter&)>& paint)
+{
+    static const bool roomy = [] {
+        QPixmapCache::setCacheLimit(std::max(QPixmapCache::cacheLimit(), 64 * 1024));
+        return true;
+    }();
+    (void)roomy;
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QPixmap((QSizeF(size) * ratio).toSize());
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        paint(p);
+        p.end();
+        QPixmapCache::insert(key, picture);
+    }
+    return picture;
+}
+
 void paintSkin(QPainter& painter, const QRectF& rect, const QString& name, bool pressed)
 {
     // A skin is drawn once per name, size and state and then copied: a screen
@@ -170,21 +191,9 @@ void paintSkin(QPainter& painter, const QRectF& rect, const QString& name, bool 
                             .arg(size.height())
                             .arg(pressed ? 1 : 0)
                             .arg(ratio);
-    static const bool roomy = [] {
-        QPixmapCache::setCacheLimit(std::max(QPixmapCache::cacheLimit(), 64 * 1024));
-        return true;
-    }();
-    (void)roomy;
-    QPixmap picture;
-    if (!QPixmapCache::find(key, &picture)) {
-        picture = QPixmap((QSizeF(size) * ratio).toSize());
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(Qt::transparent);
-        QPainter p(&picture);
+    const QPixmap picture = cachedPicture(key, size, ratio, [&](QPainter& p) {
         paintSkinDirect(p, QRectF(QPointF(0, 0), QSizeF(size)), name, pressed);
-        p.end();
-        QPixmapCache::insert(key, picture);
-    }
+    });
     painter.drawPixmap(rect.topLeft(), picture);
 }
 

@@ -12,6 +12,9 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtGui/QColor>
+#include <QtGui/QPixmap>
+
+#include <functional>
 
 class QPainter;
 
@@ -65,6 +68,11 @@ inline const QColor woodEdge{0x5e, 0x36, 0x16};
 inline const QColor tableOutline{0x2a, 0x2e, 0x34};
 inline const QColor tableLabel{0xff, 0xff, 0xff, 235};
 }  // namespace palette
+
+// A picture of a size drawn once per key by paint and then taken from Qt's
+// pixmap cache (made roomier on first use): skins and panels repaint under
+// every touch.
+QPixmap cachedPicture(const QString& key, QSize size, double ratio, const std::function<void(QPainter&)>& paint);
 
 // The one sans-serif family and the fixed-pitch face for amounts.
 QString sansFamily();   // "Liberation Sans" (else "DejaVu Sans")

@@ -14,6 +14,8 @@
 #include <QtCore/QTimer>
 #include <QtCore/QVariant>
 #include <QtGui/QPainter>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QPushButton>
 
@@ -167,24 +169,12 @@ void Panel::paintEvent(QPaintEvent*)
                             .arg(fill_.rgba())
                             .arg(radius)
                             .arg(ratio);
-    static const bool roomy = [] {
-        QPixmapCache::setCacheLimit(std::max(QPixmapCache::cacheLimit(), 64 * 1024));
-        return true;
-    }();
-    (void)roomy;
-    QPixmap picture;
-    if (!QPixmapCache::find(key, &picture)) {
-        picture = QPixmap((QSizeF(size()) * ratio).toSize());
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(Qt::transparent);
-        QPainter p(&picture);
+    const QPixmap picture = cachedPicture(key, size(), ratio, [&](QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setPen(QPen(fill_.darker(fill_.lightness() > 128 ? 140 : 160), 1.0));
         p.setBrush(fill_);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-        p.end();
-        QPixmapCache::insert(key, picture);
-    }
+    });
     QPainter painter(this);
     painter.drawPixmap(0, 0, picture);
 }
@@ -593,6 +583,25 @@ Label* makeAmountLabel(QWidget* parent, const QString& objectName, const QRect& 
     setTextColour(a, colour);
     place(a, designRect, points);
     return a;
+}
+
+void scrollByPage(QAbstractItemView* view, int direction)
+{
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->setValue(bar->value() + direction * std::max(1, bar->pageStep() - 1));
+}
+
+PageKeys makePageKeys(QWidget* parent, QAbstractItemView* view, const QString& upName, const QString& downName,
+                      const QString& what, const QRect& upRect, const QRect& downRect, double points)
+{
+    PageKeys keys;
+    keys.up = makeButton(parent, upName, QStringLiteral("\u25B2"), QStringLiteral("KEY"), QStringLiteral("KEY"), upRect, points);
+    keys.up->setAccessibleDescriptionName(QStringLiteral("Earlier ") + what);
+    keys.down = makeButton(parent, downName, QStringLiteral("\u25BC"), QStringLiteral("KEY"), QStringLiteral("KEY"), downRect, points);
+    keys.down->setAccessibleDescriptionName(QStringLiteral("Later ") + what);
+    QObject::connect(keys.up, &QAbstractButton::clicked, view, [view] { scrollByPage(view, -1); });
+    QObject::connect(keys.down, &QAbstractButton::clicked, view, [view] { scrollByPage(view, 1); });
+    return keys;
 }
 
 }  // namespace tamzo::ui

@@ -14,6 +14,8 @@
 #include <array>
 #include <vector>
 
+class QAbstractItemView;
+
 namespace tamzo::ui {
 
 // A panel that is shown over the screen (and raised) or hidden, never created
@@ -167,6 +169,18 @@ Label* makeLabel(QWidget* parent, const QString& objectName, const QString& text
 // bold or not, placed at a design rectangle.
 Label* makeAmountLabel(QWidget* parent, const QString& objectName, const QRect& designRect, double points, const QColor& colour,
                        bool bold = true);
+
+// Moves a list a page at a time (a line of the last page stays in view);
+// direction -1 up, 1 down.
+void scrollByPage(QAbstractItemView* view, int direction);
+// The ▲ and ▼ keys that page through a list: named, described for
+// accessibility ("Earlier …" / "Later …" and what), placed at their rectangles.
+struct PageKeys {
+    TouchButton* up = nullptr;
+    TouchButton* down = nullptr;
+};
+PageKeys makePageKeys(QWidget* parent, QAbstractItemView* view, const QString& upName, const QString& downName,
+                      const QString& what, const QRect& upRect, const QRect& downRect, double points = 16);
 
 // The system's message boxes: its texts and titles exactly, lines broken at
 // carriage returns, big touch buttons.

@@ -3,6 +3,7 @@
 // The engines themselves are in sqlite_engine.cpp and postgres_engine.cpp.
 
 #include "core/db/database.h"
+#include "core/metatypes.h"
 
 #include "core/db/engine.h"
 
@@ -242,23 +243,6 @@ QString placeholderMismatch(int placeholders, size_t values)
 }  // namespace engine
 
 namespace {
-
-bool isIntegerType(int type)
-{
-    switch (type) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // "yyyy-MM-dd HH:mm:ss" into out (19 characters), for the years 1 to 9999;
 // false for the others, which go through QDateTime::toString.
@@ -632,6 +616,13 @@ Result Database::query(const QString& sql, const Params& params)
     Result result;
     result.status = run(sql, Values(params), &result, nullptr);
     return result;
+}
+
+std::optional<Row> Database::queryRow(const QString& sql, const Params& params)
+{
+    Result result = query(sql, params);
+    if (!result.ok() || result.empty()) return std::nullopt;
+    return std::move(result.rows.front());
 }
 
 ExecResult Database::exec(const QString& sql, const Params& params)

@@ -125,6 +125,8 @@ public:
     // A statement that returns rows; all rows are read at once, so the count is
     // known at once.
     Result query(const QString& sql, const Params& params = {});
+    // The first row of a reading; none when it has no row or fails.
+    std::optional<Row> queryRow(const QString& sql, const Params& params = {});
     // A statement without rows (insert, update, delete, DDL).
     ExecResult exec(const QString& sql, const Params& params = {});
     // Inserts one row; identifiers are checked (letters, digits, "_") and quoted.

@@ -50,35 +50,22 @@ DataSourcePanel::DataSourcePanel(QWidget* screen)
     }
 }
 
-LanguagesPanel::LanguagesPanel(QWidget* screen)
-    : ManagerPanel(screen, s("picLanguages"), QRect(250, 120, 420, 320), s("Language Packs"))
-{
-    ManagerPanel* p = this;
-    label(p, s("lblNoLanguages"), s("No Language Packs Found!"), QRect(20, 60, 380, 40), 13, true, Qt::AlignCenter);
-    connect(button(p, s("btnHidePicLanguage"), s("Done"), QRect(130, 240, 160, 60), 12), &QAbstractButton::clicked, p,
-            &QWidget::hide);
-}
+const Notice NoticePanel::kLanguages{"picLanguages", QRect(250, 120, 420, 320), "Language Packs", "lblNoLanguages",
+                                     "No Language Packs Found!", QRect(20, 60, 380, 40), 13, true, "btnHidePicLanguage", "Done",
+                                     QRect(130, 240, 160, 60)};
+const Notice NoticePanel::kMultimedia{"picMultimedia", QRect(250, 120, 420, 320), "Multimedia", "lblMultimediaNote",
+                                      "The multimedia module is not installed or is misconfigured.", QRect(20, 60, 380, 80), 13, true,
+                                      "btnHideMultimedia", "Finished", QRect(130, 240, 160, 60)};
+const Notice NoticePanel::kRegistry{"picRegistry", QRect(200, 120, 520, 320), "Terminal Settings", "lblRegistryNote",
+                                    "This terminal's name, database and printers are kept in its configuration; the back office "
+                                    "changes them.",
+                                    QRect(20, 50, 480, 120), 12, false, "btnHideRegistry", "Close", QRect(180, 240, 160, 60)};
 
-MultimediaPanel::MultimediaPanel(QWidget* screen)
-    : ManagerPanel(screen, s("picMultimedia"), QRect(250, 120, 420, 320), s("Multimedia"))
+NoticePanel::NoticePanel(const Notice& notice, QWidget* screen)
+    : ManagerPanel(screen, s(notice.name), notice.rect, s(notice.title))
 {
-    ManagerPanel* p = this;
-    label(p, s("lblMultimediaNote"), s("The multimedia module is not installed or is misconfigured."), QRect(20, 60, 380, 80),
-          13, true, Qt::AlignCenter)
-        ->setWordWrap(true);
-    connect(button(p, s("btnHideMultimedia"), s("Finished"), QRect(130, 240, 160, 60), 12), &QAbstractButton::clicked, p,
-            &QWidget::hide);
-}
-
-RegistryPanel::RegistryPanel(QWidget* screen)
-    : ManagerPanel(screen, s("picRegistry"), QRect(200, 120, 520, 320), s("Terminal Settings"))
-{
-    ManagerPanel* p = this;
-    label(p, s("lblRegistryNote"),
-          s("This terminal's name, database and printers are kept in its configuration; the back office changes them."),
-          QRect(20, 50, 480, 120), 12, false, Qt::AlignCenter)
-        ->setWordWrap(true);
-    connect(button(p, s("btnHideRegistry"), s("Close"), QRect(180, 240, 160, 60), 12), &QAbstractButton::clicked, p,
+    label(this, s(notice.textName), s(notice.text), notice.textRect, notice.points, notice.bold, Qt::AlignCenter)->setWordWrap(true);
+    connect(button(this, s(notice.closeName), s(notice.closeCaption), notice.closeRect, 12), &QAbstractButton::clicked, this,
             &QWidget::hide);
 }
 

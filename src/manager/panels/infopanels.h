@@ -27,25 +27,30 @@ public:
     explicit DataSourcePanel(QWidget* screen);
 };
 
-// "Language Packs": none are installed.
-class LanguagesPanel : public ManagerPanel {
-    Q_OBJECT
-public:
-    explicit LanguagesPanel(QWidget* screen);
+// A panel that only tells something and closes: "Language Packs" (none are
+// installed), "Multimedia" (the module is not installed) and "Terminal
+// Settings" (where this terminal's settings are changed).
+struct Notice {
+    const char* name;        // the panel's object name
+    QRect rect;              // design rectangle on the screen
+    const char* title;
+    const char* textName;    // the note's object name
+    const char* text;
+    QRect textRect;          // in the panel
+    double points;
+    bool bold;
+    const char* closeName;   // the close button's object name
+    const char* closeCaption;
+    QRect closeRect;         // in the panel
 };
-
-// "Multimedia": the module is not installed.
-class MultimediaPanel : public ManagerPanel {
+class NoticePanel : public ManagerPanel {
     Q_OBJECT
 public:
-    explicit MultimediaPanel(QWidget* screen);
-};
+    NoticePanel(const Notice& notice, QWidget* screen);
 
-// "Terminal Settings": where this terminal's settings are changed.
-class RegistryPanel : public ManagerPanel {
-    Q_OBJECT
-public:
-    explicit RegistryPanel(QWidget* screen);
+    static const Notice kLanguages;
+    static const Notice kMultimedia;
+    static const Notice kRegistry;
 };
 
 }  // namespace tamzo::manager

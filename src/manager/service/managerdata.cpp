@@ -26,9 +26,9 @@ PriceEdit setMenuItemPrice(db::Database& db, qint64 id, const QString& typed)
 {
     PriceEdit out;
     const auto storedPrice = [&db, id]() -> std::optional<Money> {
-        const db::Result r = db.query(QStringLiteral("SELECT PRICE FROM MENU_ITEMS WHERE ID = ?"), {id});
-        if (!r.ok() || r.empty()) return std::nullopt;
-        return r.first()->money(u"PRICE");
+        const std::optional<db::Row> r = db.queryRow(QStringLiteral("SELECT PRICE FROM MENU_ITEMS WHERE ID = ?"), {id});
+        if (!r) return std::nullopt;
+        return r->money(u"PRICE");
     };
     const std::optional<Money> price = Money::parse(typed);
     if (!price || price->isNegative()) {

@@ -80,14 +80,13 @@ bool readPrintCheckButton(db::Database& db)
 
 std::optional<MenuPreferences> readMenuPreferences(db::Database& db)
 {
-    const db::Result r = db.query(QStringLiteral(
+    const std::optional<db::Row> row = db.queryRow(QStringLiteral(
         "SELECT FORCE_DRINKS, FORCE_CATEGORY, START_UP_CATEGORY FROM PREFERENCES ORDER BY ID ASC LIMIT 1"));
-    if (!r.ok() || r.empty()) return std::nullopt;
-    const db::Row& row = r.rows.front();
+    if (!row) return std::nullopt;
     MenuPreferences p;
-    p.forceDrinks = row.yesNo(u"FORCE_DRINKS");
-    p.forceCategory = row.text(u"FORCE_CATEGORY");
-    p.startUpCategory = row.text(u"START_UP_CATEGORY");
+    p.forceDrinks = row->yesNo(u"FORCE_DRINKS");
+    p.forceCategory = row->text(u"FORCE_CATEGORY");
+    p.startUpCategory = row->text(u"START_UP_CATEGORY");
     return p;
 }
 
@@ -100,9 +99,9 @@ bool sameCategory(const QString& a, const QString& b)
 
 std::optional<QString> categoryAtPosition(db::Database& db, int position)
 {
-    const db::Result r = db.query(QStringLiteral("SELECT MENU_CATEGORY FROM MENU_CATEGORIES WHERE POSITION = ?"), {position});
-    if (!r.ok() || r.empty()) return std::nullopt;
-    return r.rows.front().text(u"MENU_CATEGORY");
+    const std::optional<db::Row> r = db.queryRow(QStringLiteral("SELECT MENU_CATEGORY FROM MENU_CATEGORIES WHERE POSITION = ?"), {position});
+    if (!r) return std::nullopt;
+    return r->text(u"MENU_CATEGORY");
 }
 
 std::vector<MenuItemButton> categoryItems(db::Database& db, const QString& category)
@@ -196,24 +195,23 @@ QString itemCategory(db::Database& db, const QString& name)
 
 std::optional<MenuItemPricing> findItemByName(db::Database& db, const QString& name)
 {
-    const db::Result r = db.query(
+    const std::optional<db::Row> row = db.queryRow(
         QStringLiteral("SELECT ID, MENU_ITEM, PRICE, TAX_RATE, TAKEOUT, SPC_TIME_A, SPC_PRICE_A, SPC_TIME_START_A, "
                        "SPC_TIME_END_A, SPC_TIME_B, SPC_PRICE_B, SPC_TIME_START_B, SPC_TIME_END_B, MENU_CATEGORY "
                        "FROM MENU_ITEMS WHERE MENU_ITEM = ? ORDER BY ID ASC LIMIT 1"),
         {name});
-    if (!r.ok() || r.empty()) return std::nullopt;
-    const db::Row& row = r.rows.front();
+    if (!row) return std::nullopt;
     MenuItemPricing item;
-    item.id = row.integer(u"ID");
-    item.name = row.text(u"MENU_ITEM");
-    item.category = row.text(u"MENU_CATEGORY");
-    item.price = row.money(u"PRICE");
-    item.taxRate = row.text(u"TAX_RATE").trimmed();
-    item.takeOut = row.money(u"TAKEOUT");
-    item.a = {row.yesNo(u"SPC_TIME_A"), row.money(u"SPC_PRICE_A"), menu_detail::timeOfDay(row, u"SPC_TIME_START_A"),
-              menu_detail::timeOfDay(row, u"SPC_TIME_END_A")};
-    item.b = {row.yesNo(u"SPC_TIME_B"), row.money(u"SPC_PRICE_B"), menu_detail::timeOfDay(row, u"SPC_TIME_START_B"),
-              menu_detail::timeOfDay(row, u"SPC_TIME_END_B")};
+    item.id = row->integer(u"ID");
+    item.name = row->text(u"MENU_ITEM");
+    item.category = row->text(u"MENU_CATEGORY");
+    item.price = row->money(u"PRICE");
+    item.taxRate = row->text(u"TAX_RATE").trimmed();
+    item.takeOut = row->money(u"TAKEOUT");
+    item.a = {row->yesNo(u"SPC_TIME_A"), row->money(u"SPC_PRICE_A"), menu_detail::timeOfDay(*row, u"SPC_TIME_START_A"),
+              menu_detail::timeOfDay(*row, u"SPC_TIME_END_A")};
+    item.b = {row->yesNo(u"SPC_TIME_B"), row->money(u"SPC_PRICE_B"), menu_detail::timeOfDay(*row, u"SPC_TIME_START_B"),
+              menu_detail::timeOfDay(*row, u"SPC_TIME_END_B")};
     return item;
 }
 
@@ -252,18 +250,18 @@ ItemLines itemLines(db::Database& db, const QString& name, QTime now, const QStr
 
 std::optional<GuestCheckLine> takeOutLine(db::Database& db, qint64 itemId, double currentTaxRate)
 {
-    const db::Result r = db.query(QStringLiteral("SELECT TAKEOUT FROM MENU_ITEMS WHERE ID = ?"), {itemId});
-    if (!r.ok() || r.empty()) return std::nullopt;
-    return menu_detail::takeOutLineFor(r.rows.front().money(u"TAKEOUT"), currentTaxRate);
+    const std::optional<db::Row> r = db.queryRow(QStringLiteral("SELECT TAKEOUT FROM MENU_ITEMS WHERE ID = ?"), {itemId});
+    if (!r) return std::nullopt;
+    return menu_detail::takeOutLineFor(r->money(u"TAKEOUT"), currentTaxRate);
 }
 
 std::optional<GuestCheckLine> toGoLine(db::Database& db, const QString& lastLineText)
 {
-    const db::Result r = db.query(
+    const std::optional<db::Row> r = db.queryRow(
         QStringLiteral("SELECT TAKEOUT FROM MENU_ITEMS WHERE MENU_ITEM = ? ORDER BY ID ASC LIMIT 1"), {lastLineText});
-    if (!r.ok() || r.empty()) return std::nullopt;
+    if (!r) return std::nullopt;
     const double rateA = readTaxRates(db).rates[0];
-    return menu_detail::takeOutLineFor(r.rows.front().money(u"TAKEOUT"), rateA);
+    return menu_detail::takeOutLineFor(r->money(u"TAKEOUT"), rateA);
 }
 
 // ---- modifiers ---------------------------------------------------------------------
@@ -361,17 +359,15 @@ QString modifierPanelTitle(const QString& itemName)
 
 std::optional<ModifierLine> modifierLine(db::Database& db, qint64 modifierId, int boundItem, double currentTaxRate)
 {
-    const db::Result r =
-        db.query(QStringLiteral("SELECT ID, MODIFIER_NAME, PRICE, TAX_RATE FROM MODIFIERS WHERE ID = ?"), {modifierId});
-    if (!r.ok() || r.empty()) return std::nullopt;
-    const db::Row& row = r.rows.front();
+    const std::optional<db::Row> row = db.queryRow(QStringLiteral("SELECT ID, MODIFIER_NAME, PRICE, TAX_RATE FROM MODIFIERS WHERE ID = ?"), {modifierId});
+    if (!row) return std::nullopt;
     ModifierLine out;
     out.taxRate = currentTaxRate;
-    const QString taxRate = row.text(u"TAX_RATE").trimmed();
+    const QString taxRate = row->text(u"TAX_RATE").trimmed();
     if (const std::optional<double> rate = readTaxRates(db).rateOf(taxRate)) out.taxRate = *rate;
     LineRequest& line = out.line;
-    line.text = QStringLiteral(" - ") + row.text(u"MODIFIER_NAME");
-    line.price = row.money(u"PRICE").roundedToCent();
+    line.text = QStringLiteral(" - ") + row->text(u"MODIFIER_NAME");
+    line.price = row->money(u"PRICE").roundedToCent();
     line.tax = line.price.multipliedBy(out.taxRate);
     line.columns.itemType = QStringLiteral("MODIFIER");
     line.columns.itemId = modifierId;

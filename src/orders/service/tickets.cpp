@@ -291,17 +291,16 @@ CheckLines unsentLinesOfStoredCheck(db::Database& db, qint64 checkId)
 
 std::optional<TicketOrder> ticketOrderOfStoredCheck(db::Database& db, qint64 checkId, const QDateTime& printedAt)
 {
-    const db::Result r = db.query(
+    const std::optional<db::Row> row = db.queryRow(
         QStringLiteral("SELECT CHECK_ID, ORDER_TYPE, TABLE_STRING, USER_ID, TAKEOUT FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"),
         {checkId});
-    if (!r.ok() || r.empty()) return std::nullopt;
-    const db::Row& row = r.rows.front();
+    if (!row) return std::nullopt;
     TicketOrder order;
-    order.orderType = row.text(u"ORDER_TYPE");
-    order.table = row.text(u"TABLE_STRING");
-    order.checkIdText = QString::number(row.integer(u"CHECK_ID"));
-    order.takeOutPressed = order.orderType.toUpper() == u"TAKE OUT" || row.yesNo(u"TAKEOUT");
-    order.userId = static_cast<qint64>(row.number(u"USER_ID"));
+    order.orderType = row->text(u"ORDER_TYPE");
+    order.table = row->text(u"TABLE_STRING");
+    order.checkIdText = QString::number(row->integer(u"CHECK_ID"));
+    order.takeOutPressed = order.orderType.toUpper() == u"TAKE OUT" || row->yesNo(u"TAKEOUT");
+    order.userId = static_cast<qint64>(row->number(u"USER_ID"));
     order.printedAt = printedAt;
     return order;
 }

@@ -150,31 +150,30 @@ QString tenderName(const QString& code)
 std::optional<GuestCheckData> readGuestCheckData(db::Database& db, qint64 checkId)
 {
     using guestcheckprint_detail::optionalText;
-    const db::Result master = db.query(QStringLiteral("SELECT TABLE_STRING, GUESTS, SUB_TOTAL, TAX, USER_ID, ORDER_TYPE, "
+    const std::optional<db::Row> m = db.queryRow(QStringLiteral("SELECT TABLE_STRING, GUESTS, SUB_TOTAL, TAX, USER_ID, ORDER_TYPE, "
                                                       "CLOSED, VOID, TRANSACTION_TYPE, AMT_TENDERED "
                                                       "FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"),
                                        {checkId});
-    if (!master.ok() || master.empty()) return std::nullopt;
-    const db::Row& m = master.rows.front();
+    if (!m) return std::nullopt;
 
     GuestCheckData data;
     data.checkId = checkId;
-    data.table = m.text(u"TABLE_STRING");
-    data.orderType = m.text(u"ORDER_TYPE").toUpper();
-    data.subtotal = m.money(u"SUB_TOTAL");
-    data.tax = m.money(u"TAX");
-    data.guestText = guestText(m.isNull(u"GUESTS") ? std::nullopt : std::optional<qint64>(m.integer(u"GUESTS")));
-    if (m.yesNo(u"CLOSED") && !m.yesNo(u"VOID")) {
+    data.table = m->text(u"TABLE_STRING");
+    data.orderType = m->text(u"ORDER_TYPE").toUpper();
+    data.subtotal = m->money(u"SUB_TOTAL");
+    data.tax = m->money(u"TAX");
+    data.guestText = guestText(m->isNull(u"GUESTS") ? std::nullopt : std::optional<qint64>(m->integer(u"GUESTS")));
+    if (m->yesNo(u"CLOSED") && !m->yesNo(u"VOID")) {
         const Money total = data.subtotal + data.tax;
         // A Canadian tender is kept in Canadian dollars: no figures beside it.
-        const bool canadian = m.text(u"TRANSACTION_TYPE").compare(QLatin1String("CANADIAN"), Qt::CaseInsensitive) == 0;
-        const Money tendered = canadian ? Money() : m.money(u"AMT_TENDERED");
-        data.paid = GuestCheckData::Paid{tenderName(m.text(u"TRANSACTION_TYPE")), tendered,
+        const bool canadian = m->text(u"TRANSACTION_TYPE").compare(QLatin1String("CANADIAN"), Qt::CaseInsensitive) == 0;
+        const Money tendered = canadian ? Money() : m->money(u"AMT_TENDERED");
+        data.paid = GuestCheckData::Paid{tenderName(m->text(u"TRANSACTION_TYPE")), tendered,
                                          tendered > total ? tendered - total : Money()};
     }
 
     const db::Result user = db.query(QStringLiteral("SELECT FIRST_NAME, LAST_NAME FROM USERS WHERE USER_ID = ?"),
-                                     {static_cast<qint64>(std::llround(m.number(u"USER_ID")))});
+                                     {static_cast<qint64>(std::llround(m->number(u"USER_ID")))});
     if (user.ok() && !user.empty()) {
         const db::Row& u = user.rows.front();
         data.serverName = u.text(u"FIRST_NAME") + u' ' + u.text(u"LAST_NAME").left(1) + u'.';

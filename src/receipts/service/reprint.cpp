@@ -95,25 +95,24 @@ ReprintPage listReprintChecks(db::Database& db, int filter, int page, qint64 use
 std::optional<ReprintDetails> readReprintDetails(db::Database& db, qint64 checkId)
 {
     // A check whose server is no longer on file is still found.
-    const db::Result master = db.query(
+    const std::optional<db::Row> m = db.queryRow(
         QStringLiteral("SELECT GUEST_CHECK_MASTER.DATE, GUEST_CHECK_MASTER.GUESTS, GUEST_CHECK_MASTER.TABLE_STRING, "
                        "USERS.FIRST_NAME, USERS.LAST_NAME, GUEST_CHECK_MASTER.CHECK_ID, GUEST_CHECK_MASTER.SUB_TOTAL, "
                        "GUEST_CHECK_MASTER.TAX, GUEST_CHECK_MASTER.ORDER_TYPE "
                        "FROM GUEST_CHECK_MASTER LEFT JOIN USERS ON USERS.USER_ID = GUEST_CHECK_MASTER.USER_ID "
                        "WHERE GUEST_CHECK_MASTER.CHECK_ID = ?"),
         {checkId});
-    if (!master.ok() || master.empty()) return std::nullopt;
-    const db::Row& m = master.rows.front();
+    if (!m) return std::nullopt;
     ReprintDetails d;
     d.checkId = checkId;
-    d.date = m.dateTime(u"DATE");
-    d.table = m.text(u"TABLE_STRING");
-    d.guests = m.isNull(u"GUESTS") ? QString() : QString::number(m.integer(u"GUESTS"));
-    d.orderType = m.text(u"ORDER_TYPE");
-    if (!m.isNull(u"FIRST_NAME") || !m.isNull(u"LAST_NAME"))
-        d.serverName = m.text(u"FIRST_NAME") + u' ' + m.text(u"LAST_NAME").left(1) + u'.';
-    d.subtotal = m.money(u"SUB_TOTAL");
-    d.tax = m.money(u"TAX");
+    d.date = m->dateTime(u"DATE");
+    d.table = m->text(u"TABLE_STRING");
+    d.guests = m->isNull(u"GUESTS") ? QString() : QString::number(m->integer(u"GUESTS"));
+    d.orderType = m->text(u"ORDER_TYPE");
+    if (!m->isNull(u"FIRST_NAME") || !m->isNull(u"LAST_NAME"))
+        d.serverName = m->text(u"FIRST_NAME") + u' ' + m->text(u"LAST_NAME").left(1) + u'.';
+    d.subtotal = m->money(u"SUB_TOTAL");
+    d.tax = m->money(u"TAX");
 
     const db::Result lines =
         db.query(QStringLiteral("SELECT ITEM_NAME, PRICE FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ? ORDER BY ID ASC"), {checkId});

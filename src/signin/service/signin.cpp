@@ -12,38 +12,36 @@ std::optional<SignedInUser> findUser(db::Database& db, const QString& typed)
     if (typed.size() != 5) return std::nullopt;
     for (const QChar c : typed)
         if (c < u'0' || c > u'9') return std::nullopt;
-    const db::Result r = db.query(QStringLiteral("SELECT * FROM USERS WHERE DISABLE = FALSE AND USER_ID = ?"), {typed.toLongLong()});
-    if (!r.ok() || r.empty()) return std::nullopt;
-    const db::Row& row = r.rows.front();
+    const std::optional<db::Row> row = db.queryRow(QStringLiteral("SELECT * FROM USERS WHERE DISABLE = FALSE AND USER_ID = ?"), {typed.toLongLong()});
+    if (!row) return std::nullopt;
     SignedInUser user;
-    user.userId = row.integer(u"USER_ID");
-    user.firstName = row.text(u"FIRST_NAME");
-    user.lastName = row.text(u"LAST_NAME");
-    user.timeClockType = static_cast<int>(row.integer(u"TIME_CLOCK_TYPE", 0));
+    user.userId = row->integer(u"USER_ID");
+    user.firstName = row->text(u"FIRST_NAME");
+    user.lastName = row->text(u"LAST_NAME");
+    user.timeClockType = static_cast<int>(row->integer(u"TIME_CLOCK_TYPE", 0));
     return user;
 }
 
 std::optional<Rights> rightsOf(db::Database& db, qint64 userId)
 {
-    const db::Result r = db.query(QStringLiteral(
+    const std::optional<db::Row> row = db.queryRow(QStringLiteral(
                                       "SELECT J.JOB_TYPE AS JOB_TYPE, J.ALLOW_CASHIER AS ALLOW_CASHIER, J.ALLOW_NO_SALE AS ALLOW_NO_SALE, "
                                       "J.ALLOW_VOID_SLIP AS ALLOW_VOID_SLIP, J.ALLOW_TIME_CLOCK AS ALLOW_TIME_CLOCK, "
                                       "J.ALLOW_MESSAGES AS ALLOW_MESSAGES, J.ALLOW_MANAGER_SCREEN AS ALLOW_MANAGER_SCREEN, "
                                       "J.ALLOW_BACK_OFFICE AS ALLOW_BACK_OFFICE, J.ALLOW_REMOVE_ITEMS AS ALLOW_REMOVE_ITEMS "
                                       "FROM USERS U INNER JOIN JOB_TYPES J ON J.JOB_TYPE = U.JOB_TYPE WHERE U.USER_ID = ?"),
                                   {userId});
-    if (!r.ok() || r.empty()) return std::nullopt;
-    const db::Row& row = r.rows.front();
+    if (!row) return std::nullopt;
     Rights rights;
-    rights.jobType = row.text(u"JOB_TYPE");
-    rights.cashier = row.yesNo(u"ALLOW_CASHIER");
-    rights.noSale = row.yesNo(u"ALLOW_NO_SALE");
-    rights.voidSlip = row.yesNo(u"ALLOW_VOID_SLIP");
-    rights.timeClock = row.yesNo(u"ALLOW_TIME_CLOCK");
-    rights.messages = row.yesNo(u"ALLOW_MESSAGES");
-    rights.managerScreen = row.yesNo(u"ALLOW_MANAGER_SCREEN");
-    rights.backOffice = row.yesNo(u"ALLOW_BACK_OFFICE");
-    rights.removeItems = row.yesNo(u"ALLOW_REMOVE_ITEMS");
+    rights.jobType = row->text(u"JOB_TYPE");
+    rights.cashier = row->yesNo(u"ALLOW_CASHIER");
+    rights.noSale = row->yesNo(u"ALLOW_NO_SALE");
+    rights.voidSlip = row->yesNo(u"ALLOW_VOID_SLIP");
+    rights.timeClock = row->yesNo(u"ALLOW_TIME_CLOCK");
+    rights.messages = row->yesNo(u"ALLOW_MESSAGES");
+    rights.managerScreen = row->yesNo(u"ALLOW_MANAGER_SCREEN");
+    rights.backOffice = row->yesNo(u"ALLOW_BACK_OFFICE");
+    rights.removeItems = row->yesNo(u"ALLOW_REMOVE_ITEMS");
     return rights;
 }
 
@@ -120,21 +118,20 @@ bool noSale(AppContext& context, printing::Printing& printing)
 
 std::optional<LoginButtonPref> readLoginButtonPref(db::Database& db)
 {
-    const db::Result r = db.query(QStringLiteral("SELECT * FROM LOGIN_BUTTON_PREF"));
-    if (!r.ok() || r.empty()) return std::nullopt;
-    const db::Row& row = r.rows.front();
+    const std::optional<db::Row> row = db.queryRow(QStringLiteral("SELECT * FROM LOGIN_BUTTON_PREF"));
+    if (!row) return std::nullopt;
     LoginButtonPref p;
-    p.number_buttons = static_cast<int>(row.integer(u"number_buttons", 0));
+    p.number_buttons = static_cast<int>(row->integer(u"number_buttons", 0));
     const char16_t* flags[4] = {u"DINEIN", u"QSERVE", u"DELIVERY", u"BAR"};
     for (int i = 0; i < 4; ++i) {
         const QString n = QString::number(i + 1);
-        p.shown[static_cast<size_t>(i)] = row.yesNo(QStringView(flags[i]));
-        p.fontSize[static_cast<size_t>(i)] = row.number(QString(QStringLiteral("FONT_SIZE_") + n), 0);
-        p.fontBold[static_cast<size_t>(i)] = row.yesNo(QString(QStringLiteral("FONT_BOLD_") + n));
-        p.fontItalic[static_cast<size_t>(i)] = row.yesNo(QString(QStringLiteral("FONT_ITALIC_") + n));
-        p.captions[static_cast<size_t>(i)] = row.text(QString(QStringLiteral("CAPTION_") + n));
+        p.shown[static_cast<size_t>(i)] = row->yesNo(QStringView(flags[i]));
+        p.fontSize[static_cast<size_t>(i)] = row->number(QString(QStringLiteral("FONT_SIZE_") + n), 0);
+        p.fontBold[static_cast<size_t>(i)] = row->yesNo(QString(QStringLiteral("FONT_BOLD_") + n));
+        p.fontItalic[static_cast<size_t>(i)] = row->yesNo(QString(QStringLiteral("FONT_ITALIC_") + n));
+        p.captions[static_cast<size_t>(i)] = row->text(QString(QStringLiteral("CAPTION_") + n));
     }
-    p.fontName = row.text(u"FONT_NAME");
+    p.fontName = row->text(u"FONT_NAME");
     return p;
 }
 
