@@ -23,15 +23,15 @@ class frmBackUp : public QDialog {
 public:
     explicit frmBackUp(AppContext& context, QWidget* parent = nullptr);
 
+    // "Create Backup"; true when the copy was made.
+    bool createBackup();
+
+private:
     QLineEdit* Text2 = nullptr;          // the folder box
     QPushButton* cmdBrowse = nullptr;    // "..."
     QPushButton* cmdBackup = nullptr;    // "Create Backup"
     QProgressBar* progressBar = nullptr; // shown while the .BAK is written
 
-    // "Create Backup"; true when the copy was made.
-    bool createBackup();
-
-private:
     void chooseFolder();
     AppContext& context_;
 };

@@ -28,14 +28,6 @@ class frmRestoreDatabase : public QDialog {
 public:
     explicit frmRestoreDatabase(AppContext& context, QWidget* parent = nullptr);
 
-    QLineEdit* txtFolder = nullptr;        // the current folder (type one and press Enter)
-    QListWidget* Dir1 = nullptr;           // ".." and the folders in it
-    QListWidget* File1 = nullptr;          // its *.BAK files
-    QLabel* lblSelectedFile = nullptr;     // the chosen file
-    QLabel* lblProgress = nullptr;         // "Uncompressing Database" / "Restoring Uncompressed File ..."
-    QProgressBar* ProgressBar1 = nullptr;
-    QPushButton* cmdRestore = nullptr;     // "&Restore DB"
-
     // Moves the lists to a folder; false (and the notice) when it cannot be read.
     bool setFolder(const QString& folder);
     QString currentFolder() const { return folder_; }
@@ -52,6 +44,14 @@ protected:
     void reject() override;
 
 private:
+    QLineEdit* txtFolder = nullptr;        // the current folder (type one and press Enter)
+    QListWidget* Dir1 = nullptr;           // ".." and the folders in it
+    QListWidget* File1 = nullptr;          // its *.BAK files
+    QLabel* lblSelectedFile = nullptr;     // the chosen file
+    QLabel* lblProgress = nullptr;         // "Uncompressing Database" / "Restoring Uncompressed File ..."
+    QProgressBar* ProgressBar1 = nullptr;
+    QPushButton* cmdRestore = nullptr;     // "&Restore DB"
+
     AppContext& context_;
     QString folder_;
     QString selected_;

@@ -48,18 +48,6 @@ public:
     QCheckBox* ckGuestCheckLastLine = nullptr;
     QLineEdit* txtGuestCheckLastLine = nullptr;
 
-    // The options.
-    QCheckBox* ckPrintModifiers = nullptr;       // PRINT_MODIFIERS
-    QCheckBox* ckPrintCreditCardInfo = nullptr;  // PRINT_CREDIT_CARD_INFO
-    QCheckBox* ckPrintTimeOnBottom = nullptr;    // PRINT_TIME_ON_BOTTOM
-    QCheckBox* ckPrintLogo = nullptr;            // PRINT_LOGO
-    QCheckBox* ckPrintBarcode = nullptr;         // PRINT_BARCODE
-
-    ui::TouchButton* btnSaveChanges = nullptr;
-    ui::TouchButton* btnTestPrint = nullptr;
-    ui::TouchButton* btnExit = nullptr;
-    QLabel* lblStatus = nullptr;  // what the last save or test print did
-
 signals:
     // The window closed.
     void closed();
@@ -68,6 +56,17 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The options.
+    QCheckBox* ckPrintModifiers = nullptr;       // PRINT_MODIFIERS
+    QCheckBox* ckPrintCreditCardInfo = nullptr;  // PRINT_CREDIT_CARD_INFO
+    QCheckBox* ckPrintTimeOnBottom = nullptr;    // PRINT_TIME_ON_BOTTOM
+    QCheckBox* ckPrintLogo = nullptr;            // PRINT_LOGO
+    QCheckBox* ckPrintBarcode = nullptr;         // PRINT_BARCODE
+    ui::TouchButton* btnSaveChanges = nullptr;
+    ui::TouchButton* btnTestPrint = nullptr;
+    ui::TouchButton* btnExit = nullptr;
+    QLabel* lblStatus = nullptr;  // what the last save or test print did
+
     AppContext& context_;
     printing::Printing& printing_;
 };

@@ -39,17 +39,18 @@ public:
     // Saves a picture of the window as <dir>/cash_drawer_setup.png.
     void saveScreenshots(const QString& dir);
 
+    DrawerCodesGroup* drawerCodes = nullptr;
+    DrawerHoursGroup* drawerHours = nullptr;
+
+private:
     QTabWidget* SSTab1 = nullptr;
     QLabel* lblCodesText = nullptr;
     QLabel* lblHoursText = nullptr;
     QLabel* lblTestText = nullptr;
-    DrawerCodesGroup* drawerCodes = nullptr;
-    DrawerHoursGroup* drawerHours = nullptr;
     ui::TouchButton* btnSaveChanges = nullptr;
     ui::TouchButton* btnClose = nullptr;
     ui::TouchButton* btnTestDrawer = nullptr;
 
-private:
     AppContext& context_;
     printing::Printing& printing_;
 };

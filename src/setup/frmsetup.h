@@ -55,11 +55,16 @@ public:
     // Saves a picture of each tab as <dir>/setup_<n>_<tab>.png.
     void saveScreenshots(const QString& dir);
 
-    QLabel* lblIntro = nullptr;
-    QTabWidget* SSTab1 = nullptr;
-
     // "Database"
     std::array<QRadioButton*, 2> Option1{};  // 0 "Server", 1 "Terminal"
+
+    // "Drawer Hours" and "Drawer Codes"
+    DrawerHoursGroup* drawerHours = nullptr;
+    DrawerCodesGroup* drawerCodes = nullptr;
+
+private:
+    QLabel* lblIntro = nullptr;
+    QTabWidget* SSTab1 = nullptr;
     QLabel* lblServerRole = nullptr;         // shown while "Server" is chosen
     ui::Panel* Picture1 = nullptr;           // the server path, while "Terminal" is chosen
     QLineEdit* txtServerPath = nullptr;
@@ -77,16 +82,10 @@ public:
     QComboBox* cboTerminalName = nullptr;
     QComboBox* cboDefaultSeatingChart = nullptr;
     QComboBox* cboNumberDrawers = nullptr;
-
-    // "Drawer Hours" and "Drawer Codes"
-    DrawerHoursGroup* drawerHours = nullptr;
-    DrawerCodesGroup* drawerCodes = nullptr;
-
     ui::TouchButton* btnSave = nullptr;
     ui::TouchButton* btnMapDrive = nullptr;
     ui::TouchButton* btnExit = nullptr;
 
-private:
     QWidget* buildDatabaseTab();
     QWidget* buildGeneralTab();
     QWidget* buildDrawerHoursTab();

@@ -32,32 +32,10 @@ public:
     // placeholder.
     frmStart(AppContext& context, printing::Printing& printing, orders::frmMenu* orderScreen = nullptr, QWidget* parent = nullptr);
 
-    // The sign-in panel and its pieces.
-    ui::Panel* picLogin = nullptr;
-    QLineEdit* lblUserID = nullptr;
     ui::NumberPad* pad = nullptr;
     std::array<ui::TouchButton*, 10> btnNumber{};
-    ui::TouchButton* btnClear = nullptr;
-    ui::TouchButton* btnEnter = nullptr;
-    QLabel* imgLogo = nullptr;
-    ui::Panel* picInvalidID = nullptr;
-    ui::TouchButton* btnHidePicInvalidID = nullptr;
-    ui::Panel* picClockIn = nullptr;
-    ui::TouchButton* btnClockInOK = nullptr;
-    ui::TouchButton* btnClockInSkip = nullptr;
-    ui::Panel* picNoSale = nullptr;
-    ui::Label* lblNoSaleLine1 = nullptr;
-    ui::Label* lblNoSaleLine2 = nullptr;
-    ui::Label* lblTimer = nullptr;
-    ui::TouchButton* btnHideNoSale = nullptr;
 
-    // Outside the panel.
-    ui::Label* lblWelcome = nullptr;
-    ui::Label* lblClockedInSince = nullptr;
-    QLabel* imgLogoSmall = nullptr;
     std::array<ui::TouchButton*, 16> btnStartUp{};  // indexes 1 to 16 at [0] to [15]
-    QFrame* Shape2 = nullptr;  // round Manager and Back Office
-    QFrame* Shape4 = nullptr;  // round Cash Out and No Sale
     ui::Countdown* timer = nullptr;  // the no-sale wait in lblTimer: 15 seconds
 
     ui::TouchButton* startButton(int index) const { return btnStartUp[static_cast<size_t>(index - 1)]; }
@@ -79,6 +57,30 @@ signals:
     void userSignedIn(qint64 userId);
 
 private:
+    // The sign-in panel and its pieces.
+    ui::Panel* picLogin = nullptr;
+    QLineEdit* lblUserID = nullptr;
+    ui::TouchButton* btnClear = nullptr;
+    ui::TouchButton* btnEnter = nullptr;
+    QLabel* imgLogo = nullptr;
+    ui::Panel* picInvalidID = nullptr;
+    ui::TouchButton* btnHidePicInvalidID = nullptr;
+    ui::Panel* picClockIn = nullptr;
+    ui::TouchButton* btnClockInOK = nullptr;
+    ui::TouchButton* btnClockInSkip = nullptr;
+    ui::Panel* picNoSale = nullptr;
+    ui::Label* lblNoSaleLine1 = nullptr;
+    ui::Label* lblNoSaleLine2 = nullptr;
+    ui::Label* lblTimer = nullptr;
+    ui::TouchButton* btnHideNoSale = nullptr;
+
+    // Outside the panel.
+    ui::Label* lblWelcome = nullptr;
+    ui::Label* lblClockedInSince = nullptr;
+    QLabel* imgLogoSmall = nullptr;
+    QFrame* Shape2 = nullptr;  // round Manager and Back Office
+    QFrame* Shape4 = nullptr;  // round Cash Out and No Sale
+
     void buildLoginPanel();
     void buildStartButtons();
     void digit(int d);

@@ -26,6 +26,15 @@ public:
     // panel shows again afterwards.
     void saveScreenshots(const QString& dir);
 
+signals:
+    // The window was closed (the sign-in screen takes over again).
+    void closed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     // Left column.
     ui::TouchButton* btnClockIn = nullptr;
     ui::TouchButton* btnClockOut = nullptr;
@@ -54,15 +63,6 @@ public:
     QPlainTextEdit* txtTimeSheet = nullptr;
     ui::TouchButton* btnPrintTimeSheet = nullptr;
 
-signals:
-    // The window was closed (the sign-in screen takes over again).
-    void closed();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     void showPanel(ui::Panel* panel);
     void showStatus();
     void refreshStatus();

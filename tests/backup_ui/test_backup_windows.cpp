@@ -6,6 +6,7 @@
 #include "backup/frmrestore.h"
 #include "backup/service/backup.h"
 #include "backup/service/codec.h"
+#include "common/widgets/controls.h"
 #include "common/fixtures.h"
 #include "common/testdb.h"
 #include "common/text.h"
@@ -65,7 +66,7 @@ protected:
 TEST_F(BackupWindows, BackupAsksForAFolderThenCopiesAndRemembersIt) {
     frmBackUp window(*context);
     EXPECT_EQ(window.windowTitle(), s("Back up Database ..."));
-    EXPECT_TRUE(window.Text2->text().isEmpty());
+    EXPECT_TRUE(test::control<QLineEdit>(window, "Text2")->text().isEmpty());
     EXPECT_FALSE(window.createBackup());
     ASSERT_EQ(test::messages().messages().size(), 1u);
     EXPECT_EQ(test::messages().messages()[0].text, s("Select Backup File Path and then Click Create Backup Button..."));
@@ -73,19 +74,19 @@ TEST_F(BackupWindows, BackupAsksForAFolderThenCopiesAndRemembersIt) {
 
     test::messages().clear();
     const QString folder = out.filePath(s("nightly"));
-    window.Text2->setText(folder + s("/"));
-    window.cmdBackup->click();
+    test::control<QLineEdit>(window, "Text2")->setText(folder + s("/"));
+    test::control<QPushButton>(window, "cmdBackup")->click();
     ASSERT_EQ(test::messages().messages().size(), 1u);
     EXPECT_EQ(test::messages().messages()[0].text, s("DB Backup Successful. File Saved to: ") + folder + s("/POS.DBX"));
     EXPECT_EQ(test::messages().messages()[0].title, s("Tamzo Database Backup Status"));
     EXPECT_EQ(test::messages().messages()[0].icon, ui::MessageIcon::Information);
-    EXPECT_EQ(window.Text2->text(), folder);
+    EXPECT_EQ(test::control<QLineEdit>(window, "Text2")->text(), folder);
     EXPECT_EQ(storedBackupPath(context->config()), folder);
     EXPECT_EQ(QDir(folder).entryList({s("*.BAK")}, QDir::Files).size(), 1);
 
     // The next window opens on the remembered folder.
     frmBackUp next(*context);
-    EXPECT_EQ(next.Text2->text(), folder);
+    EXPECT_EQ(test::control<QLineEdit>(next, "Text2")->text(), folder);
 }
 
 TEST_F(BackupWindows, RestoreListsBakFilesAndRestoresWithProgress) {
@@ -100,10 +101,10 @@ TEST_F(BackupWindows, RestoreListsBakFilesAndRestoresWithProgress) {
     frmRestoreDatabase window(*context);
     EXPECT_EQ(window.currentFolder(), QDir::cleanPath(out.path()));
     QStringList files;
-    for (int i = 0; i < window.File1->count(); ++i) files << window.File1->item(i)->text();
+    for (int i = 0; i < test::control<QListWidget>(window, "File1")->count(); ++i) files << test::control<QListWidget>(window, "File1")->item(i)->text();
     EXPECT_EQ(files, (QStringList{s("damaged.bak"), QFileInfo(made.compressedFile).fileName()}));
-    EXPECT_TRUE(window.Dir1->findItems(s("older"), Qt::MatchExactly).size() == 1);
-    EXPECT_FALSE(window.ProgressBar1->isVisible());
+    EXPECT_TRUE(test::control<QListWidget>(window, "Dir1")->findItems(s("older"), Qt::MatchExactly).size() == 1);
+    EXPECT_FALSE(test::control<QProgressBar>(window, "ProgressBar1")->isVisible());
 
     // Nothing chosen.
     EXPECT_FALSE(window.restore());
@@ -115,7 +116,7 @@ TEST_F(BackupWindows, RestoreListsBakFilesAndRestoresWithProgress) {
     test::messages().clear();
     window.show();
     window.selectFile(s("damaged.bak"));
-    EXPECT_EQ(window.lblSelectedFile->text(), out.filePath(s("damaged.bak")));
+    EXPECT_EQ(test::control<QLabel>(window, "lblSelectedFile")->text(), out.filePath(s("damaged.bak")));
     EXPECT_FALSE(window.restore());
     ASSERT_EQ(test::messages().messages().size(), 1u);
     EXPECT_EQ(test::messages().messages()[0].icon, ui::MessageIcon::Warning);
@@ -130,7 +131,7 @@ TEST_F(BackupWindows, RestoreListsBakFilesAndRestoresWithProgress) {
     ASSERT_FALSE(window.progressSeen().empty());
     EXPECT_EQ(window.progressSeen().back(), 100);
     EXPECT_TRUE(std::is_sorted(window.progressSeen().begin(), window.progressSeen().end()));
-    EXPECT_EQ(window.lblProgress->text(), s("Restoring Uncompressed File ..."));
+    EXPECT_EQ(test::control<QLabel>(window, "lblProgress")->text(), s("Restoring Uncompressed File ..."));
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(reasons(), QStringList{s("FIRST")});
 }
@@ -156,10 +157,10 @@ TEST_F(BackupWindows, Screenshots) {
     EXPECT_TRUE(backupWindow.grab().save(shots + s("/backup_window.png")));
     frmRestoreDatabase restoreWindow(*context);
     restoreWindow.show();
-    restoreWindow.selectFile(restoreWindow.File1->item(0)->text());
-    restoreWindow.lblProgress->setText(s("Uncompressing Database"));
-    restoreWindow.lblProgress->setVisible(true);
-    restoreWindow.ProgressBar1->setValue(42);
-    restoreWindow.ProgressBar1->setVisible(true);
+    restoreWindow.selectFile(test::control<QListWidget>(restoreWindow, "File1")->item(0)->text());
+    test::control<QLabel>(restoreWindow, "lblProgress")->setText(s("Uncompressing Database"));
+    test::control<QLabel>(restoreWindow, "lblProgress")->setVisible(true);
+    test::control<QProgressBar>(restoreWindow, "ProgressBar1")->setValue(42);
+    test::control<QProgressBar>(restoreWindow, "ProgressBar1")->setVisible(true);
     EXPECT_TRUE(restoreWindow.grab().save(shots + s("/restore_window.png")));
 }

@@ -3,6 +3,7 @@
 // PREFERENCES row and shows what was stored, and its test print is the guest
 // check layout with sample data as the options are stored.
 
+#include "common/widgets/controls.h"
 #include "common/fixtures.h"
 #include "common/text.h"
 #include "core/context.h"
@@ -66,8 +67,8 @@ TEST_P(GuestCheckSetup, ShowsSavesAndReloadsTheFirstSettingsRow)
     EXPECT_FALSE(window.ckGuestCheckSecondLine->isChecked());
     EXPECT_EQ(window.txtGuestCheckThirdLine->text(), s("Springfield"));
     EXPECT_EQ(window.txtGuestCheckLastLine->text(), s("Thank You!"));
-    EXPECT_TRUE(window.ckPrintBarcode->isChecked());
-    EXPECT_FALSE(window.ckPrintLogo->isChecked());
+    EXPECT_TRUE(test::control<QCheckBox>(window, "ckPrintBarcode")->isChecked());
+    EXPECT_FALSE(test::control<QCheckBox>(window, "ckPrintLogo")->isChecked());
 
     // Every box and text changes; the stored row follows and the window shows it.
     const std::vector<std::pair<QLineEdit*, const char*>> texts = {
@@ -78,10 +79,10 @@ TEST_P(GuestCheckSetup, ShowsSavesAndReloadsTheFirstSettingsRow)
     for (const auto& [box, text] : texts) box->setText(s(text));
     for (QCheckBox* box : {window.ckGuestCheckFirstLine, window.ckGuestCheckSecondLine, window.ckGuestCheckThirdLine,
                            window.ckGuestCheckThirdLastLine, window.ckGuestCheckSecondLastLine, window.ckGuestCheckLastLine,
-                           window.ckPrintModifiers, window.ckPrintCreditCardInfo, window.ckPrintTimeOnBottom, window.ckPrintLogo,
-                           window.ckPrintBarcode})
+                           test::control<QCheckBox>(window, "ckPrintModifiers"), test::control<QCheckBox>(window, "ckPrintCreditCardInfo"), test::control<QCheckBox>(window, "ckPrintTimeOnBottom"), test::control<QCheckBox>(window, "ckPrintLogo"),
+                           test::control<QCheckBox>(window, "ckPrintBarcode")})
         box->toggle();
-    window.btnSaveChanges->click();
+    test::control<ui::TouchButton>(window, "btnSaveChanges")->click();
 
     const db::Row row = storedRow(db, "ASC");
     const struct {
@@ -105,14 +106,14 @@ TEST_P(GuestCheckSetup, ShowsSavesAndReloadsTheFirstSettingsRow)
 
     // The window shows what is stored: another terminal's change shows after a save.
     ASSERT_TRUE(db.exec(s("UPDATE PREFERENCES SET PRINT_LOGO = FALSE")).ok());
-    window.btnSaveChanges->click();
-    EXPECT_TRUE(window.ckPrintLogo->isChecked());
+    test::control<ui::TouchButton>(window, "btnSaveChanges")->click();
+    EXPECT_TRUE(test::control<QCheckBox>(window, "ckPrintLogo")->isChecked());
     EXPECT_TRUE(storedRow(db, "ASC").yesNo(u"PRINT_LOGO"));
     EXPECT_EQ(window.txtGuestCheckFirstLine->text(), s("Joe's Diner"));
 
     QSignalSpy closed(&window, &xBO_frmGuestCheckSetup::closed);
     window.show();
-    window.btnExit->click();
+    test::control<ui::TouchButton>(window, "btnExit")->click();
     EXPECT_EQ(closed.count(), 1);
     EXPECT_FALSE(window.isVisible());
 }
@@ -125,15 +126,15 @@ TEST_P(GuestCheckSetup, WithoutASettingsRowNothingIsSaved)
     xBO_frmGuestCheckSetup window(context, printing);
     EXPECT_TRUE(window.txtGuestCheckFirstLine->text().isEmpty());
     window.txtGuestCheckFirstLine->setText(s("Lost"));
-    window.ckPrintLogo->setChecked(true);
-    window.btnSaveChanges->click();
+    test::control<QCheckBox>(window, "ckPrintLogo")->setChecked(true);
+    test::control<ui::TouchButton>(window, "btnSaveChanges")->click();
     const db::Result count = db.query(s("SELECT COUNT(*) AS N FROM PREFERENCES"));
     ASSERT_TRUE(count.ok());
     EXPECT_EQ(count.first()->integer(u"N"), 0);
     // The window shows what is stored: nothing.
     EXPECT_TRUE(window.txtGuestCheckFirstLine->text().isEmpty());
-    EXPECT_FALSE(window.ckPrintLogo->isChecked());
-    EXPECT_FALSE(window.lblStatus->text().isEmpty());
+    EXPECT_FALSE(test::control<QCheckBox>(window, "ckPrintLogo")->isChecked());
+    EXPECT_FALSE(test::control<QLabel>(window, "lblStatus")->text().isEmpty());
 }
 
 TEST_P(GuestCheckSetup, TestPrintIsTheSampleCheckWithTheStoredOptions)
@@ -147,7 +148,7 @@ TEST_P(GuestCheckSetup, TestPrintIsTheSampleCheckWithTheStoredOptions)
 
     // An unsaved change plays no part.
     window.txtGuestCheckFirstLine->setText(s("Not Saved Yet"));
-    window.btnTestPrint->click();
+    test::control<ui::TouchButton>(window, "btnTestPrint")->click();
     EXPECT_EQ(printing.currentPrinter(), s("slipPrinter"));
 
     const QDir folder(printing.folderOf(s("slipPrinter")));
@@ -162,7 +163,7 @@ TEST_P(GuestCheckSetup, TestPrintIsTheSampleCheckWithTheStoredOptions)
     EXPECT_EQ(text.count(s("Test Menu Item")), 4) << text.toStdString();
     for (const char* absent : {"Not Saved Yet", "Springfield", "CUSTOMER INFORMATION"})
         EXPECT_FALSE(text.contains(s(absent))) << absent;
-    EXPECT_TRUE(window.lblStatus->text().contains(s("slipPrinter")));
+    EXPECT_TRUE(test::control<QLabel>(window, "lblStatus")->text().contains(s("slipPrinter")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GuestCheckSetup, tamzo::test::kSQLiteOnly, tamzo::test::engineName);

@@ -6,6 +6,7 @@
 #include "setup/frmcashdrawers.h"
 #include "setup/frmsetup.h"
 
+#include "common/widgets/controls.h"
 #include "common/fixtures.h"
 #include "common/testdb.h"
 #include "common/widgets/messages.h"
@@ -32,6 +33,8 @@ using tamzo::ui::MessageIcon;
 static const std::vector<tamzo::ui::MessageRecord>& recordedMessages() { return tamzo::test::messages().messages(); }
 using tamzo::setup::frmSetup;
 using tamzo::setup::xBO_frmCashDrawers;
+namespace test = tamzo::test;
+namespace ui = tamzo::ui;
 
 namespace {
 
@@ -174,7 +177,7 @@ TEST_F(SetupWindow, ShowsEveryStoredValueAndSavesEveryValueBack)
 
     for (const SettingRow& row : rows)
         setShown(&window, row.control, row.saved);
-    window.btnSave->click();
+    test::control<ui::TouchButton>(window, "btnSave")->click();
 
     expectMessages({{kSaved, kSavedTitle, MessageIcon::Information}});
     for (const SettingRow& row : rows)
@@ -188,14 +191,14 @@ TEST_F(SetupWindow, FreshMachineShowsTheDefaultsAndSavesThemUnderTheirNames)
 {
     frmSetup window(config);
     EXPECT_EQ(window.windowTitle(), "Tamzo POS Setup ");
-    EXPECT_EQ(window.SSTab1->currentIndex(), 0);
-    EXPECT_EQ(window.SSTab1->tabText(0), "Database");
-    EXPECT_FALSE(window.Picture1->isHidden());  // "Terminal"
+    EXPECT_EQ(test::control<QTabWidget>(window, "SSTab1")->currentIndex(), 0);
+    EXPECT_EQ(test::control<QTabWidget>(window, "SSTab1")->tabText(0), "Database");
+    EXPECT_FALSE(test::control<ui::Panel>(window, "Picture1")->isHidden());  // "Terminal"
     const auto rows = settingRows();
     for (const SettingRow& row : rows)
         EXPECT_EQ(shown(&window, row.control), row.fresh) << row.name.toStdString();
 
-    window.btnSave->click();
+    test::control<ui::TouchButton>(window, "btnSave")->click();
     for (const SettingRow& row : rows)
         EXPECT_EQ(stored(config, row), row.fresh) << row.name.toStdString();
     const QStringList hours = config.valueNames("HKLM", kDrawers).filter(QStringLiteral("HOUR_"));
@@ -231,33 +234,33 @@ TEST_F(SetupWindow, PasswordIsNeverShownAndWrittenOnlyWhenTyped)
     config.writeText(kDb, "DB ENGINE", "POSTGRESQL");
     config.writeText(kDb, "PG PASSWORD", "s3cret");
     frmSetup window(config);
-    EXPECT_EQ(window.txtPgPassword->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(test::control<QLineEdit>(window, "txtPgPassword")->echoMode(), QLineEdit::Password);
     for (const QLineEdit* field : window.findChildren<QLineEdit*>()) {
         EXPECT_FALSE(field->text().contains("s3cret")) << field->objectName().toStdString();
         EXPECT_FALSE(field->placeholderText().contains("s3cret"));
     }
-    window.btnSave->click();
+    test::control<ui::TouchButton>(window, "btnSave")->click();
     EXPECT_EQ(config.readText(kDb, "PG PASSWORD"), "s3cret");
 
-    QTest::keyClicks(window.txtPgPassword, "n3w");
-    window.btnSave->click();
+    QTest::keyClicks(test::control<QLineEdit>(window, "txtPgPassword"), "n3w");
+    test::control<ui::TouchButton>(window, "btnSave")->click();
     EXPECT_EQ(config.readText(kDb, "PG PASSWORD"), "n3w");
-    EXPECT_TRUE(window.txtPgPassword->text().isEmpty());  // shown again: not in clear
+    EXPECT_TRUE(test::control<QLineEdit>(window, "txtPgPassword")->text().isEmpty());  // shown again: not in clear
 }
 
 TEST_F(SetupWindow, RoleShowsTheServerPathPanelAndEngineTheServerFields)
 {
     frmSetup window(config);
     window.Option1[0]->click();
-    EXPECT_TRUE(window.Picture1->isHidden());
-    EXPECT_FALSE(window.lblServerRole->isHidden());
+    EXPECT_TRUE(test::control<ui::Panel>(window, "Picture1")->isHidden());
+    EXPECT_FALSE(test::control<QLabel>(window, "lblServerRole")->isHidden());
     window.Option1[1]->click();
-    EXPECT_FALSE(window.Picture1->isHidden());
-    EXPECT_TRUE(window.lblServerRole->isHidden());
+    EXPECT_FALSE(test::control<ui::Panel>(window, "Picture1")->isHidden());
+    EXPECT_TRUE(test::control<QLabel>(window, "lblServerRole")->isHidden());
 
     for (const int engine : {1, 0}) {
-        window.cboDbEngine->setCurrentIndex(engine);
-        for (const QWidget* field : {window.txtPgHost, window.txtPgPort, window.txtPgDatabase, window.txtPgUser, window.txtPgPassword})
+        test::control<QComboBox>(window, "cboDbEngine")->setCurrentIndex(engine);
+        for (const QWidget* field : {test::control<QLineEdit>(window, "txtPgHost"), test::control<QLineEdit>(window, "txtPgPort"), test::control<QLineEdit>(window, "txtPgDatabase"), test::control<QLineEdit>(window, "txtPgUser"), test::control<QLineEdit>(window, "txtPgPassword")})
             EXPECT_EQ(field->isEnabled(), engine == 1) << field->objectName().toStdString();
     }
 }
@@ -277,10 +280,10 @@ TEST_F(SetupWindow, BrowseSetsTheChosenFolderAndCancelEmptiesTheField)
         {"", ""},                                                   // cancelled
     };
     for (const auto& [chosen, expected] : cases) {
-        window.txtServerPath->setText("/old");
+        test::control<QLineEdit>(window, "txtServerPath")->setText("/old");
         answer = chosen;
-        window.btnOpenFolder->click();
-        EXPECT_EQ(window.txtServerPath->text(), expected);
+        test::control<ui::TouchButton>(window, "btnOpenFolder")->click();
+        EXPECT_EQ(test::control<QLineEdit>(window, "txtServerPath")->text(), expected);
     }
     EXPECT_EQ(prompt, "Select the Application Path");
 }
@@ -289,14 +292,14 @@ TEST_F(SetupWindow, MapDriveExplainsMountingAndExitSavesNothing)
 {
     frmSetup window(config);
     window.show();
-    window.btnMapDrive->click();
+    test::control<ui::TouchButton>(window, "btnMapDrive")->click();
     ASSERT_EQ(recordedMessages().size(), 1u);
     EXPECT_EQ(recordedMessages()[0].title, "How To Map A Network Drive");
     EXPECT_EQ(recordedMessages()[0].icon, MessageIcon::Information);
     EXPECT_TRUE(recordedMessages()[0].text.contains("/etc/fstab"));
 
-    window.txtRestaurantName->setText("Not Saved");
-    window.btnExit->click();
+    test::control<QLineEdit>(window, "txtRestaurantName")->setText("Not Saved");
+    test::control<ui::TouchButton>(window, "btnExit")->click();
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(config.readText(kConfig, "RESTAURANT NAME", "<missing>"), "<missing>");
 }
@@ -304,7 +307,7 @@ TEST_F(SetupWindow, MapDriveExplainsMountingAndExitSavesNothing)
 TEST_F(SetupWindow, SaveThatCannotWriteSaysSo)
 {
     frmSetup window(unwritableConfig());
-    window.btnSave->click();
+    test::control<ui::TouchButton>(window, "btnSave")->click();
     expectMessages({{kSaveError, kErrorTitle, MessageIcon::Critical}});
 }
 
@@ -343,7 +346,7 @@ TEST_F(CashDrawerWindow, ShowsAndSavesCountsCodesAndHours)
         setShown(&window, row.control, row.saved);
     }
     EXPECT_EQ(checked, 2 + 16 + 24);
-    window.btnSaveChanges->click();
+    test::control<ui::TouchButton>(window, "btnSaveChanges")->click();
     expectMessages({{"The Cash Drawer Settings Have Been Updated Successfully", "Tamzo POS Registry Updated", MessageIcon::Information}});
     for (const SettingRow& row : rows) {
         if (drawerRow(row)) {
@@ -398,7 +401,7 @@ TEST_F(CashDrawerWindow, SaveThatCannotWriteSaysSoOnTwoLines)
     tamzo::AppContext context(database->info(), unwritableConfig());
     tamzo::printing::Printing printing(config, spool.path(), false);
     xBO_frmCashDrawers window(context, printing);
-    window.btnSaveChanges->click();
+    test::control<ui::TouchButton>(window, "btnSaveChanges")->click();
     expectMessages({{"The Cash Drawer Settings Have Not Been Updated!\nPlease Check The Settings & Try Again",
                      "Tamzo POS Registry Update Error", MessageIcon::Critical}});
 }
@@ -417,7 +420,7 @@ TEST_F(CashDrawerWindow, TestDrawerSendsTheStoredCodesToTheCurrentPrinter)
     // Unsaved changes play no part.
     window.findChild<QComboBox*>("cboCashDrawerOneCodes")->setCurrentIndex(0);
     window.findChild<QLineEdit*>("txtCashDrawerCode_1")->setText("1");
-    window.btnTestDrawer->click();
+    test::control<ui::TouchButton>(window, "btnTestDrawer")->click();
 
     const QDir folder(spool.filePath(QStringLiteral("TAMZO Spool")));
     const QStringList jobs = folder.entryList({QStringLiteral("*.bin")}, QDir::Files);
@@ -453,7 +456,7 @@ TEST_F(CashDrawerWindow, Screenshots)
                 box->close();
             }
         });
-        server.btnMapDrive->click();
+        test::control<ui::TouchButton>(server, "btnMapDrive")->click();
     }
 
     tamzo::AppContext context(database->info(), config);

@@ -1,6 +1,7 @@
 // Signing in: the order-type button layouts, the pairs of right buttons, the
 // pad rules, rights, refused sign-ins, the no-sale countdown.
 
+#include "common/widgets/controls.h"
 #include "common/fixtures.h"
 #include "core/context.h"
 #include "printing/printers.h"
@@ -137,17 +138,17 @@ TEST_P(SignIn, ThePadTakesFiveDigitsAndEnterNeedsAllFive)
     printing::Printing printing(config, spoolDir.path(), false);
     frmStart screen(context, printing);
     type(screen, QStringLiteral("12345"));
-    EXPECT_EQ(screen.lblUserID->text(), QStringLiteral("12345"));
+    EXPECT_EQ(test::control<QLineEdit>(screen, "lblUserID")->text(), QStringLiteral("12345"));
     type(screen, QStringLiteral("6"));  // a sixth digit clears the field
-    EXPECT_EQ(screen.lblUserID->text(), QString());
-    screen.btnClear->click();  // back on an empty field does nothing
-    EXPECT_EQ(screen.lblUserID->text(), QString());
+    EXPECT_EQ(test::control<QLineEdit>(screen, "lblUserID")->text(), QString());
+    test::control<ui::TouchButton>(screen, "btnClear")->click();  // back on an empty field does nothing
+    EXPECT_EQ(test::control<QLineEdit>(screen, "lblUserID")->text(), QString());
     type(screen, QStringLiteral("1234"));
-    screen.btnEnter->click();  // four digits: nothing happens
-    EXPECT_EQ(screen.lblUserID->text(), QStringLiteral("1234"));
-    EXPECT_TRUE(screen.picInvalidID->isHidden());
-    screen.btnClear->click();
-    EXPECT_EQ(screen.lblUserID->text(), QStringLiteral("123"));
+    test::control<ui::TouchButton>(screen, "btnEnter")->click();  // four digits: nothing happens
+    EXPECT_EQ(test::control<QLineEdit>(screen, "lblUserID")->text(), QStringLiteral("1234"));
+    EXPECT_TRUE(test::control<ui::Panel>(screen, "picInvalidID")->isHidden());
+    test::control<ui::TouchButton>(screen, "btnClear")->click();
+    EXPECT_EQ(test::control<QLineEdit>(screen, "lblUserID")->text(), QStringLiteral("123"));
 }
 
 TEST_P(SignIn, ADisabledOrUnknownIdIsRefusedAndRecorded)
@@ -158,12 +159,12 @@ TEST_P(SignIn, ADisabledOrUnknownIdIsRefusedAndRecorded)
     frmStart screen(context, printing);
     for (const char* id : {"20009", "99999"}) {
         type(screen, QString::fromLatin1(id));
-        screen.btnEnter->click();
-        EXPECT_FALSE(screen.picInvalidID->isHidden()) << id;
+        test::control<ui::TouchButton>(screen, "btnEnter")->click();
+        EXPECT_FALSE(test::control<ui::Panel>(screen, "picInvalidID")->isHidden()) << id;
         EXPECT_FALSE(screen.signedIn());
-        EXPECT_EQ(screen.lblUserID->text(), QString());
-        screen.btnHidePicInvalidID->click();
-        EXPECT_TRUE(screen.picInvalidID->isHidden());
+        EXPECT_EQ(test::control<QLineEdit>(screen, "lblUserID")->text(), QString());
+        test::control<ui::TouchButton>(screen, "btnHidePicInvalidID")->click();
+        EXPECT_TRUE(test::control<ui::Panel>(screen, "picInvalidID")->isHidden());
     }
     const auto rows = db().query(QStringLiteral("SELECT * FROM INVALID_LOGINS ORDER BY ID"));
     ASSERT_EQ(rows.size(), 2);
@@ -182,13 +183,13 @@ TEST_P(SignIn, RightsShowTheirButtonsInPairsAndTheSignInIsLogged)
 
     // The manager: every right, both pairs at half height.
     type(screen, QStringLiteral("10001"));
-    screen.btnEnter->click();
+    test::control<ui::TouchButton>(screen, "btnEnter")->click();
     ASSERT_TRUE(screen.signedIn());
     EXPECT_EQ(context.current_user_id, 10001);
-    EXPECT_EQ(screen.lblWelcome->text(), QStringLiteral("Welcome Maria Lopez!"));
-    EXPECT_TRUE(screen.lblClockedInSince->text().startsWith(QStringLiteral("You have been logged in since ")));
+    EXPECT_EQ(test::control<ui::Label>(screen, "lblWelcome")->text(), QStringLiteral("Welcome Maria Lopez!"));
+    EXPECT_TRUE(test::control<ui::Label>(screen, "lblClockedInSince")->text().startsWith(QStringLiteral("You have been logged in since ")));
     for (int i : {5, 6, 8, 9, 12}) EXPECT_FALSE(screen.startButton(i)->isHidden()) << i;
-    EXPECT_FALSE(screen.Shape2->isHidden());
+    EXPECT_FALSE(test::control<QFrame>(screen, "Shape2")->isHidden());
     EXPECT_EQ(ui::designRect(screen.startButton(9)), QRect(ui::designRect(screen.startButton(9)).left(), 448, 186, 65));
     EXPECT_EQ(ui::designRect(screen.startButton(12)).top(), 520);
     EXPECT_EQ(ui::designRect(screen.startButton(5)).top(), 520);
@@ -203,21 +204,21 @@ TEST_P(SignIn, RightsShowTheirButtonsInPairsAndTheSignInIsLogged)
     // manager pair at all.
     ASSERT_TRUE(db.exec(QStringLiteral("UPDATE JOB_TYPES SET ALLOW_CASHIER = FALSE WHERE JOB_TYPE = 'CASHIER'")).ok());
     type(screen, QStringLiteral("40004"));
-    screen.btnEnter->click();
+    test::control<ui::TouchButton>(screen, "btnEnter")->click();
     ASSERT_TRUE(screen.signedIn());
     EXPECT_TRUE(screen.startButton(9)->isHidden());
     EXPECT_FALSE(screen.startButton(12)->isHidden());
     EXPECT_EQ(ui::designRect(screen.startButton(12)).top(), 448);
     EXPECT_EQ(ui::designRect(screen.startButton(12)).height(), 137);
     EXPECT_EQ(screen.startButton(12)->normalSkin(), QStringLiteral("START_BLUE_2"));
-    EXPECT_TRUE(screen.Shape2->isHidden());
+    EXPECT_TRUE(test::control<QFrame>(screen, "Shape2")->isHidden());
     EXPECT_TRUE(screen.startButton(5)->isHidden());
     screen.startButton(16)->click();
 
     // With the restaurant's drawers off, Cash Out stays hidden even with the right.
     ASSERT_TRUE(db.exec(QStringLiteral("UPDATE PREFERENCES SET CASH_DRAWER_A = FALSE")).ok());
     type(screen, QStringLiteral("10001"));
-    screen.btnEnter->click();
+    test::control<ui::TouchButton>(screen, "btnEnter")->click();
     EXPECT_TRUE(screen.startButton(9)->isHidden());
 }
 
@@ -232,7 +233,7 @@ TEST_P(SignIn, ADoubleTapOnEnterSignsInAndNotStraightOut)
     test::TouchClock clock;
 
     type(screen, QStringLiteral("10001"));
-    const QPoint finger = test::centreIn(screen, *screen.btnEnter);
+    const QPoint finger = test::centreIn(screen, *test::control<ui::TouchButton>(screen, "btnEnter"));
     test::tapAt(screen, finger);
     ASSERT_TRUE(screen.signedIn());
     clock.advance(100);  // the second tap of a double tap
@@ -247,10 +248,10 @@ TEST_P(SignIn, TheClockInPromptOnlyForThoseNotClockedIn)
     frmStart screen(context, printing);
     // Sam (type 1) is offered to clock in; skipping shows the start buttons.
     type(screen, QStringLiteral("20002"));
-    screen.btnEnter->click();
-    EXPECT_FALSE(screen.picClockIn->isHidden());
+    test::control<ui::TouchButton>(screen, "btnEnter")->click();
+    EXPECT_FALSE(test::control<ui::Panel>(screen, "picClockIn")->isHidden());
     EXPECT_FALSE(screen.signedIn());
-    screen.btnClockInSkip->click();
+    test::control<ui::TouchButton>(screen, "btnClockInSkip")->click();
     EXPECT_TRUE(screen.signedIn());
     screen.startButton(16)->click();
     // Already clocked in: straight to the start buttons.
@@ -258,9 +259,9 @@ TEST_P(SignIn, TheClockInPromptOnlyForThoseNotClockedIn)
                                                               {QStringLiteral("shift_start"), QDateTime::currentDateTime()}})
                     .ok());
     type(screen, QStringLiteral("20002"));
-    screen.btnEnter->click();
+    test::control<ui::TouchButton>(screen, "btnEnter")->click();
     EXPECT_TRUE(screen.signedIn());
-    EXPECT_TRUE(screen.picClockIn->isHidden());
+    EXPECT_TRUE(test::control<ui::Panel>(screen, "picClockIn")->isHidden());
 }
 
 TEST_P(SignIn, NoSaleOpensTheDrawerAndTheCountdownEndsByItself)
@@ -273,33 +274,33 @@ TEST_P(SignIn, NoSaleOpensTheDrawerAndTheCountdownEndsByItself)
     screen.timer->setClock(clock);
 
     type(screen, QStringLiteral("10001"));
-    screen.btnEnter->click();
+    test::control<ui::TouchButton>(screen, "btnEnter")->click();
     screen.startButton(12)->click();
     EXPECT_FALSE(screen.signedIn());
-    EXPECT_FALSE(screen.picNoSale->isHidden());
-    EXPECT_EQ(screen.lblNoSaleLine2->text(), QStringLiteral("CASH DRAWER OPEN"));
+    EXPECT_FALSE(test::control<ui::Panel>(screen, "picNoSale")->isHidden());
+    EXPECT_EQ(test::control<ui::Label>(screen, "lblNoSaleLine2")->text(), QStringLiteral("CASH DRAWER OPEN"));
     EXPECT_EQ(count(db, QStringLiteral("SELECT * FROM OPERATIONS WHERE Action = 'NO SALE'")), 1);
     const QDir spool(printing.folderOf(printing.currentPrinter()));
     EXPECT_EQ(spool.entryList({QStringLiteral("*.bin")}).size(), 1);  // the drawer code went to the printer
     clock->advance(1);
-    EXPECT_EQ(screen.lblTimer->text(), QStringLiteral("14"));  // counting down
+    EXPECT_EQ(test::control<ui::Label>(screen, "lblTimer")->text(), QStringLiteral("14"));  // counting down
     clock->advance(13);
-    EXPECT_FALSE(screen.picNoSale->isHidden());
+    EXPECT_FALSE(test::control<ui::Panel>(screen, "picNoSale")->isHidden());
     clock->advance(1);
-    EXPECT_TRUE(screen.picNoSale->isHidden());
-    EXPECT_EQ(screen.lblTimer->text(), QStringLiteral("15"));
+    EXPECT_TRUE(test::control<ui::Panel>(screen, "picNoSale")->isHidden());
+    EXPECT_EQ(test::control<ui::Label>(screen, "lblTimer")->text(), QStringLiteral("15"));
 
     // Someone without the right: refused and logged under that user.
     type(screen, QStringLiteral("40004"));
-    screen.btnEnter->click();
+    test::control<ui::TouchButton>(screen, "btnEnter")->click();
     ASSERT_TRUE(db.exec(QStringLiteral("UPDATE JOB_TYPES SET ALLOW_NO_SALE = FALSE WHERE JOB_TYPE = 'CASHIER'")).ok());
     screen.startButton(12)->click();
-    EXPECT_EQ(screen.lblNoSaleLine1->text(), QStringLiteral("UNAUTHORIZED"));
-    EXPECT_EQ(screen.lblNoSaleLine2->text(), QStringLiteral("Login Attempt Recorded"));
+    EXPECT_EQ(test::control<ui::Label>(screen, "lblNoSaleLine1")->text(), QStringLiteral("UNAUTHORIZED"));
+    EXPECT_EQ(test::control<ui::Label>(screen, "lblNoSaleLine2")->text(), QStringLiteral("Login Attempt Recorded"));
     EXPECT_EQ(count(db, QStringLiteral("SELECT * FROM OPERATIONS WHERE Action = 'NO SALE - BAD' AND USER_ID = 40004")), 1);
     EXPECT_EQ(spool.entryList({QStringLiteral("*.bin")}).size(), 1);  // no second drawer opening
-    screen.btnHideNoSale->click();  // Finished ends it early
-    EXPECT_TRUE(screen.picNoSale->isHidden());
+    test::control<ui::TouchButton>(screen, "btnHideNoSale")->click();  // Finished ends it early
+    EXPECT_TRUE(test::control<ui::Panel>(screen, "picNoSale")->isHidden());
     EXPECT_FALSE(screen.timer->isRunning());
 }
 
