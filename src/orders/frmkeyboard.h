@@ -41,10 +41,12 @@ public:
     QWidget* calling_form = nullptr;
     int control_number = -1;
 
-    ui::Label* lblFunction = nullptr;
-    QLineEdit* txtBox = nullptr;
     std::array<ui::TouchButton*, 26> btnKeyboard{};  // A to Z
     std::array<ui::TouchButton*, 10> btnNumberPad{};  // 0 to 9
+
+private:
+    ui::Label* lblFunction = nullptr;
+    QLineEdit* txtBox = nullptr;
     ui::TouchButton* btnSpace = nullptr;
     ui::TouchButton* btnBKSP = nullptr;
     ui::TouchButton* btnCLEAR = nullptr;
@@ -52,7 +54,6 @@ public:
     ui::TouchButton* btnWrite = nullptr;
     ui::TouchButton* btnClose = nullptr;
 
-private:
     void build(const QString& prompt);
     void append(const QString& text);
     void setCaps(bool on);

@@ -48,26 +48,10 @@ public:
     // frmMisc_price.png) and shows the text panel again.
     void saveScreenshots(const QString& dir);
 
-    // ---- text panel
-    ui::Panel* picMISCITEM = nullptr;
-    ui::Label* lblMISCtext = nullptr;
     std::array<ui::TouchButton*, kKeyCount> btnKeyboard{};
-    ui::TouchButton* btnCAPS = nullptr;
-    ui::TouchButton* btnCLEAR = nullptr;
-    ui::TouchButton* btnModifier = nullptr;
-    ui::TouchButton* btnKitchen = nullptr;  // no action; not shown
-    ui::TouchButton* btnContinue = nullptr;
 
-    // ---- price panel
-    ui::Panel* picMISCprice = nullptr;
-    ui::Label* lblMISCnum = nullptr;
     std::array<ui::TouchButton*, 12> btnNum{};  // 0-9 digits, 10 nothing (not shown), 11 clear
     std::array<ui::TouchButton*, kMaxRemotePrinters + 1> optRemotePrint{};  // 0 "None"; tag PRINTER_ID
-    ui::Label* lblTaxRate = nullptr;
-    ui::TouchButton* btnAddItem = nullptr;
-    ui::TouchButton* btnEditText = nullptr;  // back to the text panel
-
-    ui::TouchButton* btnCancel = nullptr;
 
 signals:
     // The line was added (index in the guest check). showToGoButton: the order
@@ -80,6 +64,23 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // ---- text panel
+    ui::Panel* picMISCITEM = nullptr;
+    ui::Label* lblMISCtext = nullptr;
+    ui::TouchButton* btnCAPS = nullptr;
+    ui::TouchButton* btnCLEAR = nullptr;
+    ui::TouchButton* btnModifier = nullptr;
+    ui::TouchButton* btnKitchen = nullptr;  // no action; not shown
+    ui::TouchButton* btnContinue = nullptr;
+
+    // ---- price panel
+    ui::Panel* picMISCprice = nullptr;
+    ui::Label* lblMISCnum = nullptr;
+    ui::Label* lblTaxRate = nullptr;
+    ui::TouchButton* btnAddItem = nullptr;
+    ui::TouchButton* btnEditText = nullptr;  // back to the text panel
+    ui::TouchButton* btnCancel = nullptr;
+
     void buildTextPanel();
     void buildPricePanel();
     void showPanel(ui::Panel* panel);

@@ -30,6 +30,14 @@ public:
     // btnClearSlipNumber, btnUnload "EXIT") and the notice picDoesntExist ------
     ui::CheckPicker* picSelectCheck = nullptr;
 
+signals:
+    // The screen closed (the sign-in screen takes over again).
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     // --- "Guest Check Details" ---------------------------------------------
     ui::Panel* picCheckDetails = nullptr;
     ui::Label* lblCheckID = nullptr;
@@ -45,14 +53,6 @@ public:
     ui::TouchButton* btnPrintSlip = nullptr;
     ui::TouchButton* btnExitCheckDetails = nullptr;
 
-signals:
-    // The screen closed (the sign-in screen takes over again).
-    void closed();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     void buildList();
     void buildDetails();
 

@@ -3,6 +3,7 @@
 // (modifier, no price, take-out order, cancel), the printers it offers; and
 // the on-screen keyboard window writing into its caller's field.
 
+#include "common/widgets/controls.h"
 #include "common/text.h"
 #include "orders/frmkeyboard.h"
 #include "orders/frmmisc.h"
@@ -55,7 +56,7 @@ void type(frmMisc& form, const QString& text)
         bool found = false;
         for (ui::TouchButton* key : form.btnKeyboard) {
             if (key->tag().toString().compare(QString(ch), Qt::CaseInsensitive) == 0) {
-                if (ch.isLetter() && ch.isUpper() != form.btnCAPS->isChecked()) form.btnCAPS->press();
+                if (ch.isLetter() && ch.isUpper() != test::control<ui::TouchButton>(form, "btnCAPS")->isChecked()) test::control<ui::TouchButton>(form, "btnCAPS")->press();
                 key->press();
                 found = true;
                 break;
@@ -88,26 +89,26 @@ TEST_P(MiscScreenTest, OpenPriceItemGoesToTheChosenKitchenPrinterTaxedAtRateA)
     form.show();
 
     // Opens on the text panel, empty, "None" chosen, the tax note of rate A.
-    EXPECT_TRUE(form.picMISCITEM->isVisible());
-    EXPECT_FALSE(form.picMISCprice->isVisible());
-    EXPECT_EQ(form.lblMISCtext->text(), QString());
+    EXPECT_TRUE(test::control<ui::Panel>(form, "picMISCITEM")->isVisible());
+    EXPECT_FALSE(test::control<ui::Panel>(form, "picMISCprice")->isVisible());
+    EXPECT_EQ(test::control<ui::Label>(form, "lblMISCtext")->text(), QString());
     EXPECT_TRUE(form.optRemotePrint[0]->isChecked());
-    EXPECT_EQ(form.lblTaxRate->text(), s("Note: This item will be taxed at TAX RATE A - 8.25% (as specified on the manager screen)."));
+    EXPECT_EQ(test::control<ui::Label>(form, "lblTaxRate")->text(), s("Note: This item will be taxed at TAX RATE A - 8.25% (as specified on the manager screen)."));
 
     type(form, s("Birthday Cake 2"));
     form.btnKeyboard[frmMisc::kKeyBack]->press();
     type(form, s("& Candles"));
-    EXPECT_EQ(form.lblMISCtext->text(), s("Birthday Cake & Candles"));
+    EXPECT_EQ(test::control<ui::Label>(form, "lblMISCtext")->text(), s("Birthday Cake & Candles"));
 
-    form.btnContinue->press();
-    EXPECT_TRUE(form.picMISCprice->isVisible());
-    EXPECT_FALSE(form.picMISCITEM->isVisible());
-    EXPECT_TRUE(form.btnCancel->isVisible());
-    EXPECT_EQ(form.lblMISCnum->text(), QString());
+    test::control<ui::TouchButton>(form, "btnContinue")->press();
+    EXPECT_TRUE(test::control<ui::Panel>(form, "picMISCprice")->isVisible());
+    EXPECT_FALSE(test::control<ui::Panel>(form, "picMISCITEM")->isVisible());
+    EXPECT_TRUE(test::control<ui::TouchButton>(form, "btnCancel")->isVisible());
+    EXPECT_EQ(test::control<ui::Label>(form, "lblMISCnum")->text(), QString());
     QStringList shown;
     for (const char* k : {"0.01", "0.12", "1.23", "12.34"}) {
         typeAmount(form, {static_cast<int>(shown.size()) + 1});
-        shown << form.lblMISCnum->text();
+        shown << test::control<ui::Label>(form, "lblMISCnum")->text();
         EXPECT_EQ(shown.back(), s(k));
     }
 
@@ -115,7 +116,7 @@ TEST_P(MiscScreenTest, OpenPriceItemGoesToTheChosenKitchenPrinterTaxedAtRateA)
     ASSERT_NE(kitchen, nullptr);
     kitchen->press();
     EXPECT_FALSE(form.optRemotePrint[0]->isChecked());
-    form.btnAddItem->press();
+    test::control<ui::TouchButton>(form, "btnAddItem")->press();
 
     ASSERT_EQ(check.lineCount(), 1);
     const GuestCheckLine& line = check.line(0);
@@ -174,10 +175,10 @@ TEST_P(MiscScreenTest, LineAddedByModifierAmountAndOrderKind)
         QSignalSpy added(&form, &frmMisc::itemAdded);
         form.show();
         type(form, s("NAPKINS"));
-        form.btnModifier->setChecked(c.modifier);
-        form.btnContinue->press();
+        test::control<ui::TouchButton>(form, "btnModifier")->setChecked(c.modifier);
+        test::control<ui::TouchButton>(form, "btnContinue")->press();
         typeAmount(form, c.digits);
-        (c.cancel ? form.btnCancel : form.btnAddItem)->press();
+        (c.cancel ? test::control<ui::TouchButton>(form, "btnCancel") : test::control<ui::TouchButton>(form, "btnAddItem"))->press();
         EXPECT_FALSE(form.isVisible());
 
         if (!c.text) {
@@ -242,11 +243,11 @@ TEST_P(MiscScreenTest, OffersTheFirstSixEnabledPrintersByPrinterId)
     ASSERT_TRUE(db.exec(s("DELETE FROM PREFERENCES")).ok());
     GuestCheck check;
     frmMisc form(context, check);
-    EXPECT_EQ(form.lblTaxRate->text(), s("Note: This item will be taxed at TAX RATE A - 0% (as specified on the manager screen)."));
+    EXPECT_EQ(test::control<ui::Label>(form, "lblTaxRate")->text(), s("Note: This item will be taxed at TAX RATE A - 0% (as specified on the manager screen)."));
     type(form, s("CORKAGE"));
-    form.btnContinue->press();
+    test::control<ui::TouchButton>(form, "btnContinue")->press();
     typeAmount(form, {1, 5, 0, 0});
-    form.btnAddItem->press();
+    test::control<ui::TouchButton>(form, "btnAddItem")->press();
     ASSERT_EQ(check.lineCount(), 1);
     EXPECT_EQ(check.line(0).price, Money::fromCents(1500));
     EXPECT_EQ(check.line(0).tax, Money());
@@ -270,42 +271,42 @@ TEST_P(MiscScreenTest, TextKeys)
     ASSERT_NE(keyQ, nullptr);
 
     form.btnKeyboard[frmMisc::kKeyBack]->press();
-    EXPECT_EQ(form.lblMISCtext->text(), QString());
-    ASSERT_TRUE(form.btnCAPS->isChecked());
+    EXPECT_EQ(test::control<ui::Label>(form, "lblMISCtext")->text(), QString());
+    ASSERT_TRUE(test::control<ui::TouchButton>(form, "btnCAPS")->isChecked());
     EXPECT_EQ(keyQ->shownCaption(), s("Q"));
     keyQ->press();
-    form.btnCAPS->press();
+    test::control<ui::TouchButton>(form, "btnCAPS")->press();
     EXPECT_EQ(keyQ->shownCaption(), s("q"));
     keyQ->press();
     form.btnKeyboard[frmMisc::kKeySpace]->press();
     form.btnKeyboard[frmMisc::kKeySpace]->press();
-    EXPECT_EQ(form.lblMISCtext->text(), s("Qq  "));
+    EXPECT_EQ(test::control<ui::Label>(form, "lblMISCtext")->text(), s("Qq  "));
     form.btnKeyboard[frmMisc::kKeyBack]->press();
-    EXPECT_EQ(form.lblMISCtext->text(), s("Qq "));
-    form.btnCLEAR->press();
-    EXPECT_EQ(form.lblMISCtext->text(), QString());
+    EXPECT_EQ(test::control<ui::Label>(form, "lblMISCtext")->text(), s("Qq "));
+    test::control<ui::TouchButton>(form, "btnCLEAR")->press();
+    EXPECT_EQ(test::control<ui::Label>(form, "lblMISCtext")->text(), QString());
 
-    form.btnCAPS->press();
+    test::control<ui::TouchButton>(form, "btnCAPS")->press();
     type(form, s("Crab Cakes"));
-    form.btnContinue->press();
+    test::control<ui::TouchButton>(form, "btnContinue")->press();
     typeAmount(form, {1, 8, 9, 5});
-    form.btnEditText->press();
-    EXPECT_TRUE(form.picMISCITEM->isVisible());
-    EXPECT_EQ(form.lblMISCtext->text(), s("Crab Cakes"));
+    test::control<ui::TouchButton>(form, "btnEditText")->press();
+    EXPECT_TRUE(test::control<ui::Panel>(form, "picMISCITEM")->isVisible());
+    EXPECT_EQ(test::control<ui::Label>(form, "lblMISCtext")->text(), s("Crab Cakes"));
 
     // Names as menus write them, by touch and on a hardware keyboard.
-    form.btnCLEAR->press();
+    test::control<ui::TouchButton>(form, "btnCLEAR")->press();
     type(form, s("CHEF'S SALAD (LG), #2 \"HOT\""));
-    EXPECT_EQ(form.lblMISCtext->text(), s("CHEF'S SALAD (LG), #2 \"HOT\""));
-    form.btnCLEAR->press();
+    EXPECT_EQ(test::control<ui::Label>(form, "lblMISCtext")->text(), s("CHEF'S SALAD (LG), #2 \"HOT\""));
+    test::control<ui::TouchButton>(form, "btnCLEAR")->press();
     QTest::keyClicks(&form, s("Chef's Salad #2"));
     QTest::keyClick(&form, Qt::Key_Backspace);
-    EXPECT_EQ(form.lblMISCtext->text(), s("Chef's Salad #"));
+    EXPECT_EQ(test::control<ui::Label>(form, "lblMISCtext")->text(), s("Chef's Salad #"));
     QTest::keyClick(&form, Qt::Key_Return);
-    EXPECT_TRUE(form.picMISCprice->isVisible());
+    EXPECT_TRUE(test::control<ui::Panel>(form, "picMISCprice")->isVisible());
     QTest::keyClick(&form, Qt::Key_Backspace);  // clears the amount
     QTest::keyClicks(&form, s("1295"));
-    EXPECT_EQ(form.lblMISCnum->text(), s("12.95"));
+    EXPECT_EQ(test::control<ui::Label>(form, "lblMISCnum")->text(), s("12.95"));
 
     // Every key is a touch target of at least 60 × 44 at 800 × 600.
     for (QAbstractButton* b : form.findChildren<QAbstractButton*>()) {
@@ -325,10 +326,10 @@ TEST_P(MiscScreenTest, Screenshots)
     frmMisc form(context(), check);
     form.show();
     type(form, s("Crab Cakes"));
-    form.btnContinue->press();
+    test::control<ui::TouchButton>(form, "btnContinue")->press();
     typeAmount(form, {1, 8, 9, 5});
-    form.btnEditText->press();
-    form.btnModifier->setChecked(true);
+    test::control<ui::TouchButton>(form, "btnEditText")->press();
+    test::control<ui::TouchButton>(form, "btnModifier")->setChecked(true);
     form.optRemotePrint[1]->setChecked(true);
     form.saveScreenshots(shots);
 }
@@ -355,28 +356,28 @@ TEST(KeyboardWindow, WritesIntoTheCallersField)
         EXPECT_EQ(keyboard.calling_form, &caller);
         EXPECT_EQ(keyboard.control_number, 2);
         EXPECT_EQ(keyboard.target(), txtInfo[2]);
-        EXPECT_EQ(keyboard.lblFunction->text(), s("Street address"));
-        EXPECT_EQ(keyboard.txtBox->text(), s("field 2"));
+        EXPECT_EQ(test::control<ui::Label>(keyboard, "lblFunction")->text(), s("Street address"));
+        EXPECT_EQ(test::control<QLineEdit>(keyboard, "txtBox")->text(), s("field 2"));
 
-        keyboard.btnCLEAR->press();
-        keyboard.btnBKSP->press();  // nothing to remove
-        EXPECT_EQ(keyboard.txtBox->text(), QString());
+        test::control<ui::TouchButton>(keyboard, "btnCLEAR")->press();
+        test::control<ui::TouchButton>(keyboard, "btnBKSP")->press();  // nothing to remove
+        EXPECT_EQ(test::control<QLineEdit>(keyboard, "txtBox")->text(), QString());
         for (int d : {1, 2}) keyboard.btnNumberPad[static_cast<size_t>(d)]->press();
-        keyboard.btnSpace->press();
+        test::control<ui::TouchButton>(keyboard, "btnSpace")->press();
         keyboard.btnKeyboard[14]->press();  // O
         EXPECT_EQ(keyboard.btnKeyboard[0]->shownCaption(), s("A"));
-        keyboard.btnCAPS->press();
+        test::control<ui::TouchButton>(keyboard, "btnCAPS")->press();
         for (int letter : {0, 10}) EXPECT_EQ(keyboard.btnKeyboard[static_cast<size_t>(letter)]->shownCaption(), QString(QChar(u'a' + letter)));
         for (int letter : {0, 10, 10, 10, 11}) keyboard.btnKeyboard[static_cast<size_t>(letter)]->press();  // akkkl
-        keyboard.btnBKSP->press();
-        keyboard.btnBKSP->press();
-        EXPECT_EQ(keyboard.txtBox->text(), s("12 Oakk"));
-        keyboard.btnBKSP->press();
+        test::control<ui::TouchButton>(keyboard, "btnBKSP")->press();
+        test::control<ui::TouchButton>(keyboard, "btnBKSP")->press();
+        EXPECT_EQ(test::control<QLineEdit>(keyboard, "txtBox")->text(), s("12 Oakk"));
+        test::control<ui::TouchButton>(keyboard, "btnBKSP")->press();
         // A hardware keyboard types into the field too, punctuation included.
-        QTest::keyClicks(keyboard.txtBox, s(", Apt #4 (Jo's)"));
-        EXPECT_EQ(keyboard.txtBox->text(), s("12 Oak, Apt #4 (Jo's)"));
-        for (int i = 0; i < 15; ++i) QTest::keyClick(keyboard.txtBox, Qt::Key_Backspace);
-        keyboard.btnWrite->press();
+        QTest::keyClicks(test::control<QLineEdit>(keyboard, "txtBox"), s(", Apt #4 (Jo's)"));
+        EXPECT_EQ(test::control<QLineEdit>(keyboard, "txtBox")->text(), s("12 Oak, Apt #4 (Jo's)"));
+        for (int i = 0; i < 15; ++i) QTest::keyClick(test::control<QLineEdit>(keyboard, "txtBox"), Qt::Key_Backspace);
+        test::control<ui::TouchButton>(keyboard, "btnWrite")->press();
         EXPECT_FALSE(keyboard.isVisible());
         EXPECT_EQ(txtInfo[2]->text(), s("12 Oak"));
         for (int i : {0, 1, 3}) EXPECT_EQ(txtInfo[static_cast<size_t>(i)]->text(), QStringLiteral("field %1").arg(i));
@@ -385,13 +386,13 @@ TEST(KeyboardWindow, WritesIntoTheCallersField)
         frmKeyboard keyboard(txtInfo[0], s("Name"));
         keyboard.show();
         keyboard.btnKeyboard[25]->press();  // Z
-        keyboard.btnClose->press();
+        test::control<ui::TouchButton>(keyboard, "btnClose")->press();
         EXPECT_FALSE(keyboard.isVisible());
         EXPECT_EQ(txtInfo[0]->text(), s("field 0"));
 
         frmKeyboard again(txtInfo[0], s("Name"));
         again.btnKeyboard[25]->press();
-        again.btnWrite->press();
+        test::control<ui::TouchButton>(again, "btnWrite")->press();
         EXPECT_EQ(txtInfo[0]->text(), s("field 0Z"));
     }
 }
@@ -410,14 +411,14 @@ TEST(KeyboardWindow, Screenshots)
     }
     frmKeyboard keyboard(&caller, 2, s("Street address"));
     keyboard.show();
-    keyboard.btnCLEAR->press();
+    test::control<ui::TouchButton>(keyboard, "btnCLEAR")->press();
     for (int d : {1, 2}) keyboard.btnNumberPad[static_cast<size_t>(d)]->press();
-    keyboard.btnSpace->press();
+    test::control<ui::TouchButton>(keyboard, "btnSpace")->press();
     keyboard.btnKeyboard[14]->press();  // O
-    keyboard.btnCAPS->press();
+    test::control<ui::TouchButton>(keyboard, "btnCAPS")->press();
     for (int letter : {0, 10, 10, 10, 11}) keyboard.btnKeyboard[static_cast<size_t>(letter)]->press();  // akkkl
-    for (int i = 0; i < 3; ++i) keyboard.btnBKSP->press();
-    keyboard.btnWrite->press();
+    for (int i = 0; i < 3; ++i) test::control<ui::TouchButton>(keyboard, "btnBKSP")->press();
+    test::control<ui::TouchButton>(keyboard, "btnWrite")->press();
     keyboard.show();
     keyboard.saveScreenshot(shots);
 }

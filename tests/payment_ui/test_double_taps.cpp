@@ -2,6 +2,7 @@
 // FINISH ORDER in quick serve does not pay on quick pay, and the second tap of
 // the open-price window's "Add Item" does not finish the order beneath it.
 
+#include "common/widgets/controls.h"
 #include "common/fixtures.h"
 #include "common/widgets/touch.h"
 #include "orders/frmmenu.h"
@@ -103,12 +104,12 @@ TEST_P(DoubleTap, AddItemTwiceDoesNotFinishTheOrderBeneath)
     ASSERT_NE(misc, nullptr);
     for (ui::TouchButton* key : misc->btnKeyboard)
         if (key->tag().toString() == u"X") key->press();
-    misc->btnContinue->press();
+    test::control<ui::TouchButton>(*misc, "btnContinue")->press();
     for (int k : {5, 0, 0}) misc->btnNum[static_cast<size_t>(k)]->press();
     test::TouchClock clock;
     clock.advance(1000);
 
-    const QPoint global = misc->btnAddItem->mapToGlobal(misc->btnAddItem->rect().center());
+    const QPoint global = test::control<ui::TouchButton>(*misc, "btnAddItem")->mapToGlobal(test::control<ui::TouchButton>(*misc, "btnAddItem")->rect().center());
     test::tapAt(*misc, misc->mapFromGlobal(global));  // "Add Item": the window closes
     ASSERT_EQ(screen.guestcheck->lineCount(), 1);
     ui::TouchButton* under = buttonUnder(screen, global);

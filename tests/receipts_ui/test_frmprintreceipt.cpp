@@ -2,6 +2,7 @@
 // pages of five, the check-number pad, the details of a check found by its
 // row or by its number, the not-found notice, and printing the guest check.
 
+#include "common/widgets/controls.h"
 #include "common/checkbuilder.h"
 #include "common/fixtures.h"
 #include "common/testdb.h"
@@ -227,32 +228,32 @@ TEST_P(ReprintScreen, DetailsOfACheckByItsRowOrItsNumber)
     screen.show();
 
     screen.picSelectCheck->btnRecallOrder[0]->click();
-    ASSERT_TRUE(screen.picCheckDetails->isVisible());
-    EXPECT_EQ(screen.lblCheckID->text(), QString::number(check));
-    EXPECT_EQ(screen.lblTable->text(), s("12"));
-    EXPECT_EQ(screen.lblGuests->text(), s("3"));
-    EXPECT_EQ(screen.lblOrderType->text(), s("DINE IN"));
-    EXPECT_EQ(screen.lblServerName->text(), s("Maria L."));
-    EXPECT_EQ(screen.lblSubtotal->text(), s("$15.98"));
-    EXPECT_EQ(screen.lblTax->text(), s("$1.32"));
-    EXPECT_EQ(screen.lblTotal->text(), s("$17.30"));
-    ASSERT_EQ(screen.guestcheck->lineCount(), 3);
-    EXPECT_EQ(screen.guestcheck->value(0, ui::GuestCheckList::ITEM_PRICE), s("$10.99"));
-    EXPECT_EQ(screen.guestcheck->value(1, ui::GuestCheckList::ITEM_NAME), s(" - No Onions"));
-    EXPECT_TRUE(screen.guestcheck->value(1, ui::GuestCheckList::ITEM_PRICE).isEmpty());
+    ASSERT_TRUE(test::control<ui::Panel>(screen, "picCheckDetails")->isVisible());
+    EXPECT_EQ(test::control<ui::Label>(screen, "lblCheckID")->text(), QString::number(check));
+    EXPECT_EQ(test::control<ui::Label>(screen, "lblTable")->text(), s("12"));
+    EXPECT_EQ(test::control<ui::Label>(screen, "lblGuests")->text(), s("3"));
+    EXPECT_EQ(test::control<ui::Label>(screen, "lblOrderType")->text(), s("DINE IN"));
+    EXPECT_EQ(test::control<ui::Label>(screen, "lblServerName")->text(), s("Maria L."));
+    EXPECT_EQ(test::control<ui::Label>(screen, "lblSubtotal")->text(), s("$15.98"));
+    EXPECT_EQ(test::control<ui::Label>(screen, "lblTax")->text(), s("$1.32"));
+    EXPECT_EQ(test::control<ui::Label>(screen, "lblTotal")->text(), s("$17.30"));
+    ASSERT_EQ(test::control<ui::GuestCheckList>(screen, "guestcheck")->lineCount(), 3);
+    EXPECT_EQ(test::control<ui::GuestCheckList>(screen, "guestcheck")->value(0, ui::GuestCheckList::ITEM_PRICE), s("$10.99"));
+    EXPECT_EQ(test::control<ui::GuestCheckList>(screen, "guestcheck")->value(1, ui::GuestCheckList::ITEM_NAME), s(" - No Onions"));
+    EXPECT_TRUE(test::control<ui::GuestCheckList>(screen, "guestcheck")->value(1, ui::GuestCheckList::ITEM_PRICE).isEmpty());
 
-    screen.btnExitCheckDetails->click();
-    EXPECT_FALSE(screen.picCheckDetails->isVisible());
+    test::control<ui::TouchButton>(screen, "btnExitCheckDetails")->click();
+    EXPECT_FALSE(test::control<ui::Panel>(screen, "picCheckDetails")->isVisible());
 
     // By number: the check whose server is gone is found too.
     type(screen, QString::number(orphan).toLatin1().constData());
     screen.picSelectCheck->padCheckID->enter()->click();
-    ASSERT_TRUE(screen.picCheckDetails->isVisible());
-    EXPECT_EQ(screen.lblCheckID->text(), QString::number(orphan));
-    EXPECT_EQ(screen.lblOrderType->text(), s("QUICK SERVE"));
-    EXPECT_TRUE(screen.lblServerName->text().isEmpty());
-    EXPECT_EQ(screen.guestcheck->lineCount(), 0);
-    screen.btnExitCheckDetails->click();
+    ASSERT_TRUE(test::control<ui::Panel>(screen, "picCheckDetails")->isVisible());
+    EXPECT_EQ(test::control<ui::Label>(screen, "lblCheckID")->text(), QString::number(orphan));
+    EXPECT_EQ(test::control<ui::Label>(screen, "lblOrderType")->text(), s("QUICK SERVE"));
+    EXPECT_TRUE(test::control<ui::Label>(screen, "lblServerName")->text().isEmpty());
+    EXPECT_EQ(test::control<ui::GuestCheckList>(screen, "guestcheck")->lineCount(), 0);
+    test::control<ui::TouchButton>(screen, "btnExitCheckDetails")->click();
     EXPECT_TRUE(screen.picSelectCheck->txtCheckID->text().isEmpty());
 
     // A number that is no check, and an empty field.
@@ -260,7 +261,7 @@ TEST_P(ReprintScreen, DetailsOfACheckByItsRowOrItsNumber)
         type(screen, digits);
         screen.picSelectCheck->padCheckID->enter()->click();
         EXPECT_TRUE(screen.picSelectCheck->picDoesntExist->isVisible()) << digits;
-        EXPECT_FALSE(screen.picCheckDetails->isVisible()) << digits;
+        EXPECT_FALSE(test::control<ui::Panel>(screen, "picCheckDetails")->isVisible()) << digits;
         EXPECT_TRUE(screen.picSelectCheck->txtCheckID->text().isEmpty()) << digits;
         screen.picSelectCheck->btnTryAgain->click();
         EXPECT_FALSE(screen.picSelectCheck->picDoesntExist->isVisible()) << digits;
@@ -272,7 +273,7 @@ TEST_P(ReprintScreen, DetailsOfACheckByItsRowOrItsNumber)
     screen.picSelectCheck->btnOrderDetails[0]->click();
     ASSERT_EQ(test::messages().messages().size(), 1u);
     EXPECT_EQ(test::messages().messages()[0].text, s("This guest check does not appear in the database!"));
-    EXPECT_FALSE(screen.picCheckDetails->isVisible());
+    EXPECT_FALSE(test::control<ui::Panel>(screen, "picCheckDetails")->isVisible());
 }
 
 TEST_P(ReprintScreen, PrintingTheCheckShownPrintsItsGuestCheckAndCloses)
@@ -292,8 +293,8 @@ TEST_P(ReprintScreen, PrintingTheCheckShownPrintsItsGuestCheckAndCloses)
     QSignalSpy closed(screen, &frmPrintReceipt::closed);
     screen->show();
     screen->picSelectCheck->btnOrderDetails[1]->click();
-    ASSERT_EQ(screen->lblCheckID->text(), QString::number(check));
-    screen->btnPrintSlip->click();
+    ASSERT_EQ(test::control<ui::Label>(*screen, "lblCheckID")->text(), QString::number(check));
+    test::control<ui::TouchButton>(*screen, "btnPrintSlip")->click();
     EXPECT_EQ(closed.count(), 1);
     EXPECT_EQ(slip.currentPrinter(), s("slipPrinter"));
 
