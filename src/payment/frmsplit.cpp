@@ -528,6 +528,15 @@ void frmSplit::printSlips()
         return;
     case SplitOutcome::Kind::Nothing:
         return;
+    case SplitOutcome::Kind::Unknown:
+        log_error(context_, QStringLiteral("FR_SP#0102"), QStringLiteral("The split's outcome is unknown"), outcome.message);
+        ui::showMessage(this,
+                        QStringLiteral("The connection to the database was lost while the slips were being stored: it is not "
+                                       "known whether check %1 was split.\rLook for the check before splitting it again.")
+                            .arg(checkId),
+                        QStringLiteral("TAMZO"), ui::MessageIcon::Warning);
+        leaveBoard();
+        return;
     case SplitOutcome::Kind::Failed:
     case SplitOutcome::Kind::Split:
         break;

@@ -45,7 +45,8 @@ struct Table {
 struct Outcome {
     bool ok = false;
     QString error;
-    bool connectionLost = false;  // worth opening again, outside a transaction
+    bool connectionLost = false;  // the connection is gone (or given up after the answer's time bound)
+    bool sent = false;            // lost after the statement may have reached the server
     bool stalePlan = false;       // worth preparing again and running once more
 };
 

@@ -166,6 +166,12 @@ StoredCheckOutcome storeNewCheck(db::Database& db, const CheckHeader& header, co
         return insertLog(d, header.userId, out.checkId, header.now, &out.message) &&
                insertLines(d, out.checkId, lines, QDateTime(), &out.message);
     });
+    if (status.unknown) {
+        out.kind = StoredCheckOutcome::Kind::Unknown;
+        out.message = status.message;
+        out.stamp = stamp;
+        return out;
+    }
     if (!status.ok) {
         out.kind = StoredCheckOutcome::Kind::Failed;
         if (out.message.isEmpty()) out.message = status.message;
@@ -222,6 +228,9 @@ StoredCheckOutcome rewriteRecalledCheck(db::Database& db, qint64 checkId, const 
     });
     if (status.ok) {
         out.kind = StoredCheckOutcome::Kind::Stored;
+    } else if (status.unknown) {
+        out.kind = StoredCheckOutcome::Kind::Unknown;
+        out.message = status.message;
     } else if (out.kind == StoredCheckOutcome::Kind::Failed && out.message.isEmpty()) {
         out.message = status.message;
     }

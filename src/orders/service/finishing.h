@@ -49,7 +49,9 @@ struct StoredCheckOutcome {
         Stored,    // written; checkId is its number
         Changed,   // a recalled check changed on another terminal since it was read: nothing written
         Missing,   // a recalled check that is no longer in the database: nothing written
-        Failed     // the database refused: nothing written (message says why)
+        Failed,    // the database refused: nothing written (message says why)
+        Unknown    // the connection was lost while the transaction was being committed:
+                   // it may or may not be stored (checkId: the number it would have)
     };
     Kind kind = Kind::Failed;
     qint64 checkId = 0;

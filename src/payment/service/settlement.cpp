@@ -138,6 +138,14 @@ SettleOutcome settleCheck(AppContext& context, const PaymentRequest& request, co
         return true;
     });
 
+    if (status.unknown) {
+        out.kind = SettleOutcome::Kind::Unknown;
+        out.message = QStringLiteral("The connection to the database was lost while the payment was being recorded: it is not "
+                                     "known whether guest check %1 was settled.\rLook the check up before taking payment again.")
+                          .arg(request.checkId);
+        log_error(context, QStringLiteral("FR_SET#0101"), QStringLiteral("Settlement outcome unknown"), status.message);
+        return out;
+    }
     if (!status.ok) {
         out.kind = SettleOutcome::Kind::Failed;
         out.message = QStringLiteral("The payment could not be recorded. The guest check stays open.");

@@ -107,7 +107,9 @@ struct SettleOutcome {
         ShortTender,     // less than the balance: nothing written
         AlreadySettled,  // closed before (on this or another terminal): nothing written; `settled` says how
         Missing,         // no such check: nothing written
-        Failed           // the database refused: nothing written, the check stays open
+        Failed,          // the database refused: nothing written, the check stays open
+        Unknown          // the connection was lost while the close was being committed:
+                         // the check may or may not be closed (message says so)
     };
     Kind kind = Kind::Failed;
     Money recorded;  // AMT_TENDERED as written: what was tendered, the balance for a comp

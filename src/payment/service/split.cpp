@@ -356,6 +356,11 @@ SplitOutcome storeSplit(db::Database& db, const SplitRequest& request)
         out.kind = Kind::Split;
         return out;
     }
+    if (status.unknown) {
+        out.kind = Kind::Unknown;
+        out.message = status.message;
+        return out;
+    }
     out.newChecks.clear();
     if (out.kind == Kind::Failed && out.message.isEmpty()) out.message = status.message;
     return out;

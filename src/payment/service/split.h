@@ -167,7 +167,9 @@ struct SplitOutcome {
         Missing,  // the check is no longer in the database: nothing written
         Closed,   // the check has been settled: nothing written
         Voided,   // the check is voided and the user lacks the manager override: nothing written
-        Failed    // the database refused: nothing written (message says why)
+        Failed,   // the database refused: nothing written (message says why)
+        Unknown   // the connection was lost while the split was being committed: it may or
+                  // may not be stored (newChecks: the numbers the slips would have)
     };
     Kind kind = Kind::Failed;
     std::vector<qint64> newChecks;
