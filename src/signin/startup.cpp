@@ -15,6 +15,7 @@
 #include "resources/pictures.h"
 #include "signin/frmstart.h"
 #include "signin/service/signin.h"
+#include "ui/dbwait.h"
 #include "ui/skins.h"
 #include "ui/widgets.h"
 
@@ -166,6 +167,7 @@ int runPointOfSale(int argc, char** argv)
     app.setApplicationName(QStringLiteral("TAMZO"));
     QFont font(ui::sansFamily(), 11);
     app.setFont(font);
+    ui::installDatabaseWaitNotice();
     trace(since, "application");
 
     const ConfigStore config;

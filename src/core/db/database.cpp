@@ -11,6 +11,7 @@
 #include <QtCore/QStringEncoder>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <list>
@@ -234,12 +235,46 @@ QDateTime Row::dateTime(QStringView column) const
 
 namespace engine {
 
+namespace {
+
+WaitObserver& waitObserver()
+{
+    static WaitObserver observer;
+    return observer;
+}
+
+qint64 monotonicMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+WaitWatch::WaitWatch() : startMs_(monotonicMs()) {}
+
+WaitWatch::~WaitWatch()
+{
+    if (told_ && waitObserver()) waitObserver()(false);
+}
+
+void WaitWatch::tick()
+{
+    if (!waitObserver() || monotonicMs() - startMs_ < 500) return;
+    told_ = true;
+    waitObserver()(true);
+}
+
 QString placeholderMismatch(int placeholders, size_t values)
 {
     return QStringLiteral("the number of values (%1) does not match the statement's placeholders (%2)").arg(values).arg(placeholders);
 }
 
 }  // namespace engine
+
+void setWaitObserver(WaitObserver observer)
+{
+    engine::waitObserver() = std::move(observer);
+}
 
 namespace {
 

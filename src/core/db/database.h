@@ -184,4 +184,12 @@ private:
     QString lastError_;
 };
 
+// Told, on the waiting thread, while one wait for the database server (an
+// answer, a connection being opened) lasts longer than half a second: with
+// true about ten times a second, and once with false when that wait ends.
+// A screen shows a notice and keeps itself drawn meanwhile. One observer for
+// the process; an empty one stops the telling.
+using WaitObserver = std::function<void(bool waiting)>;
+void setWaitObserver(WaitObserver observer);
+
 }  // namespace tamzo::db

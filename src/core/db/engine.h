@@ -41,6 +41,23 @@ struct Table {
     }
 };
 
+// One wait for the server, told to the wait observer (setWaitObserver) once
+// it has lasted half a second. tick() between slices of the wait (at most a
+// tenth of a second each); the end of the wait is told when it goes.
+class WaitWatch {
+public:
+    WaitWatch();
+    ~WaitWatch();
+    WaitWatch(const WaitWatch&) = delete;
+    WaitWatch& operator=(const WaitWatch&) = delete;
+    void tick();
+    static constexpr int kSliceMs = 100;
+
+private:
+    qint64 startMs_;
+    bool told_ = false;
+};
+
 // A statement's outcome before it is reported.
 struct Outcome {
     bool ok = false;

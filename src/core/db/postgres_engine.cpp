@@ -240,16 +240,22 @@ PGresult* PostgresConnection::answer(Outcome& o)
         return nullptr;
     };
     PGresult* kept = nullptr;
+    WaitWatch watch;
     for (;;) {
         while (PQisBusy(conn_)) {
-            int wait = -1;
+            // In slices, so a long wait is told to the screen.
+            int wait = WaitWatch::kSliceMs;
             if (answerBoundMs_ > 0) {
                 const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-                wait = static_cast<int>(std::max<qint64>(0, left));
+                wait = static_cast<int>(std::clamp<qint64>(left, 0, WaitWatch::kSliceMs));
             }
             pollfd p{PQsocket(conn_), POLLIN, 0};
             const int ready = ::poll(&p, 1, wait);
             if (ready < 0 && errno == EINTR) continue;
+            if (ready == 0 && (answerBoundMs_ <= 0 || Clock::now() < deadline)) {
+                watch.tick();
+                continue;
+            }
             if (ready == 0) {
                 // The server is frozen or unreachable: this connection is given up.
                 gaveUp_ = true;
@@ -445,10 +451,40 @@ std::unique_ptr<Connection> openPostgres(const ConnectionInfo& info, QString* er
     keyList.push_back(nullptr);
     valueList.push_back(nullptr);
 
-    PGconn* conn = PQconnectdbParams(keyList.data(), valueList.data(), 0);
-    if (!conn || PQstatus(conn) != CONNECTION_OK) {
+    // Opened without blocking, so the wait is bounded by the connect bound as
+    // a whole and told to the screen while it lasts.
+    PGconn* conn = PQconnectStartParams(keyList.data(), valueList.data(), 0);
+    QString timedOut;
+    if (conn && PQstatus(conn) != CONNECTION_BAD) {
+        using Clock = std::chrono::steady_clock;
+        const int boundMs = info.connectTimeout > 0 ? std::max(2, info.connectTimeout) * 1000 : 0;
+        const auto deadline = Clock::now() + std::chrono::milliseconds(boundMs);
+        WaitWatch watch;
+        PostgresPollingStatusType state = PGRES_POLLING_WRITING;
+        while (state != PGRES_POLLING_OK && state != PGRES_POLLING_FAILED) {
+            pollfd p{PQsocket(conn), static_cast<short>(state == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+            int wait = WaitWatch::kSliceMs;
+            if (boundMs > 0) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+                if (left <= 0) {
+                    timedOut = QStringLiteral("timeout expired after %1 seconds").arg(boundMs / 1000);
+                    break;
+                }
+                wait = static_cast<int>(std::min<qint64>(left, WaitWatch::kSliceMs));
+            }
+            const int ready = ::poll(&p, 1, wait);
+            if (ready < 0 && errno != EINTR) break;
+            if (ready <= 0) {
+                watch.tick();
+                continue;
+            }
+            state = PQconnectPoll(conn);
+        }
+    }
+    if (!conn || !timedOut.isEmpty() || PQstatus(conn) != CONNECTION_OK) {
         // libpq's text never carries the password.
-        const QString why = conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QStringLiteral("out of memory");
+        QString why = conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QStringLiteral("out of memory");
+        if (!timedOut.isEmpty()) why = timedOut;
         *error = QStringLiteral("cannot open %1: %2").arg(info.describe(), why);
         PQfinish(conn);
         return nullptr;

@@ -1,5 +1,7 @@
 #include "orders/service/finishing.h"
 
+#include "orders/service/checktokens.h"
+
 #include <cstdlib>
 
 namespace tamzo::orders {
@@ -139,6 +141,7 @@ StoredCheckOutcome storeNewCheck(db::Database& db, const CheckHeader& header, co
 {
     StoredCheckOutcome out;
     const QDateTime stamp = truncatedToSecond(header.now);
+    const QString token = header.token.isEmpty() ? newCheckToken() : header.token;
     const db::Status status = db.transaction([&](db::Database& d) {
         db::Fields f;
         if (header.takeOut) {
@@ -164,13 +167,27 @@ StoredCheckOutcome storeNewCheck(db::Database& db, const CheckHeader& header, co
         }
         out.checkId = master.key;
         return insertLog(d, header.userId, out.checkId, header.now, &out.message) &&
-               insertLines(d, out.checkId, lines, QDateTime(), &out.message);
+               insertLines(d, out.checkId, lines, QDateTime(), &out.message) &&
+               recordCheckToken(d, token, out.checkId, &out.message);
     });
-    if (status.unknown) {
-        out.kind = StoredCheckOutcome::Kind::Unknown;
-        out.message = status.message;
-        out.stamp = stamp;
-        return out;
+    if (!status.ok) {
+        // The answer was lost, or the write failed (the token may already be
+        // stored by an earlier try of the same order): the token says.
+        const TokenLookup found = findCheckToken(db, token);
+        if (found.checkId) {
+            out.kind = StoredCheckOutcome::Kind::Stored;
+            out.checkId = *found.checkId;
+            out.stamp = stamp;
+            out.foundByToken = true;
+            out.message.clear();
+            return out;
+        }
+        if (status.unknown && !found.answered) {
+            out.kind = StoredCheckOutcome::Kind::Unknown;
+            out.message = status.message;
+            out.checkId = 0;
+            return out;
+        }
     }
     if (!status.ok) {
         out.kind = StoredCheckOutcome::Kind::Failed;
@@ -189,7 +206,16 @@ StoredCheckOutcome rewriteRecalledCheck(db::Database& db, qint64 checkId, const 
     StoredCheckOutcome out;
     out.checkId = checkId;
     out.kind = StoredCheckOutcome::Kind::Failed;
+    const QString token = header.token.isEmpty() ? newCheckToken() : header.token;
+    bool foundBefore = false;
     const db::Status status = db.transaction([&](db::Database& d) {
+        // Tried before with its answer lost: already written.
+        const TokenLookup tried = findCheckToken(d, token);
+        if (!tried.answered) return false;
+        if (tried.checkId == checkId) {
+            foundBefore = true;
+            return true;
+        }
         // Only the check as it was recalled may be rewritten. The stamp is
         // read with the row locked (SQLite's writer holds the database from
         // the start of the transaction), so nobody changes it in between.
@@ -198,8 +224,15 @@ StoredCheckOutcome rewriteRecalledCheck(db::Database& db, qint64 checkId, const 
             out.kind = StoredCheckOutcome::Kind::Missing;
             return false;
         }
+        const db::Result state =
+            d.query(QStringLiteral("SELECT CLOSED, VOID FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {checkId});
+        if (!state.ok() || state.empty()) return false;
+        if (state.first()->yesNo(u"CLOSED")) {
+            out.kind = StoredCheckOutcome::Kind::Closed;
+            return false;
+        }
         if (now != expectedStamp) {
-            out.kind = StoredCheckOutcome::Kind::Changed;
+            out.kind = state.first()->yesNo(u"VOID") ? StoredCheckOutcome::Kind::Voided : StoredCheckOutcome::Kind::Changed;
             return false;
         }
         const db::Result previous =
@@ -210,11 +243,15 @@ StoredCheckOutcome rewriteRecalledCheck(db::Database& db, qint64 checkId, const 
         out.stamp = nextStamp(before, header.now);
         const db::ExecResult updated = d.exec(
             QStringLiteral("UPDATE GUEST_CHECK_MASTER SET DATE = ?, USER_ID = ?, CUSTOMER_ID = ?, SUB_TOTAL = ?, GUESTS = ?, "
-                           "TAX = ?, TRANSACTION_TYPE = ?, LAST_UPDATE = ? WHERE CHECK_ID = ?"),
+                           "TAX = ?, TRANSACTION_TYPE = ?, LAST_UPDATE = ? WHERE CHECK_ID = ? AND (CLOSED = FALSE OR CLOSED IS NULL)"),
             {header.now, header.userId, header.customerId, money(lines.totals().subtotal.roundedToCent()), header.guests,
              money(lines.totals().tax.roundedToCent()), QStringLiteral(" "), out.stamp, checkId});
         if (!updated.ok()) {
             out.message = updated.status.message;
+            return false;
+        }
+        if (updated.rowsAffected != 1) {
+            out.kind = StoredCheckOutcome::Kind::Closed;
             return false;
         }
         const db::ExecResult removed =
@@ -224,13 +261,25 @@ StoredCheckOutcome rewriteRecalledCheck(db::Database& db, qint64 checkId, const 
             return false;
         }
         return insertLines(d, checkId, lines, header.now, &out.message) &&
-               insertLog(d, header.userId, checkId, header.now, &out.message);
+               insertLog(d, header.userId, checkId, header.now, &out.message) &&
+               recordCheckToken(d, token, checkId, &out.message);
     });
     if (status.ok) {
         out.kind = StoredCheckOutcome::Kind::Stored;
+        out.foundByToken = foundBefore;
     } else if (status.unknown) {
-        out.kind = StoredCheckOutcome::Kind::Unknown;
-        out.message = status.message;
+        const TokenLookup found = findCheckToken(db, token);
+        if (found.checkId == checkId) {
+            out.kind = StoredCheckOutcome::Kind::Stored;
+            out.foundByToken = true;
+            out.message.clear();
+        } else if (found.answered) {
+            out.kind = StoredCheckOutcome::Kind::Failed;
+            out.message = status.message;
+        } else {
+            out.kind = StoredCheckOutcome::Kind::Unknown;
+            out.message = status.message;
+        }
     } else if (out.kind == StoredCheckOutcome::Kind::Failed && out.message.isEmpty()) {
         out.message = status.message;
     }

@@ -20,9 +20,10 @@ QString quickPayAction(const QString& transactionType)
 }
 
 SettleOutcome takeQuickPayment(AppContext& context, printing::Printing& printing, qint64 checkId, const QString& transactionType,
-                               Money balanceDue, Money tendered)
+                               Money balanceDue, Money tendered, const orders::CheckStamp& expectedStamp, const QString& token)
 {
-    return settleAndOpenDrawer(context, printing, {checkId, transactionType, balanceDue, tendered, quickPayAction(transactionType)},
+    return settleAndOpenDrawer(context, printing,
+                               {checkId, transactionType, balanceDue, tendered, quickPayAction(transactionType), expectedStamp, token},
                                quickPayOpensDrawer(transactionType));
 }
 
