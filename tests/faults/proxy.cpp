@@ -108,6 +108,10 @@ void FaultProxy::acceptLoop()
         if (::poll(&p, 1, 100) <= 0) continue;
         const int client = ::accept(listener_, nullptr, nullptr);
         if (client < 0) continue;
+        if (refusing_) {
+            ::close(client);
+            continue;
+        }
         ++connections_;
         {
             std::lock_guard lock(mutex_);

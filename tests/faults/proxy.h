@@ -36,6 +36,9 @@ public:
     bool fired() const { return fired_; }
     // Closes every connection now (a server that dropped them while idle).
     void cutAll();
+    // While set, a new connection is closed as soon as it is made (a server
+    // that is down).
+    void refuseNew(bool on) { refusing_ = on; }
     int connections() const { return connections_; }
     // How many client messages containing text passed to the server (or were
     // dropped by CutBefore), over all connections.
@@ -50,6 +53,7 @@ private:
     int target_ = 0;
     std::atomic<bool> stopping_{false};
     std::atomic<bool> fired_{false};
+    std::atomic<bool> refusing_{false};
     std::atomic<int> connections_{0};
     std::atomic<int> cutGeneration_{0};
     mutable std::mutex mutex_;

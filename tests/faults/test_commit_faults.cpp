@@ -9,6 +9,7 @@
 #include "common/testdb.h"
 #include "core/context.h"
 #include "faults/proxy.h"
+#include "orders/service/checktokens.h"
 #include "orders/service/finishing.h"
 #include "payment/service/settlement.h"
 
@@ -167,13 +168,15 @@ TEST(LayerFaultsOutsideATransaction, ALostChangeIsUnknownAndAReadingIsRepeated)
 
 // ---- the services: a check stored, a check settled ------------------------------------
 
+// The service asks for the order's token on a new session when COMMIT's
+// answer is lost, so what it reports is what was stored.
 const Fault kCheckFaults[] = {
     {"CutWhileIdle", "", Action::None, Expect::Ok, 1},
     {"CutDuringALine", "guest_check_details", Action::CutBefore, Expect::Failed, 0},
     {"FrozenDuringALine", "guest_check_details", Action::Freeze, Expect::Failed, 0},
-    {"CutBeforeCommit", "COMMIT", Action::CutBefore, Expect::Unknown, 0},
-    {"CommitAnswerDropped", "COMMIT", Action::DropAnswer, Expect::Unknown, 1},
-    {"FrozenAfterCommit", "COMMIT", Action::Freeze, Expect::Unknown, 1},
+    {"CutBeforeCommit", "COMMIT", Action::CutBefore, Expect::Failed, 0},
+    {"CommitAnswerDropped", "COMMIT", Action::DropAnswer, Expect::Ok, 1},
+    {"FrozenAfterCommit", "COMMIT", Action::Freeze, Expect::Ok, 1},
     {"CutAfterCommitAnswer", "COMMIT", Action::CutAfterAnswer, Expect::Ok, 1},
 };
 
@@ -239,9 +242,47 @@ TEST_P(CheckFaults, AFinishedOrderIsStoredOnceOrNotAtAllAndSaysWhich)
 
 INSTANTIATE_TEST_SUITE_P(Proxy, CheckFaults, ::testing::ValuesIn(kCheckFaults), faultName);
 
-// A settlement whose COMMIT is cut: unknown, then found closed once (its
-// answer lost) or still open (COMMIT lost); settling again closes an open
-// check and is refused for a closed one, so the check is never closed twice.
+// COMMIT's answer lost and the server out of reach afterwards: the order is
+// unknown. Finished again with the same token once the server answers, it is
+// found (stored by the first try) or stored now (not stored before), once.
+TEST(CheckFaultsUnresolved, AnUnknownOrderFinishedAgainIsStoredOnce)
+{
+    NEED_POSTGRES();
+    using Kind = orders::StoredCheckOutcome::Kind;
+    for (const Action action : {Action::DropAnswer, Action::CutBefore}) {
+        const bool storedFirst = action == Action::DropAnswer;
+        SCOPED_TRACE(storedFirst ? "answer dropped" : "COMMIT cut");
+        auto t = test::makeTestDatabase(db::Engine::PostgreSQL, true);
+        ASSERT_TRUE(t);
+        auto proxy = std::make_unique<test::FaultProxy>(t->info().port);
+        db::Database db(through(*t, *proxy));
+        ASSERT_TRUE(db.query(s("SELECT 1 AS N")).ok());
+        proxy->arm("COMMIT", action);
+        proxy->refuseNew(true);
+
+        const QString mark = QUuid::createUuid().toString(QUuid::Id128).left(10);
+        const orders::GuestCheck order = threeLines(mark);
+        orders::CheckHeader header = orders::headerOf(order, 20002, s("TERMINAL09"), QDateTime::currentDateTime());
+        header.token = orders::newCheckToken();
+        const orders::StoredCheckOutcome first = orders::storeNewCheck(db, header, order.lines());
+        EXPECT_EQ(static_cast<int>(first.kind), static_cast<int>(Kind::Unknown)) << first.message.toStdString();
+
+        proxy->refuseNew(false);
+        waitForOtherSessionsToEnd(t->db());
+        const orders::StoredCheckOutcome again = orders::storeNewCheck(db, header, order.lines());
+        ASSERT_EQ(static_cast<int>(again.kind), static_cast<int>(Kind::Stored)) << again.message.toStdString();
+        EXPECT_EQ(again.foundByToken, storedFirst);
+        const db::Result found = t->db().query(s("SELECT CHECK_ID FROM GUEST_CHECK_MASTER WHERE TABLE_STRING = ?"), {mark});
+        ASSERT_TRUE(found.ok());
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_EQ(found.first()->integer(u"CHECK_ID"), again.checkId);
+        EXPECT_EQ(countOf(t->db(), s("SELECT COUNT(*) AS N FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ?"), {again.checkId}), 3);
+    }
+}
+
+// A settlement whose COMMIT is cut: settled (its answer lost, the token
+// found) or not (COMMIT lost); settling again closes an open check and is
+// refused for a closed one, so the check is never closed twice.
 TEST(SettlementFaults, AnUnknownCloseIsResolvedAndSettlingAgainNeverClosesTwice)
 {
     NEED_POSTGRES();
@@ -272,7 +313,9 @@ TEST(SettlementFaults, AnUnknownCloseIsResolvedAndSettlingAgainNeverClosesTwice)
         proxy->arm("COMMIT", c.action);
         const payment::PaymentRequest request{check.key, payment::kTenderCash, Money::fromCents(4730), Money::fromCents(5000), {}};
         const payment::SettleOutcome first = payment::settleCheck(context, request);
-        EXPECT_EQ(static_cast<int>(first.kind), static_cast<int>(Kind::Unknown)) << first.message.toStdString();
+        // The token, asked for on a new session, tells how the close went.
+        EXPECT_EQ(static_cast<int>(first.kind), static_cast<int>(c.closedAfter ? Kind::Settled : Kind::Failed))
+            << first.message.toStdString();
 
         proxy.reset();
         waitForOtherSessionsToEnd(direct);
@@ -294,6 +337,54 @@ TEST(SettlementFaults, AnUnknownCloseIsResolvedAndSettlingAgainNeverClosesTwice)
         EXPECT_TRUE(closed->closed);
         EXPECT_EQ(closed->amountTendered, Money::fromCents(5000));
         EXPECT_EQ(closed->transactionType, payment::kTenderCash);
+    }
+}
+
+// COMMIT's answer lost with the server out of reach afterwards: unknown.
+// Taken again with the same token, the payment is found (closed by the first
+// try) or recorded now, and the check is closed once.
+TEST(SettlementFaults, AnUnknownCloseTakenAgainClosesTheCheckOnce)
+{
+    NEED_POSTGRES();
+    using Kind = payment::SettleOutcome::Kind;
+    for (const Action action : {Action::DropAnswer, Action::CutBefore}) {
+        SCOPED_TRACE(action == Action::DropAnswer ? "answer dropped" : "COMMIT cut");
+        auto t = test::makeTestDatabase(db::Engine::PostgreSQL, true);
+        ASSERT_TRUE(t);
+        db::Database& direct = t->db();
+        const db::InsertResult check = direct.insert(s("GUEST_CHECK_MASTER"),
+                                                     {{s("USER_ID"), 20002.0},
+                                                      {s("CLOSED"), false},
+                                                      {s("TRANSACTION_TYPE"), s(" ")},
+                                                      {s("SUB_TOTAL"), QVariant::fromValue(Money::fromCents(4375))},
+                                                      {s("TAX"), QVariant::fromValue(Money::fromCents(355))}},
+                                                     s("CHECK_ID"));
+        ASSERT_TRUE(check.ok());
+        QTemporaryDir configDir;
+        test::FaultProxy proxy(t->info().port);
+        AppContext context(through(*t, proxy), ConfigStore(configDir.path()));
+        context.current_user_id = 20002;
+        context.current_terminal_id = s("TERMINAL05");
+        const auto shown = payment::readPaymentCheck(context.database(), check.key);
+        ASSERT_TRUE(shown);
+        payment::PaymentRequest request{check.key, payment::kTenderCash, shown->total(), Money::fromCents(5000)};
+        request.expectedStamp = shown->stamp;
+        request.token = orders::newCheckToken();
+        proxy.arm("COMMIT", action);
+        proxy.refuseNew(true);
+        const payment::SettleOutcome first = payment::settleCheck(context, request);
+        EXPECT_EQ(static_cast<int>(first.kind), static_cast<int>(Kind::Unknown)) << first.message.toStdString();
+
+        proxy.refuseNew(false);
+        waitForOtherSessionsToEnd(direct);
+        const payment::SettleOutcome again = payment::settleCheck(context, request);
+        EXPECT_EQ(static_cast<int>(again.kind), static_cast<int>(Kind::Settled)) << again.message.toStdString();
+        EXPECT_EQ(countOf(direct, s("SELECT COUNT(*) AS N FROM OPERATIONS WHERE Action = ? AND check_id = ?"),
+                          {payment::kCashOutAction, QString::number(check.key)}),
+                  1);
+        const auto closed = payment::readPaymentCheck(direct, check.key);
+        ASSERT_TRUE(closed);
+        EXPECT_TRUE(closed->closed);
     }
 }
 
@@ -349,9 +440,19 @@ TEST(WaitBounds, AStatementOnALockedRowEndsAtTheStatementBound)
         });
     });
     locked.get_future().wait();
+    // The wait is told while it lasts (past half a second) and when it ends.
+    std::vector<bool> told;
+    const std::thread::id waiting = std::this_thread::get_id();
+    db::setWaitObserver([&](bool on) {
+        if (std::this_thread::get_id() == waiting) told.push_back(on);
+    });
     const db::ExecResult blocked = waiter.exec(s("UPDATE FAULTS SET NOTE = ? WHERE ID = ?"), {s("changed"), 1});
+    db::setWaitObserver({});
     release.set_value();
     other.join();
+    ASSERT_GE(told.size(), 2u);
+    EXPECT_TRUE(told.front());
+    EXPECT_FALSE(told.back());
     EXPECT_TRUE(blocked.status.failed());
     EXPECT_TRUE(blocked.status.message.contains(s("statement timeout"))) << blocked.status.message.toStdString();
     EXPECT_TRUE(waiter.exec(s("UPDATE FAULTS SET NOTE = ? WHERE ID = ?"), {s("changed"), 1}).ok());

@@ -10,6 +10,7 @@
 #include "faults/crashloop.h"
 #include "orders/service/finishing.h"
 #include "orders/service/openchecks.h"
+#include "manager/service/drawer.h"
 #include "payment/service/settlement.h"
 
 #include <QtCore/QCoreApplication>
@@ -75,6 +76,9 @@ int crashLoopWriter(int argc, char** argv)
     const QString configFolder = QString::fromUtf8(argv[2]);
     std::mt19937 random(static_cast<unsigned>(std::stoul(argv[3])));
     const QString tag = QString::fromUtf8(argv[4]);
+    // A sixth argument bounds the operations (the concurrency run); without it
+    // the writer goes on until it is killed.
+    const long operations = argc > 5 ? std::stol(argv[5]) : -1;
     db::ConnectionInfo info;
     if (engine == u"sqlite") {
         info = db::ConnectionInfo::sqlite(where);
@@ -89,7 +93,7 @@ int crashLoopWriter(int argc, char** argv)
     db::Database& db = context.database();
     if (!db.open().ok) return 3;
     say(s("READY"));
-    for (int n = 0;; ++n) {
+    for (int n = 0; operations < 0 || n < operations; ++n) {
         const unsigned pick = random() % 4;
         if (pick <= 1) {
             // A new order of two to six lines; the table text names it.
@@ -130,11 +134,13 @@ int crashLoopWriter(int argc, char** argv)
             if (!id) continue;
             const auto check = payment::readPaymentCheck(db, *id);
             if (!check || check->closed) continue;
-            const payment::SettleOutcome out =
-                payment::settleCheck(context, {*id, payment::kTenderCash, check->total(), check->total(), {}});
+            payment::PaymentRequest request{*id, payment::kTenderCash, check->total(), check->total()};
+            request.expectedStamp = check->stamp;
+            const payment::SettleOutcome out = payment::settleCheck(context, request);
             if (out.ok()) say(QStringLiteral("SETTLED %1").arg(*id));
         }
     }
+    return 0;
 }
 
 }  // namespace tamzo::test
@@ -143,23 +149,6 @@ namespace {
 
 class CrashLoop : public ::testing::TestWithParam<db::Engine> {};
 
-// A close for a balance read before another terminal extended the check, and
-// a recalled check rewritten after it was closed, are still possible: the
-// close does not compare the balance the cashier was shown, and the rewrite
-// does not refuse a check closed since its recall. Until both refuse, these
-// two findings are printed and recorded instead of failing the loop.
-constexpr bool kClosedChecksGuarded = false;
-
-void closedCheckFinding(qint64 found, const char* what)
-{
-    if (kClosedChecksGuarded) {
-        EXPECT_EQ(found, 0) << what;
-    } else if (found != 0) {
-        std::printf("[  KNOWN   ] %lld: %s\n", static_cast<long long>(found), what);
-        ::testing::Test::RecordProperty(what, static_cast<int>(found));
-    }
-}
-
 qint64 countOf(db::Database& db, const char* sql, const db::Params& params = {})
 {
     const db::Result r = db.query(s(sql), params);
@@ -167,18 +156,85 @@ qint64 countOf(db::Database& db, const char* sql, const db::Params& params = {})
     return r.ok() && !r.empty() ? r.first()->integer(u"N") : -1;
 }
 
+// Whatever the writers left, the checks hold together: the live tables and
+// the archive a Z-out moved closed checks to, taken as one.
+void checksHoldTogether(db::Database& db, const std::set<qint64>& toldStored, const std::set<qint64>& toldSettled)
+{
+#define ALL_CHECKS                                                                                                     \
+    "(SELECT CHECK_ID, TABLE_STRING, CLOSED, AMT_TENDERED, SUB_TOTAL, TAX, TRANSACTION_TYPE FROM GUEST_CHECK_MASTER " \
+    "UNION ALL SELECT CHECK_ID, TABLE_STRING, CLOSED, AMT_TENDERED, SUB_TOTAL, TAX, TRANSACTION_TYPE "                 \
+    "FROM GUEST_CHECK_MASTER_CLOSED)"
+    struct Rule {
+        const char* sql;
+        const char* what;
+    };
+    const Rule rules[] = {
+        {"SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER m WHERE NOT EXISTS "
+         "(SELECT 1 FROM GUEST_CHECK_DETAILS d WHERE d.CHECK_ID = m.CHECK_ID)",
+         "a check without its lines"},
+        {"SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER_CLOSED m WHERE NOT EXISTS "
+         "(SELECT 1 FROM GUEST_CHECK_DETAILS_CLOSED d WHERE d.CHECK_ID = m.CHECK_ID)",
+         "an archived check without its lines"},
+        {"SELECT COUNT(*) AS N FROM GUEST_CHECK_DETAILS d WHERE NOT EXISTS "
+         "(SELECT 1 FROM " ALL_CHECKS " m WHERE m.CHECK_ID = d.CHECK_ID)",
+         "a line without its check"},
+        {"SELECT COUNT(*) AS N FROM " ALL_CHECKS " m WHERE NOT EXISTS "
+         "(SELECT 1 FROM OPERATIONS o WHERE o.check_id = CAST(m.CHECK_ID AS TEXT) AND o.Action = 'NEW_GUEST_CHECK')",
+         "a check without its log row"},
+        {"SELECT COUNT(*) AS N FROM (SELECT CHECK_ID FROM " ALL_CHECKS " a GROUP BY CHECK_ID HAVING COUNT(*) > 1) x",
+         "a check number twice"},
+        {"SELECT COUNT(*) AS N FROM (SELECT TABLE_STRING FROM " ALL_CHECKS " a GROUP BY TABLE_STRING HAVING COUNT(*) > 1) x",
+         "an order stored twice"},
+        {"SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER m WHERE m.SUB_TOTAL <> "
+         "(SELECT SUM(d.PRICE) FROM GUEST_CHECK_DETAILS d WHERE d.CHECK_ID = m.CHECK_ID)",
+         "a check whose total is not the sum of its lines"},
+        {"SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER_CLOSED m WHERE m.SUB_TOTAL <> "
+         "(SELECT SUM(d.PRICE) FROM GUEST_CHECK_DETAILS_CLOSED d WHERE d.CHECK_ID = m.CHECK_ID)",
+         "an archived check whose total is not the sum of its lines"},
+        {"SELECT COUNT(*) AS N FROM " ALL_CHECKS " a WHERE CLOSED = TRUE AND AMT_TENDERED < SUB_TOTAL + TAX",
+         "a closed check paid less than its total"},
+        {"SELECT COUNT(*) AS N FROM " ALL_CHECKS " a WHERE CLOSED = TRUE AND "
+         "(TRANSACTION_TYPE IS NULL OR TRIM(TRANSACTION_TYPE) = '')",
+         "a closed check without its tender"},
+        {"SELECT COUNT(*) AS N FROM (SELECT check_id FROM OPERATIONS WHERE Action = 'CASH OUT - CASH TRANSACTION' "
+         "GROUP BY check_id HAVING COUNT(*) > 1) x",
+         "a check settled twice"},
+    };
+    for (const Rule& r : rules) EXPECT_EQ(countOf(db, r.sql), 0) << r.what;
+    for (const qint64 id : toldStored)
+        EXPECT_EQ(countOf(db, "SELECT COUNT(*) AS N FROM " ALL_CHECKS " a WHERE CHECK_ID = ?", {id}), 1)
+            << "check " << id << " was reported stored and is missing";
+    for (const qint64 id : toldSettled)
+        EXPECT_EQ(countOf(db, "SELECT COUNT(*) AS N FROM " ALL_CHECKS " a WHERE CHECK_ID = ? AND CLOSED = ?", {id, true}), 1)
+            << "check " << id << " was reported settled and is not closed";
+#undef ALL_CHECKS
+}
+
+// What a writer said it was told, added to the sets.
+void readTold(QProcess& p, std::set<qint64>& toldStored, std::set<qint64>& toldSettled)
+{
+    for (const QByteArray& said : p.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> words = said.split(' ');
+        if (words.size() != 2) continue;
+        if (words[0] == "STORED") toldStored.insert(words[1].toLongLong());
+        if (words[0] == "SETTLED") toldSettled.insert(words[1].toLongLong());
+    }
+}
+
+QString whereOf(const test::TestDatabase& t, bool sqlite)
+{
+    const db::ConnectionInfo& info = t.info();
+    if (sqlite) return info.path;
+    return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(info.host).arg(info.port).arg(info.database, info.user) +
+           (info.password.isEmpty() ? QString() : QStringLiteral(" password=") + info.password);
+}
+
 TEST_P(CrashLoop, WritersKilledAtRandomMomentsLeaveEveryCheckWhole)
 {
     TAMZO_TEST_DB(db, true);
     ASSERT_TRUE(db.insert(s("USERS"), {{s("USER_ID"), 20002}, {s("FIRST_NAME"), s("Sam")}, {s("LAST_NAME"), s("Carter")}}).ok());
-    const db::ConnectionInfo& info = db_holder->info();
     const bool sqlite = GetParam() == db::Engine::SQLite;
-    const QString where = sqlite ? info.path
-                                 : QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
-                                           .arg(info.host)
-                                           .arg(info.port)
-                                           .arg(info.database, info.user) +
-                                       (info.password.isEmpty() ? QString() : QStringLiteral(" password=") + info.password);
+    const QString where = whereOf(*db_holder, sqlite);
     if (sqlite) db.close();  // the writers alone hold the file while they run
     QTemporaryDir configDir;
     std::mt19937 random(static_cast<unsigned>(test::crashLoopSeed));
@@ -207,57 +263,63 @@ TEST_P(CrashLoop, WritersKilledAtRandomMomentsLeaveEveryCheckWhole)
             ASSERT_TRUE(p->waitForFinished(10000));
             EXPECT_EQ(p->exitStatus(), QProcess::CrashExit) << "a writer stopped by itself: "
                                                             << p->readAllStandardError().toStdString();
-            for (const QByteArray& said : p->readAllStandardOutput().split('\n')) {
-                const QList<QByteArray> words = said.split(' ');
-                if (words.size() != 2) continue;
-                if (words[0] == "STORED") toldStored.insert(words[1].toLongLong());
-                if (words[0] == "SETTLED") toldSettled.insert(words[1].toLongLong());
-            }
+            readTold(*p, toldStored, toldSettled);
         }
     }
     RecordProperty("checks_told_stored", static_cast<int>(toldStored.size()));
     RecordProperty("checks_told_settled", static_cast<int>(toldSettled.size()));
     EXPECT_GT(toldStored.size(), 0u) << "the writers stored nothing: the loop tested nothing";
 
-    // Whatever the writers left, the checks hold together.
-    EXPECT_EQ(countOf(db, "SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER m WHERE NOT EXISTS "
-                          "(SELECT 1 FROM GUEST_CHECK_DETAILS d WHERE d.CHECK_ID = m.CHECK_ID)"),
-              0)
-        << "a check without its lines";
-    EXPECT_EQ(countOf(db, "SELECT COUNT(*) AS N FROM GUEST_CHECK_DETAILS d WHERE NOT EXISTS "
-                          "(SELECT 1 FROM GUEST_CHECK_MASTER m WHERE m.CHECK_ID = d.CHECK_ID)"),
-              0)
-        << "a line without its check";
-    EXPECT_EQ(countOf(db, "SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER m WHERE NOT EXISTS "
-                          "(SELECT 1 FROM OPERATIONS o WHERE o.check_id = CAST(m.CHECK_ID AS TEXT) AND o.Action = 'NEW_GUEST_CHECK')"),
-              0)
-        << "a check without its log row";
-    EXPECT_EQ(countOf(db, "SELECT COUNT(*) AS N FROM (SELECT TABLE_STRING FROM GUEST_CHECK_MASTER "
-                          "GROUP BY TABLE_STRING HAVING COUNT(*) > 1) x"),
-              0)
-        << "an order stored twice";
-    EXPECT_EQ(countOf(db, "SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER m WHERE m.SUB_TOTAL <> "
-                          "(SELECT SUM(d.PRICE) FROM GUEST_CHECK_DETAILS d WHERE d.CHECK_ID = m.CHECK_ID)"),
-              0)
-        << "a check whose total is not the sum of its lines";
-    closedCheckFinding(countOf(db, "SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER WHERE CLOSED = ? AND AMT_TENDERED < SUB_TOTAL + TAX",
-                               {true}),
-                       "closed checks paid less than their total");
-    closedCheckFinding(countOf(db, "SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER WHERE CLOSED = ? AND "
-                                   "(TRANSACTION_TYPE IS NULL OR TRIM(TRANSACTION_TYPE) = '')",
-                               {true}),
-                       "closed checks without their tender");
-    EXPECT_EQ(countOf(db, "SELECT COUNT(*) AS N FROM (SELECT check_id FROM OPERATIONS WHERE Action = ? "
-                          "GROUP BY check_id HAVING COUNT(*) > 1) x",
-                      {payment::kCashOutAction}),
-              0)
-        << "a check settled twice";
-    for (const qint64 id : toldStored)
-        EXPECT_EQ(countOf(db, "SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?", {id}), 1)
-            << "check " << id << " was reported stored and is missing";
-    for (const qint64 id : toldSettled)
-        EXPECT_EQ(countOf(db, "SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ? AND CLOSED = ?", {id, true}), 1)
-            << "check " << id << " was reported settled and is not closed";
+    checksHoldTogether(db, toldStored, toldSettled);
+}
+
+// Four writers at once on the same open checks (each picks among the newest
+// six), every one storing, extending and settling, while the Z-out of each
+// writer's terminal runs again and again; then the same rules hold.
+TEST_P(CrashLoop, FourWritersOnTheSameChecksWithZOutsRunning)
+{
+    TAMZO_TEST_DB(db, true);
+    ASSERT_TRUE(db.insert(s("USERS"), {{s("USER_ID"), 20002}, {s("FIRST_NAME"), s("Sam")}, {s("LAST_NAME"), s("Carter")}}).ok());
+    const bool sqlite = GetParam() == db::Engine::SQLite;
+    const QString where = whereOf(*db_holder, sqlite);
+    QTemporaryDir configDir;
+    std::mt19937 random(static_cast<unsigned>(test::crashLoopSeed) + 1);
+    std::vector<std::unique_ptr<QProcess>> writers;
+    QStringList terminals;
+    for (int w = 0; w < 4; ++w) {
+        terminals << QStringLiteral("C%1").arg(w);
+        auto p = std::make_unique<QProcess>();
+        p->start(QCoreApplication::applicationFilePath(),
+                 {s("--writer"), sqlite ? s("sqlite") : s("postgresql"), where, configDir.path(), QString::number(random()),
+                  terminals.back(), QString::number(test::concurrentOperations)});
+        writers.push_back(std::move(p));
+    }
+    // The Z-outs run on their own connection until the writers are done.
+    int resets = 0;
+    const auto running = [&] {
+        return std::any_of(writers.begin(), writers.end(), [](const auto& p) { return !p->waitForFinished(0); });
+    };
+    while (running()) {
+        for (const QString& terminal : terminals) {
+            AppContext context(db_holder->info(), ConfigStore(configDir.path()));
+            context.current_user_id = 20002;
+            context.current_terminal_id = terminal;
+            if (manager::reset_drawer(context, QDateTime::currentDateTime(), nullptr).ok) ++resets;
+        }
+        QThread::msleep(20);
+    }
+    std::set<qint64> toldStored, toldSettled;
+    for (auto& p : writers) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        readTold(*p, toldStored, toldSettled);
+    }
+    RecordProperty("zouts", resets);
+    EXPECT_GT(resets, 0) << "no Z-out ran alongside the writers";
+    EXPECT_GT(toldSettled.size(), 0u) << "nothing was settled: the run tested little";
+    EXPECT_GT(countOf(db, "SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER_CLOSED"), 0) << "no Z-out archived a check";
+    checksHoldTogether(db, toldStored, toldSettled);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CrashLoop, test::kEngines, test::engineName);

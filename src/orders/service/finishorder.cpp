@@ -35,6 +35,8 @@ FinishOutcome FinishOrder::run(GuestCheck& check, CheckStamp& recalledStamp, con
     }
     if (check.orderToken.isEmpty()) check.orderToken = newCheckToken();
     FinishOutcome done = recalled ? rewriteRecalled(check, recalledStamp, prefs, now) : storeNew(check, quickServe, now);
+    // The token served its order; a later write is another one.
+    if (done.ok()) check.orderToken.clear();
     done.recalled = recalled;
     done.quickServe = quickServe;
     return done;
