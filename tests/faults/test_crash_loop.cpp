@@ -297,7 +297,8 @@ TEST_P(CrashLoop, FourWritersOnTheSameChecksWithZOutsRunning)
     // The Z-outs run on their own connection until the writers are done.
     int resets = 0;
     const auto running = [&] {
-        return std::any_of(writers.begin(), writers.end(), [](const auto& p) { return !p->waitForFinished(0); });
+        return std::any_of(writers.begin(), writers.end(),
+                           [](const auto& p) { return !p->waitForFinished(0) && p->state() != QProcess::NotRunning; });
     };
     while (running()) {
         for (const QString& terminal : terminals) {
@@ -310,7 +311,7 @@ TEST_P(CrashLoop, FourWritersOnTheSameChecksWithZOutsRunning)
     }
     std::set<qint64> toldStored, toldSettled;
     for (auto& p : writers) {
-        ASSERT_TRUE(p->waitForFinished(120000));
+        ASSERT_TRUE(p->state() == QProcess::NotRunning || p->waitForFinished(120000));
         EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
         readTold(*p, toldStored, toldSettled);

@@ -531,8 +531,9 @@ TEST_P(Finishing, ARecalledCheckSettledOrVoidedSinceIsNeverRewritten)
         const db::Row before = *db.query(QStringLiteral("SELECT * FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {id}).first();
 
         EXPECT_EQ(rewriteRecalledCheck(db, id, stamp, header(mine), mine.lines()).kind, c.refused);
-        if (c.refused == StoredCheckOutcome::Kind::Closed)
+        if (c.refused == StoredCheckOutcome::Kind::Closed) {
             EXPECT_EQ(rewriteRecalledCheck(db, id, readCheckStamp(db, id), header(mine), mine.lines()).kind, c.refused);
+        }
         const db::Row after = *db.query(QStringLiteral("SELECT * FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {id}).first();
         for (const char16_t* column : {u"CLOSED", u"TRANSACTION_TYPE", u"AMT_TENDERED", u"TIME_CLOSED", u"SUB_TOTAL", u"LAST_UPDATE"})
             EXPECT_EQ(after.value(column), before.value(column)) << QString::fromUtf16(column).toStdString();

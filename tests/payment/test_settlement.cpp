@@ -236,10 +236,14 @@ TEST_P(Settlement, AChangedOrVoidedCheckIsNotClosedForWhatTheCashierSaw)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const qint64 id = addCheck(db, 4375, 355);  // $47.30
-        if (!*c.change) ASSERT_TRUE(db.exec(s("UPDATE GUEST_CHECK_MASTER SET VOID = TRUE WHERE CHECK_ID = ?"), {id}).ok());
+        if (!*c.change) {
+            ASSERT_TRUE(db.exec(s("UPDATE GUEST_CHECK_MASTER SET VOID = TRUE WHERE CHECK_ID = ?"), {id}).ok());
+        }
         const std::optional<PaymentCheck> shown = readPaymentCheck(db, id);
         ASSERT_TRUE(shown);
-        if (*c.change) ASSERT_TRUE(db.exec(s(c.change), {id}).ok());
+        if (*c.change) {
+            ASSERT_TRUE(db.exec(s(c.change), {id}).ok());
+        }
 
         PaymentRequest request{id, kTenderCash, shown->total(), cents(5000)};
         request.expectedStamp = shown->stamp;

@@ -62,6 +62,10 @@ QString tenderName(const QString& transactionType)
 
 std::optional<PaymentCheck> readPaymentCheck(db::Database& db, qint64 checkId)
 {
+    // The stamp is read first: a check changed after it and before the
+    // balance is read then fails the comparison at the close, never the
+    // other way round.
+    orders::CheckStamp stamp = orders::readCheckStamp(db, checkId);
     // A check whose server is no longer on file can still be paid.
     const db::Result r = db.query(
         QStringLiteral("SELECT GUEST_CHECK_MASTER.DATE, USERS.FIRST_NAME, USERS.LAST_NAME, GUEST_CHECK_MASTER.CHECK_ID, "
@@ -89,7 +93,7 @@ std::optional<PaymentCheck> readPaymentCheck(db::Database& db, qint64 checkId)
     c.transactionType = row->text(u"TRANSACTION_TYPE");
     c.amountTendered = row->money(u"AMT_TENDERED");
     c.voided = row->yesNo(u"VOID");
-    c.stamp = orders::readCheckStamp(db, checkId);
+    c.stamp = std::move(stamp);
     return c;
 }
 
