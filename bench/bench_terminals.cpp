@@ -34,7 +34,10 @@ using namespace tamzo;
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+QString s(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 // A table of four: items and the modifiers bound to them, twenty lines.
 orders::CheckLines twentyLines()
@@ -45,13 +48,14 @@ orders::CheckLines twentyLines()
         int cents;
         int boundTo;
     };
-    static const L lines[20] = {{"Caesar Salad", 101, 895, 0},   {" No Croutons", 5012, 0, 1},    {"Buffalo Wings", 102, 1050, 0},
-                                {" Extra Hot", 5003, 50, 3},     {"Ribeye Steak", 210, 2495, 0},  {" Medium Rare", 5101, 0, 5},
-                                {" Baked Potato", 5120, 0, 5},   {"Grilled Salmon", 214, 1975, 0}, {" Lemon Butter", 5131, 0, 8},
-                                {"Margherita Pizza", 305, 1350, 0}, {" Extra Cheese", 5201, 150, 10}, {"Carbonara", 221, 1525, 0},
-                                {"Garlic Bread", 110, 450, 0},   {"Coca-Cola", 401, 275, 0},      {"Iced Tea", 402, 275, 0},
-                                {"House Red Wine", 450, 750, 0}, {"Draft Beer", 460, 525, 0},     {"Tiramisu", 501, 695, 0},
-                                {"Cheesecake", 502, 650, 0},     {" Strawberry Topping", 5301, 75, 19}};
+    static const L lines[20] = {
+        {"Caesar Salad", 101, 895, 0},      {" No Croutons", 5012, 0, 1},         {"Buffalo Wings", 102, 1050, 0},
+        {" Extra Hot", 5003, 50, 3},        {"Ribeye Steak", 210, 2495, 0},       {" Medium Rare", 5101, 0, 5},
+        {" Baked Potato", 5120, 0, 5},      {"Grilled Salmon", 214, 1975, 0},     {" Lemon Butter", 5131, 0, 8},
+        {"Margherita Pizza", 305, 1350, 0}, {" Extra Cheese", 5201, 150, 10},     {"Carbonara", 221, 1525, 0},
+        {"Garlic Bread", 110, 450, 0},      {"Coca-Cola", 401, 275, 0},           {"Iced Tea", 402, 275, 0},
+        {"House Red Wine", 450, 750, 0},    {"Draft Beer", 460, 525, 0},          {"Tiramisu", 501, 695, 0},
+        {"Cheesecake", 502, 650, 0},        {" Strawberry Topping", 5301, 75, 19}};
     orders::CheckLines out;
     for (const L& l : lines) {
         orders::GuestCheckLine line;
@@ -140,7 +144,9 @@ int main(int argc, char** argv)
     db::Database adminDb(*adminInfo);
     const QString name = QStringLiteral("tamzo_terminals_%1").arg(QCoreApplication::applicationPid());
     adminDb.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name);
-    if (!adminDb.exec(QStringLiteral("CREATE DATABASE ") + name + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'")).ok()) return 3;
+    if (!adminDb.exec(QStringLiteral("CREATE DATABASE ") + name + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"))
+             .ok())
+        return 3;
     db::ConnectionInfo info = *adminInfo;
     info.database = name;
     {
@@ -162,8 +168,8 @@ int main(int argc, char** argv)
             auto p = std::make_unique<QProcess>();
             p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
             p->start(QCoreApplication::applicationFilePath(),
-                     {s("--terminal"), conninfo, QString::number(t + 1), QString::number(startAt), QString::number(endAt),
-                      dir.filePath(QStringLiteral("t%1-%2").arg(n).arg(t))});
+                     {s("--terminal"), conninfo, QString::number(t + 1), QString::number(startAt),
+                      QString::number(endAt), dir.filePath(QStringLiteral("t%1-%2").arg(n).arg(t))});
             terminals.push_back(std::move(p));
         }
         std::vector<qint64> times;
@@ -178,10 +184,11 @@ int main(int argc, char** argv)
         std::sort(times.begin(), times.end());
         const auto pct = [&](double p) {
             if (times.empty()) return 0.0;
-            return times[std::min(times.size() - 1, static_cast<size_t>(p * static_cast<double>(times.size())))] / 1000.0;
+            return times[std::min(times.size() - 1, static_cast<size_t>(p * static_cast<double>(times.size())))] /
+                   1000.0;
         };
-        std::printf("%-10d %10zu %12.1f %10.1f %10.1f\n", n, times.size(), static_cast<double>(times.size()) / seconds, pct(0.50),
-                    pct(0.99));
+        std::printf("%-10d %10zu %12.1f %10.1f %10.1f\n", n, times.size(), static_cast<double>(times.size()) / seconds,
+                    pct(0.50), pct(0.99));
         std::fflush(stdout);
     }
     adminDb.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name + QStringLiteral(" WITH (FORCE)"));

@@ -354,7 +354,9 @@ void frmQuickPay::load_check_data(qint64 checkId)
     // voided one not at all.
     const bool payable = !check->closed && !check->voided;
     for (ui::TouchButton* b : paymentButtons()) b->setEnabled(payable);
-    lblNotice->setText(check->closed ? alreadySettledMessage(*check) : check->voided ? checkVoidedMessage(check->checkId) : QString());
+    lblNotice->setText(check->closed   ? alreadySettledMessage(*check)
+                       : check->voided ? checkVoidedMessage(check->checkId)
+                                       : QString());
     lblNotice->setVisible(!payable);
     picCashOut->show();
 }
@@ -400,7 +402,8 @@ void frmQuickPay::enterPayment()
     if (!outcome.ok()) {
         // A check changed on another terminal is shown again with its new
         // balance before anything is taken.
-        if (outcome.kind == SettleOutcome::Kind::Changed || outcome.kind == SettleOutcome::Kind::Voided) load_check_data(checkId_);
+        if (outcome.kind == SettleOutcome::Kind::Changed || outcome.kind == SettleOutcome::Kind::Voided)
+            load_check_data(checkId_);
         ui::showMessage(this, outcome.message, QStringLiteral("Quick Pay"), ui::MessageIcon::Warning);
         return;
     }

@@ -533,15 +533,17 @@ void frmSplit::printSlips()
     case SplitOutcome::Kind::Nothing:
         return;
     case SplitOutcome::Kind::Unknown:
-        log_error(context_, QStringLiteral("FR_SP#0102"), QStringLiteral("The split's outcome is unknown"), outcome.message);
+        log_error(context_, QStringLiteral("FR_SP#0102"), QStringLiteral("The split's outcome is unknown"),
+                  outcome.message);
         // The board stays as it is: PRINT SLIPS again finds the split if it
         // was stored.
-        ui::showMessage(this,
-                        QStringLiteral("The connection to the database was lost while the slips were being stored, so it is not "
-                                       "known yet whether check %1 was split.\r"
-                                       "Touch PRINT SLIPS again when the database answers: it will not be split twice.")
-                            .arg(checkId),
-                        QStringLiteral("TAMZO"), ui::MessageIcon::Warning);
+        ui::showMessage(
+            this,
+            QStringLiteral("The connection to the database was lost while the slips were being stored, so it is not "
+                           "known yet whether check %1 was split.\r"
+                           "Touch PRINT SLIPS again when the database answers: it will not be split twice.")
+                .arg(checkId),
+            QStringLiteral("TAMZO"), ui::MessageIcon::Warning);
         return;
     case SplitOutcome::Kind::Failed:
     case SplitOutcome::Kind::Split:

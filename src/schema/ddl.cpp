@@ -238,13 +238,20 @@ struct IndexDef {
 
 // Lookups the screens make on every order and report.
 const IndexDef kIndexes[] = {
-    {"GUEST_CHECK_DETAILS", "CHECK_ID", false}, {"GUEST_CHECK_MASTER", "CLOSED", false},
-    {"GUEST_CHECK_DETAILS_CLOSED", "CHECK_ID", false}, {"GUEST_CHECK_MASTER_CLOSED", "CHECK_ID", false},
-    {"MENU_ITEMS", "MENU_CATEGORY", false},     {"MENU_ITEMS", "MENU_ITEM", false},
-    {"MODIFIERS", "MODIFIER_GROUP_NUMBER", false}, {"USERS", "USER_ID", true},
-    {"TIME_SHEET", "USER_ID", false},           {"CUSTOMERS", "PHONE", false},
-    {"OPERATIONS", "TIME_DATE", false},         {"SCHEDULE", "USER_ID", false},
-    {"MESSAGES", "USER_ID", false},             {"CHECK_TOKENS", "TOKEN", true},
+    {"GUEST_CHECK_DETAILS", "CHECK_ID", false},
+    {"GUEST_CHECK_MASTER", "CLOSED", false},
+    {"GUEST_CHECK_DETAILS_CLOSED", "CHECK_ID", false},
+    {"GUEST_CHECK_MASTER_CLOSED", "CHECK_ID", false},
+    {"MENU_ITEMS", "MENU_CATEGORY", false},
+    {"MENU_ITEMS", "MENU_ITEM", false},
+    {"MODIFIERS", "MODIFIER_GROUP_NUMBER", false},
+    {"USERS", "USER_ID", true},
+    {"TIME_SHEET", "USER_ID", false},
+    {"CUSTOMERS", "PHONE", false},
+    {"OPERATIONS", "TIME_DATE", false},
+    {"SCHEDULE", "USER_ID", false},
+    {"MESSAGES", "USER_ID", false},
+    {"CHECK_TOKENS", "TOKEN", true},
 };
 
 QString createIndex(const IndexDef& i, Engine e, bool ifMissing = false)
@@ -364,7 +371,8 @@ const std::vector<Step>& steps()
         [](db::Database& d) {
             if (!createTableIfMissing(d, QStringLiteral("CHECK_TOKENS"))) return false;
             for (const IndexDef& i : kIndexes)
-                if (QLatin1StringView(i.table) == QLatin1StringView("CHECK_TOKENS") && !d.exec(createIndex(i, d.engine(), true)).ok())
+                if (QLatin1StringView(i.table) == QLatin1StringView("CHECK_TOKENS") &&
+                    !d.exec(createIndex(i, d.engine(), true)).ok())
                     return false;
             return true;
         },

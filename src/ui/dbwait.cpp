@@ -61,7 +61,8 @@ QWidget* databaseWaitNotice()
         label->setAttribute(Qt::WA_ShowWithoutActivating);
         label->setAlignment(Qt::AlignCenter);
         label->setMargin(18);
-        label->setStyleSheet(QStringLiteral("QLabel { background: #fff8c4; color: black; border: 2px solid black; font-size: 16pt; }"));
+        label->setStyleSheet(
+            QStringLiteral("QLabel { background: #fff8c4; color: black; border: 2px solid black; font-size: 16pt; }"));
         notice() = label;
     }
     return notice();

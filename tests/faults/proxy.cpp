@@ -185,9 +185,7 @@ void FaultProxy::carry(int client)
                 }
             }
             switch (action) {
-            case Action::CutBefore:
-                closeBoth();
-                return;
+            case Action::CutBefore: closeBoth(); return;
             case Action::DropAnswer:
                 if (sendAll(server, chunk.data(), chunk.size())) readAnswer(server);
                 closeBoth();
@@ -203,8 +201,7 @@ void FaultProxy::carry(int client)
                 sendAll(server, chunk.data(), chunk.size());
                 frozen = true;
                 continue;
-            case Action::None:
-                break;
+            case Action::None: break;
             }
             if (!sendAll(server, chunk.data(), chunk.size())) {
                 closeBoth();

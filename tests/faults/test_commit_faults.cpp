@@ -26,7 +26,10 @@ using Action = test::FaultProxy::Action;
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+QString s(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 // The test database reached through the proxy, with short bounds on waiting.
 db::ConnectionInfo through(const test::TestDatabase& t, const test::FaultProxy& proxy)
@@ -44,8 +47,9 @@ db::ConnectionInfo through(const test::TestDatabase& t, const test::FaultProxy& 
 void waitForOtherSessionsToEnd(db::Database& db)
 {
     for (int i = 0; i < 300; ++i) {
-        const db::Result r = db.query(s("SELECT COUNT(*) AS N FROM pg_stat_activity WHERE datname = current_database() "
-                                        "AND pid <> pg_backend_pid()"));
+        const db::Result r =
+            db.query(s("SELECT COUNT(*) AS N FROM pg_stat_activity WHERE datname = current_database() "
+                       "AND pid <> pg_backend_pid()"));
         ASSERT_TRUE(r.ok()) << r.status.message.toStdString();
         if (r.first()->integer(u"N") == 0) return;
         QThread::msleep(100);
@@ -70,14 +74,20 @@ struct Fault {
     int storedAfter;  // 0 or 1, as found once the cut session has ended
 };
 
-std::string faultName(const ::testing::TestParamInfo<Fault>& info) { return info.param.name; }
+std::string faultName(const ::testing::TestParamInfo<Fault>& info)
+{
+    return info.param.name;
+}
 
-bool postgresAvailable() { return test::postgresAdmin().has_value(); }
+bool postgresAvailable()
+{
+    return test::postgresAdmin().has_value();
+}
 
-#define NEED_POSTGRES()                                                                        \
-    if (!postgresAvailable()) {                                                                \
-        if (test::ciRequiresEngines()) FAIL() << "PostgreSQL test cluster not running";        \
-        GTEST_SKIP() << "PostgreSQL test cluster not running (TAMZO_TEST_PG unset)";           \
+#define NEED_POSTGRES()                                                                 \
+    if (!postgresAvailable()) {                                                         \
+        if (test::ciRequiresEngines()) FAIL() << "PostgreSQL test cluster not running"; \
+        GTEST_SKIP() << "PostgreSQL test cluster not running (TAMZO_TEST_PG unset)";    \
     }
 
 // ---- the layer: a transaction of two inserts ------------------------------------------
@@ -116,12 +126,8 @@ TEST_P(LayerFaults, ATransactionIsStoredFailedOrUnknownAndCommitIsNeverSentAgain
                d.exec(s("INSERT INTO FAULTS (ID, NOTE) VALUES (?, ?)"), {2, s("second")}).ok();
     });
     switch (f.reported) {
-    case Expect::Ok:
-        EXPECT_TRUE(status.ok) << status.message.toStdString();
-        break;
-    case Expect::Failed:
-        EXPECT_TRUE(status.failed()) << status.message.toStdString();
-        break;
+    case Expect::Ok: EXPECT_TRUE(status.ok) << status.message.toStdString(); break;
+    case Expect::Failed: EXPECT_TRUE(status.failed()) << status.message.toStdString(); break;
     case Expect::Unknown:
         EXPECT_TRUE(status.unknown) << status.message.toStdString();
         EXPECT_FALSE(status.ok);
@@ -216,9 +222,11 @@ TEST_P(CheckFaults, AFinishedOrderIsStoredOnceOrNotAtAllAndSaysWhich)
     // The table text tells this order from any other.
     const QString mark = QUuid::createUuid().toString(QUuid::Id128).left(10);
     const orders::GuestCheck order = threeLines(mark);
-    const orders::StoredCheckOutcome out =
-        orders::storeNewCheck(db, orders::headerOf(order, 20002, s("TERMINAL09"), QDateTime::currentDateTime()), order.lines());
-    const Kind expected = f.reported == Expect::Ok ? Kind::Stored : f.reported == Expect::Failed ? Kind::Failed : Kind::Unknown;
+    const orders::StoredCheckOutcome out = orders::storeNewCheck(
+        db, orders::headerOf(order, 20002, s("TERMINAL09"), QDateTime::currentDateTime()), order.lines());
+    const Kind expected = f.reported == Expect::Ok       ? Kind::Stored
+                          : f.reported == Expect::Failed ? Kind::Failed
+                                                         : Kind::Unknown;
     EXPECT_EQ(static_cast<int>(out.kind), static_cast<int>(expected)) << out.message.toStdString();
     EXPECT_LE(proxy->seen("COMMIT"), 1);
 
@@ -233,7 +241,8 @@ TEST_P(CheckFaults, AFinishedOrderIsStoredOnceOrNotAtAllAndSaysWhich)
             EXPECT_EQ(id, out.checkId);
         }
         EXPECT_EQ(countOf(direct, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ?"), {id}), 3);
-        EXPECT_EQ(countOf(direct, s("SELECT COUNT(*) AS N FROM OPERATIONS WHERE check_id = ?"), {QString::number(id)}), 1);
+        EXPECT_EQ(countOf(direct, s("SELECT COUNT(*) AS N FROM OPERATIONS WHERE check_id = ?"), {QString::number(id)}),
+                  1);
     }
     EXPECT_EQ(countOf(direct, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_DETAILS d WHERE NOT EXISTS "
                                 "(SELECT 1 FROM GUEST_CHECK_MASTER m WHERE m.CHECK_ID = d.CHECK_ID)")),
@@ -272,11 +281,14 @@ TEST(CheckFaultsUnresolved, AnUnknownOrderFinishedAgainIsStoredOnce)
         const orders::StoredCheckOutcome again = orders::storeNewCheck(db, header, order.lines());
         ASSERT_EQ(static_cast<int>(again.kind), static_cast<int>(Kind::Stored)) << again.message.toStdString();
         EXPECT_EQ(again.foundByToken, storedFirst);
-        const db::Result found = t->db().query(s("SELECT CHECK_ID FROM GUEST_CHECK_MASTER WHERE TABLE_STRING = ?"), {mark});
+        const db::Result found =
+            t->db().query(s("SELECT CHECK_ID FROM GUEST_CHECK_MASTER WHERE TABLE_STRING = ?"), {mark});
         ASSERT_TRUE(found.ok());
         ASSERT_EQ(found.size(), 1);
         EXPECT_EQ(found.first()->integer(u"CHECK_ID"), again.checkId);
-        EXPECT_EQ(countOf(t->db(), s("SELECT COUNT(*) AS N FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ?"), {again.checkId}), 3);
+        EXPECT_EQ(
+            countOf(t->db(), s("SELECT COUNT(*) AS N FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ?"), {again.checkId}),
+            3);
     }
 }
 
@@ -311,7 +323,8 @@ TEST(SettlementFaults, AnUnknownCloseIsResolvedAndSettlingAgainNeverClosesTwice)
         context.current_terminal_id = s("TERMINAL05");
         ASSERT_TRUE(context.database().query(s("SELECT 1 AS N")).ok());
         proxy->arm("COMMIT", c.action);
-        const payment::PaymentRequest request{check.key, payment::kTenderCash, Money::fromCents(4730), Money::fromCents(5000), {}};
+        const payment::PaymentRequest request{
+            check.key, payment::kTenderCash, Money::fromCents(4730), Money::fromCents(5000), {}};
         const payment::SettleOutcome first = payment::settleCheck(context, request);
         // The token, asked for on a new session, tells how the close went.
         EXPECT_EQ(static_cast<int>(first.kind), static_cast<int>(c.closedAfter ? Kind::Settled : Kind::Failed))
@@ -328,7 +341,8 @@ TEST(SettlementFaults, AnUnknownCloseIsResolvedAndSettlingAgainNeverClosesTwice)
         again.current_user_id = 20002;
         again.current_terminal_id = s("TERMINAL05");
         const payment::SettleOutcome second = payment::settleCheck(again, request);
-        EXPECT_EQ(static_cast<int>(second.kind), static_cast<int>(c.closedAfter ? Kind::AlreadySettled : Kind::Settled));
+        EXPECT_EQ(static_cast<int>(second.kind),
+                  static_cast<int>(c.closedAfter ? Kind::AlreadySettled : Kind::Settled));
         EXPECT_EQ(countOf(direct, s("SELECT COUNT(*) AS N FROM OPERATIONS WHERE Action = ? AND check_id = ?"),
                           {payment::kCashOutAction, QString::number(check.key)}),
                   1);

@@ -8,9 +8,9 @@
 #include "common/testdb.h"
 #include "core/context.h"
 #include "faults/crashloop.h"
+#include "manager/service/drawer.h"
 #include "orders/service/finishing.h"
 #include "orders/service/openchecks.h"
-#include "manager/service/drawer.h"
 #include "payment/service/settlement.h"
 
 #include <QtCore/QCoreApplication>
@@ -34,7 +34,10 @@ using namespace tamzo;
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+QString s(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 // A line to stdout, whole, before the next step: what the writer was told.
 void say(const QString& text)
@@ -100,7 +103,8 @@ int crashLoopWriter(int argc, char** argv)
             orders::CheckLines lines;
             const int count = 2 + static_cast<int>(random() % 5);
             for (int i = 0; i < count; ++i)
-                lines.append(line(QStringLiteral("Item %1").arg(i), 100 + static_cast<int>(random() % 2000), 8 + i, 10 + i));
+                lines.append(
+                    line(QStringLiteral("Item %1").arg(i), 100 + static_cast<int>(random() % 2000), 8 + i, 10 + i));
             orders::CheckHeader header;
             header.userId = 20002;
             header.guests = 2;
@@ -160,9 +164,9 @@ qint64 countOf(db::Database& db, const char* sql, const db::Params& params = {})
 // the archive a Z-out moved closed checks to, taken as one.
 void checksHoldTogether(db::Database& db, const std::set<qint64>& toldStored, const std::set<qint64>& toldSettled)
 {
-#define ALL_CHECKS                                                                                                     \
+#define ALL_CHECKS                                                                                                    \
     "(SELECT CHECK_ID, TABLE_STRING, CLOSED, AMT_TENDERED, SUB_TOTAL, TAX, TRANSACTION_TYPE FROM GUEST_CHECK_MASTER " \
-    "UNION ALL SELECT CHECK_ID, TABLE_STRING, CLOSED, AMT_TENDERED, SUB_TOTAL, TAX, TRANSACTION_TYPE "                 \
+    "UNION ALL SELECT CHECK_ID, TABLE_STRING, CLOSED, AMT_TENDERED, SUB_TOTAL, TAX, TRANSACTION_TYPE "                \
     "FROM GUEST_CHECK_MASTER_CLOSED)"
     struct Rule {
         const char* sql;
@@ -183,7 +187,8 @@ void checksHoldTogether(db::Database& db, const std::set<qint64>& toldStored, co
          "a check without its log row"},
         {"SELECT COUNT(*) AS N FROM (SELECT CHECK_ID FROM " ALL_CHECKS " a GROUP BY CHECK_ID HAVING COUNT(*) > 1) x",
          "a check number twice"},
-        {"SELECT COUNT(*) AS N FROM (SELECT TABLE_STRING FROM " ALL_CHECKS " a GROUP BY TABLE_STRING HAVING COUNT(*) > 1) x",
+        {"SELECT COUNT(*) AS N FROM (SELECT TABLE_STRING FROM " ALL_CHECKS
+         " a GROUP BY TABLE_STRING HAVING COUNT(*) > 1) x",
          "an order stored twice"},
         {"SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER m WHERE m.SUB_TOTAL <> "
          "(SELECT SUM(d.PRICE) FROM GUEST_CHECK_DETAILS d WHERE d.CHECK_ID = m.CHECK_ID)",
@@ -205,7 +210,8 @@ void checksHoldTogether(db::Database& db, const std::set<qint64>& toldStored, co
         EXPECT_EQ(countOf(db, "SELECT COUNT(*) AS N FROM " ALL_CHECKS " a WHERE CHECK_ID = ?", {id}), 1)
             << "check " << id << " was reported stored and is missing";
     for (const qint64 id : toldSettled)
-        EXPECT_EQ(countOf(db, "SELECT COUNT(*) AS N FROM " ALL_CHECKS " a WHERE CHECK_ID = ? AND CLOSED = ?", {id, true}), 1)
+        EXPECT_EQ(
+            countOf(db, "SELECT COUNT(*) AS N FROM " ALL_CHECKS " a WHERE CHECK_ID = ? AND CLOSED = ?", {id, true}), 1)
             << "check " << id << " was reported settled and is not closed";
 #undef ALL_CHECKS
 }
@@ -225,14 +231,19 @@ QString whereOf(const test::TestDatabase& t, bool sqlite)
 {
     const db::ConnectionInfo& info = t.info();
     if (sqlite) return info.path;
-    return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(info.host).arg(info.port).arg(info.database, info.user) +
+    return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
+               .arg(info.host)
+               .arg(info.port)
+               .arg(info.database, info.user) +
            (info.password.isEmpty() ? QString() : QStringLiteral(" password=") + info.password);
 }
 
 TEST_P(CrashLoop, WritersKilledAtRandomMomentsLeaveEveryCheckWhole)
 {
     TAMZO_TEST_DB(db, true);
-    ASSERT_TRUE(db.insert(s("USERS"), {{s("USER_ID"), 20002}, {s("FIRST_NAME"), s("Sam")}, {s("LAST_NAME"), s("Carter")}}).ok());
+    ASSERT_TRUE(
+        db.insert(s("USERS"), {{s("USER_ID"), 20002}, {s("FIRST_NAME"), s("Sam")}, {s("LAST_NAME"), s("Carter")}})
+            .ok());
     const bool sqlite = GetParam() == db::Engine::SQLite;
     const QString where = whereOf(*db_holder, sqlite);
     if (sqlite) db.close();  // the writers alone hold the file while they run
@@ -249,7 +260,8 @@ TEST_P(CrashLoop, WritersKilledAtRandomMomentsLeaveEveryCheckWhole)
             writers.push_back(std::move(p));
         }
         // Each writer dies at its own random moment after it has started work.
-        for (auto& p : writers) ASSERT_TRUE(p->waitForStarted(10000) && p->waitForReadyRead(20000)) << "a writer did not start";
+        for (auto& p : writers)
+            ASSERT_TRUE(p->waitForStarted(10000) && p->waitForReadyRead(20000)) << "a writer did not start";
         std::vector<int> deaths;
         for (size_t w = 0; w < writers.size(); ++w) deaths.push_back(10 + static_cast<int>(random() % 400));
         std::sort(deaths.begin(), deaths.end());
@@ -261,8 +273,8 @@ TEST_P(CrashLoop, WritersKilledAtRandomMomentsLeaveEveryCheckWhole)
         }
         for (auto& p : writers) {
             ASSERT_TRUE(p->waitForFinished(10000));
-            EXPECT_EQ(p->exitStatus(), QProcess::CrashExit) << "a writer stopped by itself: "
-                                                            << p->readAllStandardError().toStdString();
+            EXPECT_EQ(p->exitStatus(), QProcess::CrashExit)
+                << "a writer stopped by itself: " << p->readAllStandardError().toStdString();
             readTold(*p, toldStored, toldSettled);
         }
     }
@@ -279,7 +291,9 @@ TEST_P(CrashLoop, WritersKilledAtRandomMomentsLeaveEveryCheckWhole)
 TEST_P(CrashLoop, FourWritersOnTheSameChecksWithZOutsRunning)
 {
     TAMZO_TEST_DB(db, true);
-    ASSERT_TRUE(db.insert(s("USERS"), {{s("USER_ID"), 20002}, {s("FIRST_NAME"), s("Sam")}, {s("LAST_NAME"), s("Carter")}}).ok());
+    ASSERT_TRUE(
+        db.insert(s("USERS"), {{s("USER_ID"), 20002}, {s("FIRST_NAME"), s("Sam")}, {s("LAST_NAME"), s("Carter")}})
+            .ok());
     const bool sqlite = GetParam() == db::Engine::SQLite;
     const QString where = whereOf(*db_holder, sqlite);
     QTemporaryDir configDir;
@@ -290,8 +304,8 @@ TEST_P(CrashLoop, FourWritersOnTheSameChecksWithZOutsRunning)
         terminals << QStringLiteral("C%1").arg(w);
         auto p = std::make_unique<QProcess>();
         p->start(QCoreApplication::applicationFilePath(),
-                 {s("--writer"), sqlite ? s("sqlite") : s("postgresql"), where, configDir.path(), QString::number(random()),
-                  terminals.back(), QString::number(test::concurrentOperations)});
+                 {s("--writer"), sqlite ? s("sqlite") : s("postgresql"), where, configDir.path(),
+                  QString::number(random()), terminals.back(), QString::number(test::concurrentOperations)});
         writers.push_back(std::move(p));
     }
     // The Z-outs run on their own connection until the writers are done.

@@ -3,10 +3,10 @@
 // terminal's lines, and two terminals (two processes) finishing at once.
 
 #include "common/testdb.h"
+#include "core/context.h"
 #include "orders/service/checktokens.h"
 #include "orders/service/finishing.h"
 #include "orders/service/finishorder.h"
-#include "core/context.h"
 #include "schema/schema.h"
 
 #include <QtCore/QCoreApplication>
@@ -513,8 +513,9 @@ TEST_P(Finishing, ARecalledCheckSettledOrVoidedSinceIsNeverRewritten)
         StoredCheckOutcome::Kind refused;
     };
     const Case cases[] = {
-        {"settled", "UPDATE GUEST_CHECK_MASTER SET CLOSED = ?, TRANSACTION_TYPE = 'CASH', AMT_TENDERED = 100000, "
-                    "TIME_CLOSED = DATE WHERE CHECK_ID = ?",
+        {"settled",
+         "UPDATE GUEST_CHECK_MASTER SET CLOSED = ?, TRANSACTION_TYPE = 'CASH', AMT_TENDERED = 100000, "
+         "TIME_CLOSED = DATE WHERE CHECK_ID = ?",
          StoredCheckOutcome::Kind::Closed},
         {"voided", "UPDATE GUEST_CHECK_MASTER SET VOID = ? WHERE CHECK_ID = ?", StoredCheckOutcome::Kind::Voided},
     };
@@ -526,16 +527,20 @@ TEST_P(Finishing, ARecalledCheckSettledOrVoidedSinceIsNeverRewritten)
         const qint64 id = stored.checkId;
         GuestCheck mine = recalled(db, id);
         const CheckStamp stamp = readCheckStamp(db, id);
-        mine.add_guest_check_line(QStringLiteral("REGULAR"), QStringLiteral("Pie"), cents(500), cents(41), {.itemId = 77});
+        mine.add_guest_check_line(QStringLiteral("REGULAR"), QStringLiteral("Pie"), cents(500), cents(41),
+                                  {.itemId = 77});
         exec(db, QString::fromUtf8(c.change), {true, id});
-        const db::Row before = *db.query(QStringLiteral("SELECT * FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {id}).first();
+        const db::Row before =
+            *db.query(QStringLiteral("SELECT * FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {id}).first();
 
         EXPECT_EQ(rewriteRecalledCheck(db, id, stamp, header(mine), mine.lines()).kind, c.refused);
         if (c.refused == StoredCheckOutcome::Kind::Closed) {
             EXPECT_EQ(rewriteRecalledCheck(db, id, readCheckStamp(db, id), header(mine), mine.lines()).kind, c.refused);
         }
-        const db::Row after = *db.query(QStringLiteral("SELECT * FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {id}).first();
-        for (const char16_t* column : {u"CLOSED", u"TRANSACTION_TYPE", u"AMT_TENDERED", u"TIME_CLOSED", u"SUB_TOTAL", u"LAST_UPDATE"})
+        const db::Row after =
+            *db.query(QStringLiteral("SELECT * FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {id}).first();
+        for (const char16_t* column :
+             {u"CLOSED", u"TRANSACTION_TYPE", u"AMT_TENDERED", u"TIME_CLOSED", u"SUB_TOTAL", u"LAST_UPDATE"})
             EXPECT_EQ(after.value(column), before.value(column)) << QString::fromUtf16(column).toStdString();
         EXPECT_EQ(lineTexts(db, id).size(), 4);
     }
@@ -549,7 +554,8 @@ TEST_P(Finishing, FinishOrderRefusesAClosedCheckRecalledToView)
     QTemporaryDir configDir;
     AppContext context(db_holder->info(), ConfigStore(configDir.path()));
     context.menu_edit_mode = MenuEditMode::MenuEdit;
-    ASSERT_TRUE(db.insert(QStringLiteral("USERS"), {{QStringLiteral("USER_ID"), 20002}, {QStringLiteral("FIRST_NAME"), QStringLiteral("Sam")},
+    ASSERT_TRUE(db.insert(QStringLiteral("USERS"), {{QStringLiteral("USER_ID"), 20002},
+                                                    {QStringLiteral("FIRST_NAME"), QStringLiteral("Sam")},
                                                     {QStringLiteral("LAST_NAME"), QStringLiteral("Carter")}})
                     .ok());
     const GuestCheck order = sampleOrder();
@@ -588,7 +594,9 @@ TEST_P(Finishing, AnOrderFinishedAgainWithItsTokenIsStoredOnce)
     EXPECT_EQ(again.checkId, first.checkId);
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER")), 1);
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) AS N FROM GUEST_CHECK_DETAILS")), 4);
-    EXPECT_FALSE(db.insert(QStringLiteral("CHECK_TOKENS"), {{QStringLiteral("TOKEN"), h.token}, {QStringLiteral("CHECK_ID"), 99}}).ok());
+    EXPECT_FALSE(db.insert(QStringLiteral("CHECK_TOKENS"),
+                           {{QStringLiteral("TOKEN"), h.token}, {QStringLiteral("CHECK_ID"), 99}})
+                     .ok());
 
     // A rewrite tried again with its token is found too.
     GuestCheck more = recalled(db, first.checkId);

@@ -244,9 +244,11 @@ TEST_P(FinishOrder, ASettledCheckRecalledByNumberIsForViewingOnly)
     screen.btnFinishOrder->click();
     ASSERT_EQ(finished.count(), 1);
     const qint64 id = finished.at(0).at(0).toLongLong();
-    ASSERT_TRUE(db.exec(s("UPDATE GUEST_CHECK_MASTER SET CLOSED = ?, TRANSACTION_TYPE = ?, AMT_TENDERED = ? WHERE CHECK_ID = ?"),
-                        {true, s("CASH"), QVariant::fromValue(Money::fromCents(2000)), id})
-                    .ok());
+    ASSERT_TRUE(
+        db.exec(
+              s("UPDATE GUEST_CHECK_MASTER SET CLOSED = ?, TRANSACTION_TYPE = ?, AMT_TENDERED = ? WHERE CHECK_ID = ?"),
+              {true, s("CASH"), QVariant::fromValue(Money::fromCents(2000)), id})
+            .ok());
     const CheckStamp settled = readCheckStamp(db, id);
 
     screen.startRecall();

@@ -229,8 +229,10 @@ TEST_P(Settlement, AChangedOrVoidedCheckIsNotClosedForWhatTheCashierSaw)
         SettleOutcome::Kind refused;
     };
     const Case cases[] = {
-        {"extended", "UPDATE GUEST_CHECK_MASTER SET SUB_TOTAL = SUB_TOTAL + 500000 WHERE CHECK_ID = ?", SettleOutcome::Kind::Changed},
-        {"voided while shown", "UPDATE GUEST_CHECK_MASTER SET VOID = TRUE WHERE CHECK_ID = ?", SettleOutcome::Kind::Voided},
+        {"extended", "UPDATE GUEST_CHECK_MASTER SET SUB_TOTAL = SUB_TOTAL + 500000 WHERE CHECK_ID = ?",
+         SettleOutcome::Kind::Changed},
+        {"voided while shown", "UPDATE GUEST_CHECK_MASTER SET VOID = TRUE WHERE CHECK_ID = ?",
+         SettleOutcome::Kind::Voided},
         {"voided before", "", SettleOutcome::Kind::Voided},
     };
     for (const Case& c : cases) {
@@ -257,7 +259,8 @@ TEST_P(Settlement, AChangedOrVoidedCheckIsNotClosedForWhatTheCashierSaw)
             ASSERT_TRUE(r.current);
             EXPECT_EQ(r.current->total(), cents(9730));
             EXPECT_EQ(r.message, s("Guest check %1 was changed on another terminal. Its balance is now $97.30.\r"
-                                   "Nothing was recorded: take the payment again.").arg(id));
+                                   "Nothing was recorded: take the payment again.")
+                                     .arg(id));
         } else {
             EXPECT_EQ(r.message, s("Guest check %1 has been voided, so it cannot be settled.").arg(id));
         }

@@ -245,7 +245,8 @@ WaitObserver& waitObserver()
 
 qint64 monotonicMs()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 }  // namespace
@@ -626,7 +627,6 @@ QVariant Database::toEngine(const QVariant& value) const
     return value;
 }
 
-
 namespace {
 
 // Statements that change nothing: sent again on a new connection when the
@@ -820,8 +820,9 @@ Status Database::finishTransaction(bool commit)
 {
     if (txLost_ || !isOpen()) {
         // The server ended the transaction with the connection, unfinished.
-        return commit ? Status::failure(QStringLiteral("the connection to the database was lost during the transaction"))
-                      : Status::success();
+        return commit
+                   ? Status::failure(QStringLiteral("the connection to the database was lost during the transaction"))
+                   : Status::success();
     }
     const QString sql = commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK");
     d_->bindings.clear();
@@ -834,8 +835,9 @@ Status Database::finishTransaction(bool commit)
     if (o.connectionLost) {
         dropConnection();
         if (commit && o.sent) {
-            const QString why = QStringLiteral("the connection to the database was lost before the answer to COMMIT came: "
-                                               "the transaction may or may not be stored (%1)")
+            const QString why = QStringLiteral(
+                                    "the connection to the database was lost before the answer to COMMIT came: "
+                                    "the transaction may or may not be stored (%1)")
                                     .arg(o.error);
             fail(sql, why);
             return Status::unknownOutcome(why);

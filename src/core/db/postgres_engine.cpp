@@ -14,8 +14,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 
 namespace tamzo::db::engine {
@@ -196,7 +196,7 @@ private:
     PGresult* answer(Outcome& o);
 
     PGconn* conn_;
-    int answerBoundMs_;  // 0: no bound
+    int answerBoundMs_;    // 0: no bound
     bool gaveUp_ = false;  // an answer did not come in time: the connection is not used again
     bool closing_ = false;
     quint64 names_ = 0;
@@ -236,7 +236,8 @@ PGresult* PostgresConnection::answer(Outcome& o)
     const auto gone = [&](QString why) -> PGresult* {
         o.connectionLost = true;
         o.error = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
-        if (!why.isEmpty() || o.error.isEmpty()) o.error = why.isEmpty() ? QStringLiteral("the connection to the database was lost") : why;
+        if (!why.isEmpty() || o.error.isEmpty())
+            o.error = why.isEmpty() ? QStringLiteral("the connection to the database was lost") : why;
         return nullptr;
     };
     PGresult* kept = nullptr;
@@ -246,7 +247,8 @@ PGresult* PostgresConnection::answer(Outcome& o)
             // In slices, so a long wait is told to the screen.
             int wait = WaitWatch::kSliceMs;
             if (answerBoundMs_ > 0) {
-                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
                 wait = static_cast<int>(std::clamp<qint64>(left, 0, WaitWatch::kSliceMs));
             }
             pollfd p{PQsocket(conn_), POLLIN, 0};
@@ -260,7 +262,8 @@ PGresult* PostgresConnection::answer(Outcome& o)
                 // The server is frozen or unreachable: this connection is given up.
                 gaveUp_ = true;
                 PQclear(kept);
-                return gone(QStringLiteral("the database server did not answer within %1 seconds").arg(answerBoundMs_ / 1000));
+                return gone(
+                    QStringLiteral("the database server did not answer within %1 seconds").arg(answerBoundMs_ / 1000));
             }
             if (ready < 0 || !PQconsumeInput(conn_)) {
                 PQclear(kept);
@@ -368,7 +371,8 @@ Outcome PostgresConnection::run(const QString& sql, const std::vector<Bound>& va
                 break;
             }
         }
-        if (!PQsendQueryPrepared(conn_, name->constData(), static_cast<int>(n), values_.data(), lengths_.data(), formats_.data(), 0))
+        if (!PQsendQueryPrepared(conn_, name->constData(), static_cast<int>(n), values_.data(), lengths_.data(),
+                                 formats_.data(), 0))
             return lost(o);
         r = answer(o);
         if (!r && o.connectionLost) {
@@ -439,7 +443,8 @@ std::unique_ptr<Connection> openPostgres(const ConnectionInfo& info, QString* er
     fallback("keepalives_idle", QStringLiteral("10"));
     fallback("keepalives_interval", QStringLiteral("3"));
     fallback("keepalives_count", QStringLiteral("3"));
-    const int answerBound = info.statementTimeout > 0 ? (info.statementTimeout + std::max(2, info.connectTimeout)) * 1000 : 0;
+    const int answerBound =
+        info.statementTimeout > 0 ? (info.statementTimeout + std::max(2, info.connectTimeout)) * 1000 : 0;
     if (answerBound > 0) fallback("tcp_user_timeout", QString::number(answerBound));
     add("client_encoding", QStringLiteral("UTF8"));
     std::vector<const char*> keyList;
@@ -465,7 +470,8 @@ std::unique_ptr<Connection> openPostgres(const ConnectionInfo& info, QString* er
             pollfd p{PQsocket(conn), static_cast<short>(state == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
             int wait = WaitWatch::kSliceMs;
             if (boundMs > 0) {
-                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
                 if (left <= 0) {
                     timedOut = QStringLiteral("timeout expired after %1 seconds").arg(boundMs / 1000);
                     break;
@@ -493,8 +499,9 @@ std::unique_ptr<Connection> openPostgres(const ConnectionInfo& info, QString* er
     // A statement waits on the server (for a locked row too) at most the
     // statement bound.
     auto connection = std::make_unique<PostgresConnection>(conn, answerBound);
-    const QString settings = QStringLiteral("SET DateStyle TO 'ISO'; SET client_min_messages TO warning; SET statement_timeout TO ") +
-                             QString::number(std::max(0, info.statementTimeout) * 1000);
+    const QString settings =
+        QStringLiteral("SET DateStyle TO 'ISO'; SET client_min_messages TO warning; SET statement_timeout TO ") +
+        QString::number(std::max(0, info.statementTimeout) * 1000);
     const Outcome set = connection->run(settings, {}, nullptr, nullptr);
     if (!set.ok) {
         *error = QStringLiteral("cannot open %1: %2").arg(info.describe(), set.error);

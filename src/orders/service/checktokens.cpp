@@ -13,8 +13,8 @@ QString newCheckToken()
 
 bool recordCheckToken(db::Database& db, const QString& token, qint64 checkId, QString* error)
 {
-    const db::InsertResult r =
-        db.insert(QStringLiteral("CHECK_TOKENS"), {{QStringLiteral("TOKEN"), token}, {QStringLiteral("CHECK_ID"), checkId}});
+    const db::InsertResult r = db.insert(QStringLiteral("CHECK_TOKENS"),
+                                         {{QStringLiteral("TOKEN"), token}, {QStringLiteral("CHECK_ID"), checkId}});
     if (!r.ok() && error) *error = r.status.message;
     return r.ok();
 }
@@ -37,8 +37,8 @@ QString slipToken(const QString& token, int slip)
 SlipLookup findSlipTokens(db::Database& db, const QString& token)
 {
     SlipLookup out;
-    const db::Result r =
-        db.query(QStringLiteral("SELECT TOKEN, CHECK_ID FROM CHECK_TOKENS WHERE TOKEN LIKE ?"), {QVariant(token + QStringLiteral("/%"))});
+    const db::Result r = db.query(QStringLiteral("SELECT TOKEN, CHECK_ID FROM CHECK_TOKENS WHERE TOKEN LIKE ?"),
+                                  {QVariant(token + QStringLiteral("/%"))});
     if (!r.ok()) return out;
     out.answered = true;
     std::vector<std::pair<int, qint64>> found;

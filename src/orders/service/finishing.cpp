@@ -2,7 +2,9 @@
 
 #include "orders/service/checktokens.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace tamzo::orders {
 
@@ -23,23 +25,48 @@ QVariant numberOrNull(const QString& text)
     return ok ? QVariant(n) : QVariant();
 }
 
-// The line rows of a check. stamp: CHECK_TIME of every row (a rewrite), or
-// null (a new check).
+// The line rows of a check, several to a statement (one round trip for up
+// to kLinesAStatement lines). checkTime: CHECK_TIME of every row (a rewrite),
+// or null (a new check). A column a line leaves empty is null, as an insert
+// without it leaves it.
+constexpr int kLinesAStatement = 40;
+
 bool insertLines(db::Database& db, qint64 checkId, const CheckLines& lines, const QDateTime& checkTime, QString* error)
 {
-    for (const GuestCheckLine& line : lines.lines()) {
-        db::Fields f;
-        if (checkTime.isValid()) f.emplace_back(QStringLiteral("CHECK_TIME"), checkTime);
-        f.emplace_back(QStringLiteral("CHECK_ID"), checkId);
-        f.emplace_back(QStringLiteral("ITEM_NAME"), line.text);
-        f.emplace_back(QStringLiteral("PRICE"), money(line.priceOrZero()));
-        f.emplace_back(QStringLiteral("TAX"), money(line.taxOrZero()));
-        f.emplace_back(QStringLiteral("ITEM_TYPE"), line.itemType);
-        f.emplace_back(QStringLiteral("LIST_INDEX"), numberOrNull(line.itemId));
-        f.emplace_back(QStringLiteral("BOUND_ITEM"), numberOrNull(line.boundItem));
-        f.emplace_back(QStringLiteral("TAX_TYPE"), line.taxRate);
-        if (!line.takeOut.isEmpty()) f.emplace_back(QStringLiteral("TAKE_OUT"), line.takeOut);
-        const db::InsertResult r = db.insert(QStringLiteral("GUEST_CHECK_DETAILS"), f);
+    static const char* const kColumns[] = {"CHECK_TIME", "CHECK_ID",   "ITEM_NAME",  "PRICE",    "TAX",
+                                           "ITEM_TYPE",  "LIST_INDEX", "BOUND_ITEM", "TAX_TYPE", "TAKE_OUT"};
+    constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
+    QString head =
+        QStringLiteral("INSERT INTO ") + db.quote(QStringLiteral("GUEST_CHECK_DETAILS")) + QStringLiteral(" (");
+    for (int c = 0; c < kColumnCount; ++c)
+        head += (c ? QStringLiteral(", ") : QString()) + db.quote(QString::fromLatin1(kColumns[c]));
+    head += QStringLiteral(") VALUES ");
+    QString row = QStringLiteral("(");
+    for (int c = 0; c < kColumnCount; ++c) row += c ? QStringLiteral(", ?") : QStringLiteral("?");
+    row += u')';
+
+    const std::vector<GuestCheckLine>& all = lines.lines();
+    for (size_t from = 0; from < all.size(); from += kLinesAStatement) {
+        const size_t to = std::min(all.size(), from + kLinesAStatement);
+        QString sql = head;
+        db::Params values;
+        values.reserve((to - from) * kColumnCount);
+        for (size_t i = from; i < to; ++i) {
+            const GuestCheckLine& line = all[i];
+            if (i > from) sql += QStringLiteral(", ");
+            sql += row;
+            values.push_back(checkTime.isValid() ? QVariant(checkTime) : QVariant());
+            values.push_back(checkId);
+            values.push_back(line.text);
+            values.push_back(money(line.priceOrZero()));
+            values.push_back(money(line.taxOrZero()));
+            values.push_back(line.itemType);
+            values.push_back(numberOrNull(line.itemId));
+            values.push_back(numberOrNull(line.boundItem));
+            values.push_back(line.taxRate);
+            values.push_back(line.takeOut.isEmpty() ? QVariant() : QVariant(line.takeOut));
+        }
+        const db::ExecResult r = db.exec(sql, values);
         if (!r.ok()) {
             *error = r.status.message;
             return false;
@@ -232,7 +259,8 @@ StoredCheckOutcome rewriteRecalledCheck(db::Database& db, qint64 checkId, const 
             return false;
         }
         if (now != expectedStamp) {
-            out.kind = state.first()->yesNo(u"VOID") ? StoredCheckOutcome::Kind::Voided : StoredCheckOutcome::Kind::Changed;
+            out.kind =
+                state.first()->yesNo(u"VOID") ? StoredCheckOutcome::Kind::Voided : StoredCheckOutcome::Kind::Changed;
             return false;
         }
         const db::Result previous =
@@ -242,10 +270,12 @@ StoredCheckOutcome rewriteRecalledCheck(db::Database& db, qint64 checkId, const 
             before = previous.first()->dateTime(u"LAST_UPDATE");
         out.stamp = nextStamp(before, header.now);
         const db::ExecResult updated = d.exec(
-            QStringLiteral("UPDATE GUEST_CHECK_MASTER SET DATE = ?, USER_ID = ?, CUSTOMER_ID = ?, SUB_TOTAL = ?, GUESTS = ?, "
-                           "TAX = ?, TRANSACTION_TYPE = ?, LAST_UPDATE = ? WHERE CHECK_ID = ? AND (CLOSED = FALSE OR CLOSED IS NULL)"),
-            {header.now, header.userId, header.customerId, money(lines.totals().subtotal.roundedToCent()), header.guests,
-             money(lines.totals().tax.roundedToCent()), QStringLiteral(" "), out.stamp, checkId});
+            QStringLiteral(
+                "UPDATE GUEST_CHECK_MASTER SET DATE = ?, USER_ID = ?, CUSTOMER_ID = ?, SUB_TOTAL = ?, GUESTS = ?, "
+                "TAX = ?, TRANSACTION_TYPE = ?, LAST_UPDATE = ? WHERE CHECK_ID = ? AND (CLOSED = FALSE OR CLOSED IS "
+                "NULL)"),
+            {header.now, header.userId, header.customerId, money(lines.totals().subtotal.roundedToCent()),
+             header.guests, money(lines.totals().tax.roundedToCent()), QStringLiteral(" "), out.stamp, checkId});
         if (!updated.ok()) {
             out.message = updated.status.message;
             return false;

@@ -49,14 +49,14 @@ CheckHeader headerOf(const GuestCheck& check, qint64 userId, const QString& term
 
 struct StoredCheckOutcome {
     enum class Kind {
-        Stored,    // written; checkId is its number
-        Changed,   // a recalled check changed on another terminal since it was read: nothing written
-        Missing,   // a recalled check that is no longer in the database: nothing written
-        Closed,    // a recalled check that has been settled: nothing written
-        Voided,    // a recalled check voided since it was read: nothing written
-        Failed,    // the database refused: nothing written (message says why)
-        Unknown    // the answer to COMMIT was lost and the database could not be asked
-                   // afterwards whether the token is stored: it may or may not be
+        Stored,   // written; checkId is its number
+        Changed,  // a recalled check changed on another terminal since it was read: nothing written
+        Missing,  // a recalled check that is no longer in the database: nothing written
+        Closed,   // a recalled check that has been settled: nothing written
+        Voided,   // a recalled check voided since it was read: nothing written
+        Failed,   // the database refused: nothing written (message says why)
+        Unknown   // the answer to COMMIT was lost and the database could not be asked
+                  // afterwards whether the token is stored: it may or may not be
     };
     Kind kind = Kind::Failed;
     qint64 checkId = 0;

@@ -62,12 +62,14 @@ FinishOutcome FinishOrder::storeNew(GuestCheck& check, bool quickServe, const QD
         if (surcharge) check.removeLine(*surcharge);
         check.finishing_order = false;
         if (stored.kind == StoredCheckOutcome::Kind::Unknown) {
-            log_error(context_, QStringLiteral("FR_ME#0103"), QStringLiteral("The order's outcome is unknown"), stored.message);
+            log_error(context_, QStringLiteral("FR_ME#0103"), QStringLiteral("The order's outcome is unknown"),
+                      stored.message);
             out.kind = FinishOutcome::Kind::Unknown;
-            out.message = QStringLiteral("The connection to the database was lost while the order was being stored, so it is not "
-                                         "known yet whether it was stored. Nothing was sent to the kitchen.\r"
-                                         "It is still on the screen: touch FINISH ORDER again when the database answers. "
-                                         "It will not be stored twice.");
+            out.message = QStringLiteral(
+                "The connection to the database was lost while the order was being stored, so it is not "
+                "known yet whether it was stored. Nothing was sent to the kitchen.\r"
+                "It is still on the screen: touch FINISH ORDER again when the database answers. "
+                "It will not be stored twice.");
             return out;
         }
         log_error(context_, QStringLiteral("FR_ME#0101"), QStringLiteral("The order could not be stored"), stored.message);
@@ -118,17 +120,20 @@ FinishOutcome FinishOrder::rewriteRecalled(GuestCheck& check, CheckStamp& recall
         const bool closed = stored.kind == StoredCheckOutcome::Kind::Closed;
         check.viewOnly = closed;
         out.kind = closed ? FinishOutcome::Kind::Closed : FinishOutcome::Kind::Voided;
-        out.message = QStringLiteral("Check %1 was %2 after you recalled it, so it was not changed and nothing was sent to the "
-                                     "kitchen.")
+        out.message = QStringLiteral(
+                          "Check %1 was %2 after you recalled it, so it was not changed and nothing was sent to the "
+                          "kitchen.")
                           .arg(checkId)
                           .arg(closed ? QStringLiteral("settled") : QStringLiteral("voided"));
     } else if (stored.kind == StoredCheckOutcome::Kind::Unknown) {
-        log_error(context_, QStringLiteral("FR_ME#0103"), QStringLiteral("The recalled check's outcome is unknown"), stored.message);
+        log_error(context_, QStringLiteral("FR_ME#0103"), QStringLiteral("The recalled check's outcome is unknown"),
+                  stored.message);
         out.kind = FinishOutcome::Kind::Unknown;
-        out.message = QStringLiteral("The connection to the database was lost while check %1 was being stored, so it is not known "
-                                     "yet whether your changes were stored. Nothing was sent to the kitchen.\r"
-                                     "They are still on the screen: touch FINISH ORDER again when the database answers. "
-                                     "They will not be stored twice.")
+        out.message = QStringLiteral(
+                          "The connection to the database was lost while check %1 was being stored, so it is not known "
+                          "yet whether your changes were stored. Nothing was sent to the kitchen.\r"
+                          "They are still on the screen: touch FINISH ORDER again when the database answers. "
+                          "They will not be stored twice.")
                           .arg(checkId);
     } else if (stored.kind == StoredCheckOutcome::Kind::Missing) {
         out.kind = FinishOutcome::Kind::Missing;

@@ -25,16 +25,16 @@ bool drinksMissingAtFinish(const GuestCheck& check, const std::optional<MenuPref
 
 struct FinishOutcome {
     enum class Kind {
-        Stored,          // written; checkId is its number
-        DrinksNeeded,    // the drink rule stops finishing: nothing written, the check unchanged
-        NothingToFinish, // the check has no lines: nothing happens
-        Changed,         // a recalled check changed on another terminal: loaded again with this terminal's new lines
-        Missing,         // a recalled check that is no longer stored: nothing written
-        Closed,          // a recalled check settled since (or a closed check recalled to view): nothing written
-        Voided,          // a recalled check voided since it was recalled: nothing written
-        Failed,          // the database refused: nothing written, the check as it was
-        Unknown          // the answer was lost and the database cannot say yet whether the
-                         // order is stored: the check as it was; finishing it again is safe
+        Stored,           // written; checkId is its number
+        DrinksNeeded,     // the drink rule stops finishing: nothing written, the check unchanged
+        NothingToFinish,  // the check has no lines: nothing happens
+        Changed,          // a recalled check changed on another terminal: loaded again with this terminal's new lines
+        Missing,          // a recalled check that is no longer stored: nothing written
+        Closed,           // a recalled check settled since (or a closed check recalled to view): nothing written
+        Voided,           // a recalled check voided since it was recalled: nothing written
+        Failed,           // the database refused: nothing written, the check as it was
+        Unknown           // the answer was lost and the database cannot say yet whether the
+                          // order is stored: the check as it was; finishing it again is safe
     };
     Kind kind = Kind::Failed;
     qint64 checkId = 0;

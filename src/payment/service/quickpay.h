@@ -24,8 +24,8 @@ QString quickPayAction(const QString& transactionType);
 // short, already settled, voided, changed since expectedStamp was read, or
 // missing) and opens the drawer for cash. token: the payment's token while the
 // panel shows the check (see PaymentRequest).
-SettleOutcome takeQuickPayment(AppContext& context, printing::Printing& printing, qint64 checkId, const QString& transactionType,
-                               Money balanceDue, Money tendered, const orders::CheckStamp& expectedStamp = {},
-                               const QString& token = {});
+SettleOutcome takeQuickPayment(AppContext& context, printing::Printing& printing, qint64 checkId,
+                               const QString& transactionType, Money balanceDue, Money tendered,
+                               const orders::CheckStamp& expectedStamp = {}, const QString& token = {});
 
 }  // namespace tamzo::payment

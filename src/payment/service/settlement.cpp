@@ -1,9 +1,9 @@
 #include "payment/service/settlement.h"
 
 #include "core/logs.h"
-#include "payment/service/amountentry.h"
 #include "orders/service/checktokens.h"
 #include "orders/service/openchecks.h"
+#include "payment/service/amountentry.h"
 #include "payment/service/voids.h"
 #include "printing/drawer.h"
 
@@ -68,13 +68,14 @@ std::optional<PaymentCheck> readPaymentCheck(db::Database& db, qint64 checkId)
     orders::CheckStamp stamp = orders::readCheckStamp(db, checkId);
     // A check whose server is no longer on file can still be paid.
     const db::Result r = db.query(
-        QStringLiteral("SELECT GUEST_CHECK_MASTER.DATE, USERS.FIRST_NAME, USERS.LAST_NAME, GUEST_CHECK_MASTER.CHECK_ID, "
-                       "GUEST_CHECK_MASTER.PRE_AUTHORIZE, GUEST_CHECK_MASTER.CAPTURED, GUEST_CHECK_MASTER.SUB_TOTAL, "
-                       "GUEST_CHECK_MASTER.TAX, GUEST_CHECK_MASTER.ORDER_TYPE, GUEST_CHECK_MASTER.CLOSED, "
-                       "GUEST_CHECK_MASTER.TIME_CLOSED, GUEST_CHECK_MASTER.TRANSACTION_TYPE, GUEST_CHECK_MASTER.AMT_TENDERED, "
-                       "GUEST_CHECK_MASTER.VOID "
-                       "FROM GUEST_CHECK_MASTER LEFT JOIN USERS ON USERS.USER_ID = GUEST_CHECK_MASTER.USER_ID "
-                       "WHERE GUEST_CHECK_MASTER.CHECK_ID = ?"),
+        QStringLiteral(
+            "SELECT GUEST_CHECK_MASTER.DATE, USERS.FIRST_NAME, USERS.LAST_NAME, GUEST_CHECK_MASTER.CHECK_ID, "
+            "GUEST_CHECK_MASTER.PRE_AUTHORIZE, GUEST_CHECK_MASTER.CAPTURED, GUEST_CHECK_MASTER.SUB_TOTAL, "
+            "GUEST_CHECK_MASTER.TAX, GUEST_CHECK_MASTER.ORDER_TYPE, GUEST_CHECK_MASTER.CLOSED, "
+            "GUEST_CHECK_MASTER.TIME_CLOSED, GUEST_CHECK_MASTER.TRANSACTION_TYPE, GUEST_CHECK_MASTER.AMT_TENDERED, "
+            "GUEST_CHECK_MASTER.VOID "
+            "FROM GUEST_CHECK_MASTER LEFT JOIN USERS ON USERS.USER_ID = GUEST_CHECK_MASTER.USER_ID "
+            "WHERE GUEST_CHECK_MASTER.CHECK_ID = ?"),
         {checkId});
     const db::Row* row = r.first();
     if (!r.ok() || !row) return std::nullopt;
@@ -115,8 +116,9 @@ QString shortTenderMessage(Money tendered, Money balance)
 
 QString checkChangedMessage(const PaymentCheck& now)
 {
-    return QStringLiteral("Guest check %1 was changed on another terminal. Its balance is now %2.\r"
-                          "Nothing was recorded: take the payment again.")
+    return QStringLiteral(
+               "Guest check %1 was changed on another terminal. Its balance is now %2.\r"
+               "Nothing was recorded: take the payment again.")
         .arg(now.checkId)
         .arg(now.total().toText());
 }
@@ -159,8 +161,8 @@ SettleOutcome settleCheck(AppContext& context, const PaymentRequest& request, co
             return true;
         }
         const orders::CheckStamp stampNow = orders::readCheckStamp(d, request.checkId, true);
-        const db::Result state =
-            d.query(QStringLiteral("SELECT CLOSED, VOID FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {request.checkId});
+        const db::Result state = d.query(
+            QStringLiteral("SELECT CLOSED, VOID FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {request.checkId});
         if (!state.ok()) return false;
         if (stampNow.isEmpty() || state.empty()) {
             refusal = Refusal::Missing;
@@ -201,11 +203,13 @@ SettleOutcome settleCheck(AppContext& context, const PaymentRequest& request, co
             foundBefore = true;
         } else if (!found.answered) {
             out.kind = SettleOutcome::Kind::Unknown;
-            out.message = QStringLiteral("The connection to the database was lost while the payment was being recorded, so it is "
-                                         "not known yet whether guest check %1 was settled.\r"
-                                         "Take the payment again when the database answers: it will not be recorded twice.")
+            out.message = QStringLiteral(
+                              "The connection to the database was lost while the payment was being recorded, so it is "
+                              "not known yet whether guest check %1 was settled.\r"
+                              "Take the payment again when the database answers: it will not be recorded twice.")
                               .arg(request.checkId);
-            log_error(context, QStringLiteral("FR_SET#0101"), QStringLiteral("Settlement outcome unknown"), status.message);
+            log_error(context, QStringLiteral("FR_SET#0101"), QStringLiteral("Settlement outcome unknown"),
+                      status.message);
             return out;
         }
     }

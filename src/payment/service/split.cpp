@@ -322,8 +322,8 @@ SplitOutcome storeSplit(db::Database& db, const SplitRequest& request)
                 return false;
             }
             const qint64 checkId = master.key;
-            if (!orders::recordCheckToken(t, orders::slipToken(token, static_cast<int>(out.newChecks.size()) + 1), checkId,
-                                          &out.message))
+            if (!orders::recordCheckToken(t, orders::slipToken(token, static_cast<int>(out.newChecks.size()) + 1),
+                                          checkId, &out.message))
                 return false;
             if (!d::insertLog(t, request.userId, QStringLiteral("NEW_GUEST_CHECK"), checkId, request.now, &out.message))
                 return false;
