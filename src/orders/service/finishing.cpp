@@ -197,9 +197,11 @@ StoredCheckOutcome storeNewCheck(db::Database& db, const CheckHeader& header, co
                insertLines(d, out.checkId, lines, QDateTime(), &out.message) &&
                recordCheckToken(d, token, out.checkId, &out.message);
     });
-    if (!status.ok) {
-        // The answer was lost, or the write failed (the token may already be
-        // stored by an earlier try of the same order): the token says.
+    // The answer was lost, or the write failed on a connection that still
+    // stands (the token may be stored by an earlier try of the same order):
+    // the token says. A connection lost inside the transaction stored
+    // nothing, and the server is not asked again at once.
+    if (status.unknown || (!status.ok && db.isOpen())) {
         const TokenLookup found = findCheckToken(db, token);
         if (found.checkId) {
             out.kind = StoredCheckOutcome::Kind::Stored;
