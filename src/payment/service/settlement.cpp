@@ -144,10 +144,10 @@ SettleOutcome settleCheck(AppContext& context, const PaymentRequest& request, co
     }
     const Money recorded = comp ? request.balanceDue : request.tendered;
 
-    // The update closes the check only while it is open and not voided, so
-    // two terminals settling it at once cannot both close it; the log row and
-    // the token go with it. A check that changed since the cashier saw it is
-    // left alone.
+    // The update closes the check only while it is open, so two terminals
+    // settling it at once cannot both close it; the log row and the token go
+    // with it. A check that changed since the cashier saw it (extended or
+    // voided) is left alone, as is a voided one without the override.
     db::Database& db = context.database();
     const QString token = request.token.isEmpty() ? orders::newCheckToken() : request.token;
     enum class Refusal { None, Missing, Closed, Voided, Changed } refusal = Refusal::None;
