@@ -1,6 +1,7 @@
 #include "core/terminal_settings.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace tamzo {
@@ -77,6 +78,13 @@ TerminalSettings TerminalSettings::read(const ConfigStore& config)
     }
     const SettingResult password = config.read_setting(root, kDbKey.toString(), d::kPassword, type, QString());
     if (password.status == setting_status::ok) t.pgPassword = password.value.toString();
+    const std::pair<QString, QString TerminalSettings::*> bounds[] = {
+        {QStringLiteral("PG CONNECT TIMEOUT"), &TerminalSettings::pgConnectTimeout},
+        {QStringLiteral("PG STATEMENT TIMEOUT"), &TerminalSettings::pgStatementTimeout}};
+    for (const auto& [name, field] : bounds) {
+        const SettingResult r = config.read_setting(root, kDbKey.toString(), name, type, t.*field);
+        if (r.status == setting_status::ok) t.*field = r.value.toString();
+    }
     return t;
 }
 

@@ -40,6 +40,10 @@ struct TerminalSettings {
     QString pgUser;
     // PG PASSWORD: nullopt when none is stored; a save writes it only when set.
     std::optional<QString> pgPassword;
+    // PG CONNECT TIMEOUT, PG STATEMENT TIMEOUT: PostgreSQL's bounds on waiting,
+    // in seconds ("0": no bound). Read here; no setup window writes them.
+    QString pgConnectTimeout = QStringLiteral("5");
+    QString pgStatementTimeout = QStringLiteral("10");
 
     // --- Terminal --------------------------------------------------------------
     QString touchScreenId = QStringLiteral("TERMINAL01");       // CONFIG / TOUCH SCREEN ID

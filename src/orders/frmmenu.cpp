@@ -473,6 +473,7 @@ bool frmMenu::recallCheck(qint64 checkId)
     if (stored->table) check_.table = *stored->table;
     check_.guests = stored->guests;
     check_.order_customer_id = stored->customerId;
+    check_.viewOnly = stored->closed;
     recalledStamp_ = stored->stamp;
     OrderInfo& info = check_.orderInfo;
     info.checkId = stored->checkIdText();
@@ -486,6 +487,7 @@ bool frmMenu::recallCheck(qint64 checkId)
     picGuests->setGuests(check_.guests);
     picTables->hide();
     showCheck();
+    if (check_.viewOnly) setNotice(QStringLiteral("Check %1 is closed: for viewing only").arg(stored->checkId));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "payment/frmquickpay.h"
 
+#include "orders/service/checktokens.h"
 #include "payment/service/amountentry.h"
 #include "receipts/service/guestcheckprint.h"
 #include "ui/skins.h"
@@ -342,15 +343,21 @@ void frmQuickPay::load_check_data(qint64 checkId)
     }
     checkId_ = check->checkId;
     balance_ = check->total();
+    stamp_ = check->stamp;
+    token_ = orders::newCheckToken();
     lblCheckID->setText(QString::number(check->checkId));
     lblOrderType->setText(check->orderType);
     lblServerName->setText(check->serverName);
     lblTotalDue->setText(balance_.toText());
     lblBalanceDue->setText(balance_.toText());
-    // A check settled meanwhile (on another terminal) is not paid twice.
-    for (ui::TouchButton* b : paymentButtons()) b->setEnabled(!check->closed);
-    lblNotice->setText(check->closed ? alreadySettledMessage(*check) : QString());
-    lblNotice->setVisible(check->closed);
+    // A check settled meanwhile (on another terminal) is not paid twice, a
+    // voided one not at all.
+    const bool payable = !check->closed && !check->voided;
+    for (ui::TouchButton* b : paymentButtons()) b->setEnabled(payable);
+    lblNotice->setText(check->closed   ? alreadySettledMessage(*check)
+                       : check->voided ? checkVoidedMessage(check->checkId)
+                                       : QString());
+    lblNotice->setVisible(!payable);
     picCashOut->show();
 }
 
@@ -390,9 +397,13 @@ void frmQuickPay::billTouched(int dollars)
 void frmQuickPay::enterPayment()
 {
     if (checkId_ == 0 || tender_.isEmpty()) return;
-    const SettleOutcome outcome =
-        takeQuickPayment(context_, printing_, checkId_, tender_, balance_, fieldAmount(picEnterCashAmount->field()));
+    const SettleOutcome outcome = takeQuickPayment(context_, printing_, checkId_, tender_, balance_,
+                                                   fieldAmount(picEnterCashAmount->field()), stamp_, token_);
     if (!outcome.ok()) {
+        // A check changed on another terminal is shown again with its new
+        // balance before anything is taken.
+        if (outcome.kind == SettleOutcome::Kind::Changed || outcome.kind == SettleOutcome::Kind::Voided)
+            load_check_data(checkId_);
         ui::showMessage(this, outcome.message, QStringLiteral("Quick Pay"), ui::MessageIcon::Warning);
         return;
     }

@@ -109,6 +109,8 @@ private:
     printing::Printing& printing_;
     qint64 checkId_ = 0;
     Money balance_;
+    orders::CheckStamp stamp_;  // the check as the panel shows it
+    QString token_;             // this payment's token while the check is shown
     QString tender_;
 };
 

@@ -1,5 +1,6 @@
 #include "payment/frmsettle.h"
 
+#include "orders/service/checktokens.h"
 #include "payment/checklists.h"
 
 #include "payment/service/amountentry.h"
@@ -375,6 +376,7 @@ void frmSettle::payForCheck(qint64 checkId)
     setUpdatesEnabled(false);
     check_ = *check;
     balance_ = check->total();
+    token_ = orders::newCheckToken();
     lblCheckID->setText(QString::number(check->checkId));
     lblOrderType->setText(check->orderType);
     lblServerName->setText(check->serverName);
@@ -405,6 +407,19 @@ void frmSettle::payForCheck(qint64 checkId)
     setUpdatesEnabled(true);
     if (check->closed)
         ui::showMessage(this, alreadySettledMessage(*check), QStringLiteral("Guest Check Payment"), ui::MessageIcon::Information);
+}
+
+void frmSettle::reloadCheck()
+{
+    const std::optional<PaymentCheck> check = readPaymentCheck(context_.database(), check_.checkId);
+    if (!check) return;
+    check_ = *check;
+    balance_ = check->total();
+    lblTotalSales->setText(balance_.toText());
+    lblTotalDue->setText(balance_.toText());
+    lblBalanceDue->setText(balance_.toText());
+    if (tender_ == kTenderCanadian) lblBalanceDueCanadian->setText(toCanadian(balance_, rate_).toText());
+    picEnterCashAmount->setField(Money().toText());
 }
 
 void frmSettle::tenderTouched(const QString& tender)
@@ -445,9 +460,13 @@ void frmSettle::enterPayment()
     const bool canadian = tender_ == kTenderCanadian;
     const Money due = balanceInTender(tender_, balance_, rate_);
     const SettleOutcome outcome = settleAndOpenDrawer(
-        context_, printing_, {check_.checkId, tender_, due, fieldAmount(picEnterCashAmount->field())}, true);
+        context_, printing_,
+        {check_.checkId, tender_, due, fieldAmount(picEnterCashAmount->field()), {}, check_.stamp, token_}, true);
     if (!outcome.ok()) {
         ui::showMessage(this, outcome.message, QStringLiteral("Guest Check Payment"), ui::MessageIcon::Warning);
+        // A check changed on another terminal is shown again with its new
+        // balance; nothing was taken.
+        if (outcome.kind == SettleOutcome::Kind::Changed) reloadCheck();
         return;
     }
 

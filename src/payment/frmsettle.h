@@ -154,6 +154,8 @@ private:
     void showDetails(qint64 checkId);
     void showList();
     void tenderTouched(const QString& tender);
+    // The check on the panel read again (changed on another terminal).
+    void reloadCheck();
     void changePaymentMethod();
     void billTouched(int dollars);
     void enterPayment();
@@ -165,6 +167,7 @@ private:
     qint64 detailsCheckId_ = 0;
     PaymentCheck check_;
     Money balance_;        // local dollars
+    QString token_;        // this payment's token while the check is shown
     CanadianRate rate_;    // Canadian dollars per local dollar, read when the Canadian tender is chosen
 };
 

@@ -1,5 +1,7 @@
 #include "payment/frmsplit.h"
 
+#include "orders/service/checktokens.h"
+
 #include "core/logs.h"
 #include "payment/checklists.h"
 #include "payment/service/voids.h"
@@ -313,6 +315,7 @@ bool frmSplit::loadCheck(qint64 checkId)
 
     setUpdatesEnabled(false);
     source_ = std::move(source);
+    token_ = orders::newCheckToken();
     board_.load(source_->lines);
     const QString id = QString::number(checkId);
     lblOriginalCheckID->setText(id);
@@ -461,7 +464,8 @@ void frmSplit::printSlips()
     makeCheckButton->hide();
     setUpdatesEnabled(false);
     db::Database& db = context_.database();
-    const SplitRequest request = splitRequestFor(context_, *source_, board_.slipsToStore());
+    SplitRequest request = splitRequestFor(context_, *source_, board_.slipsToStore());
+    request.token = token_;
     const SplitOutcome outcome = storeSplit(db, request);
     setUpdatesEnabled(true);
 
@@ -513,6 +517,19 @@ void frmSplit::printSlips()
         leaveBoard();
         return;
     case SplitOutcome::Kind::Nothing:
+        return;
+    case SplitOutcome::Kind::Unknown:
+        log_error(context_, QStringLiteral("FR_SP#0102"), QStringLiteral("The split's outcome is unknown"),
+                  outcome.message);
+        // The board stays as it is: PRINT SLIPS again finds the split if it
+        // was stored.
+        ui::showMessage(
+            this,
+            QStringLiteral("The connection to the database was lost while the slips were being stored, so it is not "
+                           "known yet whether check %1 was split.\r"
+                           "Touch PRINT SLIPS again when the database answers: it will not be split twice.")
+                .arg(checkId),
+            QStringLiteral("TAMZO"), ui::MessageIcon::Warning);
         return;
     case SplitOutcome::Kind::Failed:
     case SplitOutcome::Kind::Split:

@@ -136,6 +136,7 @@ private:
     printing::Printing& printing_;
     SplitBoard board_;
     std::optional<SplitSource> source_;
+    QString token_;  // the split's token while the check is on the board
 };
 
 }  // namespace tamzo::payment

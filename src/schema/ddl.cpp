@@ -238,14 +238,30 @@ struct IndexDef {
 
 // Lookups the screens make on every order and report.
 const IndexDef kIndexes[] = {
-    {"GUEST_CHECK_DETAILS", "CHECK_ID", false}, {"GUEST_CHECK_MASTER", "CLOSED", false},
-    {"GUEST_CHECK_DETAILS_CLOSED", "CHECK_ID", false}, {"GUEST_CHECK_MASTER_CLOSED", "CHECK_ID", false},
-    {"MENU_ITEMS", "MENU_CATEGORY", false},     {"MENU_ITEMS", "MENU_ITEM", false},
-    {"MODIFIERS", "MODIFIER_GROUP_NUMBER", false}, {"USERS", "USER_ID", true},
-    {"TIME_SHEET", "USER_ID", false},           {"CUSTOMERS", "PHONE", false},
-    {"OPERATIONS", "TIME_DATE", false},         {"SCHEDULE", "USER_ID", false},
+    {"GUEST_CHECK_DETAILS", "CHECK_ID", false},
+    {"GUEST_CHECK_MASTER", "CLOSED", false},
+    {"GUEST_CHECK_DETAILS_CLOSED", "CHECK_ID", false},
+    {"GUEST_CHECK_MASTER_CLOSED", "CHECK_ID", false},
+    {"MENU_ITEMS", "MENU_CATEGORY", false},
+    {"MENU_ITEMS", "MENU_ITEM", false},
+    {"MODIFIERS", "MODIFIER_GROUP_NUMBER", false},
+    {"USERS", "USER_ID", true},
+    {"TIME_SHEET", "USER_ID", false},
+    {"CUSTOMERS", "PHONE", false},
+    {"OPERATIONS", "TIME_DATE", false},
+    {"SCHEDULE", "USER_ID", false},
     {"MESSAGES", "USER_ID", false},
+    {"CHECK_TOKENS", "TOKEN", true},
 };
+
+QString createIndex(const IndexDef& i, Engine e, bool ifMissing = false)
+{
+    const QString table = QString::fromLatin1(i.table);
+    const QString column = QString::fromLatin1(i.column);
+    return QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)")
+        .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), ifMissing ? QStringLiteral("IF NOT EXISTS ") : QString(),
+             q(QStringLiteral("IX_") + table + u'_' + column, e), q(table, e), q(column, e));
+}
 
 QString createTable(const Table& t, Engine e)
 {
@@ -298,13 +314,7 @@ QStringList createStatements(Engine e)
     QStringList out;
     if (e == Engine::PostgreSQL) out << QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext");
     for (const Table& t : tables()) out << createTable(t, e);
-    for (const IndexDef& i : kIndexes) {
-        const QString table = QString::fromLatin1(i.table);
-        const QString column = QString::fromLatin1(i.column);
-        out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                   .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), q(QStringLiteral("IX_") + table + u'_' + column, e),
-                        q(table, e), q(column, e));
-    }
+    for (const IndexDef& i : kIndexes) out << createIndex(i, e);
     for (const View& v : views())
         out << QStringLiteral("CREATE VIEW ") + q(v.name, e) + QStringLiteral(" AS ") + (e == Engine::PostgreSQL ? v.postgres : v.sqlite);
     out << QStringLiteral("CREATE TABLE ") + q(kVersionTable, e) + QStringLiteral(" (") + q(QStringLiteral("VERSION"), e) +
@@ -357,6 +367,15 @@ const std::vector<Step>& steps()
     static const std::vector<Step> all = {
         // 1 → 2: refused sign-ins are recorded.
         [](db::Database& d) { return createTableIfMissing(d, QStringLiteral("INVALID_LOGINS")); },
+        // 2 → 3: the tokens by which a terminal finds a write whose answer was lost.
+        [](db::Database& d) {
+            if (!createTableIfMissing(d, QStringLiteral("CHECK_TOKENS"))) return false;
+            for (const IndexDef& i : kIndexes)
+                if (QLatin1StringView(i.table) == QLatin1StringView("CHECK_TOKENS") &&
+                    !d.exec(createIndex(i, d.engine(), true)).ok())
+                    return false;
+            return true;
+        },
     };
     return all;
 }

@@ -743,6 +743,19 @@ Columns invalidLogins()
     return c;
 }
 
+// One row per write a terminal may have to look for after a lost answer:
+// the random token it wrote with a new check (an order, a split slip) or a
+// settlement, and the check. TOKEN is unique: a write carried out twice
+// fails the second time.
+Columns checkTokens()
+{
+    using enum ColumnType;
+    Columns c;
+    add(c, {"TOKEN"}, Text);
+    add(c, {"CHECK_ID"}, Integer);
+    return c;
+}
+
 Columns quickbooksDefinitions()
 {
     using enum ColumnType;
@@ -813,6 +826,7 @@ std::vector<Table> buildTables()
     t.push_back(table("INVENTORY_MENU_ITEM_INGREDIENTS", inventoryMenuItemIngredients()));
     t.push_back(table("QUICKBOOKS_DEFINITIONS", quickbooksDefinitions()));
     t.push_back(table("INVALID_LOGINS", invalidLogins()));
+    t.push_back(table("CHECK_TOKENS", checkTokens()));
     return t;
 }
 

@@ -4,17 +4,18 @@
 
 #include "core/context.h"
 #include "core/db/location.h"
-#include "orders/frmmenu.h"
 #include "manager/frmmanager.h"
+#include "orders/frmmenu.h"
 #include "payment/frmquickpay.h"
 #include "payment/frmsettle.h"
 #include "payment/frmsplit.h"
 #include "payment/frmvoidslip.h"
-#include "receipts/frmprintreceipt.h"
 #include "printing/printers.h"
+#include "receipts/frmprintreceipt.h"
 #include "resources/pictures.h"
 #include "signin/frmstart.h"
 #include "signin/service/signin.h"
+#include "ui/dbwait.h"
 #include "ui/skins.h"
 #include "ui/widgets.h"
 
@@ -166,6 +167,7 @@ int runPointOfSale(int argc, char** argv)
     app.setApplicationName(QStringLiteral("TAMZO"));
     QFont font(ui::sansFamily(), 11);
     app.setFont(font);
+    ui::installDatabaseWaitNotice();
     trace(since, "application");
 
     const ConfigStore config;

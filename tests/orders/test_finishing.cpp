@@ -3,9 +3,10 @@
 // terminal's lines, and two terminals (two processes) finishing at once.
 
 #include "common/fixtures.h"
+#include "core/context.h"
+#include "orders/service/checktokens.h"
 #include "orders/service/finishing.h"
 #include "orders/service/finishorder.h"
-#include "core/context.h"
 #include "schema/schema.h"
 
 #include <QtCore/QCoreApplication>
@@ -497,6 +498,154 @@ TEST_P(Finishing, FinishOrderOnARecalledCheckChangedElsewhereOrGone)
     const FinishOutcome missing = FinishOrder(context).run(mine, stamp, std::nullopt);
     EXPECT_EQ(missing.kind, FinishOutcome::Kind::Missing);
     EXPECT_TRUE(missing.message.startsWith(QStringLiteral("Check %1 is no longer in the database").arg(id)));
+}
+
+// A recalled check settled or voided on another terminal before it is
+// finished again is left as it is: no line, no total, and never CLOSED, the
+// tender or TIME_CLOSED. A settled check is not rewritten even with its
+// current stamp.
+TEST_P(Finishing, ARecalledCheckSettledOrVoidedSinceIsNeverRewritten)
+{
+    auto& db = this->db();
+    struct Case {
+        const char* what;
+        const char* change;
+        StoredCheckOutcome::Kind refused;
+    };
+    const Case cases[] = {
+        {"settled",
+         "UPDATE GUEST_CHECK_MASTER SET CLOSED = ?, TRANSACTION_TYPE = 'CASH', AMT_TENDERED = 100000, "
+         "TIME_CLOSED = DATE WHERE CHECK_ID = ?",
+         StoredCheckOutcome::Kind::Closed},
+        {"voided", "UPDATE GUEST_CHECK_MASTER SET VOID = ? WHERE CHECK_ID = ?", StoredCheckOutcome::Kind::Voided},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GuestCheck order = sampleOrder();
+        const StoredCheckOutcome stored = storeNewCheck(db, header(order), order.lines());
+        ASSERT_TRUE(stored.ok());
+        const qint64 id = stored.checkId;
+        GuestCheck mine = recalled(db, id);
+        const CheckStamp stamp = readCheckStamp(db, id);
+        mine.add_guest_check_line(QStringLiteral("REGULAR"), QStringLiteral("Pie"), cents(500), cents(41),
+                                  {.itemId = 77});
+        exec(db, QString::fromUtf8(c.change), {true, id});
+        const db::Row before =
+            *db.query(QStringLiteral("SELECT * FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {id}).first();
+
+        EXPECT_EQ(rewriteRecalledCheck(db, id, stamp, header(mine), mine.lines()).kind, c.refused);
+        if (c.refused == StoredCheckOutcome::Kind::Closed) {
+            EXPECT_EQ(rewriteRecalledCheck(db, id, readCheckStamp(db, id), header(mine), mine.lines()).kind, c.refused);
+        }
+        const db::Row after =
+            *db.query(QStringLiteral("SELECT * FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {id}).first();
+        for (const char16_t* column :
+             {u"CLOSED", u"TRANSACTION_TYPE", u"AMT_TENDERED", u"TIME_CLOSED", u"SUB_TOTAL", u"LAST_UPDATE"})
+            EXPECT_EQ(after.value(column), before.value(column)) << QString::fromUtf16(column).toStdString();
+        EXPECT_EQ(lineTexts(db, id).size(), 4);
+    }
+}
+
+// A closed check recalled for viewing: FINISH ORDER refuses it and writes
+// nothing.
+TEST_P(Finishing, FinishOrderRefusesAClosedCheckRecalledToView)
+{
+    auto& db = this->db();
+    QTemporaryDir configDir;
+    AppContext context(testDatabase().info(), ConfigStore(configDir.path()));
+    context.menu_edit_mode = MenuEditMode::MenuEdit;
+    ASSERT_TRUE(db.insert(QStringLiteral("USERS"), {{QStringLiteral("USER_ID"), 20002},
+                                                    {QStringLiteral("FIRST_NAME"), QStringLiteral("Sam")},
+                                                    {QStringLiteral("LAST_NAME"), QStringLiteral("Carter")}})
+                    .ok());
+    const GuestCheck order = sampleOrder();
+    const StoredCheckOutcome stored = storeNewCheck(db, header(order), order.lines());
+    ASSERT_TRUE(stored.ok());
+    exec(db, QStringLiteral("UPDATE GUEST_CHECK_MASTER SET CLOSED = ?, TRANSACTION_TYPE = 'CASH' WHERE CHECK_ID = ?"),
+         {true, stored.checkId});
+    const std::optional<StoredCheck> read = readStoredCheck(db, stored.checkId);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->closed);
+
+    GuestCheck shown = recalled(db, stored.checkId);
+    shown.viewOnly = read->closed;
+    shown.add_guest_check_line(QStringLiteral("REGULAR"), QStringLiteral("Pie"), cents(500), cents(41), {.itemId = 77});
+    CheckStamp stamp = read->stamp;
+    const FinishOutcome out = FinishOrder(context).run(shown, stamp, std::nullopt);
+    EXPECT_EQ(out.kind, FinishOutcome::Kind::Closed);
+    EXPECT_EQ(out.message, QStringLiteral("Check %1 is closed. It can be viewed but not changed.").arg(stored.checkId));
+    EXPECT_EQ(readCheckStamp(db, stored.checkId), stamp);
+}
+
+// An order finished again with its token after its first try was stored is
+// found, not stored a second time; a token is unique in the table.
+TEST_P(Finishing, AnOrderFinishedAgainWithItsTokenIsStoredOnce)
+{
+    auto& db = this->db();
+    const GuestCheck order = sampleOrder();
+    CheckHeader h = header(order);
+    h.token = newCheckToken();
+    const StoredCheckOutcome first = storeNewCheck(db, h, order.lines());
+    ASSERT_TRUE(first.ok());
+    EXPECT_FALSE(first.foundByToken);
+    const StoredCheckOutcome again = storeNewCheck(db, h, order.lines());
+    ASSERT_TRUE(again.ok()) << again.message.toStdString();
+    EXPECT_TRUE(again.foundByToken);
+    EXPECT_EQ(again.checkId, first.checkId);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER")), 1);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) AS N FROM GUEST_CHECK_DETAILS")), 4);
+    EXPECT_FALSE(db.insert(QStringLiteral("CHECK_TOKENS"),
+                           {{QStringLiteral("TOKEN"), h.token}, {QStringLiteral("CHECK_ID"), 99}})
+                     .ok());
+
+    // A rewrite tried again with its token is found too.
+    GuestCheck more = recalled(db, first.checkId);
+    more.add_guest_check_line(QStringLiteral("REGULAR"), QStringLiteral("Pie"), cents(500), cents(41), {.itemId = 77});
+    CheckHeader r = header(more);
+    r.token = newCheckToken();
+    const CheckStamp stamp = readCheckStamp(db, first.checkId);
+    ASSERT_TRUE(rewriteRecalledCheck(db, first.checkId, stamp, r, more.lines()).ok());
+    const StoredCheckOutcome rewrittenAgain = rewriteRecalledCheck(db, first.checkId, stamp, r, more.lines());
+    EXPECT_EQ(rewrittenAgain.kind, StoredCheckOutcome::Kind::Stored);
+    EXPECT_TRUE(rewrittenAgain.foundByToken);
+    EXPECT_EQ(lineTexts(db, first.checkId).size(), 5);
+}
+
+// An order whose try was stored though its answer was lost, finished again
+// from the screen: as it was, it is found; with an item added since, the
+// stored check gets the item too. Either way it is the only check stored.
+TEST_P(Finishing, AnOrderStoredUnseenIsFoundAndBroughtUpToTheScreen)
+{
+    auto& db = this->db();
+    QTemporaryDir configDir;
+    AppContext context(testDatabase().info(), ConfigStore(configDir.path()));
+    context.current_user_id = 20002;
+    context.current_terminal_id = QStringLiteral("TERMINAL03");
+    ASSERT_TRUE(db.insert(QStringLiteral("USERS"), {{QStringLiteral("USER_ID"), 20002},
+                                                    {QStringLiteral("FIRST_NAME"), QStringLiteral("Sam")},
+                                                    {QStringLiteral("LAST_NAME"), QStringLiteral("Carter")}})
+                    .ok());
+    for (const bool added : {false, true}) {
+        SCOPED_TRACE(added ? "an item added since" : "as it was");
+        GuestCheck order = sampleOrder(added ? QStringLiteral("+") : QString());
+        CheckHeader h = header(order);
+        h.token = newCheckToken();
+        const StoredCheckOutcome unseen = storeNewCheck(db, h, order.lines());
+        ASSERT_TRUE(unseen.ok());
+        order.orderToken = h.token;
+        if (added)
+            order.add_guest_check_line(QStringLiteral("REGULAR"), QStringLiteral("Pie"), cents(500), cents(41), {.itemId = 77});
+        context.menu_edit_mode = MenuEditMode::NewGuestCheck;
+        CheckStamp stamp;
+        const FinishOutcome done = FinishOrder(context).run(order, stamp, std::nullopt);
+        ASSERT_TRUE(done.ok()) << done.message.toStdString();
+        EXPECT_EQ(done.checkId, unseen.checkId);
+        EXPECT_EQ(lineTexts(db, unseen.checkId).size(), added ? 5 : 4);
+        EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER WHERE SUB_TOTAL = ?"),
+                        {QVariant::fromValue(order.totals().subtotal.roundedToCent())}),
+                  1);
+    }
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER")), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Finishing, tamzo::test::kEngines, tamzo::test::engineName);

@@ -233,6 +233,44 @@ TEST_P(FinishOrder, AnotherTerminalChangedTheRecalledCheck)
     EXPECT_EQ(storedLines(db, id), (QStringList{s("Classic Burger"), s("Coke"), s("French Fries")}));
 }
 
+// A settled check recalled by its number is shown for viewing only: FINISH
+// ORDER says so and the check keeps its lines, its total and its tender.
+TEST_P(FinishOrder, ASettledCheckRecalledByNumberIsForViewingOnly)
+{
+    auto& db = this->db();
+    auto& context = this->context();
+    auto screenHolder = prepare(context);
+    frmMenu& screen = *screenHolder;
+    screen.startOrder(StartButton::QuickServe, s("Quick Serve"));
+    context.menu_edit_mode = MenuEditMode::NewGuestCheck;
+    screen.order().orderType = s("DRIVE-THRU");
+    order(screen, s("Burgers"), s("Classic Burger"));
+    QSignalSpy finished(&screen, &frmMenu::orderFinished);
+    screen.btnFinishOrder->click();
+    ASSERT_EQ(finished.count(), 1);
+    const qint64 id = finished.at(0).at(0).toLongLong();
+    ASSERT_TRUE(
+        db.exec(
+              s("UPDATE GUEST_CHECK_MASTER SET CLOSED = ?, TRANSACTION_TYPE = ?, AMT_TENDERED = ? WHERE CHECK_ID = ?"),
+              {true, s("CASH"), QVariant::fromValue(Money::fromCents(2000)), id})
+            .ok());
+    const CheckStamp settled = readCheckStamp(db, id);
+
+    screen.startRecall();
+    typeCheckNumber(screen, id);
+    EXPECT_TRUE(screen.picMenuEdit->isHidden());
+    EXPECT_EQ(lines(screen), (QStringList{s("Classic Burger")}));
+    EXPECT_TRUE(screen.order().viewOnly);
+    order(screen, s("Sides"), s("French Fries"));
+    test::messages().clear();
+    screen.btnFinishOrder->click();
+    EXPECT_EQ(finished.count(), 1);
+    ASSERT_EQ(test::messages().messages().size(), 1u);
+    EXPECT_EQ(test::messages().messages()[0].text, s("Check %1 is closed. It can be viewed but not changed.").arg(id));
+    EXPECT_EQ(readCheckStamp(db, id), settled);
+    EXPECT_EQ(storedLines(db, id), (QStringList{s("Classic Burger")}));
+}
+
 TEST_P(FinishOrder, QuickServeStaysForTheNextOrder)
 {
     auto& db = this->db();

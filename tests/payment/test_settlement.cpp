@@ -7,6 +7,7 @@
 #include "common/fixtures.h"
 #include "common/text.h"
 #include "core/context.h"
+#include "orders/service/checktokens.h"
 #include "payment/service/amountentry.h"
 #include "payment/service/quickpay.h"
 #include "payment/service/settlement.h"
@@ -217,6 +218,80 @@ TEST_P(Settlement, OfTwoTerminalsOnlyOneClosesTheCheck)
     EXPECT_EQ(count(db, s("SELECT * FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ? AND TERMINAL_ID = 'TERMINAL01'"), {id}), 1);
     EXPECT_EQ(logRows(db, id), 1);
     EXPECT_EQ(drawerJobs().size(), 1);
+}
+
+// The close compares the check with what the cashier was shown: a check
+// extended on another terminal since is not closed for the old balance (the
+// new one comes back), a check voided since is not closed at all, nor is a
+// voided check without the manager override. Nothing is written.
+TEST_P(Settlement, AChangedOrVoidedCheckIsNotClosedForWhatTheCashierSaw)
+{
+    auto& db = this->db();
+    auto context = terminal(testDatabase(), "TERMINAL02");
+    struct Case {
+        const char* what;
+        const char* change;  // run on the check after the panel read it; empty: nothing
+        SettleOutcome::Kind refused;
+    };
+    const Case cases[] = {
+        {"extended", "UPDATE GUEST_CHECK_MASTER SET SUB_TOTAL = SUB_TOTAL + 500000 WHERE CHECK_ID = ?",
+         SettleOutcome::Kind::Changed},
+        {"voided while shown", "UPDATE GUEST_CHECK_MASTER SET VOID = TRUE WHERE CHECK_ID = ?",
+         SettleOutcome::Kind::Voided},
+        {"voided before", "", SettleOutcome::Kind::Voided},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 id = addCheck(db, 4375, 355);  // $47.30
+        if (!*c.change) {
+            ASSERT_TRUE(db.exec(s("UPDATE GUEST_CHECK_MASTER SET VOID = TRUE WHERE CHECK_ID = ?"), {id}).ok());
+        }
+        const std::optional<PaymentCheck> shown = readPaymentCheck(db, id);
+        ASSERT_TRUE(shown);
+        if (*c.change) {
+            ASSERT_TRUE(db.exec(s(c.change), {id}).ok());
+        }
+
+        PaymentRequest request{id, kTenderCash, shown->total(), cents(5000)};
+        request.expectedStamp = shown->stamp;
+        const SettleOutcome r = settleAndOpenDrawer(*context, *printing, request, true);
+        EXPECT_EQ(r.kind, c.refused) << r.message.toStdString();
+        const std::optional<PaymentCheck> now = readPaymentCheck(db, id);
+        EXPECT_FALSE(now->closed);
+        EXPECT_EQ(now->transactionType, s(" "));
+        EXPECT_EQ(logRows(db, id), 0);
+        if (c.refused == SettleOutcome::Kind::Changed) {
+            ASSERT_TRUE(r.current);
+            EXPECT_EQ(r.current->total(), cents(9730));
+            EXPECT_EQ(r.message, s("Guest check %1 was changed on another terminal. Its balance is now $97.30.\r"
+                                   "Nothing was recorded: take the payment again.")
+                                     .arg(id));
+        } else {
+            EXPECT_EQ(r.message, s("Guest check %1 has been voided, so it cannot be settled.").arg(id));
+        }
+    }
+    EXPECT_TRUE(drawerJobs().isEmpty());
+}
+
+// A payment taken again with its token after the first try closed the check
+// (its answer lost) is the same payment: settled, closed once, one log row.
+TEST_P(Settlement, APaymentTakenAgainWithItsTokenClosesTheCheckOnce)
+{
+    auto& db = this->db();
+    auto context = terminal(testDatabase(), "TERMINAL02");
+    const qint64 id = addCheck(db, 4375, 355);
+    const std::optional<PaymentCheck> shown = readPaymentCheck(db, id);
+    PaymentRequest request{id, kTenderCash, shown->total(), cents(5000)};
+    request.expectedStamp = shown->stamp;
+    request.token = orders::newCheckToken();
+    ASSERT_TRUE(settleCheck(*context, request).ok());
+    const SettleOutcome again = settleCheck(*context, request);
+    EXPECT_EQ(again.kind, SettleOutcome::Kind::Settled) << again.message.toStdString();
+    EXPECT_EQ(again.change, cents(270));
+    EXPECT_EQ(logRows(db, id), 1);
+    // Another payment of the same check is refused.
+    request.token.clear();
+    EXPECT_EQ(settleCheck(*context, request).kind, SettleOutcome::Kind::AlreadySettled);
 }
 
 TEST_P(Settlement, CanadianTenderIsEnteredInCanadianDollars)

@@ -12,6 +12,7 @@
 #include <QtCore/QStringEncoder>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <list>
@@ -235,12 +236,47 @@ QDateTime Row::dateTime(QStringView column) const
 
 namespace engine {
 
+namespace {
+
+WaitObserver& waitObserver()
+{
+    static WaitObserver observer;
+    return observer;
+}
+
+qint64 monotonicMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+WaitWatch::WaitWatch() : startMs_(monotonicMs()) {}
+
+WaitWatch::~WaitWatch()
+{
+    if (told_ && waitObserver()) waitObserver()(false);
+}
+
+void WaitWatch::tick()
+{
+    if (!waitObserver() || monotonicMs() - startMs_ < 500) return;
+    told_ = true;
+    waitObserver()(true);
+}
+
 QString placeholderMismatch(int placeholders, size_t values)
 {
     return QStringLiteral("the number of values (%1) does not match the statement's placeholders (%2)").arg(values).arg(placeholders);
 }
 
 }  // namespace engine
+
+void setWaitObserver(WaitObserver observer)
+{
+    engine::waitObserver() = std::move(observer);
+}
 
 namespace {
 
@@ -497,6 +533,7 @@ void Database::close()
     d_->connection.reset();
     txDepth_ = 0;
     txFailed_ = false;
+    txLost_ = false;
 }
 
 Status Database::open(bool createIfMissing)
@@ -574,10 +611,35 @@ QVariant Database::toEngine(const QVariant& value) const
     return value;
 }
 
+namespace {
+
+// Statements that change nothing: sent again on a new connection when the
+// answer was lost. Any other statement may have been carried out.
+bool safeToSendAgain(const QString& sql)
+{
+    static const QRegularExpression reading(QStringLiteral(R"(^\s*(SELECT|SHOW|BEGIN|SET)\b)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return reading.match(sql).hasMatch();
+}
+
+}  // namespace
+
+void Database::dropConnection()
+{
+    d_->connection.reset();
+    if (txDepth_ > 0) txLost_ = true;
+}
 
 Status Database::run(const QString& sql, const Values& values, Result* rows, qint64* affected)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
+        if (txDepth_ > 0 && txLost_) {
+            // The transaction lived on the lost connection; a new one would
+            // run the statement outside it.
+            const QString why = QStringLiteral("the connection to the database was lost during the transaction");
+            fail(sql, why);
+            return Status::failure(why);
+        }
         if (!isOpen()) {
             const Status s = open();
             if (!s) return s;
@@ -591,20 +653,23 @@ Status Database::run(const QString& sql, const Values& values, Result* rows, qin
             return Status::success();
         }
         d_->table.clear();
-        // A statement that failed leaves nothing cached.
-        d_->connection->forget(sql);
-        if (attempt == 0) {
-            // A connection the server dropped is opened again once, outside a transaction.
-            if (o.connectionLost && txDepth_ == 0) {
-                close();
-                continue;
-            }
-            if (o.stalePlan) continue;
-        }
         if (rows) {
             rows->columns.clear();
             rows->rows.clear();
         }
+        if (o.connectionLost) {
+            const bool inside = txDepth_ > 0;
+            dropConnection();
+            // Outside a transaction a connection the server dropped is opened
+            // again once, when the statement cannot have been carried out.
+            if (!inside && attempt == 0 && (!o.sent || safeToSendAgain(sql))) continue;
+            fail(sql, o.error);
+            if (!inside && o.sent && !safeToSendAgain(sql)) return Status::unknownOutcome(o.error);
+            return Status::failure(o.error);
+        }
+        // A statement that failed leaves nothing cached.
+        d_->connection->forget(sql);
+        if (attempt == 0 && o.stalePlan) continue;
         fail(sql, o.error);
         return Status::failure(o.error);
     }
@@ -719,23 +784,65 @@ Status Database::transaction(const std::function<bool(Database&)>& work)
     if (!b.ok()) return b.status;
     txDepth_ = 1;
     txFailed_ = false;
+    txLost_ = false;
     const bool okay = work(*this);
     const bool failedInside = txFailed_;
     const QString insideError = txError_;
+    Status outcome;
+    if (okay && !failedInside && !txLost_) {
+        // Still inside the transaction while COMMIT runs: it is never sent
+        // again on another connection.
+        outcome = finishTransaction(true);
+    } else {
+        finishTransaction(false);
+        QString why = failedInside ? insideError : QStringLiteral("the work was refused");
+        if (why.isEmpty()) why = QStringLiteral("a statement of the transaction failed");
+        lastError_ = why;
+        outcome = Status::failure(why);
+    }
     txError_.clear();
     txDepth_ = 0;
     txFailed_ = false;
-    if (okay && !failedInside) {
-        const ExecResult c = exec(QStringLiteral("COMMIT"));
-        if (c.ok()) return Status::success();
-        exec(QStringLiteral("ROLLBACK"));
-        return c.status;
+    txLost_ = false;
+    return outcome;
+}
+
+Status Database::finishTransaction(bool commit)
+{
+    if (txLost_ || !isOpen()) {
+        // The server ended the transaction with the connection, unfinished.
+        return commit
+                   ? Status::failure(QStringLiteral("the connection to the database was lost during the transaction"))
+                   : Status::success();
     }
-    exec(QStringLiteral("ROLLBACK"));
-    QString why = failedInside ? insideError : QStringLiteral("the work was refused");
-    if (why.isEmpty()) why = QStringLiteral("a statement of the transaction failed");
-    lastError_ = why;
-    return Status::failure(why);
+    const QString sql = commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK");
+    d_->bindings.clear();
+    qint64 affected = 0;
+    const engine::Outcome o = d_->connection->run(sql, d_->bindings, nullptr, &affected);
+    if (o.ok) {
+        lastError_.clear();
+        return Status::success();
+    }
+    if (o.connectionLost) {
+        dropConnection();
+        if (commit && o.sent) {
+            const QString why = QStringLiteral(
+                                    "the connection to the database was lost before the answer to COMMIT came: "
+                                    "the transaction may or may not be stored (%1)")
+                                    .arg(o.error);
+            fail(sql, why);
+            return Status::unknownOutcome(why);
+        }
+        fail(sql, o.error);
+        return commit ? Status::failure(o.error) : Status::success();
+    }
+    fail(sql, o.error);
+    if (commit) {
+        // A refused COMMIT leaves nothing stored; the transaction is ended.
+        const engine::Outcome r = d_->connection->run(QStringLiteral("ROLLBACK"), d_->bindings, nullptr, &affected);
+        if (!r.ok && r.connectionLost) dropConnection();
+    }
+    return Status::failure(o.error);
 }
 
 }  // namespace tamzo::db

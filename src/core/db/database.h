@@ -34,6 +34,12 @@ struct ConnectionInfo {
     QString user;
     QString password;
     QString options;  // extra libpq options "key=value;key=value"
+    // PostgreSQL's bounds on waiting, in seconds (0: unbounded): opening a
+    // connection, and one statement on the server (a wait for a locked row
+    // included). The program waits for an answer at most the statement bound
+    // plus the connect bound, then gives the connection up.
+    int connectTimeout = 5;
+    int statementTimeout = 10;
 
     static ConnectionInfo sqlite(const QString& path);
     // libpq keyword form: "host=127.0.0.1 port=5432 dbname=pos user=tamzo password=…".
@@ -41,12 +47,19 @@ struct ConnectionInfo {
     QString describe() const;  // for messages and logs; no secret in it
 };
 
+// A statement's or transaction's outcome. unknown: the connection was lost
+// after a COMMIT (or a change outside a transaction) was sent and before its
+// answer came, so the change may or may not be stored; ok is false then, and
+// the caller finds out by looking for what it wrote.
 struct Status {
     bool ok = true;
     QString message;  // the engine's text when !ok
+    bool unknown = false;
 
     static Status success() { return {}; }
-    static Status failure(QString text) { return {false, std::move(text)}; }
+    static Status failure(QString text) { return {false, std::move(text), false}; }
+    static Status unknownOutcome(QString text) { return {false, std::move(text), true}; }
+    bool failed() const { return !ok && !unknown; }  // known not to have happened
     explicit operator bool() const { return ok; }
 };
 
@@ -135,7 +148,10 @@ public:
 
     // Runs work inside one transaction: committed when work returns true and
     // every statement in it succeeded, rolled back as a whole otherwise. Nested
-    // calls join the outer transaction.
+    // calls join the outer transaction. A statement inside is never sent again
+    // on another connection: a connection lost inside fails the transaction
+    // (the server rolls it back), and one lost while COMMIT is under way gives
+    // an unknown outcome (Status::unknown), never success or failure.
     Status transaction(const std::function<bool(Database&)>& work);
     bool inTransaction() const { return txDepth_ > 0; }
 
@@ -156,6 +172,8 @@ private:
     // Runs a statement (opening the connection when needed); rows and affected
     // receive what the caller wants.
     Status run(const QString& sql, const Values& values, Result* rows, qint64* affected);
+    Status finishTransaction(bool commit);
+    void dropConnection();
     void fail(const QString& sql, const QString& message);
     QVariant toEngine(const QVariant& value) const;
 
@@ -163,8 +181,17 @@ private:
     std::unique_ptr<Impl> d_;
     int txDepth_ = 0;
     bool txFailed_ = false;
+    bool txLost_ = false;  // the connection of the open transaction was lost
     QString txError_;  // the first failure inside the open transaction
     QString lastError_;
 };
+
+// Told, on the waiting thread, while one wait for the database server (an
+// answer, a connection being opened) lasts longer than half a second: with
+// true about ten times a second, and once with false when that wait ends.
+// A screen shows a notice and keeps itself drawn meanwhile. One observer for
+// the process; an empty one stops the telling.
+using WaitObserver = std::function<void(bool waiting)>;
+void setWaitObserver(WaitObserver observer);
 
 }  // namespace tamzo::db

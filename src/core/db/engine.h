@@ -41,11 +41,29 @@ struct Table {
     }
 };
 
+// One wait for the server, told to the wait observer (setWaitObserver) once
+// it has lasted half a second. tick() between slices of the wait (at most a
+// tenth of a second each); the end of the wait is told when it goes.
+class WaitWatch {
+public:
+    WaitWatch();
+    ~WaitWatch();
+    WaitWatch(const WaitWatch&) = delete;
+    WaitWatch& operator=(const WaitWatch&) = delete;
+    void tick();
+    static constexpr int kSliceMs = 100;
+
+private:
+    qint64 startMs_;
+    bool told_ = false;
+};
+
 // A statement's outcome before it is reported.
 struct Outcome {
     bool ok = false;
     QString error;
-    bool connectionLost = false;  // worth opening again, outside a transaction
+    bool connectionLost = false;  // the connection is gone (or given up after the answer's time bound)
+    bool sent = false;            // lost after the statement may have reached the server
     bool stalePlan = false;       // worth preparing again and running once more
 };
 

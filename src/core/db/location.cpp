@@ -39,6 +39,14 @@ ConnectionInfo configuredConnection(const ConfigStore& config, const QString& se
         info.database = settings.pgDatabase;
         info.user = settings.pgUser;
         info.password = settings.pgPassword.value_or(QString());
+        // Seconds; 0 waits without a bound, a value that is not a number keeps the default.
+        const auto seconds = [](const QString& text, int fallback) {
+            bool given = false;
+            const int n = text.trimmed().toInt(&given);
+            return given && n >= 0 ? n : fallback;
+        };
+        info.connectTimeout = seconds(settings.pgConnectTimeout, info.connectTimeout);
+        info.statementTimeout = seconds(settings.pgStatementTimeout, info.statementTimeout);
         return info;
     }
     return ConnectionInfo::sqlite(databaseFilePath(settings.dbRole, settings.dbPath, serverFolder));

@@ -5,7 +5,8 @@
 //                DB PATH dropped)
 // and, for PostgreSQL, DB ENGINE "POSTGRESQL" with PG HOST, PG PORT,
 // PG DATABASE, PG USER and PG PASSWORD under the same key (the password is a
-// setting, never shown or logged).
+// setting, never shown or logged), and the bounds on waiting in seconds,
+// PG CONNECT TIMEOUT (5) and PG STATEMENT TIMEOUT (10).
 
 #include "core/config_store.h"
 #include "core/terminal_settings.h"

@@ -10,7 +10,12 @@
 
 #include <libpq-fe.h>
 
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 
 namespace tamzo::db::engine {
@@ -162,8 +167,8 @@ void readRows(const PGresult* r, Table* rows)
 
 class PostgresConnection final : public Connection {
 public:
-    explicit PostgresConnection(PGconn* conn)
-        : conn_(conn), prepared_([this](QByteArray& name) { deallocate(name); })
+    PostgresConnection(PGconn* conn, int answerBoundMs)
+        : conn_(conn), answerBoundMs_(answerBoundMs), prepared_([this](QByteArray& name) { deallocate(name); })
     {
     }
 
@@ -180,10 +185,19 @@ public:
 private:
     void deallocate(const QByteArray& name)
     {
-        if (!closing_ && PQstatus(conn_) == CONNECTION_OK) PQclear(PQexec(conn_, QByteArray("DEALLOCATE " + name).constData()));
+        if (closing_ || PQstatus(conn_) != CONNECTION_OK || PQtransactionStatus(conn_) == PQTRANS_ACTIVE) return;
+        if (PQsendQuery(conn_, QByteArray("DEALLOCATE " + name).constData())) {
+            Outcome ignored;
+            PQclear(answer(ignored));
+        }
     }
 
+    bool alive();
+    PGresult* answer(Outcome& o);
+
     PGconn* conn_;
+    int answerBoundMs_;    // 0: no bound
+    bool gaveUp_ = false;  // an answer did not come in time: the connection is not used again
     bool closing_ = false;
     quint64 names_ = 0;
     StatementCache<QByteArray> prepared_;  // the server's names of the statements
@@ -194,14 +208,112 @@ private:
     std::vector<int> formats_;
 };
 
+// Whether the idle connection still stands: a server that ended it (a
+// restart, an administrator) has sent its last words or closed the socket,
+// which shows without waiting.
+bool PostgresConnection::alive()
+{
+    if (gaveUp_ || PQstatus(conn_) != CONNECTION_OK) return false;
+    pollfd p{PQsocket(conn_), POLLIN, 0};
+    if (::poll(&p, 1, 0) > 0) {
+        if (!PQconsumeInput(conn_)) return false;
+        while (!PQisBusy(conn_)) {
+            PGresult* stray = PQgetResult(conn_);
+            if (!stray) break;
+            PQclear(stray);
+        }
+    }
+    return PQstatus(conn_) == CONNECTION_OK;
+}
+
+// Waits for the answer to what was sent, at most answerBoundMs_ in all; the
+// statement's result (its first failure, else its last result), or null with
+// o.error and o.connectionLost set.
+PGresult* PostgresConnection::answer(Outcome& o)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(answerBoundMs_);
+    const auto gone = [&](QString why) -> PGresult* {
+        o.connectionLost = true;
+        o.error = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+        if (!why.isEmpty() || o.error.isEmpty())
+            o.error = why.isEmpty() ? QStringLiteral("the connection to the database was lost") : why;
+        return nullptr;
+    };
+    PGresult* kept = nullptr;
+    WaitWatch watch;
+    for (;;) {
+        while (PQisBusy(conn_)) {
+            // In slices, so a long wait is told to the screen.
+            int wait = WaitWatch::kSliceMs;
+            if (answerBoundMs_ > 0) {
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+                wait = static_cast<int>(std::clamp<qint64>(left, 0, WaitWatch::kSliceMs));
+            }
+            pollfd p{PQsocket(conn_), POLLIN, 0};
+            const int ready = ::poll(&p, 1, wait);
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready == 0 && (answerBoundMs_ <= 0 || Clock::now() < deadline)) {
+                watch.tick();
+                continue;
+            }
+            if (ready == 0) {
+                // The server is frozen or unreachable: this connection is given up.
+                gaveUp_ = true;
+                PQclear(kept);
+                return gone(
+                    QStringLiteral("the database server did not answer within %1 seconds").arg(answerBoundMs_ / 1000));
+            }
+            if (ready < 0 || !PQconsumeInput(conn_)) {
+                PQclear(kept);
+                return gone({});
+            }
+        }
+        PGresult* r = PQgetResult(conn_);
+        if (!r) break;
+        if (kept && PQresultStatus(kept) == PGRES_FATAL_ERROR) {
+            PQclear(r);
+        } else {
+            PQclear(kept);
+            kept = r;
+        }
+    }
+    if (PQstatus(conn_) == CONNECTION_BAD) {
+        o.connectionLost = true;
+        if (!kept) return gone({});
+    }
+    if (!kept) return gone({});
+    return kept;
+}
+
 Outcome PostgresConnection::run(const QString& sql, const std::vector<Bound>& values, Table* rows, qint64* affected)
 {
     Outcome o;
+    if (!alive()) {
+        o.connectionLost = true;
+        o.error = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+        if (o.error.isEmpty()) o.error = QStringLiteral("the connection to the database was lost");
+        return o;
+    }
+    // A statement that could not be sent whole was not carried out; one lost
+    // while its answer was awaited may have been.
+    const auto lost = [&](Outcome& out) {
+        out.error = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+        if (out.error.isEmpty()) out.error = QStringLiteral("the connection to the database was lost");
+        out.connectionLost = true;
+        return out;
+    };
     PGresult* r = nullptr;
     bool preparedStatement = false;
     if (values.empty()) {
         // As text: transaction control, DDL, one-off statements.
-        r = PQexec(conn_, sql.toUtf8().constData());
+        if (!PQsendQuery(conn_, sql.toUtf8().constData())) return lost(o);
+        r = answer(o);
+        if (!r && o.connectionLost) {
+            o.sent = true;
+            return o;
+        }
     } else {
         const QByteArray* name = prepared_.find(sql);
         if (!name) {
@@ -213,10 +325,13 @@ Outcome PostgresConnection::run(const QString& sql, const std::vector<Bound>& va
             }
             QByteArray fresh = "tamzo_" + QByteArray::number(++names_);
             // The server infers the parameters' types from where they stand.
-            PGresult* p = PQprepare(conn_, fresh.constData(), text.constData(), placeholders, nullptr);
+            // Preparing carries nothing out, so a connection lost here is
+            // opened again.
+            if (!PQsendPrepare(conn_, fresh.constData(), text.constData(), placeholders, nullptr)) return lost(o);
+            PGresult* p = answer(o);
             if (PQresultStatus(p) != PGRES_COMMAND_OK) {
-                o.error = pgError(conn_, p);
-                o.connectionLost = PQstatus(conn_) == CONNECTION_BAD;
+                if (p) o.error = pgError(conn_, p);
+                o.connectionLost = PQstatus(conn_) == CONNECTION_BAD || o.connectionLost;
                 PQclear(p);
                 return o;
             }
@@ -256,7 +371,14 @@ Outcome PostgresConnection::run(const QString& sql, const std::vector<Bound>& va
                 break;
             }
         }
-        r = PQexecPrepared(conn_, name->constData(), static_cast<int>(n), values_.data(), lengths_.data(), formats_.data(), 0);
+        if (!PQsendQueryPrepared(conn_, name->constData(), static_cast<int>(n), values_.data(), lengths_.data(),
+                                 formats_.data(), 0))
+            return lost(o);
+        r = answer(o);
+        if (!r && o.connectionLost) {
+            o.sent = true;
+            return o;
+        }
         preparedStatement = true;
     }
 
@@ -273,6 +395,7 @@ Outcome PostgresConnection::run(const QString& sql, const std::vector<Bound>& va
     } else {
         o.error = pgError(conn_, r);
         o.connectionLost = PQstatus(conn_) == CONNECTION_BAD;
+        o.sent = o.connectionLost;
         // A prepared statement whose table changed its columns ("cached plan
         // must not change result type"): outside a transaction it is prepared
         // anew and run once more.
@@ -301,16 +424,28 @@ std::unique_ptr<Connection> openPostgres(const ConnectionInfo& info, QString* er
     add("dbname", info.database);
     add("user", info.user);
     add("password", info.password);
-    bool timeoutGiven = false;
+    QStringList given;
     for (const QString& option : info.options.split(u';', Qt::SkipEmptyParts)) {
         const qsizetype eq = option.indexOf(u'=');
         const QString key = option.left(eq).trimmed();
         if (key.isEmpty()) continue;
-        if (key == u"connect_timeout") timeoutGiven = true;
+        given << key;
         keys.push_back(key.toUtf8());
         vals.push_back(eq < 0 ? QByteArray() : option.mid(eq + 1).trimmed().toUtf8());
     }
-    if (!timeoutGiven) add("connect_timeout", QStringLiteral("5"));
+    // Every wait is bounded: opening, a peer that went away silently (TCP
+    // keepalives; data left unacknowledged), a statement on the server.
+    const auto fallback = [&](const char* key, const QString& value) {
+        if (!given.contains(QLatin1String(key))) add(key, value);
+    };
+    if (info.connectTimeout > 0) fallback("connect_timeout", QString::number(std::max(2, info.connectTimeout)));
+    fallback("keepalives", QStringLiteral("1"));
+    fallback("keepalives_idle", QStringLiteral("10"));
+    fallback("keepalives_interval", QStringLiteral("3"));
+    fallback("keepalives_count", QStringLiteral("3"));
+    const int answerBound =
+        info.statementTimeout > 0 ? (info.statementTimeout + std::max(2, info.connectTimeout)) * 1000 : 0;
+    if (answerBound > 0) fallback("tcp_user_timeout", QString::number(answerBound));
     add("client_encoding", QStringLiteral("UTF8"));
     std::vector<const char*> keyList;
     std::vector<const char*> valueList;
@@ -321,24 +456,58 @@ std::unique_ptr<Connection> openPostgres(const ConnectionInfo& info, QString* er
     keyList.push_back(nullptr);
     valueList.push_back(nullptr);
 
-    PGconn* conn = PQconnectdbParams(keyList.data(), valueList.data(), 0);
-    if (!conn || PQstatus(conn) != CONNECTION_OK) {
+    // Opened without blocking, so the wait is bounded by the connect bound as
+    // a whole and told to the screen while it lasts.
+    PGconn* conn = PQconnectStartParams(keyList.data(), valueList.data(), 0);
+    QString timedOut;
+    if (conn && PQstatus(conn) != CONNECTION_BAD) {
+        using Clock = std::chrono::steady_clock;
+        const int boundMs = info.connectTimeout > 0 ? std::max(2, info.connectTimeout) * 1000 : 0;
+        const auto deadline = Clock::now() + std::chrono::milliseconds(boundMs);
+        WaitWatch watch;
+        PostgresPollingStatusType state = PGRES_POLLING_WRITING;
+        while (state != PGRES_POLLING_OK && state != PGRES_POLLING_FAILED) {
+            pollfd p{PQsocket(conn), static_cast<short>(state == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+            int wait = WaitWatch::kSliceMs;
+            if (boundMs > 0) {
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+                if (left <= 0) {
+                    timedOut = QStringLiteral("timeout expired after %1 seconds").arg(boundMs / 1000);
+                    break;
+                }
+                wait = static_cast<int>(std::min<qint64>(left, WaitWatch::kSliceMs));
+            }
+            const int ready = ::poll(&p, 1, wait);
+            if (ready < 0 && errno != EINTR) break;
+            if (ready <= 0) {
+                watch.tick();
+                continue;
+            }
+            state = PQconnectPoll(conn);
+        }
+    }
+    if (!conn || !timedOut.isEmpty() || PQstatus(conn) != CONNECTION_OK) {
         // libpq's text never carries the password.
-        const QString why = conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QStringLiteral("out of memory");
+        QString why = conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QStringLiteral("out of memory");
+        if (!timedOut.isEmpty()) why = timedOut;
         *error = QStringLiteral("cannot open %1: %2").arg(info.describe(), why);
         PQfinish(conn);
         return nullptr;
     }
     // Date-times come back as "yyyy-MM-dd HH:mm:ss"; notices stay on the server.
-    PGresult* r = PQexec(conn, "SET DateStyle TO 'ISO'; SET client_min_messages TO warning");
-    const bool set = PQresultStatus(r) == PGRES_COMMAND_OK;
-    if (!set) *error = QStringLiteral("cannot open %1: %2").arg(info.describe(), pgError(conn, r));
-    PQclear(r);
-    if (!set) {
-        PQfinish(conn);
+    // A statement waits on the server (for a locked row too) at most the
+    // statement bound.
+    auto connection = std::make_unique<PostgresConnection>(conn, answerBound);
+    const QString settings =
+        QStringLiteral("SET DateStyle TO 'ISO'; SET client_min_messages TO warning; SET statement_timeout TO ") +
+        QString::number(std::max(0, info.statementTimeout) * 1000);
+    const Outcome set = connection->run(settings, {}, nullptr, nullptr);
+    if (!set.ok) {
+        *error = QStringLiteral("cannot open %1: %2").arg(info.describe(), set.error);
         return nullptr;
     }
-    return std::make_unique<PostgresConnection>(conn);
+    return connection;
 }
 
 }  // namespace tamzo::db::engine

@@ -1,6 +1,10 @@
 #include "orders/service/finishing.h"
 
+#include "orders/service/checktokens.h"
+
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace tamzo::orders {
 
@@ -21,23 +25,48 @@ QVariant numberOrNull(const QString& text)
     return ok ? QVariant(n) : QVariant();
 }
 
-// The line rows of a check. stamp: CHECK_TIME of every row (a rewrite), or
-// null (a new check).
+// The line rows of a check, several to a statement (one round trip for up
+// to kLinesAStatement lines). checkTime: CHECK_TIME of every row (a rewrite),
+// or null (a new check). A column a line leaves empty is null, as an insert
+// without it leaves it.
+constexpr int kLinesAStatement = 40;
+
 bool insertLines(db::Database& db, qint64 checkId, const CheckLines& lines, const QDateTime& checkTime, QString* error)
 {
-    for (const GuestCheckLine& line : lines.lines()) {
-        db::Fields f;
-        if (checkTime.isValid()) f.emplace_back(QStringLiteral("CHECK_TIME"), checkTime);
-        f.emplace_back(QStringLiteral("CHECK_ID"), checkId);
-        f.emplace_back(QStringLiteral("ITEM_NAME"), line.text);
-        f.emplace_back(QStringLiteral("PRICE"), money(line.priceOrZero()));
-        f.emplace_back(QStringLiteral("TAX"), money(line.taxOrZero()));
-        f.emplace_back(QStringLiteral("ITEM_TYPE"), line.itemType);
-        f.emplace_back(QStringLiteral("LIST_INDEX"), numberOrNull(line.itemId));
-        f.emplace_back(QStringLiteral("BOUND_ITEM"), numberOrNull(line.boundItem));
-        f.emplace_back(QStringLiteral("TAX_TYPE"), line.taxRate);
-        if (!line.takeOut.isEmpty()) f.emplace_back(QStringLiteral("TAKE_OUT"), line.takeOut);
-        const db::InsertResult r = db.insert(QStringLiteral("GUEST_CHECK_DETAILS"), f);
+    static const char* const kColumns[] = {"CHECK_TIME", "CHECK_ID",   "ITEM_NAME",  "PRICE",    "TAX",
+                                           "ITEM_TYPE",  "LIST_INDEX", "BOUND_ITEM", "TAX_TYPE", "TAKE_OUT"};
+    constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
+    QString head =
+        QStringLiteral("INSERT INTO ") + db.quote(QStringLiteral("GUEST_CHECK_DETAILS")) + QStringLiteral(" (");
+    for (int c = 0; c < kColumnCount; ++c)
+        head += (c ? QStringLiteral(", ") : QString()) + db.quote(QString::fromLatin1(kColumns[c]));
+    head += QStringLiteral(") VALUES ");
+    QString row = QStringLiteral("(");
+    for (int c = 0; c < kColumnCount; ++c) row += c ? QStringLiteral(", ?") : QStringLiteral("?");
+    row += u')';
+
+    const std::vector<GuestCheckLine>& all = lines.lines();
+    for (size_t from = 0; from < all.size(); from += kLinesAStatement) {
+        const size_t to = std::min(all.size(), from + kLinesAStatement);
+        QString sql = head;
+        db::Params values;
+        values.reserve((to - from) * kColumnCount);
+        for (size_t i = from; i < to; ++i) {
+            const GuestCheckLine& line = all[i];
+            if (i > from) sql += QStringLiteral(", ");
+            sql += row;
+            values.push_back(checkTime.isValid() ? QVariant(checkTime) : QVariant());
+            values.push_back(checkId);
+            values.push_back(line.text);
+            values.push_back(money(line.priceOrZero()));
+            values.push_back(money(line.taxOrZero()));
+            values.push_back(line.itemType);
+            values.push_back(numberOrNull(line.itemId));
+            values.push_back(numberOrNull(line.boundItem));
+            values.push_back(line.taxRate);
+            values.push_back(line.takeOut.isEmpty() ? QVariant() : QVariant(line.takeOut));
+        }
+        const db::ExecResult r = db.exec(sql, values);
         if (!r.ok()) {
             *error = r.status.message;
             return false;
@@ -139,6 +168,7 @@ StoredCheckOutcome storeNewCheck(db::Database& db, const CheckHeader& header, co
 {
     StoredCheckOutcome out;
     const QDateTime stamp = truncatedToSecond(header.now);
+    const QString token = header.token.isEmpty() ? newCheckToken() : header.token;
     const db::Status status = db.transaction([&](db::Database& d) {
         db::Fields f;
         if (header.takeOut) {
@@ -164,8 +194,30 @@ StoredCheckOutcome storeNewCheck(db::Database& db, const CheckHeader& header, co
         }
         out.checkId = master.key;
         return insertLog(d, header.userId, out.checkId, header.now, &out.message) &&
-               insertLines(d, out.checkId, lines, QDateTime(), &out.message);
+               insertLines(d, out.checkId, lines, QDateTime(), &out.message) &&
+               recordCheckToken(d, token, out.checkId, &out.message);
     });
+    // The answer was lost, or the write failed on a connection that still
+    // stands (the token may be stored by an earlier try of the same order):
+    // the token says. A connection lost inside the transaction stored
+    // nothing, and the server is not asked again at once.
+    if (status.unknown || (!status.ok && db.isOpen())) {
+        const TokenLookup found = findCheckToken(db, token);
+        if (found.checkId) {
+            out.kind = StoredCheckOutcome::Kind::Stored;
+            out.checkId = *found.checkId;
+            out.stamp = stamp;
+            out.foundByToken = true;
+            out.message.clear();
+            return out;
+        }
+        if (status.unknown && !found.answered) {
+            out.kind = StoredCheckOutcome::Kind::Unknown;
+            out.message = status.message;
+            out.checkId = 0;
+            return out;
+        }
+    }
     if (!status.ok) {
         out.kind = StoredCheckOutcome::Kind::Failed;
         if (out.message.isEmpty()) out.message = status.message;
@@ -183,7 +235,16 @@ StoredCheckOutcome rewriteRecalledCheck(db::Database& db, qint64 checkId, const 
     StoredCheckOutcome out;
     out.checkId = checkId;
     out.kind = StoredCheckOutcome::Kind::Failed;
+    const QString token = header.token.isEmpty() ? newCheckToken() : header.token;
+    bool foundBefore = false;
     const db::Status status = db.transaction([&](db::Database& d) {
+        // Tried before with its answer lost: already written.
+        const TokenLookup tried = findCheckToken(d, token);
+        if (!tried.answered) return false;
+        if (tried.checkId == checkId) {
+            foundBefore = true;
+            return true;
+        }
         // Only the check as it was recalled may be rewritten. The stamp is
         // read with the row locked (SQLite's writer holds the database from
         // the start of the transaction), so nobody changes it in between.
@@ -192,8 +253,16 @@ StoredCheckOutcome rewriteRecalledCheck(db::Database& db, qint64 checkId, const 
             out.kind = StoredCheckOutcome::Kind::Missing;
             return false;
         }
+        const db::Result state =
+            d.query(QStringLiteral("SELECT CLOSED, VOID FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {checkId});
+        if (!state.ok() || state.empty()) return false;
+        if (state.first()->yesNo(u"CLOSED")) {
+            out.kind = StoredCheckOutcome::Kind::Closed;
+            return false;
+        }
         if (now != expectedStamp) {
-            out.kind = StoredCheckOutcome::Kind::Changed;
+            out.kind =
+                state.first()->yesNo(u"VOID") ? StoredCheckOutcome::Kind::Voided : StoredCheckOutcome::Kind::Changed;
             return false;
         }
         const db::Result previous =
@@ -203,12 +272,18 @@ StoredCheckOutcome rewriteRecalledCheck(db::Database& db, qint64 checkId, const 
             before = previous.first()->dateTime(u"LAST_UPDATE");
         out.stamp = nextStamp(before, header.now);
         const db::ExecResult updated = d.exec(
-            QStringLiteral("UPDATE GUEST_CHECK_MASTER SET DATE = ?, USER_ID = ?, CUSTOMER_ID = ?, SUB_TOTAL = ?, GUESTS = ?, "
-                           "TAX = ?, TRANSACTION_TYPE = ?, LAST_UPDATE = ? WHERE CHECK_ID = ?"),
-            {header.now, header.userId, header.customerId, money(lines.totals().subtotal.roundedToCent()), header.guests,
-             money(lines.totals().tax.roundedToCent()), QStringLiteral(" "), out.stamp, checkId});
+            QStringLiteral(
+                "UPDATE GUEST_CHECK_MASTER SET DATE = ?, USER_ID = ?, CUSTOMER_ID = ?, SUB_TOTAL = ?, GUESTS = ?, "
+                "TAX = ?, TRANSACTION_TYPE = ?, LAST_UPDATE = ? WHERE CHECK_ID = ? AND (CLOSED = FALSE OR CLOSED IS "
+                "NULL)"),
+            {header.now, header.userId, header.customerId, money(lines.totals().subtotal.roundedToCent()),
+             header.guests, money(lines.totals().tax.roundedToCent()), QStringLiteral(" "), out.stamp, checkId});
         if (!updated.ok()) {
             out.message = updated.status.message;
+            return false;
+        }
+        if (updated.rowsAffected != 1) {
+            out.kind = StoredCheckOutcome::Kind::Closed;
             return false;
         }
         const db::ExecResult removed =
@@ -218,10 +293,25 @@ StoredCheckOutcome rewriteRecalledCheck(db::Database& db, qint64 checkId, const 
             return false;
         }
         return insertLines(d, checkId, lines, header.now, &out.message) &&
-               insertLog(d, header.userId, checkId, header.now, &out.message);
+               insertLog(d, header.userId, checkId, header.now, &out.message) &&
+               recordCheckToken(d, token, checkId, &out.message);
     });
     if (status.ok) {
         out.kind = StoredCheckOutcome::Kind::Stored;
+        out.foundByToken = foundBefore;
+    } else if (status.unknown) {
+        const TokenLookup found = findCheckToken(db, token);
+        if (found.checkId == checkId) {
+            out.kind = StoredCheckOutcome::Kind::Stored;
+            out.foundByToken = true;
+            out.message.clear();
+        } else if (found.answered) {
+            out.kind = StoredCheckOutcome::Kind::Failed;
+            out.message = status.message;
+        } else {
+            out.kind = StoredCheckOutcome::Kind::Unknown;
+            out.message = status.message;
+        }
     } else if (out.kind == StoredCheckOutcome::Kind::Failed && out.message.isEmpty()) {
         out.message = status.message;
     }

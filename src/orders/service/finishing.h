@@ -39,6 +39,9 @@ struct CheckHeader {
     QString takeOutName;
     QString takeOutPhone;
     QDateTime now;
+    // The order's token (GuestCheck::orderToken): written with the check in
+    // the same transaction; empty: a token of its own for this one write.
+    QString token;
 };
 
 // The header of the order on the screen.
@@ -46,22 +49,30 @@ CheckHeader headerOf(const GuestCheck& check, qint64 userId, const QString& term
 
 struct StoredCheckOutcome {
     enum class Kind {
-        Stored,    // written; checkId is its number
-        Changed,   // a recalled check changed on another terminal since it was read: nothing written
-        Missing,   // a recalled check that is no longer in the database: nothing written
-        Failed     // the database refused: nothing written (message says why)
+        Stored,   // written; checkId is its number
+        Changed,  // a recalled check changed on another terminal since it was read: nothing written
+        Missing,  // a recalled check that is no longer in the database: nothing written
+        Closed,   // a recalled check that has been settled: nothing written
+        Voided,   // a recalled check voided since it was read: nothing written
+        Failed,   // the database refused: nothing written (message says why)
+        Unknown   // the answer to COMMIT was lost and the database could not be asked
+                  // afterwards whether the token is stored: it may or may not be
     };
     Kind kind = Kind::Failed;
     qint64 checkId = 0;
     QDateTime stamp;  // LAST_UPDATE as written
     QString message;
+    bool foundByToken = false;  // Stored: written before (an answer lost), found by its token
     bool ok() const { return kind == Kind::Stored; }
 };
 
 // A new check: the master row (open, TRANSACTION_TYPE " "), the operations
-// log row "NEW_GUEST_CHECK" and one line row per guest check line, all or
-// nothing. The number comes from the insert, so two terminals finishing for
-// the same user at once each get their own.
+// log row "NEW_GUEST_CHECK", one line row per guest check line and the
+// header's token, all or nothing. The number comes from the insert, so two
+// terminals finishing for the same user at once each get their own. When the
+// answer to COMMIT is lost, or the write fails, the token is looked for: a
+// check stored with it (this write, or an earlier one of the same order) is
+// the outcome, never a second check.
 StoredCheckOutcome storeNewCheck(db::Database& db, const CheckHeader& header, const CheckLines& lines);
 
 // Rewrites recalled check checkId: the master row's date, user, customer,
@@ -69,7 +80,12 @@ StoredCheckOutcome storeNewCheck(db::Database& db, const CheckHeader& header, co
 // CHECK_TIME = now) and the log row, all or nothing. expectedStamp is the
 // check's stamp as it was recalled (StoredCheck::stamp): when anything of the
 // check changed since (another terminal finished it again, settled, voided
-// or split it), the rewrite is refused (Changed) and nothing is touched.
+// or split it), the rewrite is refused (Changed) and nothing is touched. A
+// settled check is never rewritten (Closed), a check voided since it was read
+// neither (Voided); CLOSED, the tender columns and TIME_CLOSED are never
+// written. The header's token is written too, and looked for first: a
+// rewrite whose answer was lost and which is tried again is found, not
+// written twice.
 StoredCheckOutcome rewriteRecalledCheck(db::Database& db, qint64 checkId, const CheckStamp& expectedStamp,
                                         const CheckHeader& header, const CheckLines& lines);
 

@@ -208,6 +208,8 @@ void GuestCheck::reset_all_controls()
     take_out_order = false;
     drink_count = 0;
     orderInfo = {};
+    orderToken.clear();
+    viewOnly = false;
 }
 
 void GuestCheck::startNewOrder(const QString& caption)

@@ -211,6 +211,13 @@ public:
     int drink_count = 0;
     bool finishing_order = false;
     OrderInfo orderInfo;
+    // The order's identity while it is on the screen: written with the check
+    // when it is stored, so a finish whose answer was lost is found again
+    // instead of stored twice. Empty until the first FINISH ORDER; a reset
+    // clears it.
+    QString orderToken;
+    // A recalled check that is closed: shown, never written.
+    bool viewOnly = false;
 
     // CHECK_ID of the check on the screen; 0 for none ("000000").
     qint64 checkId() const { return checkId_; }

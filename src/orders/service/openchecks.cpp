@@ -229,6 +229,8 @@ std::optional<StoredCheck> readStoredCheck(db::Database& db, qint64 checkId)
     check.subtotal = master->money(u"SUB_TOTAL");
     check.tax = master->money(u"TAX");
     check.orderType = master->text(u"ORDER_TYPE");
+    check.closed = master->yesNo(u"CLOSED");
+    check.voided = master->yesNo(u"VOID");
 
     check.lines.reserve(rows.size());
     for (const db::Row& row : rows) {

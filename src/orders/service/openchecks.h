@@ -106,6 +106,8 @@ struct StoredCheck {
     Money subtotal;
     Money tax;
     QString orderType;
+    bool closed = false;  // settled: recalled for viewing only
+    bool voided = false;
     // In ID order, all Stored (red): text ITEM_NAME, price PRICE, tax TAX as
     // stored, ITEM_TYPE, item id LIST_INDEX, BOUND_ITEM, TAKE_OUT, tax rate
     // TAX_TYPE; route class and printer empty.

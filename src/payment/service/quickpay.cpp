@@ -19,11 +19,14 @@ QString quickPayAction(const QString& transactionType)
     return transactionType == kTenderCash ? kCashOutAction : QStringLiteral("CASH OUT - %1 TRANSACTION").arg(transactionType);
 }
 
-SettleOutcome takeQuickPayment(AppContext& context, printing::Printing& printing, qint64 checkId, const QString& transactionType,
-                               Money balanceDue, Money tendered)
+SettleOutcome takeQuickPayment(AppContext& context, printing::Printing& printing, qint64 checkId,
+                               const QString& transactionType, Money balanceDue, Money tendered,
+                               const orders::CheckStamp& expectedStamp, const QString& token)
 {
-    return settleAndOpenDrawer(context, printing, {checkId, transactionType, balanceDue, tendered, quickPayAction(transactionType)},
-                               quickPayOpensDrawer(transactionType));
+    return settleAndOpenDrawer(
+        context, printing,
+        {checkId, transactionType, balanceDue, tendered, quickPayAction(transactionType), expectedStamp, token},
+        quickPayOpensDrawer(transactionType));
 }
 
 }  // namespace tamzo::payment

@@ -21,8 +21,11 @@ bool quickPayOpensDrawer(const QString& transactionType);
 QString quickPayAction(const QString& transactionType);
 
 // Takes the payment: closes the check with the button's tender (refused when
-// short, already settled or missing) and opens the drawer for cash.
-SettleOutcome takeQuickPayment(AppContext& context, printing::Printing& printing, qint64 checkId, const QString& transactionType,
-                               Money balanceDue, Money tendered);
+// short, already settled, voided, changed since expectedStamp was read, or
+// missing) and opens the drawer for cash. token: the payment's token while the
+// panel shows the check (see PaymentRequest).
+SettleOutcome takeQuickPayment(AppContext& context, printing::Printing& printing, qint64 checkId,
+                               const QString& transactionType, Money balanceDue, Money tendered,
+                               const orders::CheckStamp& expectedStamp = {}, const QString& token = {});
 
 }  // namespace tamzo::payment

@@ -1,8 +1,10 @@
 #include "payment/service/settlement.h"
 
 #include "core/logs.h"
-#include "payment/service/amountentry.h"
+#include "orders/service/checktokens.h"
 #include "orders/service/openchecks.h"
+#include "payment/service/amountentry.h"
+#include "payment/service/voids.h"
 #include "printing/drawer.h"
 
 namespace tamzo::payment {
@@ -60,14 +62,20 @@ QString tenderName(const QString& transactionType)
 
 std::optional<PaymentCheck> readPaymentCheck(db::Database& db, qint64 checkId)
 {
+    // The stamp is read first: a check changed after it and before the
+    // balance is read then fails the comparison at the close, never the
+    // other way round.
+    orders::CheckStamp stamp = orders::readCheckStamp(db, checkId);
     // A check whose server is no longer on file can still be paid.
     const db::Result r = db.query(
-        QStringLiteral("SELECT GUEST_CHECK_MASTER.DATE, USERS.FIRST_NAME, USERS.LAST_NAME, GUEST_CHECK_MASTER.CHECK_ID, "
-                       "GUEST_CHECK_MASTER.PRE_AUTHORIZE, GUEST_CHECK_MASTER.CAPTURED, GUEST_CHECK_MASTER.SUB_TOTAL, "
-                       "GUEST_CHECK_MASTER.TAX, GUEST_CHECK_MASTER.ORDER_TYPE, GUEST_CHECK_MASTER.CLOSED, "
-                       "GUEST_CHECK_MASTER.TIME_CLOSED, GUEST_CHECK_MASTER.TRANSACTION_TYPE, GUEST_CHECK_MASTER.AMT_TENDERED "
-                       "FROM GUEST_CHECK_MASTER LEFT JOIN USERS ON USERS.USER_ID = GUEST_CHECK_MASTER.USER_ID "
-                       "WHERE GUEST_CHECK_MASTER.CHECK_ID = ?"),
+        QStringLiteral(
+            "SELECT GUEST_CHECK_MASTER.DATE, USERS.FIRST_NAME, USERS.LAST_NAME, GUEST_CHECK_MASTER.CHECK_ID, "
+            "GUEST_CHECK_MASTER.PRE_AUTHORIZE, GUEST_CHECK_MASTER.CAPTURED, GUEST_CHECK_MASTER.SUB_TOTAL, "
+            "GUEST_CHECK_MASTER.TAX, GUEST_CHECK_MASTER.ORDER_TYPE, GUEST_CHECK_MASTER.CLOSED, "
+            "GUEST_CHECK_MASTER.TIME_CLOSED, GUEST_CHECK_MASTER.TRANSACTION_TYPE, GUEST_CHECK_MASTER.AMT_TENDERED, "
+            "GUEST_CHECK_MASTER.VOID "
+            "FROM GUEST_CHECK_MASTER LEFT JOIN USERS ON USERS.USER_ID = GUEST_CHECK_MASTER.USER_ID "
+            "WHERE GUEST_CHECK_MASTER.CHECK_ID = ?"),
         {checkId});
     const db::Row* row = r.first();
     if (!r.ok() || !row) return std::nullopt;
@@ -85,6 +93,8 @@ std::optional<PaymentCheck> readPaymentCheck(db::Database& db, qint64 checkId)
     c.timeClosed = row->dateTime(u"TIME_CLOSED");
     c.transactionType = row->text(u"TRANSACTION_TYPE");
     c.amountTendered = row->money(u"AMT_TENDERED");
+    c.voided = row->yesNo(u"VOID");
+    c.stamp = std::move(stamp);
     return c;
 }
 
@@ -104,6 +114,20 @@ QString shortTenderMessage(Money tendered, Money balance)
         .arg(tendered.toText(), balance.toText());
 }
 
+QString checkChangedMessage(const PaymentCheck& now)
+{
+    return QStringLiteral(
+               "Guest check %1 was changed on another terminal. Its balance is now %2.\r"
+               "Nothing was recorded: take the payment again.")
+        .arg(now.checkId)
+        .arg(now.total().toText());
+}
+
+QString checkVoidedMessage(qint64 checkId)
+{
+    return QStringLiteral("Guest check %1 has been voided, so it cannot be settled.").arg(checkId);
+}
+
 Money balanceInTender(const QString& transactionType, Money balance, CanadianRate rate)
 {
     return transactionType == kTenderCanadian ? toCanadian(balance, rate) : balance;
@@ -121,10 +145,44 @@ SettleOutcome settleCheck(AppContext& context, const PaymentRequest& request, co
     const Money recorded = comp ? request.balanceDue : request.tendered;
 
     // The update closes the check only while it is open, so two terminals
-    // settling it at once cannot both close it; the log row goes with it.
+    // settling it at once cannot both close it; the log row and the token go
+    // with it. A check that changed since the cashier saw it (extended or
+    // voided) is left alone, as is a voided one without the override.
     db::Database& db = context.database();
+    const QString token = request.token.isEmpty() ? orders::newCheckToken() : request.token;
+    enum class Refusal { None, Missing, Closed, Voided, Changed } refusal = Refusal::None;
+    bool foundBefore = false;
     qint64 closed = 0;
     const db::Status status = db.transaction([&](db::Database& d) {
+        const orders::TokenLookup before = orders::findCheckToken(d, token);
+        if (!before.answered) return false;
+        if (before.checkId == request.checkId) {
+            foundBefore = true;
+            return true;
+        }
+        const orders::CheckStamp stampNow = orders::readCheckStamp(d, request.checkId, true);
+        const db::Result state = d.query(
+            QStringLiteral("SELECT CLOSED, VOID FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {request.checkId});
+        if (!state.ok()) return false;
+        if (stampNow.isEmpty() || state.empty()) {
+            refusal = Refusal::Missing;
+            return true;
+        }
+        if (state.first()->yesNo(u"CLOSED")) {
+            refusal = Refusal::Closed;
+            return true;
+        }
+        const bool voided = state.first()->yesNo(u"VOID");
+        if (!request.expectedStamp.isEmpty() && stampNow != request.expectedStamp) {
+            // Voided or extended while the cashier looked at it.
+            refusal = voided ? Refusal::Voided : Refusal::Changed;
+            return true;
+        }
+        // A voided check is settled only with the manager override.
+        if (voided && !mayHandleVoidedCheck(d, context.current_user_id)) {
+            refusal = Refusal::Voided;
+            return true;
+        }
         const db::ExecResult r = d.exec(
             QStringLiteral("UPDATE GUEST_CHECK_MASTER SET CLOSED = ?, AMT_TENDERED = ?, TRANSACTION_TYPE = ?, TIME_CLOSED = ?, "
                            "TERMINAL_ID = ? WHERE CHECK_ID = ? AND (CLOSED = FALSE OR CLOSED IS NULL)"),
@@ -135,29 +193,59 @@ SettleOutcome settleCheck(AppContext& context, const PaymentRequest& request, co
         if (closed != 1) return true;
         log_operation(context, request.logAction.isEmpty() ? kCashOutAction : request.logAction,
                       QString::number(request.checkId));
-        return true;
+        return orders::recordCheckToken(d, token, request.checkId, nullptr);
     });
 
+    if (status.unknown) {
+        // Whether the close is stored: the token says, once the database answers.
+        const orders::TokenLookup found = orders::findCheckToken(db, token);
+        if (found.checkId == request.checkId) {
+            foundBefore = true;
+        } else if (!found.answered) {
+            out.kind = SettleOutcome::Kind::Unknown;
+            out.message = QStringLiteral(
+                              "The connection to the database was lost while the payment was being recorded, so it is "
+                              "not known yet whether guest check %1 was settled.\r"
+                              "Take the payment again when the database answers: it will not be recorded twice.")
+                              .arg(request.checkId);
+            log_error(context, QStringLiteral("FR_SET#0101"), QStringLiteral("Settlement outcome unknown"),
+                      status.message);
+            return out;
+        }
+    }
+    if (foundBefore) {
+        out.kind = SettleOutcome::Kind::Settled;
+        out.recorded = recorded;
+        out.change = recorded - request.balanceDue;
+        return out;
+    }
     if (!status.ok) {
         out.kind = SettleOutcome::Kind::Failed;
         out.message = QStringLiteral("The payment could not be recorded. The guest check stays open.");
         log_error(context, QStringLiteral("FR_SET#0100"), QStringLiteral("Settlement Error"), status.message);
         return out;
     }
-    if (closed == 1) {
+    if (refusal == Refusal::None && closed == 1) {
         out.kind = SettleOutcome::Kind::Settled;
         out.recorded = recorded;
         out.change = recorded - request.balanceDue;
         return out;
     }
-    const std::optional<PaymentCheck> now_ = readPaymentCheck(db, request.checkId);
-    if (!now_) {
+    const std::optional<PaymentCheck> current = readPaymentCheck(db, request.checkId);
+    if (!current) {
         out.kind = SettleOutcome::Kind::Missing;
         out.message = kCheckMissingMessage;
-    } else if (now_->closed) {
+    } else if (current->closed) {
         out.kind = SettleOutcome::Kind::AlreadySettled;
-        out.settled = now_;
-        out.message = alreadySettledMessage(*now_);
+        out.settled = current;
+        out.message = alreadySettledMessage(*current);
+    } else if (refusal == Refusal::Voided) {
+        out.kind = SettleOutcome::Kind::Voided;
+        out.message = checkVoidedMessage(request.checkId);
+    } else if (refusal == Refusal::Changed) {
+        out.kind = SettleOutcome::Kind::Changed;
+        out.current = current;
+        out.message = checkChangedMessage(*current);
     } else {
         out.kind = SettleOutcome::Kind::Failed;
         out.message = QStringLiteral("The payment could not be recorded. The guest check stays open.");

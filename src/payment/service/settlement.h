@@ -12,6 +12,7 @@
 
 #include "core/context.h"
 #include "core/money.h"
+#include "orders/service/openchecks.h"
 #include "payment/service/amountentry.h"
 
 #include <QtCore/QDateTime>
@@ -71,6 +72,11 @@ struct PaymentCheck {
     QDateTime timeClosed;
     QString transactionType;
     Money amountTendered;
+    bool voided = false;  // a voided check is shown but not settled
+    // The check as it was read: the close compares it with the check as it
+    // is then, so a check changed since (lines added on another terminal) is
+    // never closed for the balance read before.
+    orders::CheckStamp stamp;
 
     Money total() const { return subtotal + tax; }
 };
@@ -85,6 +91,10 @@ QString alreadySettledMessage(const PaymentCheck& check);
 // The refusal of a short tender.
 QString shortTenderMessage(Money tendered, Money balance);
 inline const QString kCheckMissingMessage = QStringLiteral("This guest check does not appear in the database!");
+// The check changed since the panel showed it.
+QString checkChangedMessage(const PaymentCheck& now);
+// A voided check offered for payment.
+QString checkVoidedMessage(qint64 checkId);
 
 // ---- closing a check ------------------------------------------------------------------
 
@@ -98,7 +108,14 @@ struct PaymentRequest {
     QString transactionType;  // one of the tender codes
     Money balanceDue;         // in the tender's currency (Canadian dollars for the Canadian tender)
     Money tendered;           // as entered, in the same currency
-    QString logAction;        // the OPERATIONS row's action; empty: kCashOutAction
+    QString logAction{};      // the OPERATIONS row's action; empty: kCashOutAction
+    // The check as the cashier was shown it (PaymentCheck::stamp); empty: not
+    // compared.
+    orders::CheckStamp expectedStamp{};
+    // This payment's token (orders::newCheckToken), kept while the panel shows
+    // the check: a close tried again after its answer was lost is found, not
+    // written twice. Empty: a token of its own for this one try.
+    QString token{};
 };
 
 struct SettleOutcome {
@@ -107,20 +124,28 @@ struct SettleOutcome {
         ShortTender,     // less than the balance: nothing written
         AlreadySettled,  // closed before (on this or another terminal): nothing written; `settled` says how
         Missing,         // no such check: nothing written
-        Failed           // the database refused: nothing written, the check stays open
+        Changed,         // the check changed since it was shown (a new balance): nothing written; `current` is it now
+        Voided,          // voided while shown, or voided and the user lacks the manager override: nothing written
+        Failed,          // the database refused: nothing written, the check stays open
+        Unknown          // the answer to COMMIT was lost and the database could not be asked
+                         // afterwards: the check may or may not be closed (message says so)
     };
     Kind kind = Kind::Failed;
     Money recorded;  // AMT_TENDERED as written: what was tendered, the balance for a comp
     Money change;    // recorded − balance
     std::optional<PaymentCheck> settled;  // AlreadySettled: the check as it was settled
+    std::optional<PaymentCheck> current;  // Changed: the check as it is now
     QString message;  // the text to show when the check was not closed
 
     bool ok() const { return kind == Kind::Settled; }
 };
 
 // Closes the check for the context's terminal and user at `now`: the five
-// columns and the log row in one transaction, only if the check is still open.
-// Opens no drawer.
+// columns, the log row and the request's token in one transaction, only if
+// the check is still open, (with an expected stamp) as the cashier was shown
+// it, and not voided unless the user has the manager override. When the answer to COMMIT is lost the token says
+// whether the check was closed; a request tried again with the same token
+// after its close was stored is Settled, never closed twice. Opens no drawer.
 SettleOutcome settleCheck(AppContext& context, const PaymentRequest& request, const QDateTime& now);
 SettleOutcome settleCheck(AppContext& context, const PaymentRequest& request);
 

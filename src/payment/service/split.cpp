@@ -1,5 +1,7 @@
 #include "payment/service/split.h"
 
+#include "orders/service/checktokens.h"
+
 #include "payment/service/voids.h"
 
 #include <algorithm>
@@ -258,7 +260,16 @@ SplitOutcome storeSplit(db::Database& db, const SplitRequest& request)
     }
     out.kind = Kind::Failed;
     const QDateTime stamp = d::toSecond(request.now);
+    const QString token = request.token.isEmpty() ? orders::newCheckToken() : request.token;
+    bool foundBefore = false;
     const db::Status status = db.transaction([&](db::Database& t) {
+        const orders::SlipLookup tried = orders::findSlipTokens(t, token);
+        if (!tried.answered) return false;
+        if (!tried.checkIds.empty()) {
+            out.newChecks = tried.checkIds;
+            foundBefore = true;
+            return true;
+        }
         // Only the check as it was put on the board is split; the stamp is
         // read with the row locked (SQLite's writer holds the database from
         // the start of the transaction).
@@ -311,6 +322,9 @@ SplitOutcome storeSplit(db::Database& db, const SplitRequest& request)
                 return false;
             }
             const qint64 checkId = master.key;
+            if (!orders::recordCheckToken(t, orders::slipToken(token, static_cast<int>(out.newChecks.size()) + 1),
+                                          checkId, &out.message))
+                return false;
             if (!d::insertLog(t, request.userId, QStringLiteral("NEW_GUEST_CHECK"), checkId, request.now, &out.message))
                 return false;
             for (const SplitLine& line : renumberBoundItems(slip)) {
@@ -355,6 +369,20 @@ SplitOutcome storeSplit(db::Database& db, const SplitRequest& request)
     if (status.ok) {
         out.kind = Kind::Split;
         return out;
+    }
+    if (status.unknown) {
+        const orders::SlipLookup found = orders::findSlipTokens(db, token);
+        if (!found.checkIds.empty()) {
+            out.kind = Kind::Split;
+            out.newChecks = found.checkIds;
+            return out;
+        }
+        if (!found.answered) {
+            out.kind = Kind::Unknown;
+            out.newChecks.clear();
+            out.message = status.message;
+            return out;
+        }
     }
     out.newChecks.clear();
     if (out.kind == Kind::Failed && out.message.isEmpty()) out.message = status.message;

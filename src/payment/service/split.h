@@ -152,6 +152,10 @@ struct SplitRequest {
     QString terminalId;                // this terminal (AppContext::current_terminal_id)
     QDateTime now;
     std::vector<std::vector<SplitLine>> slips;  // SplitBoard::slipsToStore()
+    // The split's token (orders::newCheckToken), kept while the check is on
+    // the board: each slip's check is recorded under orders::slipToken. Empty:
+    // a token of its own for this one try.
+    QString token;
 };
 
 // The request to split source on this terminal: the context's user and
@@ -167,7 +171,9 @@ struct SplitOutcome {
         Missing,  // the check is no longer in the database: nothing written
         Closed,   // the check has been settled: nothing written
         Voided,   // the check is voided and the user lacks the manager override: nothing written
-        Failed    // the database refused: nothing written (message says why)
+        Failed,   // the database refused: nothing written (message says why)
+        Unknown   // the answer to COMMIT was lost and the database could not be asked
+                  // afterwards: it may or may not be stored
     };
     Kind kind = Kind::Failed;
     std::vector<qint64> newChecks;
@@ -180,8 +186,11 @@ struct SplitOutcome {
 // cent, TRANSACTION_TYPE " ", ORDER_TYPE, TABLE_STRING, TERMINAL_ID), its log
 // rows "NEW_GUEST_CHECK" (the new number) and "SPLIT_GUEST_CHECK" (the source
 // check's number) and its lines, their bound items renumbered to the slip
-// (renumberBoundItems); then the source check's lines and master row
-// are deleted. Any refusal or failure leaves the database as it was.
+// (renumberBoundItems) and its token; then the source check's lines and
+// master row are deleted. Any refusal or failure leaves the database as it
+// was. A split whose tokens are stored already (tried before, its answer
+// lost) is found, not written again; when the answer to COMMIT is lost the
+// tokens say whether it was stored.
 SplitOutcome storeSplit(db::Database& db, const SplitRequest& request);
 
 }  // namespace tamzo::payment
