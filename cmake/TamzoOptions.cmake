@@ -8,10 +8,33 @@ target_compile_definitions(tamzo_options INTERFACE
   QT_USE_QSTRINGBUILDER
   QT_DISABLE_DEPRECATED_UP_TO=0x060000)
 
+# Every library of the project named in LIBS must exist once the whole project
+# is read: a missing one stops the configuration with its name instead of
+# being left out or turned into a plain -l flag. Checked at the end, so
+# folders may be added in any order.
+function(tamzo_require_targets user)
+  foreach(lib IN LISTS ARGN)
+    if(lib MATCHES "^tamzo")
+      cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL _tamzo_check_target \
+                     [[${user}]] [[${lib}]] [[${CMAKE_CURRENT_SOURCE_DIR}]])")
+    endif()
+  endforeach()
+endfunction()
+function(_tamzo_check_target user lib folder)
+  if(NOT TARGET ${lib})
+    message(FATAL_ERROR "${user} (${folder}) needs ${lib}, which is not defined: is its folder added, "
+                        "and does it have source files?")
+  endif()
+endfunction()
+
 # A library of the project: unity build and Qt's precompiled headers keep a cold
 # build on two cores short.
 function(tamzo_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    message(FATAL_ERROR "${name}: no source files were found in ${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
+  tamzo_require_targets(${name} ${ARG_PUBLIC_LIBS} ${ARG_PRIVATE_LIBS})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC tamzo_options ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
