@@ -4,7 +4,7 @@ target_compile_features(tamzo_options INTERFACE cxx_std_20)
 target_compile_options(tamzo_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 # The project's own code builds without warnings; a new compiler's new
 # warnings can be let through with -DTAMZO_WERROR=OFF.
-option(TAMZO_WERROR "Treat warnings in the project's own code as errors" OFF)
+option(TAMZO_WERROR "Treat warnings in the project's own code as errors" ON)
 if(TAMZO_WERROR)
   target_compile_options(tamzo_options INTERFACE -Werror)
 endif()

@@ -5,38 +5,18 @@
 #    toolkit (src/ui).
 #  - Screen code (the subsystems' folders outside service/, their panels, the
 #    toolkit src/ui) holds no SQL text: the statements live in services.
-# Findings listed in scripts/check-layers.known (file, a tab, the line's text)
-# are the ones still being moved out; they are shown but do not fail the
-# check, and an entry that is no longer found is pointed out for removal.
-# --strict: the known list counts too.
 set -uo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"
-known_file="$top/scripts/check-layers.known"
-strict=0
-[ "${1:-}" = "--strict" ] && strict=1
 
 findings=0
-known_seen=()
-# report FILE LINE_NUMBER:TEXT KIND
-report() {
-  local file="$1" hit="$2" kind="$3"
-  local text="${hit#*:}"
-  text="$(printf '%s' "$text" | sed 's/^[[:space:]]*//; s/[[:space:]]*$//')"
-  if [ "$strict" -eq 0 ] && [ -f "$known_file" ] && grep -qxF "$file	$text" "$known_file"; then
-    echo "known, being moved: $kind: $file:$hit"
-    known_seen+=("$file	$text")
-    return
-  fi
-  echo "$kind: $file:$hit"
-  findings=$((findings + 1))
-}
+report() { echo "$1"; findings=$((findings + 1)); }
 
 # Widget-free code.
 widgets='#[[:space:]]*include[[:space:]]*[<"](QtWidgets/|ui/|Q(Widget|Application|Dialog|Label|PushButton|AbstractButton|LineEdit|TextEdit|PlainTextEdit|MessageBox|ListWidget|TableWidget|TreeWidget|ComboBox|CheckBox|RadioButton|GroupBox|Layout|BoxLayout|VBoxLayout|HBoxLayout|GridLayout|FormLayout|StackedWidget|ScrollArea|Frame|MainWindow|ProgressBar|SpinBox|ToolButton|SplashScreen|Style|StyleOption|Menu|MenuBar|StatusBar|Splitter|TabWidget|InputDialog|FileDialog|Shortcut|SizePolicy|AbstractItemView|ListView|TableView|HeaderView|Slider|ScrollBar|Calendar|DateTimeEdit|Gesture|GraphicsView|Action)>?)'
 while IFS= read -r f; do
   while IFS= read -r hit; do
-    report "$f" "$hit" "widget header in widget-free code"
+    report "widget header in widget-free code: $f:$hit"
   done < <(grep -nE "$widgets" "$f")
 done < <(git ls-files -- 'src/*/service/*' 'src/core/*' 'src/schema/*' 'src/printing/*' | grep -E '\.(cpp|h)$')
 
@@ -45,18 +25,11 @@ done < <(git ls-files -- 'src/*/service/*' 'src/core/*' 'src/schema/*' 'src/prin
 sql='"(SELECT [^"]*FROM|SELECT (\*|DISTINCT|COUNT|MAX|MIN|SUM)|SELECT [A-Za-z_.]+ *(,|AS )|INSERT INTO|UPDATE [A-Za-z_."]+ SET|UPDATE "|DELETE FROM)'
 while IFS= read -r f; do
   while IFS= read -r hit; do
-    report "$f" "$hit" "SQL in screen code"
+    report "SQL in screen code: $f:$hit"
   done < <(grep -nE "$sql" "$f" | grep -vE '^[0-9]+:[[:space:]]*//')
 done < <(git ls-files -- 'src/*' | grep -E '\.(cpp|h)$' |
          grep -vE '^src/(core|schema|printing)/|/service/')
 
-if [ -f "$known_file" ]; then
-  while IFS= read -r entry; do
-    case "$entry" in ''|'#'*) continue ;; esac
-    printf '%s\n' "${known_seen[@]}" | grep -qxF "$entry" ||
-      echo "check-layers: no longer found, remove it from scripts/check-layers.known: ${entry%%	*}" >&2
-  done < "$known_file"
-fi
 if [ "$findings" -gt 0 ]; then
   echo "check-layers: $findings finding(s)" >&2
   exit 1
