@@ -27,9 +27,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/tamzo-kiosk-autostart.desktop DEST
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR} FILES_MATCHING PATTERN "*.md")
 
-# The Debian package. Its dependencies are the packages of the shared
-# libraries the programs link (dpkg -S on each), the platform plugins (in
-# libqt6gui6) and the fonts the printouts and screens use.
+# The Debian package. Its dependencies: the packages of every shared library
+# the programs link, found by dpkg-shlibdeps (dpkg-dev), and what no program
+# links but needs at run time: Qt's platform plugins (in libqt6gui6) and the
+# fonts the printouts and screens use.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tamzo)
 set(CPACK_PACKAGE_VENDOR "TAMZO")
@@ -39,7 +40,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6network6 (>= 6.4), libsqlite3-0, libpq5, libcups2, libstdc++6, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6gui6 (>= 6.4), fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "postgresql-client, fonts-dejavu-core")
 include(CPack)

@@ -36,8 +36,8 @@ struct Random {
     std::size_t below(std::size_t n) { return n == 0 ? 0 : static_cast<std::size_t>(next() % n); }
 };
 
-const unsigned char kInteresting[] = {0, 1, 0x7f, 0x80, 0xff, '\r', '\n', '=', '[', ']', '\\', '@', ' ', '$', '-',
-                                      '.', ',', '(', ')', '\'', ';', '#', ':', '0', '9'};
+const unsigned char kInteresting[] = {0,   1,   0x7f, 0x80, 0xff, '\r', '\n', '=', '[', ']', '\\', '@', ' ',
+                                      '$', '-', '.',  ',',  '(',  ')',  '\'', ';', '#', ':', '0',  '9'};
 
 std::string mutate(const std::string& in, const std::vector<std::string>& corpus, Random& rnd)
 {
@@ -55,7 +55,8 @@ std::string mutate(const std::string& in, const std::vector<std::string>& corpus
             if (!s.empty()) s[rnd.below(s.size())] = static_cast<char>(kInteresting[rnd.below(sizeof kInteresting)]);
             break;
         case 3:  // insert bytes
-            s.insert(rnd.below(s.size() + 1), 1 + rnd.below(4), static_cast<char>(kInteresting[rnd.below(sizeof kInteresting)]));
+            s.insert(rnd.below(s.size() + 1), 1 + rnd.below(4),
+                     static_cast<char>(kInteresting[rnd.below(sizeof kInteresting)]));
             break;
         case 4:  // erase a run
             if (!s.empty()) {
@@ -124,7 +125,8 @@ int main(int argc, char** argv)
         const QFileInfo where(QString::fromLocal8Bit(argv[i]));
         QStringList files;
         if (where.isDir()) {
-            for (const QFileInfo& f : QDir(where.filePath()).entryInfoList(QDir::Files, QDir::Name)) files << f.filePath();
+            for (const QFileInfo& f : QDir(where.filePath()).entryInfoList(QDir::Files, QDir::Name))
+                files << f.filePath();
         } else if (where.isFile()) {
             files << where.filePath();
         } else {

@@ -14,12 +14,12 @@
 
 // A property of the parser that must hold for every input: a broken one stops
 // the run like a crash, so the input is kept.
-#define FUZZ_CHECK(condition)                                                                    \
-    do {                                                                                         \
-        if (!(condition)) {                                                                      \
+#define FUZZ_CHECK(condition)                                                                     \
+    do {                                                                                          \
+        if (!(condition)) {                                                                       \
             std::fprintf(stderr, "%s:%d: property failed: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                                        \
-        }                                                                                        \
+            std::abort();                                                                         \
+        }                                                                                         \
     } while (0)
 
 inline QByteArray fuzzBytes(const std::uint8_t* data, std::size_t size)

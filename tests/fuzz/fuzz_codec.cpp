@@ -17,8 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const CodecResult decoded = decode(input, {}, kLimit);
     FUZZ_CHECK(decoded.ok != !decoded.error.isEmpty());
-    if (decoded.ok) FUZZ_CHECK(decoded.data.size() <= kLimit);
-    else FUZZ_CHECK(decoded.data.isEmpty());
+    FUZZ_CHECK(decoded.ok ? decoded.data.size() <= kLimit : decoded.data.isEmpty());
 
     const CodecResult encoded = encode(input);
     FUZZ_CHECK(encoded.ok);
@@ -30,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // the input chooses.
     if (!input.isEmpty() && encoded.data.size() > 4) {
         QByteArray damaged = encoded.data;
-        const auto at = static_cast<qsizetype>(static_cast<unsigned char>(input.front()) * 131u + input.size()) %
-                        (damaged.size() - 4) + 4;
+        const auto choice = static_cast<qsizetype>(static_cast<unsigned char>(input.front()) * 131u + input.size());
+        const qsizetype at = 4 + choice % (damaged.size() - 4);
         damaged[at] = static_cast<char>(damaged[at] ^ (static_cast<unsigned char>(input.back()) | 1));
         const CodecResult r = decode(damaged, {}, kLimit);
         FUZZ_CHECK(r.ok || r.data.isEmpty());

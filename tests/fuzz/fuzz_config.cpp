@@ -8,6 +8,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using namespace tamzo;
@@ -55,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A value with every character the escapes must carry.
     const QString value = QStringLiteral(" a\\b=c\r\n\t[;#\u00e9\u20ac ");
-    FUZZ_CHECK(store.write_setting(QStringLiteral("HKLM"), kKey, QStringLiteral("PG HOST"), QStringLiteral("S"), value) ==
-               setting_status::ok);
+    FUZZ_CHECK(store.write_setting(QStringLiteral("HKLM"), kKey, QStringLiteral("PG HOST"), QStringLiteral("S"),
+                                   value) == setting_status::ok);
     const SettingResult back =
         store.read_setting(QStringLiteral("HKLM"), kKey, QStringLiteral("PG HOST"), QStringLiteral("S"), QString());
     FUZZ_CHECK(back.status == setting_status::ok);
