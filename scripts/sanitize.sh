@@ -9,7 +9,10 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TAMZO_ASAN_BUILD_DIR:-$top/build-asan}"
 "$top/scripts/deps.sh"
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMZO_SANITIZE=ON -DTAMZO_BUILD_BENCH=OFF
+  # Warnings are checked by the plain build: the instrumentation makes GCC warn
+  # about code it has rewritten (-Wstringop-overflow, -Wmaybe-uninitialized).
+  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMZO_SANITIZE=ON -DTAMZO_WERROR=OFF \
+    -DTAMZO_BUILD_BENCH=OFF
 fi
 # A memory error or undefined behaviour stops the test with its report;
 # leaks are reported too (suppressions for the system libraries' own in

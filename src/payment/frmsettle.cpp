@@ -444,8 +444,11 @@ void frmSettle::enterPayment()
 {
     const bool canadian = tender_ == kTenderCanadian;
     const Money due = balanceInTender(tender_, balance_, rate_);
-    const SettleOutcome outcome = settleAndOpenDrawer(
-        context_, printing_, {check_.checkId, tender_, due, fieldAmount(picEnterCashAmount->field())}, true);
+    const PaymentRequest request{.checkId = check_.checkId,
+                                 .transactionType = tender_,
+                                 .balanceDue = due,
+                                 .tendered = fieldAmount(picEnterCashAmount->field())};
+    const SettleOutcome outcome = settleAndOpenDrawer(context_, printing_, request, true);
     if (!outcome.ok()) {
         ui::showMessage(this, outcome.message, QStringLiteral("Guest Check Payment"), ui::MessageIcon::Warning);
         return;
