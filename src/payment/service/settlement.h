@@ -98,7 +98,7 @@ struct PaymentRequest {
     QString transactionType;  // one of the tender codes
     Money balanceDue;         // in the tender's currency (Canadian dollars for the Canadian tender)
     Money tendered;           // as entered, in the same currency
-    QString logAction;        // the OPERATIONS row's action; empty: kCashOutAction
+    QString logAction{};      // the OPERATIONS row's action; empty: kCashOutAction
 };
 
 struct SettleOutcome {
