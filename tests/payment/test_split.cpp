@@ -494,7 +494,9 @@ TEST_P(Split, AChangedSettledMissingOrVoidedCheckIsNotSplit)
         const QStringList before = snapshot(db);
         const SplitOutcome out = storeSplit(db, threeSlips(*read, c.user));
         EXPECT_EQ(out.kind, c.outcome) << c.what << ": " << out.message.toStdString();
-        if (c.outcome != SplitOutcome::Kind::Split) EXPECT_EQ(snapshot(db), before) << c.what;
+        if (c.outcome != SplitOutcome::Kind::Split) {
+            EXPECT_EQ(snapshot(db), before) << c.what;
+        }
     }
 }
 
