@@ -15,17 +15,21 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/tamzo.desktop ${PROJECT_SOURCE_DIR
 # sessions without systemd (it starts TAMZO only where KIOSK=S:1 is set).
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tamzo.service DESTINATION lib/systemd/user)
 # The desktops read autostart entries from /etc/xdg/autostart only: a system
-# install (and the package) puts it there, any other prefix under itself.
-if(CMAKE_INSTALL_PREFIX MATCHES "^/usr(/local)?/?$")
-  set(TAMZO_AUTOSTART_DIR /etc/xdg/autostart)
-else()
-  set(TAMZO_AUTOSTART_DIR ${CMAKE_INSTALL_SYSCONFDIR}/xdg/autostart)
-endif()
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/tamzo-kiosk-autostart.desktop DESTINATION ${TAMZO_AUTOSTART_DIR}
-        RENAME tamzo-kiosk.desktop)
+# prefix (/usr, /usr/local, and the package) puts it there, any other prefix
+# under itself. Decided when installing, so `--prefix DIR` never writes to /etc.
+install(CODE "
+  if(CMAKE_INSTALL_PREFIX MATCHES \"^/usr(/local)?/?$\")
+    set(tamzo_autostart_dir /etc/xdg/autostart)
+  else()
+    set(tamzo_autostart_dir \"\${CMAKE_INSTALL_PREFIX}/etc/xdg/autostart\")
+  endif()
+  file(INSTALL DESTINATION \"\${tamzo_autostart_dir}\" TYPE FILE RENAME tamzo-kiosk.desktop
+       FILES \"${PROJECT_SOURCE_DIR}/packaging/tamzo-kiosk-autostart.desktop\")
+")
 
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR} FILES_MATCHING PATTERN "*.md")
+# The documentation folder carries the package's name, as Debian's do.
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tamzo)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tamzo FILES_MATCHING PATTERN "*.md")
 
 # The Debian package. Its dependencies: the packages of every shared library
 # the programs link, found by dpkg-shlibdeps (dpkg-dev), and what no program
