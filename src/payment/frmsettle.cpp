@@ -19,8 +19,6 @@ namespace tamzo::payment {
 
 namespace frmsettle_detail {
 
-using ui::setTextColour;
-
 using ui::makePanel;
 
 // A caption on the left of a row, its amount or text on the right.
