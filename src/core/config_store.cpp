@@ -444,7 +444,8 @@ void setEntry(Document& doc, const QString& section, const QString& name, QChar 
         }
     }
     Section& last = doc.sections.back();
-    if ((last.hasHeader || !last.lines.empty()) && !(last.lines.size() > 0 && trimBlanks(last.lines.back().raw).isEmpty()))
+    // A blank line before the new section, unless the last one ends in one.
+    if (last.lines.empty() ? last.hasHeader : !trimBlanks(last.lines.back().raw).isEmpty())
         last.lines.push_back(Line{});
     Section added;
     added.hasHeader = true;

@@ -104,7 +104,7 @@ public:
     friend Money operator+(Money a, Money b) { return a.checkedPlus(b).value_or(saturated(b.raw_)); }
     friend Money operator-(Money a, Money b) { return a.checkedMinus(b).value_or(saturated(-(b.raw_ / 2))); }
     friend constexpr bool operator==(Money a, Money b) = default;
-    friend constexpr auto operator<=>(Money a, Money b) = default;
+    friend constexpr auto operator<=>(Money a, Money b) = default;  // NOLINT(modernize-use-nullptr)
 
 private:
     // The end of the range an overflowing result ran past (by the sign of

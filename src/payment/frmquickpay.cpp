@@ -16,8 +16,6 @@ namespace tamzo::payment {
 
 namespace frmquickpay_detail {
 
-using ui::setTextColour;
-
 using ui::makePanel;
 
 // The payment buttons show a picture of the card or of a bank note, no caption.

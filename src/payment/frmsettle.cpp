@@ -20,8 +20,6 @@ namespace tamzo::payment {
 
 namespace frmsettle_detail {
 
-using ui::setTextColour;
-
 using ui::makePanel;
 
 // A caption on the left of a row, its amount or text on the right.
@@ -459,9 +457,13 @@ void frmSettle::enterPayment()
 {
     const bool canadian = tender_ == kTenderCanadian;
     const Money due = balanceInTender(tender_, balance_, rate_);
-    const SettleOutcome outcome = settleAndOpenDrawer(
-        context_, printing_,
-        {check_.checkId, tender_, due, fieldAmount(picEnterCashAmount->field()), {}, check_.stamp, token_}, true);
+    const PaymentRequest request{.checkId = check_.checkId,
+                                 .transactionType = tender_,
+                                 .balanceDue = due,
+                                 .tendered = fieldAmount(picEnterCashAmount->field()),
+                                 .expectedStamp = check_.stamp,
+                                 .token = token_};
+    const SettleOutcome outcome = settleAndOpenDrawer(context_, printing_, request, true);
     if (!outcome.ok()) {
         ui::showMessage(this, outcome.message, QStringLiteral("Guest Check Payment"), ui::MessageIcon::Warning);
         // A check changed on another terminal is shown again with its new

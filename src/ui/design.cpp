@@ -4,6 +4,7 @@
 
 #include "ui/skins.h"
 
+#include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QResizeEvent>
 #include <QtGui/QScreen>
@@ -200,8 +201,29 @@ void Screen::setVisible(bool visible)
     QWidget::setVisible(visible);
 }
 
+namespace {
+bool kiosk = false;
+}
+
+void setKioskMode(bool on)
+{
+    kiosk = on;
+}
+
+bool kioskMode()
+{
+    return kiosk;
+}
+
 void Screen::showScreen()
 {
+    if (kiosk) {
+        setWindowFlag(Qt::FramelessWindowHint, true);
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        if (!cursor || cursor->shape() != Qt::BlankCursor) QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+        showFullScreen();
+        return;
+    }
     const QScreen* primary = QGuiApplication::primaryScreen();
     const bool touchTerminal = (primary && primary->size().width() == kDesignWidth) || qgetenv("TAMZO_FULLSCREEN") == "1";
     if (touchTerminal) {

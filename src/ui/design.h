@@ -25,6 +25,10 @@ QRect designRect(const QWidget* widget);
 void setDesignRect(QWidget* widget, const QRect& designRect);
 void setDesignFontSize(QWidget* widget, double points);
 
+// Kiosk mode (TAMZO --kiosk): a terminal with nothing but the program on it.
+void setKioskMode(bool on);
+bool kioskMode();
+
 // The scale factor in force for a widget (1.0 at 800 × 600).
 double scaleOf(const QWidget* widget);
 
@@ -41,6 +45,8 @@ public:
     QPoint origin() const { return origin_; }
     // Full screen when the display is a touch terminal's (800 wide or the
     // TAMZO_FULLSCREEN environment asks for it), a normal window otherwise.
+    // In kiosk mode always full screen, without window decorations, and the
+    // pointer is hidden over the whole program.
     void showScreen();
     // Showing or hiding a screen starts the touch guard (ui/touchguard.h).
     void setVisible(bool visible) override;

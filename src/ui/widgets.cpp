@@ -232,7 +232,8 @@ void Label::paintEvent(QPaintEvent* event)
         QLabel::paintEvent(event);
         return;
     }
-    QFrame::paintEvent(event);
+    // The frame only: the text is drawn here, fitted to the width, instead of QLabel's.
+    QFrame::paintEvent(event);  // NOLINT(bugprone-parent-virtual-call)
     QPainter painter(this);
     painter.setFont(shownFont());
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));

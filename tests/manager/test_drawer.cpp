@@ -78,7 +78,7 @@ const Check kChecks[] = {
 
 void seed(db::Database& db, bool withPreferences = true)
 {
-    if (withPreferences)
+    if (withPreferences) {
         ASSERT_TRUE(db.insert(s("PREFERENCES"), {{s("RESTAURANT_NAME"), s("The Harbourside Grill and Oyster Bar Company")},
                                                  {s("RESTAURANT_ADDRESS"), s("12 Harbour Road")},
                                                  {s("RESTAURANT_CITY"), s("Portsmouth")},
@@ -88,6 +88,7 @@ void seed(db::Database& db, bool withPreferences = true)
                                                  {s("CASH_DRAWER_A"), true},
                                                  {s("CAN_EX_SELL"), 1.25}})
                         .ok());
+    }
     for (const Check& c : kChecks) {
         addCheck(db, c);
         if (::testing::Test::HasFatalFailure()) return;

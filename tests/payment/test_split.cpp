@@ -134,7 +134,9 @@ TEST(SplitBoard, FewerSlipsAreRefusedWhileASlipGoingOutOfUseHoldsLines)
             board.select(1, 0);
             ASSERT_TRUE(board.move(1, slip));
         }
-        if (c.from != 4) ASSERT_TRUE(board.setSlipCount(c.from));
+        if (c.from != 4) {
+            ASSERT_TRUE(board.setSlipCount(c.from));
+        }
         EXPECT_EQ(board.setSlipCount(c.to), c.taken) << c.from << " -> " << c.to;
         EXPECT_EQ(board.slipCount(), c.taken ? c.to : c.from) << c.from << " -> " << c.to;
     }
@@ -479,7 +481,9 @@ TEST_P(Split, AChangedSettledMissingOrVoidedCheckIsNotSplit)
     };
     for (const auto& c : cases) {
         const qint64 source = addSourceCheck(db);
-        if (*c.before) ASSERT_TRUE(db.exec(s(c.before), {source}).ok());
+        if (*c.before) {
+            ASSERT_TRUE(db.exec(s(c.before), {source}).ok());
+        }
         const std::optional<SplitSource> read = readSplitSource(db, source);
         ASSERT_TRUE(read) << c.what;
         EXPECT_EQ(refusalFor(db, *read, c.user), c.refusal) << c.what;
@@ -490,7 +494,9 @@ TEST_P(Split, AChangedSettledMissingOrVoidedCheckIsNotSplit)
         const QStringList before = snapshot(db);
         const SplitOutcome out = storeSplit(db, threeSlips(*read, c.user));
         EXPECT_EQ(out.kind, c.outcome) << c.what << ": " << out.message.toStdString();
-        if (c.outcome != SplitOutcome::Kind::Split) EXPECT_EQ(snapshot(db), before) << c.what;
+        if (c.outcome != SplitOutcome::Kind::Split) {
+            EXPECT_EQ(snapshot(db), before) << c.what;
+        }
     }
 }
 

@@ -90,7 +90,9 @@ TEST_P(DoubleTap, FinishOrderTwiceInQuickServeDoesNotPayOnQuickPay)
 
     clock.advance(100);  // the second tap of a double tap lands on quick pay
     test::tapAt(*pay, pay->mapFromGlobal(global));
-    if (touched) EXPECT_EQ(touched->count(), 0) << under->objectName().toStdString();
+    if (touched) {
+        EXPECT_EQ(touched->count(), 0) << under->objectName().toStdString();
+    }
     EXPECT_FALSE(payment::readPaymentCheck(db, id)->closed);
     EXPECT_EQ(checks(db), 1);
 }
@@ -117,7 +119,9 @@ TEST_P(DoubleTap, AddItemTwiceDoesNotFinishTheOrderBeneath)
 
     clock.advance(100);  // the second tap lands on the order screen
     test::tapAt(screen, screen.mapFromGlobal(global));
-    if (touched) EXPECT_EQ(touched->count(), 0) << under->objectName().toStdString();
+    if (touched) {
+        EXPECT_EQ(touched->count(), 0) << under->objectName().toStdString();
+    }
     EXPECT_EQ(checks(db), 0);  // not finished
     EXPECT_EQ(screen.guestcheck->lineCount(), 1);
 }

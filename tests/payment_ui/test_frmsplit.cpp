@@ -207,10 +207,12 @@ TEST_P(SplitScreen, SlipCountButtonsShowTheSlipsAndRefuseToHideLines)
         for (int slip = 1; slip <= kMaxSlips; ++slip) {
             EXPECT_EQ(screen.slipList(slip)->isVisible(), slip <= count) << when << " slip " << slip;
             EXPECT_EQ(screen.slipList(slip)->isEnabled(), slip <= count) << when << " slip " << slip;
-            for (int to = 1; to <= kMaxSlips; ++to)
-                if (to != slip)
+            for (int to = 1; to <= kMaxSlips; ++to) {
+                if (to != slip) {
                     EXPECT_EQ(screen.moveButton(slip, to)->isVisible(), slip <= count && to <= count)
                         << when << " move" << slip << "_" << to;
+                }
+            }
         }
     };
     expectSlips(2, "opened");

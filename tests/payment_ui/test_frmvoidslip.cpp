@@ -180,7 +180,10 @@ TEST_P(VoidScreen, TheChosenReasonOrNoneAndChecksTypedOnThePad)
         ASSERT_TRUE(db.exec(s("DELETE FROM VOID_REASONS")).ok());
         if (c.reasons) addReasons(db);
         const qint64 check = addCheck(db, "BAR TAB", c.closed, c.voided);
-        if (c.voided) ASSERT_TRUE(db.exec(s("UPDATE GUEST_CHECK_MASTER SET VOID_REASON = 'Old' WHERE CHECK_ID = ?"), {check}).ok());
+        if (c.voided) {
+            const auto oldReason = s("UPDATE GUEST_CHECK_MASTER SET VOID_REASON = 'Old' WHERE CHECK_ID = ?");
+            ASSERT_TRUE(db.exec(oldReason, {check}).ok());
+        }
         frmVoidSlip screen(context, printing);
         screen.show();
         EXPECT_EQ(screen.cboVoidReason->count(), c.reasons ? 4 : 0) << c.what;

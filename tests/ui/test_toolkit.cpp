@@ -8,6 +8,8 @@
 
 #include <QtCore/QTimer>
 #include <QtGui/QAccessible>
+#include <QtGui/QCursor>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtTest/QSignalSpy>
@@ -171,6 +173,29 @@ TEST(Design, ScreenScalesPlacedControlsAndFonts)
     EXPECT_EQ(twips(1500), 100);
     EXPECT_EQ(twips(7), 0);
     EXPECT_EQ(twips(8), 1);
+}
+
+TEST(Design, KioskScreensAreFullScreenFramelessWithoutAPointer)
+{
+    ASSERT_FALSE(kioskMode());
+    {
+        Screen windowed;
+        windowed.showScreen();
+        EXPECT_FALSE(windowed.windowFlags().testFlag(Qt::FramelessWindowHint));
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
+    setKioskMode(true);
+    for (int i = 0; i < 2; ++i) {  // the second screen adds no second override cursor
+        Screen screen;
+        screen.showScreen();
+        EXPECT_TRUE(screen.windowFlags().testFlag(Qt::FramelessWindowHint));
+        EXPECT_TRUE(screen.windowState().testFlag(Qt::WindowFullScreen));
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
+    }
+    setKioskMode(false);
+    QGuiApplication::restoreOverrideCursor();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the pointer was hidden once, not once per screen";
 }
 
 TEST(NumberPad, KeysAreNamedLaidOutAndSignal)

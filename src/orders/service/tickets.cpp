@@ -105,7 +105,7 @@ private:
         RoutingRow row;
         row.found = !r.empty();
         if (row.found) row.row = r.rows.front();
-        return &*rows_.insert(key, std::move(row));
+        return &*rows_.insert(key, row);
     }
 
     db::Database& db_;

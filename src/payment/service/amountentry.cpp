@@ -86,12 +86,14 @@ BillOutcome addBill(Money field, Money bill, Money balance)
 
 namespace amountentry_detail {
 
+__extension__ typedef __int128 Wide;  // an amount times a six-decimal rate
+
 // numerator / denominator rounded half away from zero (denominator > 0).
-std::int64_t roundedQuotient(__int128 numerator, __int128 denominator)
+std::int64_t roundedQuotient(Wide numerator, Wide denominator)
 {
     const bool negative = numerator < 0;
-    const __int128 n = negative ? -numerator : numerator;
-    const __int128 q = (2 * n + denominator) / (2 * denominator);
+    const Wide n = negative ? -numerator : numerator;
+    const Wide q = (2 * n + denominator) / (2 * denominator);
     return static_cast<std::int64_t>(negative ? -q : q);
 }
 
@@ -153,16 +155,16 @@ QString exchangeRateText(CanadianRate rate)
 Money toCanadian(Money local, CanadianRate rate)
 {
     using namespace amountentry_detail;
-    const __int128 product = static_cast<__int128>(local.raw()) * rate.millionths();
-    return Money::fromCents(roundedQuotient(product, static_cast<__int128>(CanadianRate::kScale) * kRawPerCent));
+    const Wide product = static_cast<Wide>(local.raw()) * rate.millionths();
+    return Money::fromCents(roundedQuotient(product, static_cast<Wide>(CanadianRate::kScale) * kRawPerCent));
 }
 
 Money fromCanadian(Money canadian, CanadianRate rate)
 {
     using namespace amountentry_detail;
     if (!rate.isPositive()) return canadian;
-    const __int128 scaled = static_cast<__int128>(canadian.raw()) * CanadianRate::kScale;
-    return Money::fromCents(roundedQuotient(scaled, static_cast<__int128>(rate.millionths()) * kRawPerCent));
+    const Wide scaled = static_cast<Wide>(canadian.raw()) * CanadianRate::kScale;
+    return Money::fromCents(roundedQuotient(scaled, static_cast<Wide>(rate.millionths()) * kRawPerCent));
 }
 
 CanadianChange canadianChange(Money tenderedCanadian, Money balanceCanadian, CanadianRate rate)
