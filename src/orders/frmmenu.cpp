@@ -90,7 +90,6 @@ frmMenu::frmMenu(AppContext& context, QWidget* parent) : ui::Screen(parent), con
 void frmMenu::buildCheckColumn()
 {
     using menulook::button, menulook::label, menulook::panel, ui::setTextColour;
-    using menulook::kMuted, menulook::kNotice;
     guestcheck = new ui::GuestCheckList(picMain);
     guestcheck->setObjectName(QStringLiteral("guestcheck"));
     guestcheck->setAccessibleName(QStringLiteral("Guest check"));
@@ -127,7 +126,8 @@ void frmMenu::buildCheckColumn()
     lblGUEST_CHECK_POSITION = label(picMain, QStringLiteral("lblGUEST_CHECK_POSITION"), QString(), QRect(6, 386, 252, 24), 12,
                                     true, Qt::AlignCenter);
     lblGUEST_CHECK_POSITION->setStyleSheet(
-        QStringLiteral("QLabel { background: %1; color: #1a1a1a; border-radius: 4px; }").arg(kNotice.name()));
+        QStringLiteral("QLabel { background: %1; color: #1a1a1a; border-radius: 4px; }")
+            .arg(ui::palette::notice.name()));
     lblGUEST_CHECK_POSITION->hide();
 
     // The totals: captions left, amounts right in the fixed-pitch face.
@@ -147,18 +147,17 @@ void frmMenu::buildCheckColumn()
 void frmMenu::buildMenuArea()
 {
     using menulook::button, menulook::label, menulook::panel, ui::setTextColour;
-    using menulook::kMuted, menulook::kNotice;
     // The order type and the order's instruction above the items.
     pBoxMenuItems = panel(picMain, QStringLiteral("pBoxMenuItems"), QRect(264, 4, 530, 370), QColor(0, 0, 0, 0));
     lblOrderType = label(pBoxMenuItems, QStringLiteral("lblOrderType"), QString(), QRect(0, 0, 196, 26), 15, true);
     setTextColour(lblOrderType, Qt::white);
     lblTableCaption_ = label(pBoxMenuItems, QStringLiteral("lblTableCaption"), QStringLiteral("TABLE"), QRect(0, 26, 44, 20), 10,
                              false);
-    setTextColour(lblTableCaption_, kMuted);
+    setTextColour(lblTableCaption_, ui::palette::muted);
     lblTable = label(pBoxMenuItems, QStringLiteral("lblTable"), QString(), QRect(44, 26, 48, 20), 11, true);
     setTextColour(lblTable, Qt::white);
     lblorderOptions = label(picMain, QStringLiteral("lblorderOptions"), QString(), QRect(354, 30, 106, 20), 11, false);
-    setTextColour(lblorderOptions, kNotice);
+    setTextColour(lblorderOptions, ui::palette::notice);
     btnOrderInfo = button(pBoxMenuItems, QStringLiteral("btnOrderInfo"), QStringLiteral("ORDER INFO"), QRect(200, 0, 80, 46),
                           10, "START_BLUE_2", "START_2_DOWN");
     btnItemOptions = button(pBoxMenuItems, QStringLiteral("btnItemOptions"), QStringLiteral("ITEM OPTIONS"),
@@ -244,7 +243,7 @@ void frmMenu::buildPanels()
 {
     // Covers over the rest of the screen: the left column below the check is
     // dimmed; the check stays readable but cannot be touched.
-    picModHide = menulook::panel(picMain, QStringLiteral("picModHide"), QRect(0, 330, 262, 270), menulook::kScrim);
+    picModHide = menulook::panel(picMain, QStringLiteral("picModHide"), QRect(0, 330, 262, 270), ui::palette::scrim);
     picModHide->hide();
     picModHide2 = new QWidget(picMain);
     picModHide2->setObjectName(QStringLiteral("picModHide2"));

@@ -29,7 +29,7 @@ ui::Panel* panel(QWidget* parent, const QString& name, const QRect& rect, const 
 
 ui::Panel* overlay(QWidget* parent, const QString& name)
 {
-    ui::Panel* p = panel(parent, name, QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight), kScrim);
+    ui::Panel* p = panel(parent, name, QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight), ui::palette::scrim);
     p->hide();
     return p;
 }
@@ -37,7 +37,7 @@ ui::Panel* overlay(QWidget* parent, const QString& name)
 void makeOverlay(ui::Panel* target, const QString& name)
 {
     target->setObjectName(name);
-    target->setFill(kScrim);
+    target->setFill(ui::palette::scrim);
     ui::place(target, QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight));
     target->hide();
 }

@@ -4,17 +4,13 @@
 // screen, and the captions of stored names.
 
 #include "ui/design.h"
+#include "ui/skins.h"
 #include "ui/touchbutton.h"
 #include "ui/widgets.h"
 
 #include <QtGui/QColor>
 
 namespace tamzo::orders::menulook {
-
-// The dimmed backdrop behind a panel that opens over the whole screen.
-inline const QColor kScrim{0x0b, 0x12, 0x1c, 0xb4};
-inline const QColor kNotice{0xff, 0xd5, 0x4f};
-inline const QColor kMuted{0xb8, 0xc4, 0xd2};
 
 // A bold touch button named, skinned and placed at a design rectangle.
 ui::TouchButton* button(QWidget* parent, const QString& name, const QString& caption, const QRect& rect, double points,
