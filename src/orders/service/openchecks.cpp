@@ -3,9 +3,8 @@
 #include "schema/schema.h"
 
 #include <QtCore/QCryptographicHash>
-#include <QtCore/QLocale>
 
-#include <algorithm>
+#include <utility>
 
 namespace tamzo::orders {
 
@@ -136,17 +135,9 @@ int buttonOfFilter(const QString& filterText)
 
 // ---- the listing ----------------------------------------------------------------
 
-QString checkDateText(const QDateTime& date)
-{
-    if (!date.isValid()) return {};
-    return QLocale::c().toString(date, QStringLiteral("M/d/yyyy h:mm:ss AP"));
-}
-
 QString openCheckCaption(qint64 checkId, const QDateTime& date, Money subtotal, Money tax)
 {
-    return QStringLiteral("Order ID: ") + QString::number(checkId) + QStringLiteral(" -- Entered On: ") + checkDateText(date)
-           + QLatin1Char('\r') + QStringLiteral(" Subtotal: ") + subtotal.toText() + QStringLiteral(" + Tax: ") + tax.toText()
-           + QStringLiteral("  =   Total: ") + (subtotal + tax).toText();
+    return checkListCaption(checkId, date, subtotal, tax, u'\r');
 }
 
 OpenCheckPage listOpenChecks(db::Database& db, const QString& filterText, int currentPage, qint64 userId, bool unvoidedOnly)
@@ -156,35 +147,18 @@ OpenCheckPage listOpenChecks(db::Database& db, const QString& filterText, int cu
     if (buttonOfFilter(filterText) < 0) return page;
     page.knownFilter = true;
 
-    QString where = QStringLiteral(" FROM GUEST_CHECK_MASTER WHERE CLOSED = FALSE");
-    if (unvoidedOnly) where += QStringLiteral(" AND VOID = FALSE");
+    QString condition = QStringLiteral(" WHERE CLOSED = FALSE");
+    if (unvoidedOnly) condition += QStringLiteral(" AND VOID = FALSE");
     db::Params params;
     if (filterText == openchecks_detail::kMyOrders) {
-        where += QStringLiteral(" AND USER_ID = ?");
+        condition += QStringLiteral(" AND USER_ID = ?");
         params.push_back(userId);
     } else if (filterText != openchecks_detail::kAllChecks) {
-        where += QStringLiteral(" AND ORDER_TYPE = ?");
+        condition += QStringLiteral(" AND ORDER_TYPE = ?");
         params.push_back(filterText);
     }
-    const db::Result count = db.query(QStringLiteral("SELECT COUNT(*) AS N") + where, params);
-    if (!count.ok() || count.empty()) return page;
-    page.checkCount = static_cast<int>(count.first()->integer(u"N"));
-    if (page.checkCount == 0) return page;
-
-    page.pageCount = std::max(1, (page.checkCount + kChecksAPage - 1) / kChecksAPage);
-    page.page = std::clamp(currentPage, 1, page.pageCount);
-    page.pageLabel = QStringLiteral("Page %1 Of %2").arg(page.page).arg(page.pageCount);
-    page.showForward = true;
-    params.emplace_back(kChecksAPage);
-    params.emplace_back(kChecksAPage * (page.page - 1));
-    const db::Result r =
-        db.query(QStringLiteral("SELECT CHECK_ID, DATE, SUB_TOTAL, TAX") + where + QStringLiteral(" ORDER BY CHECK_ID ASC LIMIT ? OFFSET ?"),
-                 params);
-    if (!r.ok()) return page;
-    for (const db::Row& row : r.rows) {
-        const qint64 id = row.integer(u"CHECK_ID");
-        page.rows.push_back({id, openCheckCaption(id, row.dateTime(u"DATE"), row.money(u"SUB_TOTAL"), row.money(u"TAX"))});
-    }
+    static_cast<CheckListPage&>(page) = readCheckListPage(db, condition, std::move(params), currentPage, u'\r');
+    page.showForward = page.checkCount > 0;
     return page;
 }
 

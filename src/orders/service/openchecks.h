@@ -8,6 +8,7 @@
 
 #include "core/db/database.h"
 #include "core/money.h"
+#include "orders/service/checklist.h"
 #include "orders/service/guestcheck.h"
 
 #include <QtCore/QByteArray>
@@ -23,7 +24,6 @@ namespace tamzo::orders {
 // ---- filters --------------------------------------------------------------------
 
 inline constexpr int kCheckFilterCount = 7;  // btnQuery(0) … btnQuery(6)
-inline constexpr int kChecksAPage = 5;       // btnOrderDetails(1) … (5)
 
 // One filter button: its caption and the filter text it lists with.
 struct CheckFilter {
@@ -40,23 +40,13 @@ int buttonOfFilter(const QString& filterText);
 
 // ---- the listing ----------------------------------------------------------------
 
-// One row of the list: the check both buttons of the slot carry and the caption
-// button's text: "Order ID: <id> -- Entered On: <date>" + "\r" +
-// " Subtotal: <money> + Tax: <money>  =   Total: <money>".
-struct OpenCheckRow {
-    qint64 checkId = 0;
-    QString caption;
-};
+// One row of the list; its caption breaks its lines with "\r".
+using OpenCheckRow = CheckListRow;
 
 // One page of the open-check list.
-struct OpenCheckPage {
+struct OpenCheckPage : CheckListPage {
     bool knownFilter = false;  // false: the filter is none of the seven, nothing listed
-    int checkCount = 0;        // open checks the filter finds
-    int page = 1;              // the page shown: the remembered page within 1 … pageCount
-    int pageCount = 1;         // checkCount / 5 rounded up, at least 1
-    QString pageLabel = QStringLiteral("Page 1 Of 1");  // lblOpenChecksPage
     bool showForward = false;  // btnOpenChecksForward is shown (some check was found)
-    std::vector<OpenCheckRow> rows;  // at most five, slots 1 … rows.size()
 };
 
 // One page of the open checks (CLOSED false; with unvoidedOnly VOID false as
@@ -70,10 +60,8 @@ OpenCheckPage listOpenChecks(db::Database& db, const QString& filterText, int cu
 // get_all_checks: the open-check list of the order screen (voided checks too).
 OpenCheckPage get_all_checks(db::Database& db, const QString& filterText, int currentPage, qint64 userId);
 
-// The caption of one check in the list.
+// The caption of one check in the list (lines broken with "\r").
 QString openCheckCaption(qint64 checkId, const QDateTime& date, Money subtotal, Money tax);
-// DATE as the list and the details panel write it: "3/14/2024 6:05:12 PM".
-QString checkDateText(const QDateTime& date);
 
 // ---- a stored check ----------------------------------------------------------------
 

@@ -1,9 +1,8 @@
 #include "receipts/service/reprint.h"
 
-#include <QtCore/QLocale>
+#include "orders/service/openchecks.h"
 
-#include <algorithm>
-#include <cmath>
+#include <utility>
 
 namespace tamzo::receipts {
 
@@ -42,54 +41,13 @@ const std::array<ReprintFilter, kReprintFilterCount>& reprintFilters()
     return filters;
 }
 
-int reprintPageCount(int checkCount)
-{
-    int pages = checkCount / kReprintChecksAPage;
-    if (checkCount > kReprintChecksAPage && checkCount % kReprintChecksAPage != 0) ++pages;
-    return std::max(1, pages);
-}
-
-QString reprintDateText(const QDateTime& date)
-{
-    if (!date.isValid()) return {};
-    return QLocale::c().toString(date, QStringLiteral("M/d/yyyy h:mm:ss AP"));
-}
-
-QString reprintCheckCaption(qint64 checkId, const QDateTime& date, Money subtotal, Money tax)
-{
-    return QStringLiteral("Order ID: ") + QString::number(checkId) + QStringLiteral(" -- Entered On: ") + reprintDateText(date)
-           + QLatin1Char('\n') + QStringLiteral(" Subtotal: ") + subtotal.toText() + QStringLiteral(" + Tax: ") + tax.toText()
-           + QStringLiteral("  =   Total: ") + (subtotal + tax).toText();
-}
-
 ReprintPage listReprintChecks(db::Database& db, int filter, int page, qint64 userId)
 {
-    ReprintPage out;
     const auto where = reprint_detail::condition(filter, userId);
-    if (!where) return out;
+    if (!where) return {};
     db::Params params;
     if (where->second.isValid()) params.push_back(where->second);
-
-    const db::Result count = db.query(QStringLiteral("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER") + where->first, params);
-    if (!count.ok() || count.empty()) return out;
-    out.checkCount = static_cast<int>(count.first()->integer(u"N"));
-    out.pageCount = reprintPageCount(out.checkCount);
-    out.page = std::clamp(page, 1, out.pageCount);
-    out.pageLabel = QStringLiteral("Page %1 Of %2").arg(out.page).arg(out.pageCount);
-    if (out.checkCount == 0) return out;
-
-    db::Params pageParams = params;
-    pageParams.emplace_back(kReprintChecksAPage);
-    pageParams.emplace_back((out.page - 1) * kReprintChecksAPage);
-    const db::Result rows = db.query(QStringLiteral("SELECT CHECK_ID, DATE, SUB_TOTAL, TAX FROM GUEST_CHECK_MASTER") + where->first
-                                         + QStringLiteral(" ORDER BY CHECK_ID ASC LIMIT ? OFFSET ?"),
-                                     pageParams);
-    if (!rows.ok()) return out;
-    for (const db::Row& row : rows.rows) {
-        const qint64 id = row.integer(u"CHECK_ID");
-        out.rows.push_back({id, reprintCheckCaption(id, row.dateTime(u"DATE"), row.money(u"SUB_TOTAL"), row.money(u"TAX"))});
-    }
-    return out;
+    return orders::readCheckListPage(db, where->first, std::move(params), page, u'\n');
 }
 
 std::optional<ReprintDetails> readReprintDetails(db::Database& db, qint64 checkId)
@@ -110,7 +68,7 @@ std::optional<ReprintDetails> readReprintDetails(db::Database& db, qint64 checkI
     d.guests = m->isNull(u"GUESTS") ? QString() : QString::number(m->integer(u"GUESTS"));
     d.orderType = m->text(u"ORDER_TYPE");
     if (!m->isNull(u"FIRST_NAME") || !m->isNull(u"LAST_NAME"))
-        d.serverName = m->text(u"FIRST_NAME") + u' ' + m->text(u"LAST_NAME").left(1) + u'.';
+        d.serverName = orders::serverNameOf(m->text(u"FIRST_NAME"), m->text(u"LAST_NAME"));
     d.subtotal = m->money(u"SUB_TOTAL");
     d.tax = m->money(u"TAX");
 

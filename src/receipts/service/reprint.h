@@ -5,6 +5,7 @@
 
 #include "core/db/database.h"
 #include "core/money.h"
+#include "orders/service/checklist.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
@@ -17,7 +18,7 @@
 namespace tamzo::receipts {
 
 inline constexpr int kReprintFilterCount = 7;  // btnQuery(0) … btnQuery(6)
-inline constexpr int kReprintChecksAPage = 5;  // rows 1 … 5
+inline constexpr int kReprintChecksAPage = orders::kChecksAPage;
 
 // One filter button: its caption and the filter it lists with.
 struct ReprintFilter {
@@ -27,32 +28,24 @@ struct ReprintFilter {
 // The seven filters in button order (index = btnQuery's index).
 const std::array<ReprintFilter, kReprintFilterCount>& reprintFilters();
 
-// One listed check: the check both buttons of the row carry and the caption
-// of its details button, "Order ID: <id> -- Entered On: <date>", a line
-// break, " Subtotal: <money> + Tax: <money>  =   Total: <money>".
-struct ReprintRow {
-    qint64 checkId = 0;
-    QString caption;
-};
-
-struct ReprintPage {
-    int checkCount = 0;  // checks the filter finds
-    int page = 1;        // the page shown, within 1 … pageCount
-    int pageCount = 1;
-    QString pageLabel = QStringLiteral("Page 1 Of 1");  // lblOpenChecksPage
-    std::vector<ReprintRow> rows;  // at most five
-};
+// One listed check; its caption breaks its lines with "\n".
+using ReprintRow = orders::CheckListRow;
+using ReprintPage = orders::CheckListPage;
 
 // The number of pages for a number of checks: five a page, at least one.
-int reprintPageCount(int checkCount);
+inline int reprintPageCount(int checkCount)
+{
+    return orders::checkPageCount(checkCount);
+}
 // The checks of filter button `filter` (0 to 6), open and settled, in check
 // number order; "MY-ORDERS" lists the checks of userId. The page is kept
 // within 1 … the page count. An unknown filter lists nothing.
 ReprintPage listReprintChecks(db::Database& db, int filter, int page, qint64 userId);
-// The caption of a listed check.
-QString reprintCheckCaption(qint64 checkId, const QDateTime& date, Money subtotal, Money tax);
 // DATE as the list writes it: "3/14/2024 6:05:12 PM".
-QString reprintDateText(const QDateTime& date);
+inline QString reprintDateText(const QDateTime& date)
+{
+    return orders::checkDateText(date);
+}
 
 // A stored check as the details panel shows it.
 struct ReprintDetails {

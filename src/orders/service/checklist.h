@@ -1,0 +1,50 @@
+#pragma once
+// A page of stored checks as the check lists show it (the open-check list,
+// voids, settlement, split and reprint): five a page, in check number order,
+// each row a check number and the two-line caption of its details button.
+// Only the count and the page asked for are read from the database.
+
+#include "core/db/database.h"
+#include "core/money.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+
+#include <vector>
+
+namespace tamzo::orders {
+
+inline constexpr int kChecksAPage = 5;  // rows 1 … 5
+
+// One listed check: the check both buttons of the row carry and the caption
+// of its details button.
+struct CheckListRow {
+    qint64 checkId = 0;
+    QString caption;
+};
+
+struct CheckListPage {
+    int checkCount = 0;  // checks the condition finds
+    int page = 1;        // the page shown, within 1 … pageCount
+    int pageCount = 1;   // checkCount / 5 rounded up, at least 1
+    QString pageLabel = QStringLiteral("Page 1 Of 1");  // lblOpenChecksPage
+    std::vector<CheckListRow> rows;                     // at most five
+};
+
+// The number of pages for a number of checks: five a page, at least one.
+int checkPageCount(int checkCount);
+
+// DATE as the lists and the details panels write it: "3/14/2024 6:05:12 PM".
+QString checkDateText(const QDateTime& date);
+
+// "Order ID: <id> -- Entered On: <date>", the line break, then
+// " Subtotal: <money> + Tax: <money>  =   Total: <money>".
+QString checkListCaption(qint64 checkId, const QDateTime& date, Money subtotal, Money tax, QChar lineBreak);
+
+// The page `page` (kept within 1 … the page count) of the GUEST_CHECK_MASTER
+// rows that `condition` selects: empty, or " WHERE …" with ? for each value of
+// `params`, which are bound, never spliced. The captions break their lines with
+// `lineBreak`. A failed read lists nothing on page 1.
+CheckListPage readCheckListPage(db::Database& db, const QString& condition, db::Params params, int page, QChar lineBreak);
+
+}  // namespace tamzo::orders
