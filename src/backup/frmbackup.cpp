@@ -1,5 +1,6 @@
 #include "backup/frmbackup.h"
 
+#include "backup/dialogparts.h"
 #include "backup/service/backup.h"
 #include "ui/widgets.h"
 
@@ -14,12 +15,7 @@ frmBackUp::frmBackUp(AppContext& context, QWidget* parent) : QDialog(parent), co
     setObjectName(QStringLiteral("xBO_frmBackUp"));
     setWindowTitle(QStringLiteral("Back up Database ..."));
     auto* layout = new QVBoxLayout(this);
-    auto* heading = new QLabel(QStringLiteral("Select Path Where to Store Backup"), this);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.3);
-    heading->setFont(bold);
-    layout->addWidget(heading);
+    layout->addWidget(dialogHeading(QStringLiteral("Select Path Where to Store Backup"), this));
     layout->addWidget(new QLabel(QStringLiteral("Select Path and Click on Create Backup."), this));
 
     auto* row = new QHBoxLayout;
@@ -33,15 +29,9 @@ frmBackUp::frmBackUp(AppContext& context, QWidget* parent) : QDialog(parent), co
     row->addWidget(cmdBrowse);
     layout->addLayout(row);
 
-    progressBar = new QProgressBar(this);
-    progressBar->setObjectName(QStringLiteral("progressBar"));
-    progressBar->setRange(0, 100);
-    progressBar->setVisible(false);
+    progressBar = dialogProgress(QStringLiteral("progressBar"), this);
     layout->addWidget(progressBar);
-
-    cmdBackup = new QPushButton(QStringLiteral("Create Backup"), this);
-    cmdBackup->setObjectName(QStringLiteral("cmdBackup"));
-    cmdBackup->setMinimumHeight(40);
+    cmdBackup = dialogCommand(QStringLiteral("cmdBackup"), QStringLiteral("Create Backup"), this);
     layout->addWidget(cmdBackup);
 
     auto* advice = new QLabel(QStringLiteral("Best Practice: If you haven't already done so, map a network drive to a "

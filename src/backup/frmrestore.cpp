@@ -1,5 +1,6 @@
 #include "backup/frmrestore.h"
 
+#include "backup/dialogparts.h"
 #include "backup/service/backup.h"
 #include "backup/service/restore.h"
 #include "ui/widgets.h"
@@ -16,12 +17,7 @@ frmRestoreDatabase::frmRestoreDatabase(AppContext& context, QWidget* parent) : Q
     setObjectName(QStringLiteral("xBO_frmRestoreDatabase"));
     setWindowTitle(QStringLiteral("Restore Database ...."));
     auto* layout = new QVBoxLayout(this);
-    auto* heading = new QLabel(QStringLiteral("Select Backed Up File and Click on  Restore Button"), this);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.3);
-    heading->setFont(bold);
-    layout->addWidget(heading);
+    layout->addWidget(dialogHeading(QStringLiteral("Select Backed Up File and Click on  Restore Button"), this));
 
     txtFolder = new QLineEdit(this);
     txtFolder->setObjectName(QStringLiteral("txtFolder"));
@@ -46,15 +42,9 @@ frmRestoreDatabase::frmRestoreDatabase(AppContext& context, QWidget* parent) : Q
     lblProgress->setObjectName(QStringLiteral("lblProgress"));
     lblProgress->setVisible(false);
     layout->addWidget(lblProgress);
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setVisible(false);
+    ProgressBar1 = dialogProgress(QStringLiteral("ProgressBar1"), this);
     layout->addWidget(ProgressBar1);
-
-    cmdRestore = new QPushButton(QStringLiteral("&Restore DB"), this);
-    cmdRestore->setObjectName(QStringLiteral("cmdRestore"));
-    cmdRestore->setMinimumHeight(40);
+    cmdRestore = dialogCommand(QStringLiteral("cmdRestore"), QStringLiteral("&Restore DB"), this);
     layout->addWidget(cmdRestore);
 
     connect(txtFolder, &QLineEdit::returnPressed, this, [this] { setFolder(txtFolder->text()); });

@@ -62,31 +62,6 @@ QPlainTextEdit* makeReportArea(QWidget* parent, const char* name, const QRect& r
     return t;
 }
 
-// A report panel: its title, "Week Starting" and the date, the text, PRINT.
-struct ReportParts {
-    ui::Panel* panel;
-    ui::Label* weekStart;
-    QPlainTextEdit* text;
-    ui::TouchButton* print;
-};
-
-ReportParts makeReportPanel(QWidget* screen, const char* panelName, const QString& title, const char* titleName,
-                            const char* captionName, const char* dateName, const char* textName, const char* printName)
-{
-    auto* panel = new ui::Panel(screen);
-    panel->setObjectName(QString::fromLatin1(panelName));
-    ui::place(panel, kPanelRect);
-    makeLabel(panel, titleName, title, QRect(20, 14, kPanelW - 40, 40), 20, true);
-    makeLabel(panel, captionName, QStringLiteral("Week Starting"), QRect(20, 56, 236, 32), 14, false,
-              Qt::AlignRight | Qt::AlignVCenter);
-    ui::Label* date = makeLabel(panel, dateName, QString(), QRect(266, 56, 224, 32), 14, true,
-                                Qt::AlignLeft | Qt::AlignVCenter);
-    QPlainTextEdit* text = makeReportArea(panel, textName, QRect(20, 96, kPanelW - 40, 378));
-    ui::TouchButton* print = makeButton(panel, printName, QStringLiteral("PRINT"), QStringLiteral("START_BLUE_1"),
-                                        QStringLiteral("START_1_DOWN"), QRect(kPanelW - 20 - 180, 486, 180, 58), 16);
-    return {panel, date, text, print};
-}
-
 }  // namespace frmtimeclock_detail
 
 frmTimeClock::frmTimeClock(AppContext& context, printing::Printing& printing, QWidget* parent)
@@ -136,32 +111,22 @@ frmTimeClock::frmTimeClock(AppContext& context, printing::Printing& printing, QW
                                     QStringLiteral("START_MAROON_1"), QString(), action, 24);
 
     // ---- weekly schedule and time card
-    const d::ReportParts schedule =
-        d::makeReportPanel(this, "picViewSchedule", QStringLiteral("WEEKLY SCHEDULE"), "lblScheduleTitle",
-                           "lblScheduleWeekStarting", "lblWeekStart", "txt1", "btnPrintSchedule");
-    picViewSchedule = schedule.panel;
-    lblWeekStart = schedule.weekStart;
-    txt1 = schedule.text;
-    btnPrintSchedule = schedule.print;
-    const d::ReportParts card =
-        d::makeReportPanel(this, "picViewTimeCard", QStringLiteral("WEEKLY TIME CARD"), "lblTimeCardTitle",
-                           "lblTimeCardWeekStarting", "lblWeekStartTimeCard", "txtTimeSheet", "btnPrintTimeSheet");
-    picViewTimeCard = card.panel;
-    lblWeekStartTimeCard = card.weekStart;
-    txtTimeSheet = card.text;
-    btnPrintTimeSheet = card.print;
+    schedule_ = makeReportPanel("picViewSchedule", QStringLiteral("WEEKLY SCHEDULE"), "lblScheduleTitle",
+                                "lblScheduleWeekStarting", "lblWeekStart", "txt1", "btnPrintSchedule");
+    timeCard_ = makeReportPanel("picViewTimeCard", QStringLiteral("WEEKLY TIME CARD"), "lblTimeCardTitle",
+                                "lblTimeCardWeekStarting", "lblWeekStartTimeCard", "txtTimeSheet", "btnPrintTimeSheet");
 
     // ---- handlers
     connect(btnClockIn, &QAbstractButton::clicked, this, &frmTimeClock::showStatus);
     connect(btnClockOut, &QAbstractButton::clicked, this, &frmTimeClock::showStatus);
     connect(btnViewSchedule, &QAbstractButton::clicked, this, [this] {
-        buildSchedule();
-        showPanel(picViewSchedule);
+        fillReport(schedule_, scheduleText(context_, QDate::currentDate()));
+        showPanel(schedule_.panel);
     });
     connect(btnViewTimeCard, &QAbstractButton::clicked, this, [this] {
-        buildSchedule();
-        buildTimeCard();
-        showPanel(picViewTimeCard);
+        fillReport(schedule_, scheduleText(context_, QDate::currentDate()));
+        fillReport(timeCard_, timeCardText(context_, QDate::currentDate()));
+        showPanel(timeCard_.panel);
     });
     connect(btnFinished, &QAbstractButton::clicked, this, &QWidget::close);
     connect(btnUserClockIn, &QAbstractButton::clicked, this, [this] {
@@ -172,9 +137,9 @@ frmTimeClock::frmTimeClock(AppContext& context, printing::Printing& printing, QW
         clockOut(context_);
         refreshStatus();
     });
-    connect(btnPrintSchedule, &QAbstractButton::clicked, this, [this] { printText(printing_, txt1->toPlainText()); });
-    connect(btnPrintTimeSheet, &QAbstractButton::clicked, this,
-            [this] { printText(printing_, txtTimeSheet->toPlainText()); });
+    for (const ReportPanel* report : {&schedule_, &timeCard_})
+        connect(report->print, &QAbstractButton::clicked, this,
+                [this, text = report->text] { printText(printing_, text->toPlainText()); });
 
     connect(&clock_, &QTimer::timeout, this, &frmTimeClock::tick);
     clock_.setInterval(1000);
@@ -184,7 +149,7 @@ frmTimeClock::frmTimeClock(AppContext& context, printing::Printing& printing, QW
 
 void frmTimeClock::showPanel(ui::Panel* panel)
 {
-    for (ui::Panel* p : {picStatus, picViewSchedule, picViewTimeCard})
+    for (ui::Panel* p : {picStatus, schedule_.panel, timeCard_.panel})
         if (p != panel) p->hide();
     panel->showOver();
 }
@@ -211,18 +176,30 @@ void frmTimeClock::refreshStatus()
     frmtimeclock_detail::setTextColour(lblUserStatus, error ? ui::palette::danger : ui::palette::text);
 }
 
-void frmTimeClock::buildSchedule()
+void frmTimeClock::fillReport(const ReportPanel& report, const QString& text)
 {
-    const QDate today = QDate::currentDate();
-    lblWeekStart->setText(weekStartText(currentWeekStart(context_, today)));
-    txt1->setPlainText(scheduleText(context_, today));
+    report.weekStart->setText(weekStartText(currentWeekStart(context_, QDate::currentDate())));
+    report.text->setPlainText(text);
 }
 
-void frmTimeClock::buildTimeCard()
+frmTimeClock::ReportPanel frmTimeClock::makeReportPanel(const char* panelName, const QString& title, const char* titleName,
+                                                        const char* captionName, const char* dateName,
+                                                        const char* textName, const char* printName)
 {
-    const QDate today = QDate::currentDate();
-    lblWeekStartTimeCard->setText(weekStartText(currentWeekStart(context_, today)));
-    txtTimeSheet->setPlainText(timeCardText(context_, today));
+    namespace d = frmtimeclock_detail;
+    ReportPanel report;
+    report.panel = new ui::Panel(this);
+    report.panel->setObjectName(QString::fromLatin1(panelName));
+    ui::place(report.panel, d::kPanelRect);
+    d::makeLabel(report.panel, titleName, title, QRect(20, 14, d::kPanelW - 40, 40), 20, true);
+    d::makeLabel(report.panel, captionName, QStringLiteral("Week Starting"), QRect(20, 56, 236, 32), 14, false,
+                 Qt::AlignRight | Qt::AlignVCenter);
+    report.weekStart = d::makeLabel(report.panel, dateName, QString(), QRect(266, 56, 224, 32), 14, true,
+                                    Qt::AlignLeft | Qt::AlignVCenter);
+    report.text = d::makeReportArea(report.panel, textName, QRect(20, 96, d::kPanelW - 40, 378));
+    report.print = d::makeButton(report.panel, printName, QStringLiteral("PRINT"), QStringLiteral("START_BLUE_1"),
+                                 QStringLiteral("START_1_DOWN"), QRect(d::kPanelW - 20 - 180, 486, 180, 58), 16);
+    return report;
 }
 
 void frmTimeClock::tick()

@@ -51,23 +51,24 @@ private:
     ui::TouchButton* btnUserClockIn = nullptr;
     ui::TouchButton* btnUserClockOut = nullptr;
 
-    // Weekly schedule.
-    ui::Panel* picViewSchedule = nullptr;
-    ui::Label* lblWeekStart = nullptr;
-    QPlainTextEdit* txt1 = nullptr;
-    ui::TouchButton* btnPrintSchedule = nullptr;
-
-    // Weekly time card.
-    ui::Panel* picViewTimeCard = nullptr;
-    ui::Label* lblWeekStartTimeCard = nullptr;
-    QPlainTextEdit* txtTimeSheet = nullptr;
-    ui::TouchButton* btnPrintTimeSheet = nullptr;
+    // The weekly schedule and the weekly time card: each its panel with its
+    // title, "Week Starting" and the date, the text and PRINT.
+    struct ReportPanel {
+        ui::Panel* panel = nullptr;
+        ui::Label* weekStart = nullptr;
+        QPlainTextEdit* text = nullptr;
+        ui::TouchButton* print = nullptr;
+    };
+    ReportPanel schedule_;  // picViewSchedule, lblWeekStart, txt1, btnPrintSchedule
+    ReportPanel timeCard_;  // picViewTimeCard, lblWeekStartTimeCard, txtTimeSheet, btnPrintTimeSheet
 
     void showPanel(ui::Panel* panel);
     void showStatus();
     void refreshStatus();
-    void buildSchedule();
-    void buildTimeCard();
+    ReportPanel makeReportPanel(const char* panelName, const QString& title, const char* titleName,
+                                const char* captionName, const char* dateName, const char* textName,
+                                const char* printName);
+    void fillReport(const ReportPanel& report, const QString& text);
     void tick();
 
     AppContext& context_;

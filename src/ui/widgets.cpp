@@ -36,21 +36,6 @@ void styleKey(TouchButton* key, bool action)
     key->setTextColors(text, text);
 }
 
-bool isDesignRectChange(QEvent* event)
-{
-    return event->type() == QEvent::DynamicPropertyChange
-        && static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kDesignRectProperty;
-}
-
-// An unplaced pad or keyboard sized by a layout lays its keys out for its size.
-void layoutForSize(QWidget* widget, const QSize& size, const std::function<void(int, int)>& layout)
-{
-    if (designRect(widget).isValid())
-        return;
-    const double scale = scaleOf(widget);
-    layout(static_cast<int>(size.width() / scale), static_cast<int>(size.height() / scale));
-}
-
 // The dynamic property a message sink is installed in.
 constexpr const char* kMessageSinkProperty = "tamzoMessageSink";
 
@@ -241,10 +226,31 @@ void Label::paintEvent(QPaintEvent* event)
     painter.drawText(box, static_cast<int>(alignment()), shownText());
 }
 
+// ---------------------------------------------------------------- KeyArea
+
+bool KeyArea::event(QEvent* event)
+{
+    if (event->type() == QEvent::DynamicPropertyChange
+        && static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kDesignRectProperty) {
+        const QRect rect = designRect(this);
+        layoutKeys(rect.width(), rect.height());
+    }
+    return QWidget::event(event);
+}
+
+void KeyArea::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Unplaced and sized by a layout: the keys follow the size.
+    if (designRect(this).isValid()) return;
+    const double scale = scaleOf(this);
+    layoutKeys(static_cast<int>(width() / scale), static_cast<int>(height() / scale));
+}
+
 // ---------------------------------------------------------------- NumberPad
 
 NumberPad::NumberPad(const QString& digitPrefix, const QString& backName, const QString& enterName, QWidget* parent)
-    : QWidget(parent)
+    : KeyArea(parent)
 {
     for (int d = 0; d <= 9; ++d) {
         auto* key = new TouchButton(QString::number(d), this);
@@ -293,24 +299,9 @@ void NumberPad::layoutKeys(int width, int height)
     setDesignFontSize(enter_, std::max(12.0, points * 0.75));
 }
 
-bool NumberPad::event(QEvent* event)
-{
-    if (widgets_detail::isDesignRectChange(event)) {
-        const QRect rect = designRect(this);
-        layoutKeys(rect.width(), rect.height());
-    }
-    return QWidget::event(event);
-}
-
-void NumberPad::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    widgets_detail::layoutForSize(this, size(), [this](int w, int h) { layoutKeys(w, h); });
-}
-
 // ---------------------------------------------------------------- OnScreenKeyboard
 
-OnScreenKeyboard::OnScreenKeyboard(QWidget* parent) : QWidget(parent)
+OnScreenKeyboard::OnScreenKeyboard(QWidget* parent) : KeyArea(parent)
 {
     const QString digits = QStringLiteral("1234567890");
     for (int i = 0; i < digits.size(); ++i) {
@@ -419,21 +410,6 @@ void OnScreenKeyboard::type(const QString& text)
 {
     if (target_)
         target_->insert(text);
-}
-
-bool OnScreenKeyboard::event(QEvent* event)
-{
-    if (widgets_detail::isDesignRectChange(event)) {
-        const QRect rect = designRect(this);
-        layoutKeys(rect.width(), rect.height());
-    }
-    return QWidget::event(event);
-}
-
-void OnScreenKeyboard::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    widgets_detail::layoutForSize(this, size(), [this](int w, int h) { layoutKeys(w, h); });
 }
 
 // ---------------------------------------------------------------- messages

@@ -77,27 +77,36 @@ private:
     bool fitToWidth_ = false;
 };
 
+// A widget of keys that lays them out again whenever it is placed or, when it
+// sits in a layout instead, resized.
+class KeyArea : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    // Places the keys inside the area's own rectangle, in design pixels.
+    virtual void layoutKeys(int width, int height) = 0;
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+};
+
 // A number pad: digit keys 0 to 9 (objectName prefix + "_0" … "_9", e.g.
 // btnNumber_0), a back key and an enter key (objectNames given). Big keys,
 // laid out 3 × 4 like a telephone keypad with 0, back and enter at the bottom.
-class NumberPad : public QWidget {
+class NumberPad : public KeyArea {
     Q_OBJECT
 public:
     NumberPad(const QString& digitPrefix, const QString& backName, const QString& enterName, QWidget* parent = nullptr);
     TouchButton* digit(int d) const { return digits_[static_cast<size_t>(d)]; }
     TouchButton* back() const { return back_; }
     TouchButton* enter() const { return enter_; }
-    // Places the keys inside the pad's own rectangle (called on placement).
-    void layoutKeys(int width, int height);
+    void layoutKeys(int width, int height) override;
 
 signals:
     void digitPressed(int digit);
     void backPressed();
     void enterPressed();
-
-protected:
-    bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     std::array<TouchButton*, 10> digits_{};
@@ -107,7 +116,7 @@ private:
 
 // The on-screen keyboard: letters, digits, space, back, caps, enter; types
 // into the line edit it is attached to.
-class OnScreenKeyboard : public QWidget {
+class OnScreenKeyboard : public KeyArea {
     Q_OBJECT
 public:
     explicit OnScreenKeyboard(QWidget* parent = nullptr);
@@ -117,15 +126,10 @@ public:
     // The key with an objectName ("key_A", "key_7", "key_SPACE", "key_BACK",
     // "key_CAPS", "key_ENTER"), or null.
     TouchButton* key(const QString& objectName) const;
-    // Places the keys inside the keyboard's own rectangle (called on placement).
-    void layoutKeys(int width, int height);
+    void layoutKeys(int width, int height) override;
 
 signals:
     void enterPressed();
-
-protected:
-    bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Key {
