@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace tamzo {
 
@@ -159,31 +160,42 @@ QLocale& storedLocale()
     return locale;
 }
 
-// Digits in the locale's own digit characters (Arabic-Indic and the like).
-QString localDigits(QString ascii, const QLocale& locale)
+// The ten digits starting at `from` written as the ten starting at `to`.
+QString mapDigits(QString text, char16_t from, char16_t to)
+{
+    for (QChar& c : text) {
+        if (c.unicode() >= from && c.unicode() <= from + 9)
+            c = QChar(char16_t(to + (c.unicode() - from)));
+    }
+    return text;
+}
+
+// The locale's own zero digit (Arabic-Indic and the like), or u'0'.
+char16_t zeroOf(const QLocale& locale)
 {
     const QString zero = locale.zeroDigit();
-    if (zero.size() != 1 || zero.at(0) == QLatin1Char('0'))
-        return ascii;
-    const char16_t z = zero.at(0).unicode();
-    for (QChar& c : ascii) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            c = QChar(char16_t(z + (c.unicode() - u'0')));
-    }
-    return ascii;
+    return zero.size() == 1 ? zero.at(0).unicode() : u'0';
+}
+
+// Digits in the locale's own digit characters.
+QString localDigits(QString ascii, const QLocale& locale)
+{
+    return mapDigits(std::move(ascii), u'0', zeroOf(locale));
 }
 
 QString asciiDigits(QString text, const QLocale& locale)
 {
-    const QString zero = locale.zeroDigit();
-    if (zero.size() != 1 || zero.at(0) == QLatin1Char('0'))
-        return text;
-    const char16_t z = zero.at(0).unicode();
-    for (QChar& c : text) {
-        if (c.unicode() >= z && c.unicode() <= z + 9)
-            c = QChar(char16_t(u'0' + (c.unicode() - z)));
+    return mapDigits(std::move(text), zeroOf(locale), u'0');
+}
+
+QString withoutFormatCharacters(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c.category() != QChar::Other_Format) out += c;
     }
-    return text;
+    return out;
 }
 
 bool removeOnce(QString& text, const QString& part)
@@ -307,14 +319,9 @@ std::optional<Money> Money::parse(QStringView text)
 std::optional<Money> Money::parse(QStringView input, const QLocale& locale)
 {
     // Direction marks and other invisible format characters some locales put
-    // around the symbol or the sign carry no meaning here.
-    QString text;
-    text.reserve(input.size());
-    for (QChar c : input) {
-        if (c.category() != QChar::Other_Format)
-            text += c;
-    }
-    text = text.trimmed();
+    // around the symbol or the sign carry no meaning here, in the text nor in
+    // the locale's own symbol and sign.
+    QString text = money_detail::withoutFormatCharacters(input.toString()).trimmed();
 
     bool negative = false;
     if (text.startsWith(QLatin1Char('(')) && text.endsWith(QLatin1Char(')'))) {
@@ -323,17 +330,12 @@ std::optional<Money> Money::parse(QStringView input, const QLocale& locale)
     }
 
     // At most one currency symbol, before or after the number.
-    if (!money_detail::removeOnce(text, locale.currencySymbol(QLocale::CurrencySymbol)))
+    if (!money_detail::removeOnce(text, money_detail::withoutFormatCharacters(locale.currencySymbol(QLocale::CurrencySymbol))))
         money_detail::removeOnce(text, locale.currencySymbol(QLocale::CurrencyIsoCode));
     text = text.trimmed();
 
     // At most one sign, leading or trailing (also between symbol and digits).
-    QString minus = locale.negativeSign();
-    for (QChar& c : minus) {
-        if (c.category() == QChar::Other_Format)
-            c = QChar();
-    }
-    minus.remove(QChar());
+    const QString minus = money_detail::withoutFormatCharacters(locale.negativeSign());
     const QStringList signs = {minus, QStringLiteral("-"), QString(QChar(0x2212))};
     for (const QString& sign : signs) {
         if (sign.isEmpty())

@@ -182,9 +182,10 @@ void frmTimeClock::fillReport(const ReportPanel& report, const QString& text)
     report.text->setPlainText(text);
 }
 
-frmTimeClock::ReportPanel frmTimeClock::makeReportPanel(const char* panelName, const QString& title, const char* titleName,
-                                                        const char* captionName, const char* dateName,
-                                                        const char* textName, const char* printName)
+frmTimeClock::ReportPanel frmTimeClock::makeReportPanel(const char* panelName, const QString& title,
+                                                        const char* titleName, const char* captionName,
+                                                        const char* dateName, const char* textName,
+                                                        const char* printName)
 {
     namespace d = frmtimeclock_detail;
     ReportPanel report;

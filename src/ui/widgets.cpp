@@ -230,8 +230,8 @@ void Label::paintEvent(QPaintEvent* event)
 
 bool KeyArea::event(QEvent* event)
 {
-    if (event->type() == QEvent::DynamicPropertyChange
-        && static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kDesignRectProperty) {
+    if (event->type() == QEvent::DynamicPropertyChange &&
+        static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kDesignRectProperty) {
         const QRect rect = designRect(this);
         layoutKeys(rect.width(), rect.height());
     }

@@ -93,6 +93,13 @@ TEST(Money, TextFollowsOtherLocales)
 
     const QLocale india(QLocale::Hindi, QLocale::India);
     EXPECT_EQ(Money::parse(amount.toText(india), india), amount.roundedToCent()) << qPrintable(amount.toText(india));
+
+    // A locale with its own digits writes the cents in them too, and reads them back.
+    const QLocale egypt(QLocale::Arabic, QLocale::Egypt);
+    const QString arabic = amount.toText(egypt);
+    EXPECT_TRUE(arabic.contains(u"\u0668\u0669")) << qPrintable(arabic);  // the cents, 89
+    EXPECT_FALSE(arabic.contains(u'8')) << qPrintable(arabic);
+    EXPECT_EQ(Money::parse(arabic, egypt), amount.roundedToCent()) << qPrintable(arabic);
 }
 
 // Amounts in whole cents come back exactly from their money text, large ones too.
