@@ -164,8 +164,7 @@ QLocale& storedLocale()
 QString mapDigits(QString text, char16_t from, char16_t to)
 {
     for (QChar& c : text) {
-        if (c.unicode() >= from && c.unicode() <= from + 9)
-            c = QChar(char16_t(to + (c.unicode() - from)));
+        if (c.unicode() >= from && c.unicode() <= from + 9) c = QChar(char16_t(to + (c.unicode() - from)));
     }
     return text;
 }
@@ -330,7 +329,8 @@ std::optional<Money> Money::parse(QStringView input, const QLocale& locale)
     }
 
     // At most one currency symbol, before or after the number.
-    if (!money_detail::removeOnce(text, money_detail::withoutFormatCharacters(locale.currencySymbol(QLocale::CurrencySymbol))))
+    if (!money_detail::removeOnce(
+            text, money_detail::withoutFormatCharacters(locale.currencySymbol(QLocale::CurrencySymbol))))
         money_detail::removeOnce(text, locale.currencySymbol(QLocale::CurrencyIsoCode));
     text = text.trimmed();
 
