@@ -5,6 +5,7 @@
 
 #include "core/context.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QString>
 
 namespace tamzo {
@@ -12,6 +13,12 @@ namespace tamzo {
 // One OPERATIONS row for the context's current user at the current time.
 // checkId: the check concerned as text, or empty / blanks.
 void log_operation(AppContext& context, const QString& action, const QString& checkId);
+
+// One OPERATIONS row written through `db` — inside the caller's transaction,
+// so that it stands or falls with what it records. False, with *error set
+// when one is given, when it was not written.
+bool insertOperation(db::Database& db, qint64 userId, const QString& action, const QString& checkId,
+                     const QDateTime& at, QString* error = nullptr);
 
 // The details text every error row carries.
 inline constexpr QStringView kErrorDetails = u"An error has occurred. Please inform your manager && click continue";

@@ -845,4 +845,11 @@ Status Database::finishTransaction(bool commit)
     return Status::failure(o.error);
 }
 
+QDateTime wholeSeconds(const QDateTime& at)
+{
+    QDateTime out = at;
+    out.setTime(QTime(at.time().hour(), at.time().minute(), at.time().second()));
+    return out;
+}
+
 }  // namespace tamzo::db

@@ -194,4 +194,7 @@ private:
 using WaitObserver = std::function<void(bool waiting)>;
 void setWaitObserver(WaitObserver observer);
 
+// A date-time as stored: whole seconds, the milliseconds dropped.
+QDateTime wholeSeconds(const QDateTime& at);
+
 }  // namespace tamzo::db

@@ -1,5 +1,7 @@
 #include "manager/service/managerdata.h"
 
+#include "core/logs.h"
+
 #include <QtCore/QDateTime>
 
 namespace tamzo::manager {
@@ -63,11 +65,7 @@ db::Status clearSalesHistory(db::Database& db, qint64 userId)
                                   "GUEST_CHECK_MASTER_CLOSED", "Z_OUT", "OPERATIONS"})
             if (!tx.exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table)).ok()) return false;
         // The clearing itself stays on record.
-        return tx.insert(QStringLiteral("OPERATIONS"), {{QStringLiteral("USER_ID"), userId},
-                                                        {QStringLiteral("check_id"), QString()},
-                                                        {QStringLiteral("Action"), QStringLiteral("Clear Database")},
-                                                        {QStringLiteral("TIME_DATE"), QDateTime::currentDateTime()}})
-            .ok();
+        return insertOperation(tx, userId, QStringLiteral("Clear Database"), QString(), QDateTime::currentDateTime());
     });
 }
 

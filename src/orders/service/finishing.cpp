@@ -1,5 +1,6 @@
 #include "orders/service/finishing.h"
 
+#include "core/logs.h"
 #include "orders/service/checktokens.h"
 
 #include <algorithm>
@@ -75,28 +76,11 @@ bool insertLines(db::Database& db, qint64 checkId, const CheckLines& lines, cons
     return true;
 }
 
-bool insertLog(db::Database& db, qint64 userId, qint64 checkId, const QDateTime& now, QString* error)
-{
-    const db::InsertResult r = db.insert(QStringLiteral("OPERATIONS"), {{QStringLiteral("USER_ID"), userId},
-                                                                       {QStringLiteral("check_id"), QString::number(checkId)},
-                                                                       {QStringLiteral("Action"), kNewCheckAction},
-                                                                       {QStringLiteral("TIME_DATE"), now}});
-    if (!r.ok()) *error = r.status.message;
-    return r.ok();
-}
-
 // Stamps are kept to the second; a rewrite always moves the stamp on, even
 // twice within one second, so a reader can tell that the check changed.
-QDateTime truncatedToSecond(const QDateTime& t)
-{
-    QDateTime s = t;
-    s.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
-    return s;
-}
-
 QDateTime nextStamp(const std::optional<QDateTime>& previous, const QDateTime& now)
 {
-    const QDateTime n = truncatedToSecond(now);
+    const QDateTime n = db::wholeSeconds(now);
     if (previous && previous->isValid() && *previous >= n) return previous->addSecs(1);
     return n;
 }
@@ -167,7 +151,7 @@ CheckHeader headerOf(const GuestCheck& check, qint64 userId, const QString& term
 StoredCheckOutcome storeNewCheck(db::Database& db, const CheckHeader& header, const CheckLines& lines)
 {
     StoredCheckOutcome out;
-    const QDateTime stamp = truncatedToSecond(header.now);
+    const QDateTime stamp = db::wholeSeconds(header.now);
     const QString token = header.token.isEmpty() ? newCheckToken() : header.token;
     const db::Status status = db.transaction([&](db::Database& d) {
         db::Fields f;
@@ -193,7 +177,8 @@ StoredCheckOutcome storeNewCheck(db::Database& db, const CheckHeader& header, co
             return false;
         }
         out.checkId = master.key;
-        return insertLog(d, header.userId, out.checkId, header.now, &out.message) &&
+        return insertOperation(d, header.userId, kNewCheckAction, QString::number(out.checkId), header.now,
+                               &out.message) &&
                insertLines(d, out.checkId, lines, QDateTime(), &out.message) &&
                recordCheckToken(d, token, out.checkId, &out.message);
     });
@@ -293,7 +278,7 @@ StoredCheckOutcome rewriteRecalledCheck(db::Database& db, qint64 checkId, const 
             return false;
         }
         return insertLines(d, checkId, lines, header.now, &out.message) &&
-               insertLog(d, header.userId, checkId, header.now, &out.message) &&
+               insertOperation(d, header.userId, kNewCheckAction, QString::number(checkId), header.now, &out.message) &&
                recordCheckToken(d, token, checkId, &out.message);
     });
     if (status.ok) {

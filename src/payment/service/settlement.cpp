@@ -30,14 +30,6 @@ const NamedTender kNames[] = {
     {&kTenderDiscover, "Discover"},
 };
 
-// Stored date-times keep whole seconds.
-QDateTime toSecond(const QDateTime& at)
-{
-    QDateTime out = at;
-    out.setTime(QTime(at.time().hour(), at.time().minute(), at.time().second()));
-    return out;
-}
-
 }  // namespace settlement_detail
 
 const std::vector<QString>& settlementTenders()
@@ -184,9 +176,10 @@ SettleOutcome settleCheck(AppContext& context, const PaymentRequest& request, co
             return true;
         }
         const db::ExecResult r = d.exec(
-            QStringLiteral("UPDATE GUEST_CHECK_MASTER SET CLOSED = ?, AMT_TENDERED = ?, TRANSACTION_TYPE = ?, TIME_CLOSED = ?, "
-                           "TERMINAL_ID = ? WHERE CHECK_ID = ? AND (CLOSED = FALSE OR CLOSED IS NULL)"),
-            {true, QVariant::fromValue(recorded), request.transactionType, settlement_detail::toSecond(now),
+            QStringLiteral(
+                "UPDATE GUEST_CHECK_MASTER SET CLOSED = ?, AMT_TENDERED = ?, TRANSACTION_TYPE = ?, TIME_CLOSED = ?, "
+                "TERMINAL_ID = ? WHERE CHECK_ID = ? AND (CLOSED = FALSE OR CLOSED IS NULL)"),
+            {true, QVariant::fromValue(recorded), request.transactionType, db::wholeSeconds(now),
              context.current_terminal_id, request.checkId});
         if (!r.ok()) return false;
         closed = r.rowsAffected;

@@ -1,5 +1,6 @@
 #include "payment/service/split.h"
 
+#include "core/logs.h"
 #include "orders/service/checktokens.h"
 
 #include "payment/service/voids.h"
@@ -24,24 +25,6 @@ QVariant orNull(const std::optional<qint64>& value)
 QString nonZeroText(Money m)
 {
     return m.isZero() ? QString() : m.toText();
-}
-
-// Stamps are kept to the second, as for every new check.
-QDateTime toSecond(const QDateTime& t)
-{
-    QDateTime s = t;
-    s.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
-    return s;
-}
-
-bool insertLog(db::Database& d, qint64 userId, const QString& action, qint64 checkId, const QDateTime& now, QString* error)
-{
-    const db::InsertResult r = d.insert(QStringLiteral("OPERATIONS"), {{QStringLiteral("USER_ID"), userId},
-                                                                      {QStringLiteral("check_id"), QString::number(checkId)},
-                                                                      {QStringLiteral("Action"), action},
-                                                                      {QStringLiteral("TIME_DATE"), now}});
-    if (!r.ok()) *error = r.status.message;
-    return r.ok();
 }
 
 }  // namespace split_detail
@@ -259,7 +242,7 @@ SplitOutcome storeSplit(db::Database& db, const SplitRequest& request)
         return out;
     }
     out.kind = Kind::Failed;
-    const QDateTime stamp = d::toSecond(request.now);
+    const QDateTime stamp = db::wholeSeconds(request.now);
     const QString token = request.token.isEmpty() ? orders::newCheckToken() : request.token;
     bool foundBefore = false;
     const db::Status status = db.transaction([&](db::Database& t) {
@@ -325,7 +308,8 @@ SplitOutcome storeSplit(db::Database& db, const SplitRequest& request)
             if (!orders::recordCheckToken(t, orders::slipToken(token, static_cast<int>(out.newChecks.size()) + 1),
                                           checkId, &out.message))
                 return false;
-            if (!d::insertLog(t, request.userId, QStringLiteral("NEW_GUEST_CHECK"), checkId, request.now, &out.message))
+            if (!insertOperation(t, request.userId, QStringLiteral("NEW_GUEST_CHECK"), QString::number(checkId),
+                                 request.now, &out.message))
                 return false;
             for (const SplitLine& line : renumberBoundItems(slip)) {
                 db::Fields f;
@@ -346,8 +330,8 @@ SplitOutcome storeSplit(db::Database& db, const SplitRequest& request)
                     return false;
                 }
             }
-            if (!d::insertLog(t, request.userId, QStringLiteral("SPLIT_GUEST_CHECK"), request.sourceCheckId, request.now,
-                              &out.message))
+            if (!insertOperation(t, request.userId, QStringLiteral("SPLIT_GUEST_CHECK"),
+                                 QString::number(request.sourceCheckId), request.now, &out.message))
                 return false;
             out.newChecks.push_back(checkId);
         }
