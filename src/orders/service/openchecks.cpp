@@ -82,19 +82,6 @@ CheckStamp stampOf(const db::Row& master, const std::vector<db::Row>& lines)
     return w.result();
 }
 
-// Recall's query: the master row joined with its user, every master column so
-// that the stamp covers the row as read.
-std::optional<db::Row> masterWithUser(db::Database& db, qint64 checkId)
-{
-    const db::Result r = db.query(QStringLiteral("SELECT GUEST_CHECK_MASTER.*, USERS.FIRST_NAME AS FIRST_NAME, "
-                                                 "USERS.LAST_NAME AS LAST_NAME FROM USERS INNER JOIN GUEST_CHECK_MASTER "
-                                                 "ON USERS.USER_ID = GUEST_CHECK_MASTER.USER_ID "
-                                                 "WHERE GUEST_CHECK_MASTER.CHECK_ID = ?"),
-                                  {checkId});
-    if (!r.ok() || r.empty()) return std::nullopt;
-    return r.rows.front();
-}
-
 std::optional<QString> textOrAbsent(const db::Row& row, QStringView column)
 {
     if (row.isNull(column)) return std::nullopt;
@@ -185,9 +172,23 @@ QString serverNameOf(const QString& firstName, const QString& lastName)
     return firstName + u' ' + lastName.left(1) + u'.';
 }
 
+// Recall's query: the master row joined with its user, every master column so
+// that the stamp covers the row as read.
+std::optional<db::Row> readMasterWithUser(db::Database& db, qint64 checkId)
+{
+    const db::Result r =
+        db.query(QStringLiteral("SELECT GUEST_CHECK_MASTER.*, USERS.FIRST_NAME AS FIRST_NAME, "
+                                "USERS.LAST_NAME AS LAST_NAME FROM USERS INNER JOIN GUEST_CHECK_MASTER "
+                                "ON USERS.USER_ID = GUEST_CHECK_MASTER.USER_ID "
+                                "WHERE GUEST_CHECK_MASTER.CHECK_ID = ?"),
+                 {checkId});
+    if (!r.ok() || r.empty()) return std::nullopt;
+    return r.rows.front();
+}
+
 std::optional<StoredCheck> readStoredCheck(db::Database& db, qint64 checkId)
 {
-    const std::optional<db::Row> master = openchecks_detail::masterWithUser(db, checkId);
+    const std::optional<db::Row> master = readMasterWithUser(db, checkId);
     if (!master) return std::nullopt;
     const std::vector<db::Row> rows = openchecks_detail::detailRows(db, checkId);
 
@@ -241,7 +242,7 @@ CheckDetails readCheckDetails(db::Database& db, qint64 checkId)
     details.lines = lines.lines();
     details.totals = lines.totals();
 
-    const std::optional<db::Row> master = openchecks_detail::masterWithUser(db, checkId);
+    const std::optional<db::Row> master = readMasterWithUser(db, checkId);
     if (!master) return details;
     details.found = true;
     details.checkIdText = QString::number(master->integer(u"CHECK_ID"));

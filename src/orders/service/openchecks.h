@@ -111,6 +111,10 @@ struct StoredCheck {
 // Recall's reading of check `checkId`: nullopt when there is no master row for
 // it, or its user is gone (the join finds nothing).
 std::optional<StoredCheck> readStoredCheck(db::Database& db, qint64 checkId);
+// The check's GUEST_CHECK_MASTER row, every column, with its server's
+// FIRST_NAME and LAST_NAME; nullopt when the check or its server is not on
+// file or the read failed.
+std::optional<db::Row> readMasterWithUser(db::Database& db, qint64 checkId);
 
 // The stamp of the check as it is now (empty when the check is gone). Inside
 // the writer's transaction pass lockForUpdate: on PostgreSQL the master row is

@@ -47,13 +47,9 @@ std::optional<SplitSource> readSplitSource(db::Database& db, qint64 checkId)
     // rows read after it can never be split over a newer check.
     orders::CheckStamp stamp = orders::readCheckStamp(db, checkId);
     if (stamp.isEmpty()) return std::nullopt;
-    const db::Result master = db.query(QStringLiteral("SELECT GUEST_CHECK_MASTER.*, USERS.FIRST_NAME AS FIRST_NAME, "
-                                                      "USERS.LAST_NAME AS LAST_NAME FROM USERS INNER JOIN GUEST_CHECK_MASTER "
-                                                      "ON USERS.USER_ID = GUEST_CHECK_MASTER.USER_ID "
-                                                      "WHERE GUEST_CHECK_MASTER.CHECK_ID = ?"),
-                                       {checkId});
-    if (!master.ok() || master.empty()) return std::nullopt;
-    const db::Row& m = *master.first();
+    const std::optional<db::Row> master = orders::readMasterWithUser(db, checkId);
+    if (!master) return std::nullopt;
+    const db::Row& m = *master;
 
     SplitSource source;
     source.checkId = checkId;
