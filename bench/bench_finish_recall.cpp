@@ -311,9 +311,7 @@ void runEngine(db::Engine engine, const QString& folder, int runs, int warmup)
 
     orders::frmMenu screen(context);
     screen.setPrinting(&printing);
-    const auto categories = readCategoryButtons(db);
-    for (size_t i = 0; i < categories.size() && i < screen.btnCategoryButton.size(); ++i)
-        applyCategoryButton(screen.btnCategoryButton[i], categories[i]);
+    screen.applyCategoryButtons(readCategoryButtons(db));
     screen.startRecall();
     QApplication::processEvents();
 

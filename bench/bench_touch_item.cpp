@@ -113,8 +113,10 @@ Figures run(const QString& folder, bool large, int touches)
     context.current_user_id = 20002;
     orders::frmMenu screen(context);
     const std::vector<orders::CategoryButtonStyle> styles = orders::readCategoryButtons(context.database());
-    for (const orders::CategoryButtonStyle& s : styles)
-        if (s.position >= 1 && s.position <= 15) orders::applyCategoryButton(screen.btnCategoryButton[static_cast<size_t>(s.position - 1)], s);
+    screen.applyCategoryButtons(styles);
+    // The screen's controls by the names it gives them.
+    const auto button = [&screen](const QString& name) { return screen.findChild<ui::TouchButton*>(name); };
+    const auto* modifiers = screen.findChild<QWidget*>(QStringLiteral("pBoxModifiers"));
     screen.startOrder(StartButton::QuickServe, QStringLiteral("Quick Serve"));
     QApplication::processEvents();
 
@@ -125,25 +127,25 @@ Figures run(const QString& folder, bool large, int touches)
         if (t % 20 == 0) {
             // A new order now and then, and another category.
             if (screen.order().lineCount() > 40) screen.reset_all_controls();
-            screen.btnCategoryButton[static_cast<size_t>(category)]->click();
+            button(QStringLiteral("btnCategoryButton_%1").arg(category + 1))->click();
             category = (category + 1) % static_cast<int>(std::max<size_t>(1, std::min<size_t>(styles.size(), 15)));
         }
-        ui::TouchButton* item = screen.btn_menu_item[static_cast<size_t>(t % 20)];
+        ui::TouchButton* item = button(QStringLiteral("btn_menu_item_%1").arg(t % 20 + 1));
         if (!item->isVisible()) continue;
         timer.start();
         item->click();
         out.itemHandler.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         QApplication::processEvents();
         out.item.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-        if (screen.pBoxModifiers->isVisible()) {
-            ui::TouchButton* mod = screen.pBoxModifiers->btn_item_modifier[static_cast<size_t>(t % 3)];
+        if (modifiers->isVisible()) {
+            ui::TouchButton* mod = button(QStringLiteral("btn_item_modifier_%1").arg(t % 3 + 1));
             if (mod->isVisible()) {
                 timer.start();
                 mod->click();
                 QApplication::processEvents();
                 out.modifier.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
             }
-            screen.pBoxModifiers->btnModsClose->click();
+            button(QStringLiteral("btnModsClose"))->click();
         }
         QApplication::processEvents();
     }

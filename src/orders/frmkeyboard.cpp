@@ -103,7 +103,6 @@ void frmKeyboard::build(const QString& prompt)
         ui::TouchButton* key = d::makeKey(card, QStringLiteral("btnNumberPad_%1").arg(digit), QString::number(digit),
                                           d::keyRect(0, column, 1), 20);
         connect(key, &QAbstractButton::clicked, this, [this, digit] { append(QString::number(digit)); });
-        btnNumberPad[static_cast<size_t>(digit)] = key;
     }
     btnBKSP = d::makeKey(card, QStringLiteral("btnBKSP"), QStringLiteral("\u25C4"), d::keyRect(0, 10, 1), 20);
     btnBKSP->setAccessibleDescriptionName(QStringLiteral("Backspace"));

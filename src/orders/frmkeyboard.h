@@ -38,13 +38,16 @@ public:
     // The field "Write" fills.
     QLineEdit* target() const { return target_; }
 
+    // The calling form and the number of its field (null and -1 when the
+    // field was given itself).
+    const QWidget* callingForm() const { return calling_form; }
+    int controlNumber() const { return control_number; }
+
+private:
     QWidget* calling_form = nullptr;
     int control_number = -1;
 
-    std::array<ui::TouchButton*, 26> btnKeyboard{};  // A to Z
-    std::array<ui::TouchButton*, 10> btnNumberPad{};  // 0 to 9
-
-private:
+    std::array<ui::TouchButton*, 26> btnKeyboard{};  // A to Z; the digits are btnNumberPad_0 … _9
     ui::Label* lblFunction = nullptr;
     QLineEdit* txtBox = nullptr;
     ui::TouchButton* btnSpace = nullptr;

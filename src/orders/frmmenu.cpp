@@ -64,16 +64,17 @@ frmMenu::frmMenu(AppContext& context, QWidget* parent) : ui::Screen(parent), con
         picGuests->setGuests(guests);
         if (const std::optional<QString> name = generalCustomerName(customerId)) check_.orderInfo.customerName = *name;
     });
-    picMenuEdit->btnQuery[0]->press();
+    picMenuEdit->chooseFilter(0);
 
     // The bar comes with its own screen later.
     picBarLounge = new ui::Panel(this);
     picBarLounge->setObjectName(QStringLiteral("picBarLounge"));
     picBarLounge->hide();
-    lvPizza = new ui::GuestCheckList(this);
+    auto* lvPizza = new ui::GuestCheckList(this);
     lvPizza->setObjectName(QStringLiteral("lvPizza"));
     lvPizza->hide();
     ui::place(lvPizza, 8, 8, 250, 380, 11);
+    lvPizza->setVisibleColumnWidthsTwips(2750.17, 1000.06);
 
     // Created hidden: the item area waits for a new order.
     prefs_ = readMenuPreferences(context_.database());
@@ -139,8 +140,9 @@ void frmMenu::buildCheckColumn()
     lblTax = totals.tax;
     lblTotal = totals.total;
 
-    btnCancelOrder = button(picMain, QStringLiteral("btnCancelOrder"), QStringLiteral("CANCEL ORDER"), QRect(6, 530, 252, 64),
-                            15, "CATEGORY_BUTTON_MAROON", "CATEGORY_BUTTON_RED");
+    ui::TouchButton* btnCancelOrder =
+        button(picMain, QStringLiteral("btnCancelOrder"), QStringLiteral("CANCEL ORDER"), QRect(6, 530, 252, 64), 15,
+               "CATEGORY_BUTTON_MAROON", "CATEGORY_BUTTON_RED");
     connect(btnCancelOrder, &QAbstractButton::clicked, this, &frmMenu::cancelOrder);
 }
 
@@ -158,14 +160,17 @@ void frmMenu::buildMenuArea()
     setTextColour(lblTable, Qt::white);
     lblorderOptions = label(picMain, QStringLiteral("lblorderOptions"), QString(), QRect(354, 30, 106, 20), 11, false);
     setTextColour(lblorderOptions, ui::palette::notice);
-    btnOrderInfo = button(pBoxMenuItems, QStringLiteral("btnOrderInfo"), QStringLiteral("ORDER INFO"), QRect(200, 0, 80, 46),
-                          10, "START_BLUE_2", "START_2_DOWN");
-    btnItemOptions = button(pBoxMenuItems, QStringLiteral("btnItemOptions"), QStringLiteral("ITEM OPTIONS"),
-                            QRect(284, 0, 80, 46), 10, "START_PURPLE_2", "START_2_DOWN");
-    btnOrderOptions = button(pBoxMenuItems, QStringLiteral("btnOrderOptions"), QStringLiteral("ORDER OPTIONS"),
-                             QRect(368, 0, 80, 46), 10, "START_PURPLE_2", "START_2_DOWN");
-    btnChangeOrderType = button(pBoxMenuItems, QStringLiteral("btnChangeOrderType_0"), QStringLiteral("ORDER TYPE"),
-                                QRect(452, 0, 78, 46), 10, "START_BLUE_2", "START_2_DOWN");
+    ui::TouchButton* btnOrderInfo = button(pBoxMenuItems, QStringLiteral("btnOrderInfo"), QStringLiteral("ORDER INFO"),
+                                           QRect(200, 0, 80, 46), 10, "START_BLUE_2", "START_2_DOWN");
+    ui::TouchButton* btnItemOptions =
+        button(pBoxMenuItems, QStringLiteral("btnItemOptions"), QStringLiteral("ITEM OPTIONS"), QRect(284, 0, 80, 46),
+               10, "START_PURPLE_2", "START_2_DOWN");
+    ui::TouchButton* btnOrderOptions =
+        button(pBoxMenuItems, QStringLiteral("btnOrderOptions"), QStringLiteral("ORDER OPTIONS"), QRect(368, 0, 80, 46),
+               10, "START_PURPLE_2", "START_2_DOWN");
+    ui::TouchButton* btnChangeOrderType =
+        button(pBoxMenuItems, QStringLiteral("btnChangeOrderType_0"), QStringLiteral("ORDER TYPE"),
+               QRect(452, 0, 78, 46), 10, "START_BLUE_2", "START_2_DOWN");
     connect(btnChangeOrderType, &QAbstractButton::clicked, this, &frmMenu::changeOrderType);
     connect(btnOrderInfo, &QAbstractButton::clicked, this, &frmMenu::showOrderInfo);
     connect(btnItemOptions, &QAbstractButton::clicked, this, [this] { openInstructions(InstructionList::Item); });
@@ -208,8 +213,8 @@ void frmMenu::buildMenuArea()
         connect(b, &QAbstractButton::clicked, this, [this, i] { categoryTouched(i + 1); });
     }
 
-    btnMisc = button(picMain, QStringLiteral("btnMisc"), QStringLiteral("MISC"), QRect(264, 530, 100, 64), 15, "START_BLUE_2",
-                     "START_2_DOWN");
+    ui::TouchButton* btnMisc = button(picMain, QStringLiteral("btnMisc"), QStringLiteral("MISC"),
+                                      QRect(264, 530, 100, 64), 15, "START_BLUE_2", "START_2_DOWN");
     btnOrderToGo = button(picMain, QStringLiteral("btnOrderToGo"), QStringLiteral("TAKE OUT"), QRect(370, 530, 100, 64), 13,
                           "CATEGORY_BUTTON_YELLOW", "CATEGORY_BUTTON_ORANGE", ui::palette::text);
     btnOrderToGo->setToggle(true);
@@ -279,8 +284,9 @@ void frmMenu::buildNotices()
     setTextColour(select, Qt::white);
     label(pboxNoDrinks3, QStringLiteral("lblNoDrinks3"), QStringLiteral("FOR EACH GUEST"), QRect(20, 14, 400, 60), 24, true,
           Qt::AlignCenter);
-    btnHidePicInvalidID = button(pboxNoDrinks3, QStringLiteral("btnHidePicInvalidID"), QStringLiteral("Cancel"),
-                                 QRect(130, 96, 180, 66), 17, "CATEGORY_BUTTON_MAROON", "CATEGORY_BUTTON_RED");
+    ui::TouchButton* btnHidePicInvalidID =
+        button(pboxNoDrinks3, QStringLiteral("btnHidePicInvalidID"), QStringLiteral("Cancel"), QRect(130, 96, 180, 66),
+               17, "CATEGORY_BUTTON_MAROON", "CATEGORY_BUTTON_RED");
     connect(btnHidePicInvalidID, &QAbstractButton::clicked, this, [this] {
         pboxNoDrinks->hide();
         pboxNoDrinks2->hide();
@@ -296,8 +302,9 @@ void frmMenu::buildNotices()
                                            "Contact your manager for assistance."),
                             QRect(96, 16, 344, 180), 15, false);
     text->setWordWrap(true);
-    btnDeleteErrorContinue = button(card, QStringLiteral("btnDeleteErrorContinue"), QStringLiteral("Continue"),
-                                    QRect(140, 214, 180, 66), 17, "START_BLUE_2", "START_2_DOWN");
+    ui::TouchButton* btnDeleteErrorContinue =
+        button(card, QStringLiteral("btnDeleteErrorContinue"), QStringLiteral("Continue"), QRect(140, 214, 180, 66), 17,
+               "START_BLUE_2", "START_2_DOWN");
     connect(btnDeleteErrorContinue, &QAbstractButton::clicked, picDeleteError, &QWidget::hide);
 
     // "Guest Check Details".
@@ -783,6 +790,26 @@ void frmMenu::toGoTouched()
 }
 
 // ---- the category buttons of start-up ------------------------------------------------
+
+void frmMenu::prepareButtons()
+{
+    pBoxModifiers->takeRowSkins();
+    for (ui::TouchButton* b : btn_menu_item) {
+        b->hide();
+        b->setCaption(QString());
+    }
+    for (ui::Panel* p : {static_cast<ui::Panel*>(picTables), picBarLounge, pboxNoDrinks,
+                         static_cast<ui::Panel*>(pBoxOrderPreferences), static_cast<ui::Panel*>(picMenuEdit)}) {
+        const QRect r = ui::designRect(p);
+        ui::setDesignRect(p, QRect(0, 0, r.width(), r.height()));
+    }
+}
+
+void frmMenu::applyCategoryButtons(const std::vector<CategoryButtonStyle>& rows)
+{
+    for (size_t i = 0; i < rows.size() && i < btnCategoryButton.size(); ++i)
+        applyCategoryButton(btnCategoryButton[i], rows[i]);
+}
 
 void applyCategoryButton(ui::TouchButton* b, const CategoryButtonStyle& s)
 {

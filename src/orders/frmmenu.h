@@ -69,63 +69,13 @@ public:
     int modifierPage() const { return pBoxModifiers->page(); }
     double currentTaxRate() const { return current_tax_rate_; }
 
-    // --- picMain -------------------------------------------------------------
-    std::array<ui::TouchButton*, 15> btnCategoryButton{};  // indexes 1 to 15 at [0] to [14]
-    std::array<ui::TouchButton*, 20> btn_menu_item{};
-    std::array<ui::TouchButton*, 25> btn_item_modifier{};
-    ui::Panel* picMain = nullptr;
-    SeatingChart* picTables = nullptr;
-    GuestCountPanel* picGuests = nullptr;
-    ui::Label* lblTable = nullptr;
-    OpenCheckList* picMenuEdit = nullptr;
-    ui::TouchButton* btnDontPrint = nullptr;  // toggle: down = no guest check when finishing
-    ui::TouchButton* btnChangeOrderType = nullptr;
-    ui::Panel* picBarLounge = nullptr;
-    ui::Panel* pboxNoDrinks = nullptr;
-    ui::GuestCheckList* guestcheck = nullptr;
-    ui::GuestCheckList* lvPizza = nullptr;
-    ui::Label* lblOrderType = nullptr;
-
-    ui::TouchButton* lvUp = nullptr;
-    ui::TouchButton* lvDown = nullptr;
-    ui::TouchButton* btnRemoveFromGuestCheck = nullptr;
-    ui::TouchButton* ToGoButton = nullptr;
-    ui::TouchButton* btnOrderToGo = nullptr;  // toggle: "TAKE OUT" down, "REGULAR" up
-    ui::Label* lblGUEST_CHECK_POSITION = nullptr;
-    ui::Label* lblorderOptions = nullptr;
-    ui::Label* lblSubTotal = nullptr;
-    ui::Label* lblTax = nullptr;
-    ui::Label* lblTotal = nullptr;
-    ui::TouchButton* btnMisc = nullptr;
-    ui::TouchButton* btnCancelOrder = nullptr;
-    ui::TouchButton* btnFinishOrder = nullptr;
-
-    // --- pBoxMenuItems -------------------------------------------------------
-    ui::Panel* pBoxMenuItems = nullptr;
-    ui::TouchButton* up = nullptr;
-    ui::TouchButton* down = nullptr;
-    ui::TouchButton* btnOrderOptions = nullptr;
-    ui::TouchButton* btnItemOptions = nullptr;
-    ui::TouchButton* btnOrderInfo = nullptr;
-
-    // --- the panels over the items and the screen -----------------------------
-    // "Guest Check Details".
-    OrderInfoPanel* picOrderInfo = nullptr;
-    // An item's modifier groups.
-    ItemModifierPanel* pBoxModifiers = nullptr;
-    // The item's or the order's instructions.
-    InstructionPanel* pBoxOrderPreferences = nullptr;
-    // Covers over the rest of the screen while the modifier or instruction
-    // panel is open.
-    QWidget* picModHide = nullptr;
-    QWidget* picModHide2 = nullptr;
-
-    // --- the drink rule and the refusal to remove ----------------------------
-    ui::Panel* pboxNoDrinks2 = nullptr;
-    ui::Panel* pboxNoDrinks3 = nullptr;
-    ui::TouchButton* btnHidePicInvalidID = nullptr;
-    ui::Panel* picDeleteError = nullptr;
-    ui::TouchButton* btnDeleteErrorContinue = nullptr;
+    // Start-up, while the splash screen shows: each modifier button takes the
+    // skins of the fourth button of its row, the item buttons are emptied and
+    // the panels over the screen stand at its top left corner.
+    void prepareButtons();
+    // The category buttons btnCategoryButton_1 … _15 take the rows of
+    // MENU_CATEGORIES in order; rows after the fifteenth change nothing.
+    void applyCategoryButtons(const std::vector<CategoryButtonStyle>& rows);
 
 signals:
     // "CANCEL ORDER" (or Cancel on the seating chart or the open-check list):
@@ -182,7 +132,59 @@ private:
     printing::Printing* printing_ = nullptr;
     std::function<void(qint64)> quickPay_;
     CheckStamp recalledStamp_;  // the recalled check as it was read
+
+    // --- picMain: the check column, the item area and the buttons under them.
+    // Built and left to their signals: btnChangeOrderType_0 "ORDER TYPE",
+    // btnOrderInfo, btnItemOptions, btnOrderOptions, btnMisc, btnCancelOrder
+    // and lvPizza (hidden).
+    std::array<ui::TouchButton*, 15> btnCategoryButton{};  // indexes 1 to 15 at [0] to [14]
+    std::array<ui::TouchButton*, 20> btn_menu_item{};
+    ui::Panel* picMain = nullptr;
+    SeatingChart* picTables = nullptr;
+    GuestCountPanel* picGuests = nullptr;
+    ui::Label* lblTable = nullptr;
     ui::Label* lblTableCaption_ = nullptr;
+    OpenCheckList* picMenuEdit = nullptr;
+    ui::TouchButton* btnDontPrint = nullptr;  // toggle: down = no guest check when finishing
+    ui::Panel* picBarLounge = nullptr;
+    ui::Panel* pboxNoDrinks = nullptr;
+    ui::GuestCheckList* guestcheck = nullptr;
+    ui::Label* lblOrderType = nullptr;
+
+    ui::TouchButton* lvUp = nullptr;
+    ui::TouchButton* lvDown = nullptr;
+    ui::TouchButton* btnRemoveFromGuestCheck = nullptr;
+    ui::TouchButton* ToGoButton = nullptr;
+    ui::TouchButton* btnOrderToGo = nullptr;  // toggle: "TAKE OUT" down, "REGULAR" up
+    ui::Label* lblGUEST_CHECK_POSITION = nullptr;
+    ui::Label* lblorderOptions = nullptr;
+    ui::Label* lblSubTotal = nullptr;
+    ui::Label* lblTax = nullptr;
+    ui::Label* lblTotal = nullptr;
+    ui::TouchButton* btnFinishOrder = nullptr;
+
+    // --- pBoxMenuItems: the order type, the item buttons, up and down --------
+    ui::Panel* pBoxMenuItems = nullptr;
+    ui::TouchButton* up = nullptr;
+    ui::TouchButton* down = nullptr;
+
+    // --- the panels over the items and the screen -----------------------------
+    // "Guest Check Details".
+    OrderInfoPanel* picOrderInfo = nullptr;
+    // An item's modifier groups.
+    ItemModifierPanel* pBoxModifiers = nullptr;
+    // The item's or the order's instructions.
+    InstructionPanel* pBoxOrderPreferences = nullptr;
+    // Covers over the rest of the screen while the modifier or instruction
+    // panel is open.
+    QWidget* picModHide = nullptr;
+    QWidget* picModHide2 = nullptr;
+
+    // --- the drink rule (its Cancel is btnHidePicInvalidID) and the refusal to
+    // remove (its Continue is btnDeleteErrorContinue) --------------------------
+    ui::Panel* pboxNoDrinks2 = nullptr;
+    ui::Panel* pboxNoDrinks3 = nullptr;
+    ui::Panel* picDeleteError = nullptr;
 };
 
 // Applies one row to a button.

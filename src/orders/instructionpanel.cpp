@@ -20,8 +20,9 @@ InstructionPanel::InstructionPanel(AppContext& context, QWidget* screen) : ui::P
         btnOrderPreferences[static_cast<size_t>(i)] = b;
         connect(b, &QAbstractButton::clicked, this, [this, i] { instructionTouched(i + 1); });
     }
-    btnOrderOptionsCancel = button(card, QStringLiteral("btnOrderOptionsCancel"), QStringLiteral("Cancel"),
-                                   QRect(170, 404, 180, 62), 16, "CATEGORY_BUTTON_MAROON", "CATEGORY_BUTTON_RED");
+    ui::TouchButton* btnOrderOptionsCancel =
+        button(card, QStringLiteral("btnOrderOptionsCancel"), QStringLiteral("Cancel"), QRect(170, 404, 180, 62), 16,
+               "CATEGORY_BUTTON_MAROON", "CATEGORY_BUTTON_RED");
     connect(btnOrderOptionsCancel, &QAbstractButton::clicked, this, [this] {
         emit cancelled();
         hide();

@@ -24,11 +24,6 @@ public:
     // hidden) and shows the panel over the others.
     void open(InstructionList list);
 
-    // --- controls (objectName as the member, arrays with "_n") --------------
-    std::array<ui::TouchButton*, 10> btnOrderPreferences{};  // indexes 1 to 10
-    ui::Label* lblOrderPreferences = nullptr;  // the heading
-    ui::TouchButton* btnOrderOptionsCancel = nullptr;
-
 signals:
     // An instruction was touched (the panel then hides): its caption as
     // stored, and whether it is for the item rather than the order.
@@ -38,6 +33,11 @@ signals:
 
 private:
     void instructionTouched(int index);
+
+    // --- controls (objectName as the member, arrays with "_n"); Cancel is
+    // btnOrderOptionsCancel.
+    std::array<ui::TouchButton*, 10> btnOrderPreferences{};  // indexes 1 to 10
+    ui::Label* lblOrderPreferences = nullptr;                // the heading
 
     AppContext& context_;
     std::array<QString, 10> captions_{};

@@ -47,13 +47,21 @@ ItemModifierPanel::ItemModifierPanel(AppContext& context, QWidget* parent) : ui:
     btnModsForward = button(this, QStringLiteral("btnModsForward"), QStringLiteral("MORE  \u25B6"), QRect(144, 522, 130, 60),
                             14, "START_BLUE_2", "START_2_DOWN");
     btnModsForward->setAccessibleDescriptionName(QStringLiteral("More modifier groups"));
-    btnModsClose = button(this, QStringLiteral("btnModsClose"), QStringLiteral("DONE"), QRect(362, 522, 160, 60), 18,
-                          "START_GREEN_2", "START_2_DOWN");
+    ui::TouchButton* btnModsClose = button(this, QStringLiteral("btnModsClose"), QStringLiteral("DONE"),
+                                           QRect(362, 522, 160, 60), 18, "START_GREEN_2", "START_2_DOWN");
     btnModsBack->hide();
     btnModsForward->hide();
     connect(btnModsBack, &QAbstractButton::clicked, this, [this] { modifierPageStep(-1); });
     connect(btnModsForward, &QAbstractButton::clicked, this, [this] { modifierPageStep(1); });
     connect(btnModsClose, &QAbstractButton::clicked, this, &ItemModifierPanel::doneTouched);
+}
+
+void ItemModifierPanel::takeRowSkins()
+{
+    for (size_t i = 0; i < btn_item_modifier.size(); ++i) {
+        const ui::TouchButton* model = btn_item_modifier[(i / 5) * 5 + 3];
+        btn_item_modifier[i]->setSkins(model->normalSkin(), btn_item_modifier[3]->pressedSkin());
+    }
 }
 
 void ItemModifierPanel::startItem(qint64 itemId, const QString& itemName)

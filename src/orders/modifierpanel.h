@@ -31,15 +31,9 @@ public:
     void closePanel();
     // The page shown (1 for the first).
     int page() const { return page_; }
-
-    // --- controls (objectName as the member, arrays with "_n") --------------
-    ui::Label* lblModifiersInfo = nullptr;
-    std::array<ui::Panel*, 5> pic_mod{};  // indexes 1 to 5 at [0] to [4]
-    std::array<ui::Label*, 5> lblMods{};
-    std::array<ui::TouchButton*, 25> btn_item_modifier{};
-    ui::TouchButton* btnModsForward = nullptr;
-    ui::TouchButton* btnModsBack = nullptr;
-    ui::TouchButton* btnModsClose = nullptr;
+    // Start-up: each modifier button takes the skins of the fourth button of
+    // its row.
+    void takeRowSkins();
 
 signals:
     // A modifier button was touched: that modifier's id.
@@ -51,6 +45,15 @@ private:
     void clearModifierButtons();
     void renderModifierPage();
     void modifierPageStep(int step);
+
+    // --- controls (objectName as the member, arrays with "_n"); DONE is
+    // btnModsClose.
+    ui::Label* lblModifiersInfo = nullptr;
+    std::array<ui::Panel*, 5> pic_mod{};  // indexes 1 to 5 at [0] to [4]
+    std::array<ui::Label*, 5> lblMods{};
+    std::array<ui::TouchButton*, 25> btn_item_modifier{};
+    ui::TouchButton* btnModsForward = nullptr;
+    ui::TouchButton* btnModsBack = nullptr;
 
     AppContext& context_;
     int page_ = 1;

@@ -69,10 +69,8 @@ void OpenCheckList::buildDetails()
     guestcheck_edit->setAccessibleName(QStringLiteral("Lines of the guest check"));
     ui::place(guestcheck_edit, QRect(16, 56, 330, 318), 12);
     guestcheck_edit->setVisibleColumnWidthsTwips(3330, 1500);
-    const ui::PageKeys keys = ui::makePageKeys(card, guestcheck_edit, QStringLiteral("btnCheckDetailsUp"), QStringLiteral("btnCheckDetailsDown"),
-                                               QStringLiteral("lines of the guest check"), QRect(16, 378, 162, 48), QRect(184, 378, 162, 48));
-    btnCheckDetailsUp = keys.up;
-    btnCheckDetailsDown = keys.down;
+    ui::makePageKeys(card, guestcheck_edit, QStringLiteral("btnCheckDetailsUp"), QStringLiteral("btnCheckDetailsDown"),
+                     QStringLiteral("lines of the guest check"), QRect(16, 378, 162, 48), QRect(184, 378, 162, 48));
 
     const ui::CheckTotals totals = ui::makeCheckTotals(
         card, {QStringLiteral("picCheckDetailsTotals"), {QStringLiteral("lblSubtotal_Edit"), QStringLiteral("lblTax_Edit"), QStringLiteral("lbltotal_Edit")},
@@ -106,11 +104,12 @@ void OpenCheckList::buildDetails()
         top += 46;
     }
 
-    btnAcceptOrder = ui::makeButton(card, QStringLiteral("btnAcceptOrder"), QStringLiteral("Accept"),
-                                    QStringLiteral("START_GREEN_2"), QStringLiteral("START_2_DOWN"), QRect(364, 462, 156, 80), 19);
-    btnExitCheckDetails = ui::makeButton(card, QStringLiteral("btnExitCheckDetails"), QStringLiteral("Cancel"),
-                                         QStringLiteral("CATEGORY_BUTTON_MAROON"), QStringLiteral("CATEGORY_BUTTON_RED"),
-                                         QRect(530, 462, 156, 80), 19);
+    ui::TouchButton* btnAcceptOrder =
+        ui::makeButton(card, QStringLiteral("btnAcceptOrder"), QStringLiteral("Accept"),
+                       QStringLiteral("START_GREEN_2"), QStringLiteral("START_2_DOWN"), QRect(364, 462, 156, 80), 19);
+    ui::TouchButton* btnExitCheckDetails = ui::makeButton(
+        card, QStringLiteral("btnExitCheckDetails"), QStringLiteral("Cancel"), QStringLiteral("CATEGORY_BUTTON_MAROON"),
+        QStringLiteral("CATEGORY_BUTTON_RED"), QRect(530, 462, 156, 80), 19);
     connect(btnAcceptOrder, &QAbstractButton::clicked, this, &OpenCheckList::acceptTouched);
     connect(btnExitCheckDetails, &QAbstractButton::clicked, picCheckDetails, &QWidget::hide);
 }

@@ -14,8 +14,6 @@
 #include "ui/checkpicker.h"
 #include "ui/lists.h"
 
-#include <array>
-
 namespace tamzo::orders {
 
 class OpenCheckList : public ui::CheckPicker {
@@ -41,27 +39,6 @@ public:
     // The check-number field's text.
     QString checkIdText() const { return fieldText(); }
 
-    // The keypad's digits (btnMenuEditNumber_0 … _9).
-    std::array<ui::TouchButton*, 10>& btnMenuEditNumber = btnNumber;
-
-    // --- picCheckDetails -----------------------------------------------------
-    ui::Panel* picCheckDetails = nullptr;
-    ui::GuestCheckList* guestcheck_edit = nullptr;
-    ui::Label* lblCheckID_Recall = nullptr;
-    ui::Label* lblServerName_Recall = nullptr;
-    ui::Label* lblGuests_Recall = nullptr;
-    ui::Label* lblOrderTable_Recall = nullptr;
-    ui::Label* lblOrderType_Recall = nullptr;
-    ui::Label* lblLocation_Recall = nullptr;
-    ui::Label* lblDiscount_Recall = nullptr;
-    ui::Label* lblSubtotal_Edit = nullptr;
-    ui::Label* lblTax_Edit = nullptr;
-    ui::Label* lbltotal_Edit = nullptr;
-    ui::TouchButton* btnCheckDetailsUp = nullptr;    // scroll the lines
-    ui::TouchButton* btnCheckDetailsDown = nullptr;
-    ui::TouchButton* btnAcceptOrder = nullptr;
-    ui::TouchButton* btnExitCheckDetails = nullptr;
-
 signals:
     // Recall this check: from a row's caption button, "Accept" of the details
     // (which hides the details first) or "Go" on the keypad. The field is
@@ -77,6 +54,21 @@ private:
     void buildDetails();
     void requestRecall(qint64 checkId);
     void acceptTouched();
+
+    // --- picCheckDetails: the lines, their totals and the check's values;
+    // btnCheckDetailsUp/Down scroll the lines, btnAcceptOrder, btnExitCheckDetails.
+    ui::Panel* picCheckDetails = nullptr;
+    ui::GuestCheckList* guestcheck_edit = nullptr;
+    ui::Label* lblCheckID_Recall = nullptr;
+    ui::Label* lblServerName_Recall = nullptr;
+    ui::Label* lblGuests_Recall = nullptr;
+    ui::Label* lblOrderTable_Recall = nullptr;
+    ui::Label* lblOrderType_Recall = nullptr;
+    ui::Label* lblLocation_Recall = nullptr;
+    ui::Label* lblDiscount_Recall = nullptr;
+    ui::Label* lblSubtotal_Edit = nullptr;
+    ui::Label* lblTax_Edit = nullptr;
+    ui::Label* lbltotal_Edit = nullptr;
 
     AppContext& context_;
     qint64 detailsCheckId_ = 0;  // the check the details panel shows

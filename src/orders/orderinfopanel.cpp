@@ -31,8 +31,8 @@ OrderInfoPanel::OrderInfoPanel(QWidget* screen) : ui::Panel(screen)
         *r.value = label(info, QString::fromLatin1(r.name), QString(), QRect(196, top, 248, 34), 13, false);
         top += 40;
     }
-    btnHideCheckDetails = button(info, QStringLiteral("btnHideCheckDetails"), QStringLiteral("Close"), QRect(140, 356, 180, 66),
-                                 17, "START_BLUE_2", "START_2_DOWN");
+    ui::TouchButton* btnHideCheckDetails = button(info, QStringLiteral("btnHideCheckDetails"), QStringLiteral("Close"),
+                                                  QRect(140, 356, 180, 66), 17, "START_BLUE_2", "START_2_DOWN");
     connect(btnHideCheckDetails, &QAbstractButton::clicked, this, &QWidget::hide);
 }
 

@@ -19,7 +19,8 @@ public:
     // panel over the others.
     void showInfo(const OrderInfo& info, const QString& table);
 
-    // --- controls (objectName as the member) --------------------------------
+private:
+    // --- controls (objectName as the member); Close is btnHideCheckDetails ---
     ui::Label* lblCheckID_Edit = nullptr;
     ui::Label* lblServerName_Edit = nullptr;
     ui::Label* lblStartTime_Edit = nullptr;
@@ -27,7 +28,6 @@ public:
     ui::Label* lblOrderType_Edit = nullptr;
     ui::Label* lblCustomerName_Edit = nullptr;
     ui::Label* lblDiscount_Edit = nullptr;
-    ui::TouchButton* btnHideCheckDetails = nullptr;
 };
 
 }  // namespace tamzo::orders

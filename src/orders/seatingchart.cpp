@@ -185,8 +185,8 @@ QRect SeatingChart::placeRect(int place)
 void SeatingChart::buildHeader()
 {
     namespace d = seatingchart_detail;
-    lblSelectTable = ui::makeLabel(this, QStringLiteral("lblSelectTable"), QStringLiteral("SELECT A TABLE"), QRect(16, 4, 380, 36), 21,
-                                   true, Qt::AlignLeft | Qt::AlignVCenter);
+    ui::Label* lblSelectTable = ui::makeLabel(this, QStringLiteral("lblSelectTable"), QStringLiteral("SELECT A TABLE"),
+                                              QRect(16, 4, 380, 36), 21, true, Qt::AlignLeft | Qt::AlignVCenter);
     d::setTextColour(lblSelectTable, Qt::white);
     lblRoomName = ui::makeLabel(this, QStringLiteral("lblRoomName"), QString(), QRect(16, 38, 380, 24), 13, false,
                                 Qt::AlignLeft | Qt::AlignVCenter);
@@ -222,7 +222,7 @@ void SeatingChart::buildHeader()
 void SeatingChart::buildFloor()
 {
     namespace d = seatingchart_detail;
-    picFloor = new ui::Panel(this);
+    auto* picFloor = new ui::Panel(this);
     picFloor->setObjectName(QStringLiteral("picFloor"));
     picFloor->setFill(ui::palette::floor);
     ui::place(picFloor, 8, 66, d::kFloorWidth, d::kFloorHeight);
@@ -242,8 +242,8 @@ void SeatingChart::buildFloor()
 void SeatingChart::buildFooter()
 {
     namespace d = seatingchart_detail;
-    lblSelectRoom = ui::makeLabel(this, QStringLiteral("lblSelectRoom"), QStringLiteral("Select A Room"), QRect(16, 472, 300, 24), 13,
-                                  true, Qt::AlignLeft | Qt::AlignVCenter);
+    ui::Label* lblSelectRoom = ui::makeLabel(this, QStringLiteral("lblSelectRoom"), QStringLiteral("Select A Room"),
+                                             QRect(16, 472, 300, 24), 13, true, Qt::AlignLeft | Qt::AlignVCenter);
     d::setTextColour(lblSelectRoom, ui::palette::muted);
 
     // The room buttons take their two skins from this template.
@@ -259,8 +259,9 @@ void SeatingChart::buildFooter()
         connect(b, &QAbstractButton::clicked, this, [this, r] { roomTouched(r); });
     }
 
-    btnHideMe = ui::makeButton(this, QStringLiteral("btnHideMe"), QStringLiteral("Cancel"), QStringLiteral("CATEGORY_BUTTON_MAROON"),
-                               QStringLiteral("CATEGORY_BUTTON_RED"), QRect(664, 500, 120, 84), 16);
+    ui::TouchButton* btnHideMe = ui::makeButton(this, QStringLiteral("btnHideMe"), QStringLiteral("Cancel"),
+                                                QStringLiteral("CATEGORY_BUTTON_MAROON"),
+                                                QStringLiteral("CATEGORY_BUTTON_RED"), QRect(664, 500, 120, 84), 16);
     connect(btnHideMe, &QAbstractButton::clicked, this, [this] {
         hide();
         emit cancelled();
@@ -454,8 +455,9 @@ GuestCountPanel::GuestCountPanel(QWidget* parent) : ui::Panel(parent)
     namespace d = seatingchart_detail;
     setObjectName(QStringLiteral("picGuests"));
     setFill(ui::palette::panelDark);
-    btnGuestsDown = ui::makeButton(this, QStringLiteral("btnGuestsDown"), QStringLiteral("\u2212"), QStringLiteral("KEY"),
-                                   QStringLiteral("KEY"), QRect(6, 6, 60, 44), 20);
+    ui::TouchButton* btnGuestsDown =
+        ui::makeButton(this, QStringLiteral("btnGuestsDown"), QStringLiteral("\u2212"), QStringLiteral("KEY"),
+                       QStringLiteral("KEY"), QRect(6, 6, 60, 44), 20);
     btnGuestsDown->setAccessibleDescriptionName(QStringLiteral("One guest less"));
     lblGuests = ui::makeLabel(this, QStringLiteral("lblGuests"), QStringLiteral("0"), QRect(70, 6, 52, 44), 20, true,
                               Qt::AlignRight | Qt::AlignVCenter);
@@ -463,11 +465,12 @@ GuestCountPanel::GuestCountPanel(QWidget* parent) : ui::Panel(parent)
     f.setFamily(ui::monoFamily());
     lblGuests->setFont(f);
     d::setTextColour(lblGuests, Qt::white);
-    lblGuestsCaption = ui::makeLabel(this, QStringLiteral("lblGuestsCaption"), QStringLiteral(" Guests"), QRect(124, 6, 66, 44), 13,
-                                     false, Qt::AlignLeft | Qt::AlignVCenter);
+    ui::Label* lblGuestsCaption = ui::makeLabel(this, QStringLiteral("lblGuestsCaption"), QStringLiteral(" Guests"),
+                                                QRect(124, 6, 66, 44), 13, false, Qt::AlignLeft | Qt::AlignVCenter);
     d::setTextColour(lblGuestsCaption, ui::palette::muted);
-    btnGuestsUp = ui::makeButton(this, QStringLiteral("btnGuestsUp"), QStringLiteral("+"), QStringLiteral("KEY"), QStringLiteral("KEY"),
-                                 QRect(194, 6, 60, 44), 20);
+    ui::TouchButton* btnGuestsUp =
+        ui::makeButton(this, QStringLiteral("btnGuestsUp"), QStringLiteral("+"), QStringLiteral("KEY"),
+                       QStringLiteral("KEY"), QRect(194, 6, 60, 44), 20);
     btnGuestsUp->setAccessibleDescriptionName(QStringLiteral("One guest more"));
     connect(btnGuestsUp, &QAbstractButton::clicked, this, [this] { setGuests(guests_ + 1); });
     connect(btnGuestsDown, &QAbstractButton::clicked, this, [this] {

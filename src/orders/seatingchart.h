@@ -93,18 +93,6 @@ public:
     // places to a row, six rows; a wide picture widens its place to the right.
     static QRect placeRect(int place);
 
-    // --- controls (objectName as the member, arrays with "_n") --------------
-    std::array<ui::TouchButton*, kRoomButtons> btnTableGroup{};   // rooms 1 to 5 at [0] to [4]
-    std::array<TablePlaceButton*, kTablePlaces> imgTable{};       // places 1 to 72 at [0] to [71]
-    std::array<TableInUseMark*, kTablePlaces> picTableInUse{};    // busy marks of places 1 to 72
-    std::array<ui::TouchButton*, 4> btnTableOption{};             // 0 reload, 1 new bar tab, 2 unused, 3 busy toggle
-    ui::TouchButton* btnTableYellow = nullptr;  // hidden: carries the room buttons' two skins
-    ui::TouchButton* btnHideMe = nullptr;       // "Cancel"
-    ui::Label* lblSelectTable = nullptr;        // "SELECT A TABLE"
-    ui::Label* lblSelectRoom = nullptr;         // "Select A Room"
-    ui::Label* lblRoomName = nullptr;           // the room shown
-    ui::Panel* picFloor = nullptr;              // the room's floor the places stand on
-
 signals:
     // A table was touched: its caption becomes the check's table and its seat
     // count the guest count. The chart has hidden itself; the order screen
@@ -125,6 +113,16 @@ private:
     void busyToggled(bool pressed);
     void tableTouched(int place);
 
+    // --- controls (objectName as the member, arrays with "_n"); besides these
+    // lblSelectTable "SELECT A TABLE", lblSelectRoom "Select A Room", btnHideMe
+    // "Cancel" and picFloor, the room's floor the places stand on.
+    std::array<ui::TouchButton*, kRoomButtons> btnTableGroup{};  // rooms 1 to 5 at [0] to [4]
+    std::array<TablePlaceButton*, kTablePlaces> imgTable{};      // places 1 to 72 at [0] to [71]
+    std::array<TableInUseMark*, kTablePlaces> picTableInUse{};   // busy marks of places 1 to 72
+    std::array<ui::TouchButton*, 4> btnTableOption{};            // 0 reload, 1 new bar tab, 2 unused, 3 busy toggle
+    ui::TouchButton* btnTableYellow = nullptr;                   // hidden: carries the room buttons' two skins
+    ui::Label* lblRoomName = nullptr;                            // the room shown
+
     AppContext& context_;
     QString imagesFolder_;
     ChartCaptions captions_{};  // lvTables: the captions of the chart last loaded
@@ -144,16 +142,12 @@ public:
     // Shows a count (a table's seats, a recalled check's guests); below 0 reads as 0.
     void setGuests(int guests);
 
-    ui::Label* lblGuestsCaption = nullptr;  // " Guests"
-    ui::Label* lblGuests = nullptr;
-    ui::TouchButton* btnGuestsUp = nullptr;
-    ui::TouchButton* btnGuestsDown = nullptr;
-
 signals:
     // The count changed through the buttons or setGuests.
     void guestsChanged(int guests);
 
 private:
+    ui::Label* lblGuests = nullptr;  // beside lblGuestsCaption " Guests", btnGuestsDown and btnGuestsUp
     int guests_ = 0;
 };
 

@@ -119,9 +119,12 @@ xBO_frmGuestCheckSetup::xBO_frmGuestCheckSetup(AppContext& context, printing::Pr
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setWordWrap(true);
     buttons->addWidget(lblStatus, 1);
-    btnSaveChanges = d::makeButton(QStringLiteral("btnSaveChanges"), QStringLiteral("Save Changes"), QStringLiteral("START_GREEN_2"), this);
-    btnTestPrint = d::makeButton(QStringLiteral("btnTestPrint"), QStringLiteral("Test Print"), QStringLiteral("START_BLUE_2"), this);
-    btnExit = d::makeButton(QStringLiteral("btnExit"), QStringLiteral("Exit"), QStringLiteral("CATEGORY_BUTTON_MAROON"), this);
+    ui::TouchButton* btnSaveChanges = d::makeButton(QStringLiteral("btnSaveChanges"), QStringLiteral("Save Changes"),
+                                                    QStringLiteral("START_GREEN_2"), this);
+    ui::TouchButton* btnTestPrint = d::makeButton(QStringLiteral("btnTestPrint"), QStringLiteral("Test Print"),
+                                                  QStringLiteral("START_BLUE_2"), this);
+    ui::TouchButton* btnExit = d::makeButton(QStringLiteral("btnExit"), QStringLiteral("Exit"),
+                                             QStringLiteral("CATEGORY_BUTTON_MAROON"), this);
     buttons->addWidget(btnSaveChanges);
     buttons->addWidget(btnTestPrint);
     buttons->addWidget(btnExit);

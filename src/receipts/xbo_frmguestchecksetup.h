@@ -34,6 +34,14 @@ public:
     // stored, on the slip printer.
     printing::PrintOutcome testPrint();
 
+signals:
+    // The window closed.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     // The six rows: first, 2nd, 3rd, 3rd last, 2nd last, last line.
     QCheckBox* ckGuestCheckFirstLine = nullptr;
     QLineEdit* txtGuestCheckFirstLine = nullptr;
@@ -47,24 +55,14 @@ public:
     QLineEdit* txtGuestCheckSecondLastLine = nullptr;
     QCheckBox* ckGuestCheckLastLine = nullptr;
     QLineEdit* txtGuestCheckLastLine = nullptr;
-
-signals:
-    // The window closed.
-    void closed();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     // The options.
     QCheckBox* ckPrintModifiers = nullptr;       // PRINT_MODIFIERS
     QCheckBox* ckPrintCreditCardInfo = nullptr;  // PRINT_CREDIT_CARD_INFO
     QCheckBox* ckPrintTimeOnBottom = nullptr;    // PRINT_TIME_ON_BOTTOM
     QCheckBox* ckPrintLogo = nullptr;            // PRINT_LOGO
     QCheckBox* ckPrintBarcode = nullptr;         // PRINT_BARCODE
-    ui::TouchButton* btnSaveChanges = nullptr;
-    ui::TouchButton* btnTestPrint = nullptr;
-    ui::TouchButton* btnExit = nullptr;
+    // The buttons btnSaveChanges, btnTestPrint and btnExit act through their
+    // signals.
     QLabel* lblStatus = nullptr;  // what the last save or test print did
 
     AppContext& context_;

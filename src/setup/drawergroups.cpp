@@ -93,7 +93,6 @@ DrawerHoursGroup::DrawerHoursGroup(QWidget* parent) : QWidget(parent)
         grid->addWidget(label, row, column, Qt::AlignBottom | Qt::AlignLeft);
         grid->addWidget(list, row + 1, column);
         grid->setColumnStretch(column, 1);
-        lblHour[static_cast<size_t>(h)] = label;
         cbo[static_cast<size_t>(h)] = list;
     }
     // A little air above each row of labels, so each label sits with its list.

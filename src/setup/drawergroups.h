@@ -13,7 +13,6 @@
 #include <array>
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
 
 namespace tamzo::setup {
@@ -37,8 +36,8 @@ public:
     // HOUR_00 … HOUR_23 := each list's position as text.
     void store(TerminalSettings& settings) const;
 
+private:
     std::array<QComboBox*, 24> cbo{};
-    std::array<QLabel*, 24> lblHour{};
 };
 
 // "CASH DRAWER A" (cboCashDrawerOneCodes, txtCashDrawerCode_1 … _8) beside
@@ -57,12 +56,12 @@ public:
     // boxes' texts are kept as typed.
     void store(TerminalSettings& settings) const;
 
+private:
     QComboBox* cboCashDrawerOneCodes = nullptr;
     QComboBox* cboCashDrawerTwoCodes = nullptr;
     // Boxes 1 to 16 (index 0 unused, so that the numbers read as given).
     std::array<QLineEdit*, 17> txtCashDrawerCode{};
 
-private:
     // Disables boxes first … first + 7, then enables first … first + count - 1.
     void applyCount(int first, int count);
     bool enableRule_;

@@ -33,14 +33,18 @@ xBO_frmCashDrawers::xBO_frmCashDrawers(AppContext& context, printing::Printing& 
     auto* column = new QVBoxLayout(tab);
     column->setContentsMargins(10, 6, 10, 6);
     column->setSpacing(4);
-    lblCodesText = ui::formText(QStringLiteral("Enter the cash drawer codes supplied by the printer manufacturer in decimal format. After "
-                                              "saving the changes, test the codes by clicking the button(s). Consult the help file if "
-                                              "you don't know your codes."), tab, QStringLiteral("lblCodesText"));
+    QLabel* lblCodesText = ui::formText(
+        QStringLiteral("Enter the cash drawer codes supplied by the printer manufacturer in decimal format. After "
+                       "saving the changes, test the codes by clicking the button(s). Consult the help file if "
+                       "you don't know your codes."),
+        tab, QStringLiteral("lblCodesText"));
     column->addWidget(lblCodesText);
     drawerCodes = new DrawerCodesGroup(true, tab);
     column->addWidget(drawerCodes);
-    lblHoursText = ui::formText(QStringLiteral("For terminals with two cash drawers, select the cash drawer that should open during the "
-                                              "specified time interval (0 = Drawer A; 1 = Drawer B)."), tab, QStringLiteral("lblHoursText"));
+    QLabel* lblHoursText = ui::formText(
+        QStringLiteral("For terminals with two cash drawers, select the cash drawer that should open during the "
+                       "specified time interval (0 = Drawer A; 1 = Drawer B)."),
+        tab, QStringLiteral("lblHoursText"));
     column->addWidget(lblHoursText);
     drawerHours = new DrawerHoursGroup(tab);
     column->addWidget(drawerHours);
@@ -50,10 +54,15 @@ xBO_frmCashDrawers::xBO_frmCashDrawers(AppContext& context, printing::Printing& 
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    lblTestText = ui::formText(QStringLiteral("Click the Test button to open the drawer that is configured to open during this time period."), this, QStringLiteral("lblTestText"));
-    btnTestDrawer = ui::formButton(QStringLiteral("btnTestDrawer"), QStringLiteral("Test Drawer"), this, QSize(140, 48));
-    btnSaveChanges = ui::formButton(QStringLiteral("btnSaveChanges"), QStringLiteral("Save Changes"), this, QSize(140, 48));
-    btnClose = ui::formButton(QStringLiteral("btnClose"), QStringLiteral("Close"), this, QSize(140, 48));
+    QLabel* lblTestText = ui::formText(
+        QStringLiteral("Click the Test button to open the drawer that is configured to open during this time period."),
+        this, QStringLiteral("lblTestText"));
+    ui::TouchButton* btnTestDrawer =
+        ui::formButton(QStringLiteral("btnTestDrawer"), QStringLiteral("Test Drawer"), this, QSize(140, 48));
+    ui::TouchButton* btnSaveChanges =
+        ui::formButton(QStringLiteral("btnSaveChanges"), QStringLiteral("Save Changes"), this, QSize(140, 48));
+    ui::TouchButton* btnClose =
+        ui::formButton(QStringLiteral("btnClose"), QStringLiteral("Close"), this, QSize(140, 48));
     buttons->addWidget(lblTestText, 1);
     buttons->addWidget(btnTestDrawer);
     buttons->addSpacing(20);

@@ -7,15 +7,10 @@
 
 #include <QtWidgets/QWidget>
 
-class QLabel;
 class QTabWidget;
 
 namespace tamzo::printing {
 class Printing;
-}
-
-namespace tamzo::ui {
-class TouchButton;
 }
 
 namespace tamzo::setup {
@@ -39,17 +34,10 @@ public:
     // Saves a picture of the window as <dir>/cash_drawer_setup.png.
     void saveScreenshots(const QString& dir);
 
+private:
     DrawerCodesGroup* drawerCodes = nullptr;
     DrawerHoursGroup* drawerHours = nullptr;
-
-private:
     QTabWidget* SSTab1 = nullptr;
-    QLabel* lblCodesText = nullptr;
-    QLabel* lblHoursText = nullptr;
-    QLabel* lblTestText = nullptr;
-    ui::TouchButton* btnSaveChanges = nullptr;
-    ui::TouchButton* btnClose = nullptr;
-    ui::TouchButton* btnTestDrawer = nullptr;
 
     AppContext& context_;
     printing::Printing& printing_;

@@ -97,9 +97,10 @@ frmSetup::frmSetup(ConfigStore config, bool backOffice, QWidget* parent)
     page->setContentsMargins(12, 10, 12, 12);
     page->setSpacing(8);
 
-    lblIntro = ui::formText(QStringLiteral("This utility will configure the initial startup options for Tamzo POS. Many additional "
-                                          "settings are located in Tamzo POS Back Office."),
-                           this, QStringLiteral("lblIntro"));
+    QLabel* lblIntro = ui::formText(
+        QStringLiteral("This utility will configure the initial startup options for Tamzo POS. Many additional "
+                       "settings are located in Tamzo POS Back Office."),
+        this, QStringLiteral("lblIntro"));
     page->addWidget(lblIntro);
 
     SSTab1 = new QTabWidget(this);
@@ -112,9 +113,11 @@ frmSetup::frmSetup(ConfigStore config, bool backOffice, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    btnMapDrive = ui::formButton(QStringLiteral("btnMapDrive"), QStringLiteral("Map Drive"), this, QSize(150, 52));
-    btnSave = ui::formButton(QStringLiteral("btnSave"), QStringLiteral("Save Settings"), this, QSize(150, 52));
-    btnExit = ui::formButton(QStringLiteral("btnExit"), QStringLiteral("Exit"), this, QSize(150, 52));
+    ui::TouchButton* btnMapDrive =
+        ui::formButton(QStringLiteral("btnMapDrive"), QStringLiteral("Map Drive"), this, QSize(150, 52));
+    ui::TouchButton* btnSave =
+        ui::formButton(QStringLiteral("btnSave"), QStringLiteral("Save Settings"), this, QSize(150, 52));
+    ui::TouchButton* btnExit = ui::formButton(QStringLiteral("btnExit"), QStringLiteral("Exit"), this, QSize(150, 52));
     buttons->addWidget(btnMapDrive);
     buttons->addStretch(1);
     buttons->addWidget(btnSave);

@@ -55,6 +55,7 @@ public:
     // Saves a picture of each tab as <dir>/setup_<n>_<tab>.png.
     void saveScreenshots(const QString& dir);
 
+private:
     // "Database"
     std::array<QRadioButton*, 2> Option1{};  // 0 "Server", 1 "Terminal"
 
@@ -62,8 +63,6 @@ public:
     DrawerHoursGroup* drawerHours = nullptr;
     DrawerCodesGroup* drawerCodes = nullptr;
 
-private:
-    QLabel* lblIntro = nullptr;
     QTabWidget* SSTab1 = nullptr;
     QLabel* lblServerRole = nullptr;         // shown while "Server" is chosen
     ui::Panel* Picture1 = nullptr;           // the server path, while "Terminal" is chosen
@@ -82,9 +81,6 @@ private:
     QComboBox* cboTerminalName = nullptr;
     QComboBox* cboDefaultSeatingChart = nullptr;
     QComboBox* cboNumberDrawers = nullptr;
-    ui::TouchButton* btnSave = nullptr;
-    ui::TouchButton* btnMapDrive = nullptr;
-    ui::TouchButton* btnExit = nullptr;
 
     QWidget* buildDatabaseTab();
     QWidget* buildGeneralTab();

@@ -104,6 +104,7 @@ frmStart::frmStart(AppContext& context, printing::Printing& printing, orders::fr
     buildLoginPanel();
 
     timer = new ui::Countdown(15, lblTimer, this);
+    timer->setObjectName(QStringLiteral("timer"));
     connect(timer, &ui::Countdown::finished, this, &frmStart::endNoSale);
 
     // Loading the screen: logos, pressed skins, the order-type buttons, an empty ID.
@@ -203,13 +204,11 @@ void frmStart::buildLoginPanel()
                                  .arg(ui::monoFamily()));
     ui::place(lblUserID, 470, 40, 300, 64, 28);
 
-    pad = new ui::NumberPad(QStringLiteral("btnNumber"), QStringLiteral("btnClear"), QStringLiteral("btnEnter"), picLogin);
+    auto* pad = new ui::NumberPad(QStringLiteral("btnNumber"), QStringLiteral("btnClear"), QStringLiteral("btnEnter"),
+                                  picLogin);
     pad->setObjectName(QStringLiteral("padUserID"));
     ui::place(pad, 470, 120, 300, 440);
     pad->layoutKeys(300, 440);
-    for (int d = 0; d < 10; ++d) btnNumber[static_cast<size_t>(d)] = pad->digit(d);
-    btnClear = pad->back();
-    btnEnter = pad->enter();
     connect(pad, &ui::NumberPad::digitPressed, this, &frmStart::digit);
     connect(pad, &ui::NumberPad::backPressed, this, &frmStart::back);
     connect(pad, &ui::NumberPad::enterPressed, this, &frmStart::enter);
@@ -225,7 +224,8 @@ void frmStart::buildLoginPanel()
     invalid->setStyleSheet(QStringLiteral("color: #b31b1b;"));
     label(picInvalidID, "lblInvalidTry", QStringLiteral("Check Your User ID & Try Again"), QRect(100, 80, 380, 40), 14);
     label(picInvalidID, "lblInvalidLogged", QStringLiteral("This Operation Has Been Logged"), QRect(100, 124, 380, 30), 11);
-    btnHidePicInvalidID = cardButton(picInvalidID, "btnHidePicInvalidID", QStringLiteral("Try Again"), "START_BLUE_2", QRect(150, 200, 200, 90), 18);
+    ui::TouchButton* btnHidePicInvalidID = cardButton(picInvalidID, "btnHidePicInvalidID", QStringLiteral("Try Again"),
+                                                      "START_BLUE_2", QRect(150, 200, 200, 90), 18);
     connect(btnHidePicInvalidID, &QAbstractButton::clicked, picInvalidID, &QWidget::hide);
     picInvalidID->hide();
 
@@ -233,8 +233,10 @@ void frmStart::buildLoginPanel()
     picClockIn->setObjectName(QStringLiteral("picClockIn"));
     ui::place(picClockIn, box);
     label(picClockIn, "lblClockInQuestion", QStringLiteral("Would You Like To Clock In?"), QRect(20, 40, 460, 80), 22, true);
-    btnClockInOK = cardButton(picClockIn, "btnClockInOK", QStringLiteral("Yes, Clock In"), "START_GREEN_2", QRect(30, 170, 210, 110), 18);
-    btnClockInSkip = cardButton(picClockIn, "btnClockInSkip", QStringLiteral("Skip"), "START_MAROON_2", QRect(260, 170, 210, 110), 18);
+    ui::TouchButton* btnClockInOK = cardButton(picClockIn, "btnClockInOK", QStringLiteral("Yes, Clock In"),
+                                               "START_GREEN_2", QRect(30, 170, 210, 110), 18);
+    ui::TouchButton* btnClockInSkip = cardButton(picClockIn, "btnClockInSkip", QStringLiteral("Skip"), "START_MAROON_2",
+                                                 QRect(260, 170, 210, 110), 18);
     connect(btnClockInOK, &QAbstractButton::clicked, this, [this] {
         picClockIn->hide();
         openTimeClock(false);
@@ -254,7 +256,8 @@ void frmStart::buildLoginPanel()
     lblTimer = label(picNoSale, "lblTimer", QStringLiteral("15"), QRect(40, 150, 120, 80), 40, true);
     lblTimer->setFont(QFont(ui::monoFamily(), lblTimer->font().pointSize(), QFont::Bold));
     label(picNoSale, "lblSecondsToExit", QStringLiteral("Seconds To Exit"), QRect(20, 230, 160, 30), 12);
-    btnHideNoSale = cardButton(picNoSale, "btnHideNoSale", QStringLiteral("Finished"), "START_GREEN_2", QRect(230, 160, 240, 110), 20);
+    ui::TouchButton* btnHideNoSale = cardButton(picNoSale, "btnHideNoSale", QStringLiteral("Finished"), "START_GREEN_2",
+                                                QRect(230, 160, 240, 110), 20);
     connect(btnHideNoSale, &QAbstractButton::clicked, this, &frmStart::endNoSale);
     picNoSale->hide();
 }

@@ -32,14 +32,8 @@ public:
     // placeholder.
     frmStart(AppContext& context, printing::Printing& printing, orders::frmMenu* orderScreen = nullptr, QWidget* parent = nullptr);
 
-    ui::NumberPad* pad = nullptr;
-    std::array<ui::TouchButton*, 10> btnNumber{};
-
-    std::array<ui::TouchButton*, 16> btnStartUp{};  // indexes 1 to 16 at [0] to [15]
-    ui::Countdown* timer = nullptr;  // the no-sale wait in lblTimer: 15 seconds
-
-    ui::TouchButton* startButton(int index) const { return btnStartUp[static_cast<size_t>(index - 1)]; }
-    ui::TouchButton* startButton(StartButton button) const { return startButton(startButtonNumber(button)); }
+    // The caption a start button shows (btnStartUp_1 … _16).
+    QString startCaption(StartButton button) const { return startButton(button)->shownCaption(); }
     bool signedIn() const { return picLogin->isHidden(); }
 
     // Lays out the order-type buttons from LOGIN_BUTTON_PREF.
@@ -57,22 +51,21 @@ signals:
     void userSignedIn(qint64 userId);
 
 private:
+    std::array<ui::TouchButton*, 16> btnStartUp{};  // indexes 1 to 16 at [0] to [15]
+    ui::Countdown* timer = nullptr;                 // the no-sale wait in lblTimer: 15 seconds
+    ui::TouchButton* startButton(int index) const { return btnStartUp[static_cast<size_t>(index - 1)]; }
+    ui::TouchButton* startButton(StartButton button) const { return startButton(startButtonNumber(button)); }
+
     // The sign-in panel and its pieces.
     ui::Panel* picLogin = nullptr;
     QLineEdit* lblUserID = nullptr;
-    ui::TouchButton* btnClear = nullptr;
-    ui::TouchButton* btnEnter = nullptr;
     QLabel* imgLogo = nullptr;
     ui::Panel* picInvalidID = nullptr;
-    ui::TouchButton* btnHidePicInvalidID = nullptr;
     ui::Panel* picClockIn = nullptr;
-    ui::TouchButton* btnClockInOK = nullptr;
-    ui::TouchButton* btnClockInSkip = nullptr;
     ui::Panel* picNoSale = nullptr;
     ui::Label* lblNoSaleLine1 = nullptr;
     ui::Label* lblNoSaleLine2 = nullptr;
     ui::Label* lblTimer = nullptr;
-    ui::TouchButton* btnHideNoSale = nullptr;
 
     // Outside the panel.
     ui::Label* lblWelcome = nullptr;

@@ -123,12 +123,15 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     Progress1->setGeometry(40, 236, 440, 18);
     Progress1->setStyleSheet(QStringLiteral("QProgressBar { background: #2b3a4d; border: 1px solid #8fa3b8; border-radius: 6px; }"
                                             "QProgressBar::chunk { background: #f08a24; border-radius: 5px; }"));
-    lblResolution = new QLabel(QStringLiteral("Please set your screen resolution to 800x600 pixels to view this program correctly."), this);
+    auto* lblResolution = new QLabel(
+        QStringLiteral("Please set your screen resolution to 800x600 pixels to view this program correctly."), this);
     lblResolution->setObjectName(QStringLiteral("lblResolution"));
     lblResolution->setGeometry(40, 268, 440, 40);
     lblResolution->setWordWrap(true);
     lblResolution->setStyleSheet(QStringLiteral("color: #8fa3b8; font-size: 11px;"));
-    lblResolution->hide();
+    // Shown when the screen is not the 800 pixels wide the screens are drawn for.
+    lblResolution->setVisible(QGuiApplication::primaryScreen() &&
+                              QGuiApplication::primaryScreen()->size().width() != 800);
 }
 
 void frmSplash::advance(int by)
@@ -211,7 +214,6 @@ int runPointOfSale(int argc, char** argv)
     }
 
     frmSplash splash;
-    if (QGuiApplication::primaryScreen() && QGuiApplication::primaryScreen()->size().width() != 800) splash.lblResolution->show();
     if (auto* s = QGuiApplication::primaryScreen()) splash.move(s->geometry().center() - splash.rect().center());
     splash.show();
     splash.advance(5);
@@ -253,34 +255,26 @@ int runPointOfSale(int argc, char** argv)
     splash.status(QStringLiteral("Initializing Color Classes..."));
     repaint();
     int counter = 0;
-    // Each modifier button takes the skins of the fourth button of its row.
+    // The modifier and item buttons and the panels as start-up leaves them.
+    orderScreen.prepareButtons();
     for (int i = 0; i < 25; ++i) {
-        ui::TouchButton* model = orderScreen.pBoxModifiers->btn_item_modifier[static_cast<size_t>((i / 5) * 5 + 3)];
-        orderScreen.pBoxModifiers->btn_item_modifier[static_cast<size_t>(i)]->setSkins(model->normalSkin(), orderScreen.pBoxModifiers->btn_item_modifier[3]->pressedSkin());
         ++counter;
         splash.advance(1);
         splash.status(QStringLiteral("Initializing Color Classes %1%...").arg(counter));
     }
     repaint();
-    for (ui::TouchButton* b : orderScreen.btn_menu_item) {
-        b->hide();
-        b->setCaption(QString());
+    for (int i = 0; i < 20; ++i) {
         ++counter;
         splash.advance(1);
         splash.status(QStringLiteral("Initializing Color Classes %1%...").arg(counter));
     }
     repaint();
-    for (ui::Panel* p : {static_cast<ui::Panel*>(orderScreen.picTables), orderScreen.picBarLounge, orderScreen.pboxNoDrinks,
-                         static_cast<ui::Panel*>(orderScreen.pBoxOrderPreferences), static_cast<ui::Panel*>(orderScreen.picMenuEdit)}) {
-        const QRect r = ui::designRect(p);
-        ui::setDesignRect(p, QRect(0, 0, r.width(), r.height()));
-    }
     // Category buttons from MENU_CATEGORIES; rows after the fifteenth change nothing.
     const auto categories = orders::readCategoryButtons(context.database());
+    orderScreen.applyCategoryButtons(categories);
     for (size_t i = 0; i < categories.size(); ++i) {
         splash.advance(1);
         ++counter;
-        if (i < orderScreen.btnCategoryButton.size()) orders::applyCategoryButton(orderScreen.btnCategoryButton[i], categories[i]);
         splash.status(QStringLiteral("Querying Menu Database %1%...").arg(counter));
     }
     repaint();
@@ -288,8 +282,6 @@ int runPointOfSale(int argc, char** argv)
     trace(since, "categories");
     splash.advance(1);
     splash.advance(10);
-    orderScreen.guestcheck->setVisibleColumnWidthsTwips(2450, 1080);
-    orderScreen.lvPizza->setVisibleColumnWidthsTwips(2750.17, 1000.06);
     splash.advance(10);
     repaint();
     splash.status(QStringLiteral("Loading Registry Settings 100%..."));
@@ -355,7 +347,7 @@ int runPointOfSale(int argc, char** argv)
             return true;
         }
         if (!isOrderTypeButton(button)) return false;
-        orderScreen.startOrder(button, signIn.startButton(button)->shownCaption(),
+        orderScreen.startOrder(button, signIn.startCaption(button),
                                get_user_name(context.database(), context.current_user_id));
         return true;
     });

@@ -22,18 +22,19 @@ QString terminalDatabaseMissingText();
 // The card-payment service's list of addresses from PROCESSOR_1 to _4.
 QString paymentProcessorList(const ConfigStore& config);
 
-// The splash screen: its picture, the progress bar (never past 100) and the
-// status line.
+// The splash screen: its picture, the progress bar (never past 100), the
+// status line and, on a screen not 800 pixels wide, a hint to set it so.
 class frmSplash : public QWidget {
     Q_OBJECT
 public:
     explicit frmSplash(QWidget* parent = nullptr);
-    QProgressBar* Progress1 = nullptr;
-    QLabel* lblStatus = nullptr;
-    QLabel* lblResolution = nullptr;
     // Adds to the progress; an increase past 100 is dropped.
     void advance(int by);
     void status(const QString& text, const QColor& colour = Qt::black);
+
+private:
+    QProgressBar* Progress1 = nullptr;
+    QLabel* lblStatus = nullptr;
 };
 
 // Runs the program; returns the exit status. The order of its steps is the

@@ -336,6 +336,12 @@ TEST_P(MiscScreenTest, Screenshots)
 
 INSTANTIATE_TEST_SUITE_P(Engines, MiscScreenTest, tamzo::test::kSQLiteOnly, test::engineName);
 
+// Letter key n of the keyboard window (0 for A … 25 for Z).
+ui::TouchButton* letter(const frmKeyboard& keyboard, int n)
+{
+    return test::control<ui::TouchButton>(keyboard, QStringLiteral("btnKeyboard_%1").arg(n).toLatin1().constData());
+}
+
 // The keyboard window: it starts with the field's text and the prompt; keys
 // append their captions (caps changes them), backspace and clear; "Write"
 // fills the caller's field txtInfo_<control_number> and closes, "Close"
@@ -353,8 +359,8 @@ TEST(KeyboardWindow, WritesIntoTheCallersField)
     {
         frmKeyboard keyboard(&caller, 2, s("Street address"));
         keyboard.show();
-        EXPECT_EQ(keyboard.calling_form, &caller);
-        EXPECT_EQ(keyboard.control_number, 2);
+        EXPECT_EQ(keyboard.callingForm(), &caller);
+        EXPECT_EQ(keyboard.controlNumber(), 2);
         EXPECT_EQ(keyboard.target(), txtInfo[2]);
         EXPECT_EQ(test::control<ui::Label>(keyboard, "lblFunction")->text(), s("Street address"));
         EXPECT_EQ(test::control<QLineEdit>(keyboard, "txtBox")->text(), s("field 2"));
@@ -362,13 +368,14 @@ TEST(KeyboardWindow, WritesIntoTheCallersField)
         test::control<ui::TouchButton>(keyboard, "btnCLEAR")->press();
         test::control<ui::TouchButton>(keyboard, "btnBKSP")->press();  // nothing to remove
         EXPECT_EQ(test::control<QLineEdit>(keyboard, "txtBox")->text(), QString());
-        for (int d : {1, 2}) keyboard.btnNumberPad[static_cast<size_t>(d)]->press();
+        for (const char* digit : {"btnNumberPad_1", "btnNumberPad_2"})
+            test::control<ui::TouchButton>(keyboard, digit)->press();
         test::control<ui::TouchButton>(keyboard, "btnSpace")->press();
-        keyboard.btnKeyboard[14]->press();  // O
-        EXPECT_EQ(keyboard.btnKeyboard[0]->shownCaption(), s("A"));
+        letter(keyboard, 14)->press();  // O
+        EXPECT_EQ(letter(keyboard, 0)->shownCaption(), s("A"));
         test::control<ui::TouchButton>(keyboard, "btnCAPS")->press();
-        for (int letter : {0, 10}) EXPECT_EQ(keyboard.btnKeyboard[static_cast<size_t>(letter)]->shownCaption(), QString(QChar(u'a' + letter)));
-        for (int letter : {0, 10, 10, 10, 11}) keyboard.btnKeyboard[static_cast<size_t>(letter)]->press();  // akkkl
+        for (int index : {0, 10}) EXPECT_EQ(letter(keyboard, index)->shownCaption(), QString(QChar(u'a' + index)));
+        for (int index : {0, 10, 10, 10, 11}) letter(keyboard, index)->press();  // akkkl
         test::control<ui::TouchButton>(keyboard, "btnBKSP")->press();
         test::control<ui::TouchButton>(keyboard, "btnBKSP")->press();
         EXPECT_EQ(test::control<QLineEdit>(keyboard, "txtBox")->text(), s("12 Oakk"));
@@ -385,13 +392,13 @@ TEST(KeyboardWindow, WritesIntoTheCallersField)
     {
         frmKeyboard keyboard(txtInfo[0], s("Name"));
         keyboard.show();
-        keyboard.btnKeyboard[25]->press();  // Z
+        letter(keyboard, 25)->press();  // Z
         test::control<ui::TouchButton>(keyboard, "btnClose")->press();
         EXPECT_FALSE(keyboard.isVisible());
         EXPECT_EQ(txtInfo[0]->text(), s("field 0"));
 
         frmKeyboard again(txtInfo[0], s("Name"));
-        again.btnKeyboard[25]->press();
+        letter(again, 25)->press();
         test::control<ui::TouchButton>(again, "btnWrite")->press();
         EXPECT_EQ(txtInfo[0]->text(), s("field 0Z"));
     }
@@ -412,11 +419,12 @@ TEST(KeyboardWindow, Screenshots)
     frmKeyboard keyboard(&caller, 2, s("Street address"));
     keyboard.show();
     test::control<ui::TouchButton>(keyboard, "btnCLEAR")->press();
-    for (int d : {1, 2}) keyboard.btnNumberPad[static_cast<size_t>(d)]->press();
+    for (const char* digit : {"btnNumberPad_1", "btnNumberPad_2"})
+        test::control<ui::TouchButton>(keyboard, digit)->press();
     test::control<ui::TouchButton>(keyboard, "btnSpace")->press();
-    keyboard.btnKeyboard[14]->press();  // O
+    letter(keyboard, 14)->press();  // O
     test::control<ui::TouchButton>(keyboard, "btnCAPS")->press();
-    for (int letter : {0, 10, 10, 10, 11}) keyboard.btnKeyboard[static_cast<size_t>(letter)]->press();  // akkkl
+    for (int index : {0, 10, 10, 10, 11}) letter(keyboard, index)->press();  // akkkl
     for (int i = 0; i < 3; ++i) test::control<ui::TouchButton>(keyboard, "btnBKSP")->press();
     test::control<ui::TouchButton>(keyboard, "btnWrite")->press();
     keyboard.show();

@@ -8,6 +8,7 @@
 #include "common/fixtures.h"
 #include "common/testdb.h"
 #include "common/text.h"
+#include "common/widgets/controls.h"
 #include "common/widgets/messages.h"
 #include "core/context.h"
 #include "orders/frmmenu.h"
@@ -49,22 +50,39 @@ protected:
     std::unique_ptr<frmMenu> prepare(AppContext& context)
     {
         auto screen = std::make_unique<frmMenu>(context);
-        const auto categories = readCategoryButtons(context.database());
-        for (size_t i = 0; i < categories.size() && i < screen->btnCategoryButton.size(); ++i)
-            applyCategoryButton(screen->btnCategoryButton[i], categories[i]);
+        screen->applyCategoryButtons(readCategoryButtons(context.database()));
         screen->setPrinting(printing.get());
         return screen;
     }
 
+    // The screen's controls by the names it gives them.
+    template <class T = ui::TouchButton>
+    static T* control(const QObject& screen, const char* name)
+    {
+        return test::control<T>(screen, name);
+    }
+    template <class T = ui::TouchButton>
+    static T* control(const QObject& screen, const QString& name)
+    {
+        return test::control<T>(screen, name.toLatin1().constData());
+    }
+    // Buttons name_1 … name_count.
+    static std::vector<ui::TouchButton*> numbered(frmMenu& screen, const char* name, int count)
+    {
+        std::vector<ui::TouchButton*> out;
+        for (int i = 1; i <= count; ++i) out.push_back(control(screen, s("%1_%2").arg(QLatin1String(name)).arg(i)));
+        return out;
+    }
+
     static void category(frmMenu& screen, const QString& caption)
     {
-        for (ui::TouchButton* b : screen.btnCategoryButton)
+        for (ui::TouchButton* b : numbered(screen, "btnCategoryButton", 15))
             if (b->caption() == caption) return b->click();
         ADD_FAILURE() << "no category " << caption.toStdString();
     }
     static void item(frmMenu& screen, const QString& name)
     {
-        for (ui::TouchButton* b : screen.btn_menu_item)
+        for (ui::TouchButton* b : numbered(screen, "btn_menu_item", 20))
             if (!b->isHidden() && b->shownCaption() == name) return b->click();
         ADD_FAILURE() << "no item button " << name.toStdString();
     }
@@ -72,12 +90,13 @@ protected:
     {
         category(screen, cat);
         item(screen, name);
-        if (!screen.pBoxModifiers->isHidden()) screen.pBoxModifiers->btnModsClose->click();
+        if (!control<ItemModifierPanel>(screen, "pBoxModifiers")->isHidden()) control(screen, "btnModsClose")->click();
     }
     static QStringList lines(frmMenu& screen)
     {
         QStringList out;
-        for (int i = 0; i < screen.guestcheck->lineCount(); ++i) out << screen.guestcheck->value(i, ui::GuestCheckList::ITEM_NAME);
+        const auto* list = control<ui::GuestCheckList>(screen, "guestcheck");
+        for (int i = 0; i < list->lineCount(); ++i) out << list->value(i, ui::GuestCheckList::ITEM_NAME);
         return out;
     }
     // The texts kept for a printer (kitchen tickets, guest checks), oldest first.
@@ -101,12 +120,13 @@ protected:
     }
     static void chooseFirstTable(frmMenu& screen)
     {
-        for (int place = 1; place <= 72 && !screen.picTables->isHidden(); ++place) screen.picTables->chooseTable(place);
+        for (int place = 1; place <= 72 && !control<SeatingChart>(screen, "picTables")->isHidden(); ++place)
+            control<SeatingChart>(screen, "picTables")->chooseTable(place);
     }
     static void typeCheckNumber(frmMenu& screen, qint64 id)
     {
-        for (const QChar c : QString::number(id)) screen.picMenuEdit->btnMenuEditNumber[static_cast<size_t>(c.digitValue())]->click();
-        screen.picMenuEdit->btnSearch->click();
+        for (const QChar c : QString::number(id)) control(screen, s("btnMenuEditNumber_%1").arg(c))->click();
+        control(screen, "btnSearch")->click();
     }
 };
 
@@ -117,19 +137,19 @@ TEST_P(FinishOrder, DineInStoredPrintedRecalledExtended)
     auto screenHolder = prepare(context);
     frmMenu& screen = *screenHolder;
     screen.startOrder(StartButton::DineIn, s("Dine In"), s("Maria L."));
-    ASSERT_FALSE(screen.picTables->isHidden());
+    ASSERT_FALSE(control<SeatingChart>(screen, "picTables")->isHidden());
     chooseFirstTable(screen);
-    const QString table = screen.lblTable->text();
+    const QString table = control<ui::Label>(screen, "lblTable")->text();
     ASSERT_FALSE(table.isEmpty());
-    screen.picGuests->btnGuestsDown->click();
+    control(screen, "btnGuestsDown")->click();
     const int guests = screen.order().guests;
     order(screen, s("Burgers"), s("Classic Burger"));
     order(screen, s("Beverages"), s("Coke"));
     order(screen, s("Desserts"), s("Apple Pie"));
-    const QString subtotal = screen.lblSubTotal->text();
+    const QString subtotal = control<ui::Label>(screen, "lblSubTotal")->text();
 
     QSignalSpy finished(&screen, &frmMenu::orderFinished);
-    screen.btnFinishOrder->click();
+    control(screen, "btnFinishOrder")->click();
     ASSERT_EQ(finished.count(), 1);
     EXPECT_TRUE(screen.isHidden());
     const qint64 id = finished.at(0).at(0).toLongLong();
@@ -156,19 +176,19 @@ TEST_P(FinishOrder, DineInStoredPrintedRecalledExtended)
 
     // Recalled by its number: the stored lines red, the labels back.
     screen.startRecall();
-    EXPECT_FALSE(screen.picMenuEdit->isHidden());
+    EXPECT_FALSE(control<OpenCheckList>(screen, "picMenuEdit")->isHidden());
     typeCheckNumber(screen, id);
-    EXPECT_TRUE(screen.picMenuEdit->isHidden());
+    EXPECT_TRUE(control<OpenCheckList>(screen, "picMenuEdit")->isHidden());
     EXPECT_EQ(lines(screen), (QStringList{s("Classic Burger"), s("Coke"), s("Apple Pie")}));
     for (const GuestCheckLine& l : screen.order().lines().lines()) EXPECT_EQ(l.color, LineColor::Stored);
-    EXPECT_EQ(screen.lblOrderType->text(), s("DINE IN"));
-    EXPECT_EQ(screen.lblTable->text(), table);
-    EXPECT_EQ(screen.lblSubTotal->text(), subtotal);
+    EXPECT_EQ(control<ui::Label>(screen, "lblOrderType")->text(), s("DINE IN"));
+    EXPECT_EQ(control<ui::Label>(screen, "lblTable")->text(), table);
+    EXPECT_EQ(control<ui::Label>(screen, "lblSubTotal")->text(), subtotal);
 
     // Extended with fries and finished again: one check, four lines, and the
     // kitchen gets the fries alone.
     order(screen, s("Sides"), s("French Fries"));
-    screen.btnFinishOrder->click();
+    control(screen, "btnFinishOrder")->click();
     ASSERT_EQ(finished.count(), 2);
     EXPECT_EQ(finished.at(1).at(0).toLongLong(), id);
     EXPECT_EQ(context.current_check_id, id);
@@ -183,7 +203,7 @@ TEST_P(FinishOrder, DineInStoredPrintedRecalledExtended)
     // A number that is no check: the notice.
     screen.startRecall();
     typeCheckNumber(screen, 99999);
-    EXPECT_FALSE(screen.picMenuEdit->picDoesntExist->isHidden());
+    EXPECT_FALSE(control<ui::Panel>(screen, "picDoesntExist")->isHidden());
 }
 
 TEST_P(FinishOrder, AnotherTerminalChangedTheRecalledCheck)
@@ -197,7 +217,7 @@ TEST_P(FinishOrder, AnotherTerminalChangedTheRecalledCheck)
     screen.order().orderType = s("DRIVE-THRU");
     order(screen, s("Burgers"), s("Classic Burger"));
     QSignalSpy finished(&screen, &frmMenu::orderFinished);
-    screen.btnFinishOrder->click();
+    control(screen, "btnFinishOrder")->click();
     ASSERT_EQ(finished.count(), 1);
     const qint64 id = finished.at(0).at(0).toLongLong();
 
@@ -219,7 +239,7 @@ TEST_P(FinishOrder, AnotherTerminalChangedTheRecalledCheck)
     // This terminal's finish is refused with a message, nothing is lost: the
     // Coke arrives as stored, the fries stay new.
     test::messages().clear();
-    screen.btnFinishOrder->click();
+    control(screen, "btnFinishOrder")->click();
     EXPECT_EQ(finished.count(), 1);
     ASSERT_EQ(test::messages().messages().size(), 1u);
     EXPECT_TRUE(test::messages().messages()[0].text.contains(s("changed on another terminal")));
@@ -228,7 +248,7 @@ TEST_P(FinishOrder, AnotherTerminalChangedTheRecalledCheck)
     EXPECT_EQ(screen.order().line(1).color, LineColor::Stored);
     EXPECT_EQ(screen.order().line(2).color, LineColor::New);
 
-    screen.btnFinishOrder->click();
+    control(screen, "btnFinishOrder")->click();
     ASSERT_EQ(finished.count(), 2);
     EXPECT_EQ(storedLines(db, id), (QStringList{s("Classic Burger"), s("Coke"), s("French Fries")}));
 }
@@ -246,7 +266,7 @@ TEST_P(FinishOrder, ASettledCheckRecalledByNumberIsForViewingOnly)
     screen.order().orderType = s("DRIVE-THRU");
     order(screen, s("Burgers"), s("Classic Burger"));
     QSignalSpy finished(&screen, &frmMenu::orderFinished);
-    screen.btnFinishOrder->click();
+    control(screen, "btnFinishOrder")->click();
     ASSERT_EQ(finished.count(), 1);
     const qint64 id = finished.at(0).at(0).toLongLong();
     ASSERT_TRUE(
@@ -258,12 +278,12 @@ TEST_P(FinishOrder, ASettledCheckRecalledByNumberIsForViewingOnly)
 
     screen.startRecall();
     typeCheckNumber(screen, id);
-    EXPECT_TRUE(screen.picMenuEdit->isHidden());
+    EXPECT_TRUE(control<OpenCheckList>(screen, "picMenuEdit")->isHidden());
     EXPECT_EQ(lines(screen), (QStringList{s("Classic Burger")}));
     EXPECT_TRUE(screen.order().viewOnly);
     order(screen, s("Sides"), s("French Fries"));
     test::messages().clear();
-    screen.btnFinishOrder->click();
+    control(screen, "btnFinishOrder")->click();
     EXPECT_EQ(finished.count(), 1);
     ASSERT_EQ(test::messages().messages().size(), 1u);
     EXPECT_EQ(test::messages().messages()[0].text, s("Check %1 is closed. It can be viewed but not changed.").arg(id));
@@ -281,16 +301,16 @@ TEST_P(FinishOrder, QuickServeStaysForTheNextOrder)
     screen.setQuickPay([&](qint64 id) { paid = id; });
     screen.startOrder(StartButton::QuickServe, s("Quick Serve"));
     // Nothing on the check: nothing happens.
-    screen.btnFinishOrder->click();
+    control(screen, "btnFinishOrder")->click();
     EXPECT_EQ(paid, 0);
     order(screen, s("Burgers"), s("Classic Burger"));
-    screen.btnDontPrint->setChecked(true);
-    screen.btnFinishOrder->click();
+    control(screen, "btnDontPrint")->setChecked(true);
+    control(screen, "btnFinishOrder")->click();
     ASSERT_GT(paid, 0);
     EXPECT_FALSE(screen.isHidden());
-    EXPECT_EQ(screen.lblOrderType->text(), s("QUICK SERVE"));
+    EXPECT_EQ(control<ui::Label>(screen, "lblOrderType")->text(), s("QUICK SERVE"));
     EXPECT_EQ(screen.order().lineCount(), 0);
-    EXPECT_EQ(screen.lblSubTotal->text(), s("$0.00"));
+    EXPECT_EQ(control<ui::Label>(screen, "lblSubTotal")->text(), s("$0.00"));
     EXPECT_EQ(storedLines(db, paid), QStringList{s("Classic Burger")});
     // No guest check with the print button released; the kitchen ticket all the same.
     EXPECT_TRUE(kept("slipPrinter").isEmpty());
@@ -309,11 +329,11 @@ TEST_P(FinishOrder, SurchargeAndAnOrderThatCannotBeStored)
     context.menu_edit_mode = MenuEditMode::NewGuestCheck;
     // The order-type button cycles through the enabled types.
     screen.order().orderType = s("DINE IN");
-    screen.btnChangeOrderType->click();
-    EXPECT_EQ(screen.lblOrderType->text(), s("TAKE-OUT"));
-    screen.btnChangeOrderType->click();
-    screen.btnChangeOrderType->click();
-    EXPECT_EQ(screen.lblOrderType->text(), s("DELIVERY"));
+    control(screen, "btnChangeOrderType_0")->click();
+    EXPECT_EQ(control<ui::Label>(screen, "lblOrderType")->text(), s("TAKE-OUT"));
+    control(screen, "btnChangeOrderType_0")->click();
+    control(screen, "btnChangeOrderType_0")->click();
+    EXPECT_EQ(control<ui::Label>(screen, "lblOrderType")->text(), s("DELIVERY"));
     order(screen, s("Burgers"), s("Classic Burger"));
     const QStringList before = lines(screen);
 
@@ -321,7 +341,7 @@ TEST_P(FinishOrder, SurchargeAndAnOrderThatCannotBeStored)
     // surcharge left behind, nothing stored.
     ASSERT_TRUE(db.exec(s("ALTER TABLE GUEST_CHECK_DETAILS RENAME TO GUEST_CHECK_DETAILS_AWAY")).ok());
     test::messages().clear();
-    screen.btnFinishOrder->click();
+    control(screen, "btnFinishOrder")->click();
     ASSERT_EQ(test::messages().messages().size(), 1u);
     EXPECT_TRUE(test::messages().messages()[0].text.contains(s("could not be stored")));
     EXPECT_FALSE(screen.isHidden());
@@ -333,7 +353,7 @@ TEST_P(FinishOrder, SurchargeAndAnOrderThatCannotBeStored)
     // delivery charge.
     ASSERT_TRUE(db.exec(s("ALTER TABLE GUEST_CHECK_DETAILS_AWAY RENAME TO GUEST_CHECK_DETAILS")).ok());
     QSignalSpy finished(&screen, &frmMenu::orderFinished);
-    screen.btnFinishOrder->click();
+    control(screen, "btnFinishOrder")->click();
     ASSERT_EQ(finished.count(), 1);
     const qint64 id = finished.at(0).at(0).toLongLong();
     EXPECT_EQ(storedLines(db, id), (QStringList{s("Classic Burger"), s("DELIVERY")}));

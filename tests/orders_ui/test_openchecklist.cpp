@@ -6,6 +6,7 @@
 #include "common/fixtures.h"
 #include "common/testdb.h"
 #include "common/text.h"
+#include "common/widgets/controls.h"
 #include "common/widgets/messages.h"
 #include "core/context.h"
 #include "orders/openchecklist.h"
@@ -65,12 +66,14 @@ protected:
             ASSERT_TRUE(db.insert(s("USERS"), {{s("USER_ID"), id}, {s("FIRST_NAME"), s(first)}, {s("LAST_NAME"), s(last)}}).ok());
     }
 
-    static ui::TouchButton* button(OpenCheckList& list, const QString& name)
+    // The panel's controls by the names it gives them.
+    template <class T = ui::TouchButton>
+    static T* control(const OpenCheckList& list, const QString& name)
     {
-        auto* b = list.findChild<ui::TouchButton*>(name);
-        EXPECT_NE(b, nullptr) << name.toStdString();
-        return b;
+        return test::control<T>(list, name.toLatin1().constData());
     }
+    static ui::TouchButton* button(OpenCheckList& list, const QString& name) { return control(list, name); }
+    static ui::Label* label(OpenCheckList& list, const char* name) { return control<ui::Label>(list, s(name)); }
     static void touch(OpenCheckList& list, const QString& name)
     {
         if (ui::TouchButton* b = button(list, name)) b->click();
@@ -83,11 +86,13 @@ protected:
     static std::vector<qint64> rows(OpenCheckList& list)
     {
         std::vector<qint64> out;
-        for (size_t i = 0; i < list.btnOrderDetails.size(); ++i) {
-            EXPECT_EQ(list.btnOrderDetails[i]->isHidden(), list.btnRecallOrder[i]->isHidden()) << i;
-            if (list.btnOrderDetails[i]->isHidden()) continue;
-            EXPECT_EQ(list.btnOrderDetails[i]->tag(), list.btnRecallOrder[i]->tag()) << i;
-            out.push_back(list.btnOrderDetails[i]->tag().toLongLong());
+        for (int i = 1; i <= ui::kPickerRowCount; ++i) {
+            const ui::TouchButton* caption = button(list, s("btnOrderDetails_%1").arg(i));
+            const ui::TouchButton* second = button(list, s("btnRecallOrder_%1").arg(i));
+            EXPECT_EQ(caption->isHidden(), second->isHidden()) << i;
+            if (caption->isHidden()) continue;
+            EXPECT_EQ(caption->tag(), second->tag()) << i;
+            out.push_back(caption->tag().toLongLong());
         }
         return out;
     }
@@ -105,20 +110,21 @@ TEST_P(OpenCheckPanel, FiltersAndPagesThroughElevenChecks)
     for (int i = 0; i < 11; ++i) dineIn.push_back(addCheck(db, "DINE IN", 20002, 1000 + i));
     const qint64 bar = addCheck(db, "BAR TAB", 30003, 2500);
 
-    EXPECT_TRUE(list.btnQuery[0]->isChecked()) << "the first filter starts pressed";
+    EXPECT_TRUE(button(list, s("btnQuery_0"))->isChecked()) << "the first filter starts pressed";
     EXPECT_EQ(list.filter(), s("ALL_CHECKS"));
-    EXPECT_TRUE(list.btnOpenChecksForward->isHidden());
+    EXPECT_TRUE(button(list, s("btnOpenChecksForward"))->isHidden());
 
     touch(list, s("btnQuery_1"));
-    EXPECT_TRUE(list.btnQuery[1]->isChecked());
-    EXPECT_FALSE(list.btnQuery[0]->isChecked()) << "one filter pressed at a time";
+    EXPECT_TRUE(button(list, s("btnQuery_1"))->isChecked());
+    EXPECT_FALSE(button(list, s("btnQuery_0"))->isChecked()) << "one filter pressed at a time";
     EXPECT_EQ(list.filter(), s("DINE IN"));
-    EXPECT_EQ(list.lblOpenChecksPage->text(), s("Page 1 Of 3"));
+    EXPECT_EQ(label(list, "lblOpenChecksPage")->text(), s("Page 1 Of 3"));
     EXPECT_EQ(rows(list), std::vector<qint64>(dineIn.begin(), dineIn.begin() + 5));
-    EXPECT_EQ(list.btnOrderDetails[0]->caption(),
-              s("Order ID: %1 -- Entered On: 7/4/2024 12:30:00 PM\r Subtotal: $10.00 + Tax: $1.00  =   Total: $11.00").arg(dineIn[0]));
-    EXPECT_FALSE(list.btnOpenChecksForward->isHidden());
-    EXPECT_TRUE(list.btnOpenChecksBack->isHidden()) << "back appears once forward was touched";
+    EXPECT_EQ(button(list, s("btnOrderDetails_1"))->caption(),
+              s("Order ID: %1 -- Entered On: 7/4/2024 12:30:00 PM\r Subtotal: $10.00 + Tax: $1.00  =   Total: $11.00")
+                  .arg(dineIn[0]));
+    EXPECT_FALSE(button(list, s("btnOpenChecksForward"))->isHidden());
+    EXPECT_TRUE(button(list, s("btnOpenChecksBack"))->isHidden()) << "back appears once forward was touched";
 
     const struct {
         const char* button;
@@ -135,28 +141,28 @@ TEST_P(OpenCheckPanel, FiltersAndPagesThroughElevenChecks)
     };
     for (size_t i = 0; i < std::size(steps); ++i) {
         if (i == 1) {
-            EXPECT_TRUE(list.btnOpenChecksBack->isHidden());
+            EXPECT_TRUE(button(list, s("btnOpenChecksBack"))->isHidden());
         }
         touch(list, s(steps[i].button));
-        EXPECT_EQ(list.lblOpenChecksPage->text(), s(steps[i].label)) << "step " << i;
+        EXPECT_EQ(label(list, "lblOpenChecksPage")->text(), s(steps[i].label)) << "step " << i;
         EXPECT_EQ(rows(list), steps[i].shown) << "step " << i;
     }
-    EXPECT_FALSE(list.btnOpenChecksBack->isHidden());
+    EXPECT_FALSE(button(list, s("btnOpenChecksBack"))->isHidden());
 
     // On page 2 a filter starts over at page 1; MY ORDERS lists the signed-in user's.
     touch(list, s("btnOpenChecksForward"));
     touch(list, s("btnQuery_0"));
     EXPECT_EQ(list.currentPage(), 1);
-    EXPECT_EQ(list.lblOpenChecksPage->text(), s("Page 1 Of 3"));
+    EXPECT_EQ(label(list, "lblOpenChecksPage")->text(), s("Page 1 Of 3"));
     context.current_user_id = 30003;
     touch(list, s("btnQuery_6"));
     EXPECT_EQ(list.filter(), s("MY-ORDERS"));
     EXPECT_EQ(rows(list), std::vector<qint64>{bar});
-    EXPECT_EQ(list.lblOpenChecksPage->text(), s("Page 1 Of 1"));
-    EXPECT_TRUE(list.lblNoChecks->isHidden());
+    EXPECT_EQ(label(list, "lblOpenChecksPage")->text(), s("Page 1 Of 1"));
+    EXPECT_TRUE(label(list, "lblNoChecks")->isHidden());
     touch(list, s("btnQuery_2"));
     EXPECT_TRUE(rows(list).empty()) << "no drive-thru check";
-    EXPECT_FALSE(list.lblNoChecks->isHidden());
+    EXPECT_FALSE(label(list, "lblNoChecks")->isHidden());
 
     // The order screen lists with a filter of its choosing; the remembered one stays.
     list.get_all_checks(s("BAR TAB"));
@@ -164,7 +170,7 @@ TEST_P(OpenCheckPanel, FiltersAndPagesThroughElevenChecks)
     EXPECT_EQ(list.filter(), s("DRIVE-THRU"));
     list.get_all_checks(s("NOT A FILTER"));
     EXPECT_TRUE(rows(list).empty());
-    EXPECT_EQ(list.lblOpenChecksPage->text(), s("Page 1 Of 1"));
+    EXPECT_EQ(label(list, "lblOpenChecksPage")->text(), s("Page 1 Of 1"));
 }
 
 TEST_P(OpenCheckPanel, KeypadGoAndTheNotFoundNotice)
@@ -189,10 +195,10 @@ TEST_P(OpenCheckPanel, KeypadGoAndTheNotFoundNotice)
 
     // Go on an empty field: the notice at once, nothing to recall.
     touch(list, s("btnSearch"));
-    EXPECT_FALSE(list.picDoesntExist->isHidden());
+    EXPECT_FALSE(control<ui::Panel>(list, s("picDoesntExist"))->isHidden());
     EXPECT_EQ(recall.count(), 0);
     touch(list, s("btnTryAgain"));
-    EXPECT_TRUE(list.picDoesntExist->isHidden());
+    EXPECT_TRUE(control<ui::Panel>(list, s("picDoesntExist"))->isHidden());
 
     type(list, s("0057"));
     touch(list, s("btnSearch"));
@@ -205,7 +211,7 @@ TEST_P(OpenCheckPanel, KeypadGoAndTheNotFoundNotice)
     list.hide();
     list.showNotFound();
     EXPECT_FALSE(list.isHidden());
-    EXPECT_FALSE(list.picDoesntExist->isHidden());
+    EXPECT_FALSE(control<ui::Panel>(list, s("picDoesntExist"))->isHidden());
     EXPECT_EQ(list.checkIdText(), QString());
 
     QSignalSpy cancelled(&list, &OpenCheckList::cancelled);
@@ -231,35 +237,37 @@ TEST_P(OpenCheckPanel, DetailsShowTheCheckAndAcceptRecallsIt)
     touch(list, s("btnQuery_0"));
 
     touch(list, s("btnRecallOrder_1"));
-    ASSERT_FALSE(list.picCheckDetails->isHidden());
-    EXPECT_EQ(list.lblCheckID_Recall->text(), QString::number(general));
-    EXPECT_EQ(list.lblServerName_Recall->text(), s("Sam C."));
-    EXPECT_EQ(list.lblGuests_Recall->text(), s("4"));
-    EXPECT_EQ(list.lblOrderTable_Recall->text(), s("Patio 4"));
-    EXPECT_EQ(list.lblOrderType_Recall->text(), s("DINE IN"));
-    EXPECT_EQ(list.lblLocation_Recall->text(), s("TERMINAL02"));
-    EXPECT_EQ(list.lblDiscount_Recall->text(), s("$0.00"));
-    ASSERT_EQ(list.guestcheck_edit->lineCount(), 3);
-    EXPECT_EQ(list.guestcheck_edit->value(1, ui::GuestCheckList::ITEM_NAME), s(" - Extra Cheese"));
-    EXPECT_EQ(list.guestcheck_edit->value(2, ui::GuestCheckList::ITEM_PRICE), s("$3.25"));
+    ASSERT_FALSE(control<ui::Panel>(list, s("picCheckDetails"))->isHidden());
+    EXPECT_EQ(label(list, "lblCheckID_Recall")->text(), QString::number(general));
+    EXPECT_EQ(label(list, "lblServerName_Recall")->text(), s("Sam C."));
+    EXPECT_EQ(label(list, "lblGuests_Recall")->text(), s("4"));
+    EXPECT_EQ(label(list, "lblOrderTable_Recall")->text(), s("Patio 4"));
+    EXPECT_EQ(label(list, "lblOrderType_Recall")->text(), s("DINE IN"));
+    EXPECT_EQ(label(list, "lblLocation_Recall")->text(), s("TERMINAL02"));
+    EXPECT_EQ(label(list, "lblDiscount_Recall")->text(), s("$0.00"));
+    ASSERT_EQ(control<ui::GuestCheckList>(list, s("guestcheck_edit"))->lineCount(), 3);
+    EXPECT_EQ(control<ui::GuestCheckList>(list, s("guestcheck_edit"))->value(1, ui::GuestCheckList::ITEM_NAME),
+              s(" - Extra Cheese"));
+    EXPECT_EQ(control<ui::GuestCheckList>(list, s("guestcheck_edit"))->value(2, ui::GuestCheckList::ITEM_PRICE),
+              s("$3.25"));
     // From the lines, not the master row's $10.00 + $1.00.
-    EXPECT_EQ(list.lblSubtotal_Edit->text(), s("$13.75"));
-    EXPECT_EQ(list.lblTax_Edit->text(), s("$1.13"));
-    EXPECT_EQ(list.lbltotal_Edit->text(), s("$14.88"));
+    EXPECT_EQ(label(list, "lblSubtotal_Edit")->text(), s("$13.75"));
+    EXPECT_EQ(label(list, "lblTax_Edit")->text(), s("$1.13"));
+    EXPECT_EQ(label(list, "lbltotal_Edit")->text(), s("$14.88"));
     ASSERT_EQ(shown.count(), 1);
     EXPECT_EQ(shown.at(0).at(0).toLongLong(), general);
     EXPECT_EQ(shown.at(0).at(1).toInt(), 4);
     EXPECT_EQ(shown.at(0).at(2).toLongLong(), 2);
 
     touch(list, s("btnExitCheckDetails"));
-    EXPECT_TRUE(list.picCheckDetails->isHidden());
+    EXPECT_TRUE(control<ui::Panel>(list, s("picCheckDetails"))->isHidden());
     EXPECT_EQ(recall.count(), 0);
 
     touch(list, s("btnRecallOrder_2"));
-    EXPECT_EQ(list.guestcheck_edit->lineCount(), 0);
-    EXPECT_EQ(list.lbltotal_Edit->text(), s("$0.00"));
+    EXPECT_EQ(control<ui::GuestCheckList>(list, s("guestcheck_edit"))->lineCount(), 0);
+    EXPECT_EQ(label(list, "lbltotal_Edit")->text(), s("$0.00"));
     touch(list, s("btnAcceptOrder"));
-    EXPECT_TRUE(list.picCheckDetails->isHidden());
+    EXPECT_TRUE(control<ui::Panel>(list, s("picCheckDetails"))->isHidden());
     ASSERT_EQ(recall.count(), 1);
     EXPECT_EQ(recall.at(0).at(0).toLongLong(), named);
 
@@ -291,12 +299,12 @@ TEST_P(OpenCheckPanel, ACheckGoneSinceListingIsReportedAndShowsNothingOfTheOneBe
     touch(list, s("btnRecallOrder_2"));
     ASSERT_EQ(test::messages().messages().size(), 1u);
     EXPECT_EQ(test::messages().messages().front().text, s("An Error Has Occurred. This check is no longer in the database!"));
-    EXPECT_FALSE(list.picCheckDetails->isHidden()) << "the panel shows anyway";
+    EXPECT_FALSE(control<ui::Panel>(list, s("picCheckDetails"))->isHidden()) << "the panel shows anyway";
     EXPECT_EQ(shown.count(), 0);
-    EXPECT_EQ(list.lblCheckID_Recall->text(), QString()) << "not check " << first << "'s values";
-    EXPECT_EQ(list.lblServerName_Recall->text(), QString());
-    EXPECT_EQ(list.guestcheck_edit->lineCount(), 1) << "its lines are still there";
-    EXPECT_EQ(list.lbltotal_Edit->text(), s("$4.87"));
+    EXPECT_EQ(label(list, "lblCheckID_Recall")->text(), QString()) << "not check " << first << "'s values";
+    EXPECT_EQ(label(list, "lblServerName_Recall")->text(), QString());
+    EXPECT_EQ(control<ui::GuestCheckList>(list, s("guestcheck_edit"))->lineCount(), 1) << "its lines are still there";
+    EXPECT_EQ(label(list, "lbltotal_Edit")->text(), s("$4.87"));
 
     // Accept asks for it; the order screen then answers with the notice.
     touch(list, s("btnAcceptOrder"));

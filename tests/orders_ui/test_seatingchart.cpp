@@ -6,6 +6,7 @@
 #include "common/checkbuilder.h"
 #include "common/fixtures.h"
 #include "common/text.h"
+#include "common/widgets/controls.h"
 #include "core/context.h"
 #include "orders/seatingchart.h"
 #include "resources/pictures.h"
@@ -24,6 +25,18 @@ using namespace tamzo::orders;
 namespace {
 
 using tamzo::test::s;
+
+// A control by its name, or by its name and number (name_n).
+template <class T = ui::TouchButton>
+T* control(const QWidget& root, const char* name)
+{
+    return test::control<T>(root, name);
+}
+template <class T = ui::TouchButton>
+T* numbered(const QWidget& root, const char* name, int n)
+{
+    return test::control<T>(root, QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(n).toLatin1().constData());
+}
 
 class SeatingChartTest : public tamzo::test::ScreenTest {
 protected:
@@ -48,8 +61,14 @@ protected:
         }
     }
 
-    static TablePlaceButton* place(SeatingChart& chart, int n) { return chart.imgTable[static_cast<size_t>(n - 1)]; }
-    static TableInUseMark* mark(SeatingChart& chart, int n) { return chart.picTableInUse[static_cast<size_t>(n - 1)]; }
+    static TablePlaceButton* place(SeatingChart& chart, int n)
+    {
+        return numbered<TablePlaceButton>(chart, "imgTable", n);
+    }
+    static TableInUseMark* mark(SeatingChart& chart, int n)
+    {
+        return numbered<TableInUseMark>(chart, "picTableInUse", n);
+    }
     static std::vector<int> marked(SeatingChart& chart)
     {
         std::vector<int> out;
@@ -60,8 +79,9 @@ protected:
     static QStringList roomCaptions(SeatingChart& chart)
     {
         QStringList out;
-        for (ui::TouchButton* b : chart.btnTableGroup)
-            if (!b->isHidden()) out << b->shownCaption();
+        for (int r = 1; r <= kRoomButtons; ++r)
+            if (const ui::TouchButton* b = numbered(chart, "btnTableGroup", r); !b->isHidden())
+                out << b->shownCaption();
         return out;
     }
     static void addCheck(db::Database& db, const QString& table, bool closed)
@@ -81,12 +101,12 @@ TEST_P(SeatingChartTest, TheDefaultRoomIsShownWithItsTablesDecorationsAndPicture
     EXPECT_EQ(roomCaptions(chart), (QStringList{s("Main Dining"), s("Patio")}));
     EXPECT_EQ(chart.currentRoom(), 1);
     EXPECT_EQ(chart.currentChart(), s("TABLE_CHART_A"));
-    EXPECT_EQ(chart.btnTableGroup[0]->normalSkin(), chart.btnTableYellow->pressedSkin());
-    EXPECT_EQ(chart.btnTableGroup[1]->normalSkin(), chart.btnTableYellow->normalSkin());
-    EXPECT_EQ(chart.lblRoomName->text(), s("Main Dining"));
+    EXPECT_EQ(numbered(chart, "btnTableGroup", 1)->normalSkin(), control(chart, "btnTableYellow")->pressedSkin());
+    EXPECT_EQ(numbered(chart, "btnTableGroup", 2)->normalSkin(), control(chart, "btnTableYellow")->normalSkin());
+    EXPECT_EQ(control<ui::Label>(chart, "lblRoomName")->text(), s("Main Dining"));
 
     int shown = 0;
-    for (TablePlaceButton* b : chart.imgTable) shown += b->isVisibleTo(&chart) ? 1 : 0;
+    for (int n = 1; n <= kTablePlaces; ++n) shown += place(chart, n)->isVisibleTo(&chart) ? 1 : 0;
     EXPECT_EQ(shown, 26);
 
     const struct {
@@ -146,7 +166,7 @@ TEST_P(SeatingChartTest, ChoosingATableGivesItsCaptionAndSeatsAndClosesTheChart)
     EXPECT_TRUE(chart.isVisible());
 
     // Another room: its tables.
-    QTest::mouseClick(chart.btnTableGroup[1], Qt::LeftButton);
+    QTest::mouseClick(numbered(chart, "btnTableGroup", 2), Qt::LeftButton);
     EXPECT_EQ(chart.currentRoom(), 2);
     chart.chooseTable(56);
     ASSERT_EQ(chosen.count(), 2);
@@ -166,7 +186,7 @@ TEST_P(SeatingChartTest, BusyMarksShowOpenChecksOfTheRoomShownAndLetTouchesThrou
     chart.show();
     EXPECT_TRUE(marked(chart).empty());  // marks only on demand
 
-    QTest::mouseClick(chart.btnTableOption[3], Qt::LeftButton);
+    QTest::mouseClick(numbered(chart, "btnTableOption", 3), Qt::LeftButton);
     EXPECT_TRUE(chart.busyTablesShown());
     EXPECT_EQ(marked(chart), (std::vector<int>{5, 35}));
     EXPECT_EQ(mark(chart, 5)->geometry(), place(chart, 5)->rect());
@@ -174,7 +194,7 @@ TEST_P(SeatingChartTest, BusyMarksShowOpenChecksOfTheRoomShownAndLetTouchesThrou
 
     // A marked table is still chosen by touching it where the mark lies.
     const QPoint centre = place(chart, 35)->geometry().center();
-    EXPECT_EQ(chart.picFloor->childAt(centre), place(chart, 35));
+    EXPECT_EQ(control<ui::Panel>(chart, "picFloor")->childAt(centre), place(chart, 35));
     QSignalSpy chosen(&chart, &SeatingChart::tableChosen);
     QTest::mouseClick(place(chart, 35), Qt::LeftButton);
     ASSERT_EQ(chosen.count(), 1);
@@ -182,21 +202,21 @@ TEST_P(SeatingChartTest, BusyMarksShowOpenChecksOfTheRoomShownAndLetTouchesThrou
     chart.show();
 
     // Touching the toggle again takes the marks off.
-    QTest::mouseClick(chart.btnTableOption[3], Qt::LeftButton);
+    QTest::mouseClick(numbered(chart, "btnTableOption", 3), Qt::LeftButton);
     EXPECT_TRUE(marked(chart).empty());
     EXPECT_TRUE(place(chart, 35)->accessibleDescription().isEmpty());
 
     // Another room releases the toggle; its own marks come with the toggle.
     chart.setBusyTablesShown(true);
-    QTest::mouseClick(chart.btnTableGroup[1], Qt::LeftButton);
+    QTest::mouseClick(numbered(chart, "btnTableGroup", 2), Qt::LeftButton);
     EXPECT_FALSE(chart.busyTablesShown());
     EXPECT_TRUE(marked(chart).empty());
-    QTest::mouseClick(chart.btnTableOption[3], Qt::LeftButton);
+    QTest::mouseClick(numbered(chart, "btnTableOption", 3), Qt::LeftButton);
     EXPECT_EQ(marked(chart), std::vector<int>{8});
 
     // Reload: the same room, marks off, and a check opened meanwhile counts next time.
     addCheck(db, s("P1"), false);
-    QTest::mouseClick(chart.btnTableOption[0], Qt::LeftButton);
+    QTest::mouseClick(numbered(chart, "btnTableOption", 0), Qt::LeftButton);
     EXPECT_EQ(chart.currentRoom(), 2);
     EXPECT_FALSE(chart.busyTablesShown());
     EXPECT_TRUE(marked(chart).empty());
@@ -214,14 +234,14 @@ TEST_P(SeatingChartTest, CancelBarTabAndARoomWithoutAChart)
     QSignalSpy cancelled(&chart, &SeatingChart::cancelled);
     QSignalSpy barTab(&chart, &SeatingChart::newBarTab);
 
-    QTest::mouseClick(chart.btnTableOption[1], Qt::LeftButton);
+    QTest::mouseClick(numbered(chart, "btnTableOption", 1), Qt::LeftButton);
     EXPECT_EQ(barTab.count(), 1);
 
-    QTest::mouseClick(chart.btnTableGroup[1], Qt::LeftButton);
-    for (TablePlaceButton* b : chart.imgTable) EXPECT_FALSE(b->isVisibleTo(&chart)) << b->objectName().toStdString();
+    QTest::mouseClick(numbered(chart, "btnTableGroup", 2), Qt::LeftButton);
+    for (int n = 1; n <= kTablePlaces; ++n) EXPECT_FALSE(place(chart, n)->isVisibleTo(&chart)) << n;
     EXPECT_TRUE(chart.tableCaption(1).isEmpty());
 
-    QTest::mouseClick(chart.btnHideMe, Qt::LeftButton);
+    QTest::mouseClick(control(chart, "btnHideMe"), Qt::LeftButton);
     EXPECT_EQ(cancelled.count(), 1);
     EXPECT_FALSE(chart.isVisible());
 }
@@ -233,25 +253,25 @@ TEST(GuestCount, NeverBelowZeroAndNoUpperLimit)
     GuestCountPanel panel;
     panel.show();
     QSignalSpy changed(&panel, &GuestCountPanel::guestsChanged);
-    EXPECT_EQ(panel.lblGuests->text(), s("0"));
-    QTest::mouseClick(panel.btnGuestsDown, Qt::LeftButton);
+    EXPECT_EQ(control<ui::Label>(panel, "lblGuests")->text(), s("0"));
+    QTest::mouseClick(control(panel, "btnGuestsDown"), Qt::LeftButton);
     EXPECT_EQ(panel.guests(), 0);
     EXPECT_EQ(changed.count(), 0);
 
     panel.setGuests(12);
-    QTest::mouseClick(panel.btnGuestsUp, Qt::LeftButton);
+    QTest::mouseClick(control(panel, "btnGuestsUp"), Qt::LeftButton);
     EXPECT_EQ(panel.guests(), 13);
-    EXPECT_EQ(panel.lblGuests->text(), s("13"));
-    QTest::mouseClick(panel.btnGuestsDown, Qt::LeftButton);
-    EXPECT_EQ(panel.lblGuests->text(), s("12"));
+    EXPECT_EQ(control<ui::Label>(panel, "lblGuests")->text(), s("13"));
+    QTest::mouseClick(control(panel, "btnGuestsDown"), Qt::LeftButton);
+    EXPECT_EQ(control<ui::Label>(panel, "lblGuests")->text(), s("12"));
     EXPECT_EQ(changed.count(), 3);
 
     panel.setGuests(1);
-    QTest::mouseClick(panel.btnGuestsDown, Qt::LeftButton);
-    QTest::mouseClick(panel.btnGuestsDown, Qt::LeftButton);
+    QTest::mouseClick(control(panel, "btnGuestsDown"), Qt::LeftButton);
+    QTest::mouseClick(control(panel, "btnGuestsDown"), Qt::LeftButton);
     EXPECT_EQ(panel.guests(), 0);
     panel.setGuests(-3);
-    EXPECT_EQ(panel.lblGuests->text(), s("0"));
+    EXPECT_EQ(control<ui::Label>(panel, "lblGuests")->text(), s("0"));
 }
 
 }  // namespace

@@ -61,26 +61,36 @@ TEST_P(GuestCheckSetup, ShowsSavesAndReloadsTheFirstSettingsRow)
     xBO_frmGuestCheckSetup window(context, printing);
     EXPECT_EQ(window.windowTitle(), s("Guest Check Setup"));
 
-    EXPECT_EQ(window.txtGuestCheckFirstLine->text(), s("Tamzo Grill"));
-    EXPECT_TRUE(window.ckGuestCheckFirstLine->isChecked());
-    EXPECT_TRUE(window.txtGuestCheckSecondLine->text().isEmpty());  // null
-    EXPECT_FALSE(window.ckGuestCheckSecondLine->isChecked());
-    EXPECT_EQ(window.txtGuestCheckThirdLine->text(), s("Springfield"));
-    EXPECT_EQ(window.txtGuestCheckLastLine->text(), s("Thank You!"));
+    EXPECT_EQ(test::control<QLineEdit>(window, "txtGuestCheckFirstLine")->text(), s("Tamzo Grill"));
+    EXPECT_TRUE(test::control<QCheckBox>(window, "ckGuestCheckFirstLine")->isChecked());
+    EXPECT_TRUE(test::control<QLineEdit>(window, "txtGuestCheckSecondLine")->text().isEmpty());  // null
+    EXPECT_FALSE(test::control<QCheckBox>(window, "ckGuestCheckSecondLine")->isChecked());
+    EXPECT_EQ(test::control<QLineEdit>(window, "txtGuestCheckThirdLine")->text(), s("Springfield"));
+    EXPECT_EQ(test::control<QLineEdit>(window, "txtGuestCheckLastLine")->text(), s("Thank You!"));
     EXPECT_TRUE(test::control<QCheckBox>(window, "ckPrintBarcode")->isChecked());
     EXPECT_FALSE(test::control<QCheckBox>(window, "ckPrintLogo")->isChecked());
 
     // Every box and text changes; the stored row follows and the window shows it.
     const std::vector<std::pair<QLineEdit*, const char*>> texts = {
-        {window.txtGuestCheckFirstLine, "Joe's Diner"}, {window.txtGuestCheckSecondLine, "12 Main St"},
-        {window.txtGuestCheckThirdLine, ""},            {window.txtGuestCheckThirdLastLine, "Tips are welcome"},
-        {window.txtGuestCheckSecondLastLine, "See you soon"}, {window.txtGuestCheckLastLine, "www.joes.example"},
+        {test::control<QLineEdit>(window, "txtGuestCheckFirstLine"), "Joe's Diner"},
+        {test::control<QLineEdit>(window, "txtGuestCheckSecondLine"), "12 Main St"},
+        {test::control<QLineEdit>(window, "txtGuestCheckThirdLine"), ""},
+        {test::control<QLineEdit>(window, "txtGuestCheckThirdLastLine"), "Tips are welcome"},
+        {test::control<QLineEdit>(window, "txtGuestCheckSecondLastLine"), "See you soon"},
+        {test::control<QLineEdit>(window, "txtGuestCheckLastLine"), "www.joes.example"},
     };
     for (const auto& [box, text] : texts) box->setText(s(text));
-    for (QCheckBox* box : {window.ckGuestCheckFirstLine, window.ckGuestCheckSecondLine, window.ckGuestCheckThirdLine,
-                           window.ckGuestCheckThirdLastLine, window.ckGuestCheckSecondLastLine, window.ckGuestCheckLastLine,
-                           test::control<QCheckBox>(window, "ckPrintModifiers"), test::control<QCheckBox>(window, "ckPrintCreditCardInfo"), test::control<QCheckBox>(window, "ckPrintTimeOnBottom"), test::control<QCheckBox>(window, "ckPrintLogo"),
-                           test::control<QCheckBox>(window, "ckPrintBarcode")})
+    for (QCheckBox* box :
+         {test::control<QCheckBox>(window, "ckGuestCheckFirstLine"),
+          test::control<QCheckBox>(window, "ckGuestCheckSecondLine"),
+          test::control<QCheckBox>(window, "ckGuestCheckThirdLine"),
+          test::control<QCheckBox>(window, "ckGuestCheckThirdLastLine"),
+          test::control<QCheckBox>(window, "ckGuestCheckSecondLastLine"),
+          test::control<QCheckBox>(window, "ckGuestCheckLastLine"),
+          test::control<QCheckBox>(window, "ckPrintModifiers"),
+          test::control<QCheckBox>(window, "ckPrintCreditCardInfo"),
+          test::control<QCheckBox>(window, "ckPrintTimeOnBottom"), test::control<QCheckBox>(window, "ckPrintLogo"),
+          test::control<QCheckBox>(window, "ckPrintBarcode")})
         box->toggle();
     test::control<ui::TouchButton>(window, "btnSaveChanges")->click();
 
@@ -109,7 +119,7 @@ TEST_P(GuestCheckSetup, ShowsSavesAndReloadsTheFirstSettingsRow)
     test::control<ui::TouchButton>(window, "btnSaveChanges")->click();
     EXPECT_TRUE(test::control<QCheckBox>(window, "ckPrintLogo")->isChecked());
     EXPECT_TRUE(storedRow(db, "ASC").yesNo(u"PRINT_LOGO"));
-    EXPECT_EQ(window.txtGuestCheckFirstLine->text(), s("Joe's Diner"));
+    EXPECT_EQ(test::control<QLineEdit>(window, "txtGuestCheckFirstLine")->text(), s("Joe's Diner"));
 
     QSignalSpy closed(&window, &xBO_frmGuestCheckSetup::closed);
     window.show();
@@ -124,15 +134,15 @@ TEST_P(GuestCheckSetup, WithoutASettingsRowNothingIsSaved)
     auto& context = this->context();
     printing::Printing printing(config, spool.path(), false);
     xBO_frmGuestCheckSetup window(context, printing);
-    EXPECT_TRUE(window.txtGuestCheckFirstLine->text().isEmpty());
-    window.txtGuestCheckFirstLine->setText(s("Lost"));
+    EXPECT_TRUE(test::control<QLineEdit>(window, "txtGuestCheckFirstLine")->text().isEmpty());
+    test::control<QLineEdit>(window, "txtGuestCheckFirstLine")->setText(s("Lost"));
     test::control<QCheckBox>(window, "ckPrintLogo")->setChecked(true);
     test::control<ui::TouchButton>(window, "btnSaveChanges")->click();
     const db::Result count = db.query(s("SELECT COUNT(*) AS N FROM PREFERENCES"));
     ASSERT_TRUE(count.ok());
     EXPECT_EQ(count.first()->integer(u"N"), 0);
     // The window shows what is stored: nothing.
-    EXPECT_TRUE(window.txtGuestCheckFirstLine->text().isEmpty());
+    EXPECT_TRUE(test::control<QLineEdit>(window, "txtGuestCheckFirstLine")->text().isEmpty());
     EXPECT_FALSE(test::control<QCheckBox>(window, "ckPrintLogo")->isChecked());
     EXPECT_FALSE(test::control<QLabel>(window, "lblStatus")->text().isEmpty());
 }
@@ -147,7 +157,7 @@ TEST_P(GuestCheckSetup, TestPrintIsTheSampleCheckWithTheStoredOptions)
     xBO_frmGuestCheckSetup window(context, printing);
 
     // An unsaved change plays no part.
-    window.txtGuestCheckFirstLine->setText(s("Not Saved Yet"));
+    test::control<QLineEdit>(window, "txtGuestCheckFirstLine")->setText(s("Not Saved Yet"));
     test::control<ui::TouchButton>(window, "btnTestPrint")->click();
     EXPECT_EQ(printing.currentPrinter(), s("slipPrinter"));
 

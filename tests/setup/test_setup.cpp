@@ -251,10 +251,10 @@ TEST_F(SetupWindow, PasswordIsNeverShownAndWrittenOnlyWhenTyped)
 TEST_F(SetupWindow, RoleShowsTheServerPathPanelAndEngineTheServerFields)
 {
     frmSetup window(config);
-    window.Option1[0]->click();
+    test::control<QRadioButton>(window, "Option1_0")->click();
     EXPECT_TRUE(test::control<ui::Panel>(window, "Picture1")->isHidden());
     EXPECT_FALSE(test::control<QLabel>(window, "lblServerRole")->isHidden());
-    window.Option1[1]->click();
+    test::control<QRadioButton>(window, "Option1_1")->click();
     EXPECT_FALSE(test::control<ui::Panel>(window, "Picture1")->isHidden());
     EXPECT_TRUE(test::control<QLabel>(window, "lblServerRole")->isHidden());
 

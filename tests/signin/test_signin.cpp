@@ -123,7 +123,15 @@ protected:
 
     static void type(frmStart& screen, const QString& digits)
     {
-        for (const QChar c : digits) screen.btnNumber[static_cast<size_t>(c.digitValue())]->click();
+        for (const QChar c : digits)
+            test::control<ui::TouchButton>(screen, QStringLiteral("btnNumber_%1").arg(c).toLatin1().constData())
+                ->click();
+    }
+
+    // Start button n (btnStartUp_n).
+    static ui::TouchButton* startButton(const frmStart& screen, int n)
+    {
+        return test::control<ui::TouchButton>(screen, QStringLiteral("btnStartUp_%1").arg(n).toLatin1().constData());
     }
 
     static int count(db::Database& db, const QString& sql, const db::Params& params = {})
@@ -188,16 +196,17 @@ TEST_P(SignIn, RightsShowTheirButtonsInPairsAndTheSignInIsLogged)
     EXPECT_EQ(context.current_user_id, 10001);
     EXPECT_EQ(test::control<ui::Label>(screen, "lblWelcome")->text(), QStringLiteral("Welcome Maria Lopez!"));
     EXPECT_TRUE(test::control<ui::Label>(screen, "lblClockedInSince")->text().startsWith(QStringLiteral("You have been logged in since ")));
-    for (int i : {5, 6, 8, 9, 12}) EXPECT_FALSE(screen.startButton(i)->isHidden()) << i;
+    for (int i : {5, 6, 8, 9, 12}) EXPECT_FALSE(startButton(screen, i)->isHidden()) << i;
     EXPECT_FALSE(test::control<QFrame>(screen, "Shape2")->isHidden());
-    EXPECT_EQ(ui::designRect(screen.startButton(9)), QRect(ui::designRect(screen.startButton(9)).left(), 448, 186, 65));
-    EXPECT_EQ(ui::designRect(screen.startButton(12)).top(), 520);
-    EXPECT_EQ(ui::designRect(screen.startButton(5)).top(), 520);
-    EXPECT_EQ(screen.startButton(6)->normalSkin(), QStringLiteral("START_MAROON_4"));
+    EXPECT_EQ(ui::designRect(startButton(screen, 9)),
+              QRect(ui::designRect(startButton(screen, 9)).left(), 448, 186, 65));
+    EXPECT_EQ(ui::designRect(startButton(screen, 12)).top(), 520);
+    EXPECT_EQ(ui::designRect(startButton(screen, 5)).top(), 520);
+    EXPECT_EQ(startButton(screen, 6)->normalSkin(), QStringLiteral("START_MAROON_4"));
     EXPECT_EQ(count(db, QStringLiteral("SELECT * FROM OPERATIONS WHERE Action = 'MANAGER LOGIN' AND USER_ID = 10001")), 1);
 
     // Logout signs out.
-    screen.startButton(16)->click();
+    startButton(screen, 16)->click();
     EXPECT_FALSE(screen.signedIn());
 
     // A cashier without the cashier right: No Sale alone, full height; no
@@ -206,20 +215,20 @@ TEST_P(SignIn, RightsShowTheirButtonsInPairsAndTheSignInIsLogged)
     type(screen, QStringLiteral("40004"));
     test::control<ui::TouchButton>(screen, "btnEnter")->click();
     ASSERT_TRUE(screen.signedIn());
-    EXPECT_TRUE(screen.startButton(9)->isHidden());
-    EXPECT_FALSE(screen.startButton(12)->isHidden());
-    EXPECT_EQ(ui::designRect(screen.startButton(12)).top(), 448);
-    EXPECT_EQ(ui::designRect(screen.startButton(12)).height(), 137);
-    EXPECT_EQ(screen.startButton(12)->normalSkin(), QStringLiteral("START_BLUE_2"));
+    EXPECT_TRUE(startButton(screen, 9)->isHidden());
+    EXPECT_FALSE(startButton(screen, 12)->isHidden());
+    EXPECT_EQ(ui::designRect(startButton(screen, 12)).top(), 448);
+    EXPECT_EQ(ui::designRect(startButton(screen, 12)).height(), 137);
+    EXPECT_EQ(startButton(screen, 12)->normalSkin(), QStringLiteral("START_BLUE_2"));
     EXPECT_TRUE(test::control<QFrame>(screen, "Shape2")->isHidden());
-    EXPECT_TRUE(screen.startButton(5)->isHidden());
-    screen.startButton(16)->click();
+    EXPECT_TRUE(startButton(screen, 5)->isHidden());
+    startButton(screen, 16)->click();
 
     // With the restaurant's drawers off, Cash Out stays hidden even with the right.
     ASSERT_TRUE(db.exec(QStringLiteral("UPDATE PREFERENCES SET CASH_DRAWER_A = FALSE")).ok());
     type(screen, QStringLiteral("10001"));
     test::control<ui::TouchButton>(screen, "btnEnter")->click();
-    EXPECT_TRUE(screen.startButton(9)->isHidden());
+    EXPECT_TRUE(startButton(screen, 9)->isHidden());
 }
 
 TEST_P(SignIn, ADoubleTapOnEnterSignsInAndNotStraightOut)
@@ -253,7 +262,7 @@ TEST_P(SignIn, TheClockInPromptOnlyForThoseNotClockedIn)
     EXPECT_FALSE(screen.signedIn());
     test::control<ui::TouchButton>(screen, "btnClockInSkip")->click();
     EXPECT_TRUE(screen.signedIn());
-    screen.startButton(16)->click();
+    startButton(screen, 16)->click();
     // Already clocked in: straight to the start buttons.
     ASSERT_TRUE(db().insert(QStringLiteral("TIME_SHEET"), {{QStringLiteral("USER_ID"), 20002},
                                                               {QStringLiteral("shift_start"), QDateTime::currentDateTime()}})
@@ -271,11 +280,11 @@ TEST_P(SignIn, NoSaleOpensTheDrawerAndTheCountdownEndsByItself)
     printing::Printing printing(config, spoolDir.path(), false);
     frmStart screen(context, printing);
     auto* clock = new ui::ManualClock;
-    screen.timer->setClock(clock);
+    test::control<ui::Countdown>(screen, "timer")->setClock(clock);
 
     type(screen, QStringLiteral("10001"));
     test::control<ui::TouchButton>(screen, "btnEnter")->click();
-    screen.startButton(12)->click();
+    startButton(screen, 12)->click();
     EXPECT_FALSE(screen.signedIn());
     EXPECT_FALSE(test::control<ui::Panel>(screen, "picNoSale")->isHidden());
     EXPECT_EQ(test::control<ui::Label>(screen, "lblNoSaleLine2")->text(), QStringLiteral("CASH DRAWER OPEN"));
@@ -294,14 +303,14 @@ TEST_P(SignIn, NoSaleOpensTheDrawerAndTheCountdownEndsByItself)
     type(screen, QStringLiteral("40004"));
     test::control<ui::TouchButton>(screen, "btnEnter")->click();
     ASSERT_TRUE(db.exec(QStringLiteral("UPDATE JOB_TYPES SET ALLOW_NO_SALE = FALSE WHERE JOB_TYPE = 'CASHIER'")).ok());
-    screen.startButton(12)->click();
+    startButton(screen, 12)->click();
     EXPECT_EQ(test::control<ui::Label>(screen, "lblNoSaleLine1")->text(), QStringLiteral("UNAUTHORIZED"));
     EXPECT_EQ(test::control<ui::Label>(screen, "lblNoSaleLine2")->text(), QStringLiteral("Login Attempt Recorded"));
     EXPECT_EQ(count(db, QStringLiteral("SELECT * FROM OPERATIONS WHERE Action = 'NO SALE - BAD' AND USER_ID = 40004")), 1);
     EXPECT_EQ(spool.entryList({QStringLiteral("*.bin")}).size(), 1);  // no second drawer opening
     test::control<ui::TouchButton>(screen, "btnHideNoSale")->click();  // Finished ends it early
     EXPECT_TRUE(test::control<ui::Panel>(screen, "picNoSale")->isHidden());
-    EXPECT_FALSE(screen.timer->isRunning());
+    EXPECT_FALSE(test::control<ui::Countdown>(screen, "timer")->isRunning());
 }
 
 TEST_P(SignIn, TheSignInServiceSaysWhatFollows)
