@@ -64,7 +64,7 @@ frmMenu::frmMenu(AppContext& context, QWidget* parent) : ui::Screen(parent), con
         picGuests->setGuests(guests);
         if (const std::optional<QString> name = generalCustomerName(customerId)) check_.orderInfo.customerName = *name;
     });
-    picMenuEdit->btnQuery[0]->press();
+    picMenuEdit->chooseFilter(0);
 
     // The bar comes with its own screen later.
     picBarLounge = new ui::Panel(this);
