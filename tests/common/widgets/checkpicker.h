@@ -5,19 +5,12 @@
 
 #include "common/widgets/named.h"
 
-#include <QtCore/QByteArray>
 #include <QtWidgets/QLineEdit>
 
 #include <vector>
 
 namespace tamzo::test::picker {
 
-// `prefix`_`n`, as the picker numbers its rows, filters and digits.
-inline ui::TouchButton* numbered(const QObject& screen, const char* prefix, int n)
-{
-    const QByteArray name = QByteArray(prefix) + '_' + QByteArray::number(n);
-    return control<ui::TouchButton>(screen, name.constData());
-}
 // Row `row` (1 to 5): its caption button and its second button ("Details").
 inline ui::TouchButton* row(const QObject& screen, int row)
 {
