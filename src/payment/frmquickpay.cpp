@@ -180,12 +180,6 @@ frmQuickPay::frmQuickPay(AppContext& context, printing::Printing& printing, QWid
     startFresh();
 }
 
-std::array<ui::TouchButton*, kQuickPayButtons> frmQuickPay::paymentButtons() const
-{
-    return {btnPaymentMethodCash,       btnPaymentMethodVisa,     btnPaymentMethodAmex,
-            btnPaymentMethodMasterCard, btnPaymentMethodDiscover, btnPaymentMethodDebit};
-}
-
 // ---- building --------------------------------------------------------------------------
 
 void frmQuickPay::buildCashOut()
@@ -217,10 +211,10 @@ void frmQuickPay::buildCashOut()
                                             QStringLiteral("KEY"), QStringLiteral("KEY"), QRect(8, 442, 292, 68), 16);
     btnChangePaymentMethod->setAccessibleDescriptionName(QStringLiteral("Change payment method"));
     connect(btnChangePaymentMethod, &QAbstractButton::clicked, this, &frmQuickPay::changeTouched);
-    btnCancelTransaction = ui::makeButton(picCashOut, QStringLiteral("btnCancelTransaction"), QStringLiteral("Pay Later"),
-                                          QStringLiteral("CATEGORY_BUTTON_MAROON"), QStringLiteral("CATEGORY_BUTTON_RED"),
-                                          QRect(8, 518, 292, 74), 18);
-    connect(btnCancelTransaction, &QAbstractButton::clicked, this, &QWidget::close);
+    ui::TouchButton* payLater = ui::makeButton(picCashOut, QStringLiteral("btnCancelTransaction"),
+                                               QStringLiteral("Pay Later"), QStringLiteral("CATEGORY_BUTTON_MAROON"),
+                                               QStringLiteral("CATEGORY_BUTTON_RED"), QRect(8, 518, 292, 74), 18);
+    connect(payLater, &QAbstractButton::clicked, this, &QWidget::close);
 }
 
 void frmQuickPay::buildPaymentButtons()
@@ -229,17 +223,16 @@ void frmQuickPay::buildPaymentButtons()
     ui::makeLabel(picPaymentButtons, QStringLiteral("lblPaymentMethodTitle"), QStringLiteral("Payment Method"), QRect(14, 8, 456, 36), 16,
                   true, Qt::AlignLeft | Qt::AlignVCenter);
     const struct {
-        ui::TouchButton** target;
         const char* name;
         qd::Picture picture;
         const char* accessible;
     } buttons[] = {
-        {&btnPaymentMethodCash, "btnPaymentMethodCash", qd::Picture::Cash, "Cash"},
-        {&btnPaymentMethodVisa, "btnPaymentMethodVisa", qd::Picture::Visa, "Visa"},
-        {&btnPaymentMethodAmex, "btnPaymentMethodAmex", qd::Picture::Amex, "American Express"},
-        {&btnPaymentMethodMasterCard, "btnPaymentMethodMasterCard", qd::Picture::MasterCard, "MasterCard"},
-        {&btnPaymentMethodDiscover, "btnPaymentMethodDiscover", qd::Picture::Discover, "Discover"},
-        {&btnPaymentMethodDebit, "btnPaymentMethodDebit", qd::Picture::Debit, "ATM / Debit"},
+        {"btnPaymentMethodCash", qd::Picture::Cash, "Cash"},
+        {"btnPaymentMethodVisa", qd::Picture::Visa, "Visa"},
+        {"btnPaymentMethodAmex", qd::Picture::Amex, "American Express"},
+        {"btnPaymentMethodMasterCard", qd::Picture::MasterCard, "MasterCard"},
+        {"btnPaymentMethodDiscover", qd::Picture::Discover, "Discover"},
+        {"btnPaymentMethodDebit", qd::Picture::Debit, "ATM / Debit"},
     };
     int index = 0;
     for (const auto& b : buttons) {
@@ -249,7 +242,7 @@ void frmQuickPay::buildPaymentButtons()
         button->setFocusPolicy(Qt::NoFocus);
         button->setTag(quickPayTender(index));
         ui::place(button, QRect(14 + (index % 2) * 232, 52 + (index / 2) * 160, 224, 150));
-        *b.target = button;
+        paymentButtons[static_cast<size_t>(index)] = button;
         connect(button, &QAbstractButton::clicked, this, [this, index] { paymentTouched(index); });
         ++index;
     }
@@ -299,13 +292,14 @@ void frmQuickPay::buildComplete()
              true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
     lblAmountTendered_Complete = ui::makeAmountLabel(figures, QStringLiteral("lblAmountTendered_Complete"), QRect(420, 72, 344, 48), 20, Qt::white);
 
-    btnFinished = ui::makeButton(picTransactionComplete, QStringLiteral("btnFinished"), QStringLiteral("FINISHED"),
-                                 QStringLiteral("START_GREEN_2"), QStringLiteral("START_2_DOWN"), QRect(8, 456, 384, 136), 24);
+    ui::TouchButton* finished =
+        ui::makeButton(picTransactionComplete, QStringLiteral("btnFinished"), QStringLiteral("FINISHED"),
+                       QStringLiteral("START_GREEN_2"), QStringLiteral("START_2_DOWN"), QRect(8, 456, 384, 136), 24);
     btnPrintReceipt = ui::makeButton(picTransactionComplete, QStringLiteral("btnPrintReceipt"), QStringLiteral("PRINT RECEIPT"),
                                      QStringLiteral("START_BLUE_2"), QStringLiteral("START_2_DOWN"), QRect(400, 456, 392, 64), 17);
-    btnFrequentDiner = ui::makeButton(picTransactionComplete, QStringLiteral("btnFrequentDiner"), QStringLiteral("FREQUENT DINER TRACK"),
-                                      QStringLiteral("KEY"), QStringLiteral("KEY"), QRect(400, 528, 392, 64), 14);
-    connect(btnFinished, &QAbstractButton::clicked, this, &QWidget::close);
+    ui::makeButton(picTransactionComplete, QStringLiteral("btnFrequentDiner"), QStringLiteral("FREQUENT DINER TRACK"),
+                   QStringLiteral("KEY"), QStringLiteral("KEY"), QRect(400, 528, 392, 64), 14);
+    connect(finished, &QAbstractButton::clicked, this, &QWidget::close);
     connect(btnPrintReceipt, &QAbstractButton::clicked, this, [this] {
         receipts::print_guest_check(context_.database(), printing_, btnPrintReceipt->tag().toLongLong());
     });
@@ -336,7 +330,7 @@ void frmQuickPay::load_check_data(qint64 checkId)
         for (ui::Label* l : {lblCheckID, lblOrderType, lblServerName, lblTotalDue, lblBalanceDue}) l->clear();
         lblNotice->setText(kCheckMissingMessage);
         lblNotice->show();
-        for (ui::TouchButton* b : paymentButtons()) b->setEnabled(false);
+        for (ui::TouchButton* b : paymentButtons) b->setEnabled(false);
         return;
     }
     checkId_ = check->checkId;
@@ -351,7 +345,7 @@ void frmQuickPay::load_check_data(qint64 checkId)
     // A check settled meanwhile (on another terminal) is not paid twice, a
     // voided one not at all.
     const bool payable = !check->closed && !check->voided;
-    for (ui::TouchButton* b : paymentButtons()) b->setEnabled(payable);
+    for (ui::TouchButton* b : paymentButtons) b->setEnabled(payable);
     lblNotice->setText(check->closed   ? alreadySettledMessage(*check)
                        : check->voided ? checkVoidedMessage(check->checkId)
                                        : QString());
@@ -370,11 +364,9 @@ void frmQuickPay::showModal()
 void frmQuickPay::paymentTouched(int button)
 {
     tender_ = quickPayTender(button);
-    picEnterCashAmount->lblTenderName->setText(tenderName(tender_).toUpper());
     btnChangePaymentMethod->show();
     picPaymentButtons->hide();
-    picEnterCashAmount->showOver();
-    picEnterCashAmount->txtAmountTendered->setFocus();
+    picEnterCashAmount->showFor(tenderName(tender_).toUpper());
 }
 
 void frmQuickPay::changeTouched()

@@ -48,6 +48,16 @@ public:
     // The tender of the payment button touched last (empty before one).
     const QString& tenderType() const { return tender_; }
 
+signals:
+    // The check was closed here.
+    void paid(qint64 checkId);
+    // The screen closed ("FINISHED" or "Pay Later"); the order screen is in front again.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     // --- picCashOut ----------------------------------------------------------
     ui::Panel* picCashOut = nullptr;
     ui::Label* lblCheckID = nullptr;
@@ -57,18 +67,11 @@ public:
     ui::Label* lblBalanceDue = nullptr;
     ui::Label* lblNotice = nullptr;  // a check that cannot be paid here, and why
     ui::TouchButton* btnChangePaymentMethod = nullptr;  // "Change"
-    ui::TouchButton* btnCancelTransaction = nullptr;    // "Pay Later"
 
     // --- picPaymentButtons ---------------------------------------------------
     ui::Panel* picPaymentButtons = nullptr;
-    ui::TouchButton* btnPaymentMethodCash = nullptr;
-    ui::TouchButton* btnPaymentMethodVisa = nullptr;
-    ui::TouchButton* btnPaymentMethodAmex = nullptr;
-    ui::TouchButton* btnPaymentMethodMasterCard = nullptr;
-    ui::TouchButton* btnPaymentMethodDiscover = nullptr;
-    ui::TouchButton* btnPaymentMethodDebit = nullptr;
-    // The six in button order (Cash, Visa, Amex, MasterCard, Discover, Debit).
-    std::array<ui::TouchButton*, kQuickPayButtons> paymentButtons() const;
+    // btnPaymentMethodCash, …Visa, …Amex, …MasterCard, …Discover, …Debit in button order
+    std::array<ui::TouchButton*, kQuickPayButtons> paymentButtons{};
 
     // --- picEnterCashAmount --------------------------------------------------
     // The amount entry: txtAmountTendered, the pad, the bills "$5", "$10",
@@ -81,20 +84,8 @@ public:
     ui::Label* lblTotalDue_Complete = nullptr;
     ui::Label* lblAmountTendered_Complete = nullptr;
     ui::Label* lblPaidWith = nullptr;
-    ui::TouchButton* btnFinished = nullptr;
     ui::TouchButton* btnPrintReceipt = nullptr;  // tagged with the check
-    ui::TouchButton* btnFrequentDiner = nullptr;
 
-signals:
-    // The check was closed here.
-    void paid(qint64 checkId);
-    // The screen closed ("FINISHED" or "Pay Later"); the order screen is in front again.
-    void closed();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     void buildCashOut();
     void buildPaymentButtons();
     void buildAmountEntry();

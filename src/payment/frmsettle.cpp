@@ -108,12 +108,14 @@ void frmSettle::buildDetails()
     lblTax = totals.tax;
     lblTotal = totals.total;
 
-    btnExitCheckDetails = ui::makeButton(picCheckDetails, QStringLiteral("btnExitCheckDetails"), QStringLiteral("CANCEL"),
-                                         QStringLiteral("KEY"), QStringLiteral("KEY"), QRect(16, 508, 180, 68), 15);
-    btnRecallOrderAccept = ui::makeButton(picCheckDetails, QStringLiteral("btnRecallOrderAccept"), QStringLiteral("SETTLE"),
-                                          QStringLiteral("START_GREEN_2"), QStringLiteral("START_2_DOWN"), QRect(208, 508, 316, 68), 17);
-    connect(btnExitCheckDetails, &QAbstractButton::clicked, picCheckDetails, &QWidget::hide);
-    connect(btnRecallOrderAccept, &QAbstractButton::clicked, this, [this] { payForCheck(detailsCheckId_); });
+    ui::TouchButton* exit =
+        ui::makeButton(picCheckDetails, QStringLiteral("btnExitCheckDetails"), QStringLiteral("CANCEL"),
+                       QStringLiteral("KEY"), QStringLiteral("KEY"), QRect(16, 508, 180, 68), 15);
+    ui::TouchButton* settle =
+        ui::makeButton(picCheckDetails, QStringLiteral("btnRecallOrderAccept"), QStringLiteral("SETTLE"),
+                       QStringLiteral("START_GREEN_2"), QStringLiteral("START_2_DOWN"), QRect(208, 508, 316, 68), 17);
+    connect(exit, &QAbstractButton::clicked, picCheckDetails, &QWidget::hide);
+    connect(settle, &QAbstractButton::clicked, this, [this] { payForCheck(detailsCheckId_); });
 }
 
 void frmSettle::buildPayment()
@@ -190,9 +192,10 @@ void frmSettle::buildTenders(ui::Panel* host)
         connect(b, &QAbstractButton::clicked, this, [this, tender] { tenderTouched(tender); });
         ++slot;
     }
-    btnPaymentMethodStartOver = ui::makeButton(picPaymentButtons, QStringLiteral("btnPaymentMethodStartOver"), QStringLiteral("START OVER"),
-                                               QStringLiteral("KEY"), QStringLiteral("KEY"), QRect(14 + 232, 52 + 3 * 120, 224, 110), 16);
-    connect(btnPaymentMethodStartOver, &QAbstractButton::clicked, this, [this] {
+    ui::TouchButton* startOver =
+        ui::makeButton(picPaymentButtons, QStringLiteral("btnPaymentMethodStartOver"), QStringLiteral("START OVER"),
+                       QStringLiteral("KEY"), QStringLiteral("KEY"), QRect(14 + 232, 52 + 3 * 120, 224, 110), 16);
+    connect(startOver, &QAbstractButton::clicked, this, [this] {
         picCashOut->hide();
         showList();
     });
@@ -215,10 +218,10 @@ void frmSettle::buildTenders(ui::Panel* host)
              Qt::AlignLeft | Qt::AlignVCenter, ui::palette::caption);
     lblServer = ui::makeLabel(picFinalizeCC, QStringLiteral("lblServer"), QString(), QRect(154, 184, 300, 30), 13, true,
                          Qt::AlignLeft | Qt::AlignVCenter, ui::palette::text);
-    btnFinalizeCancel = ui::makeButton(picFinalizeCC, QStringLiteral("btnFinalizeCancel"), QStringLiteral("CANCEL"),
-                                       QStringLiteral("CATEGORY_BUTTON_MAROON"), QStringLiteral("CATEGORY_BUTTON_RED"),
-                                       QRect(14, 452, 456, 76), 17);
-    connect(btnFinalizeCancel, &QAbstractButton::clicked, this, [this] {
+    ui::TouchButton* cancel = ui::makeButton(picFinalizeCC, QStringLiteral("btnFinalizeCancel"),
+                                             QStringLiteral("CANCEL"), QStringLiteral("CATEGORY_BUTTON_MAROON"),
+                                             QStringLiteral("CATEGORY_BUTTON_RED"), QRect(14, 452, 456, 76), 17);
+    connect(cancel, &QAbstractButton::clicked, this, [this] {
         picCashOut->hide();
         showList();
     });
@@ -271,10 +274,10 @@ void frmSettle::buildComplete()
     lblAmountTendered_Complete = ui::makeAmountLabel(figures, QStringLiteral("lblAmountTendered_Complete"), QRect(240, 72, 260, 48), 20, Qt::white);
 
     ui::Panel* countdown = sd::makePanel(picTransactionComplete, QStringLiteral("picCountdown"), QRect(536, 52, 256, 150), ui::palette::panelDark);
-    lblTimer = ui::makeLabel(countdown, QStringLiteral("lblTimer"), QStringLiteral("30"), QRect(8, 8, 240, 92), 48, true, Qt::AlignCenter,
-                        ui::palette::figure);
+    ui::Label* seconds = ui::makeLabel(countdown, QStringLiteral("lblTimer"), QStringLiteral("30"),
+                                       QRect(8, 8, 240, 92), 48, true, Qt::AlignCenter, ui::palette::figure);
     // Nobody touching the screen for 30 seconds closes it.
-    timer = new ui::Countdown(30, lblTimer, this);
+    timer = new ui::Countdown(30, seconds, this);
     connect(timer, &ui::Countdown::finished, this, &QWidget::close);
     ui::makeLabel(countdown, QStringLiteral("lblTimerCaption"), QStringLiteral("Seconds To Exit"), QRect(8, 100, 240, 38), 14, false,
              Qt::AlignCenter, ui::palette::muted);
@@ -307,24 +310,27 @@ void frmSettle::buildComplete()
                                QRect(10, 190, 236, 40), 8, true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::caption);
     note->setWordWrap(true);
 
-    btnFinished = ui::makeButton(picTransactionComplete, QStringLiteral("btnFinished"), QStringLiteral("FINISHED"),
-                                 QStringLiteral("START_GREEN_2"), QStringLiteral("START_2_DOWN"), QRect(8, 456, 250, 136), 22);
-    btnNext = ui::makeButton(picTransactionComplete, QStringLiteral("btnNext"), QStringLiteral("SETTLE ANOTHER\nGUEST CHECK"),
-                             QStringLiteral("START_BLUE_2"), QStringLiteral("START_2_DOWN"), QRect(266, 456, 262, 136), 17);
+    ui::TouchButton* finished =
+        ui::makeButton(picTransactionComplete, QStringLiteral("btnFinished"), QStringLiteral("FINISHED"),
+                       QStringLiteral("START_GREEN_2"), QStringLiteral("START_2_DOWN"), QRect(8, 456, 250, 136), 22);
+    ui::TouchButton* next =
+        ui::makeButton(picTransactionComplete, QStringLiteral("btnNext"), QStringLiteral("SETTLE ANOTHER\nGUEST CHECK"),
+                       QStringLiteral("START_BLUE_2"), QStringLiteral("START_2_DOWN"), QRect(266, 456, 262, 136), 17);
     btnPrintReceipt = ui::makeButton(picTransactionComplete, QStringLiteral("btnPrintReceipt"), QStringLiteral("PRINT RECEIPT"),
                                      QStringLiteral("KEY"), QStringLiteral("KEY"), QRect(536, 456, 256, 64), 15);
-    btnFrequentDiner = ui::makeButton(picTransactionComplete, QStringLiteral("btnFrequentDiner"), QStringLiteral("FREQUENT DINER TRACK"),
-                                      QStringLiteral("KEY"), QStringLiteral("KEY"), QRect(536, 528, 256, 64), 13);
-    connect(btnFinished, &QAbstractButton::clicked, this, [this] {
+    ui::TouchButton* frequentDiner = ui::makeButton(picTransactionComplete, QStringLiteral("btnFrequentDiner"),
+                                                    QStringLiteral("FREQUENT DINER TRACK"), QStringLiteral("KEY"),
+                                                    QStringLiteral("KEY"), QRect(536, 528, 256, 64), 13);
+    connect(finished, &QAbstractButton::clicked, this, [this, seconds] {
         timer->stop();
-        lblTimer->setText(QStringLiteral("1"));
+        seconds->setText(QStringLiteral("1"));
         close();
     });
-    connect(btnNext, &QAbstractButton::clicked, this, &frmSettle::settleAnother);
+    connect(next, &QAbstractButton::clicked, this, &frmSettle::settleAnother);
     connect(btnPrintReceipt, &QAbstractButton::clicked, this, [this] {
         receipts::print_guest_check(context_.database(), printing_, btnPrintReceipt->tag().toLongLong());
     });
-    connect(btnFrequentDiner, &QAbstractButton::clicked, timer, &ui::Countdown::reset);
+    connect(frequentDiner, &QAbstractButton::clicked, timer, &ui::Countdown::reset);
 }
 
 void frmSettle::showList()
@@ -424,7 +430,6 @@ void frmSettle::tenderTouched(const QString& tender)
 {
     tender_ = tender;
     picPaymentButtons->hide();
-    picEnterCashAmount->lblTenderName->setText(tenderName(tender).toUpper());
     if (tender == kTenderCanadian) {
         rate_ = readExchangeRate(context_.database());
         lblCanadianExchangeRate->setText(exchangeRateText(rate_));
@@ -433,8 +438,7 @@ void frmSettle::tenderTouched(const QString& tender)
     } else {
         picCanadianCurrency->hide();
     }
-    picEnterCashAmount->showOver();
-    picEnterCashAmount->txtAmountTendered->setFocus();
+    picEnterCashAmount->showFor(tenderName(tender).toUpper());
 }
 
 void frmSettle::changePaymentMethod()

@@ -61,6 +61,19 @@ public:
     // offer voided checks).
     void payForCheck(qint64 checkId);
 
+    // The countdown in lblTimer: 30 seconds, then the screen closes.
+    ui::Countdown* timer = nullptr;
+
+signals:
+    // A check was closed here.
+    void checkSettled(qint64 checkId);
+    // The screen closed (the sign-in screen takes over again).
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     // --- picSelectCheck: the list with its pad (btnNumber_0 … _9, btnBackspace,
     // btnSearch "GO", btnClear, btnUnload "CANCEL" closes the screen) ---------
     ui::CheckPicker* picSelectCheck = nullptr;
@@ -75,8 +88,6 @@ public:
     ui::Label* lblTax = nullptr;
     ui::Label* lblTotal = nullptr;
     ui::GuestCheckList* guestcheck = nullptr;
-    ui::TouchButton* btnRecallOrderAccept = nullptr;  // "SETTLE"
-    ui::TouchButton* btnExitCheckDetails = nullptr;   // "CANCEL"
 
     // --- picCashOut ----------------------------------------------------------
     ui::Panel* picCashOut = nullptr;
@@ -98,12 +109,10 @@ public:
     ui::TouchButton* btnPaymentMethodDebit = nullptr;
     ui::TouchButton* btnPaymentMethodComp = nullptr;
     ui::TouchButton* btnPaymentMethodCanadian = nullptr;
-    ui::TouchButton* btnPaymentMethodStartOver = nullptr;
 
     ui::Panel* picFinalizeCC = nullptr;  // a check authorized by a card service
     ui::Label* lblCheckIDCC = nullptr;
     ui::Label* lblServer = nullptr;
-    ui::TouchButton* btnFinalizeCancel = nullptr;
 
     // The amount entry: txtAmountTendered, the pad, the bills "$1" … "$100",
     // "EXACT CHANGE", "Next $ Amount", Enter, "CHANGE PAYMENT METHOD" and
@@ -119,11 +128,7 @@ public:
     ui::Label* lblChange = nullptr;
     ui::Label* lblTotalDue_Complete = nullptr;
     ui::Label* lblAmountTendered_Complete = nullptr;
-    ui::Label* lblTimer = nullptr;  // seconds to exit, "30" at rest
-    ui::TouchButton* btnFinished = nullptr;
-    ui::TouchButton* btnNext = nullptr;  // "SETTLE ANOTHER GUEST CHECK"
     ui::TouchButton* btnPrintReceipt = nullptr;  // tagged with the check
-    ui::TouchButton* btnFrequentDiner = nullptr;
     ui::Panel* picPaidWith = nullptr;  // the tender, for every tender but the Canadian
     ui::Label* lblPaidWith = nullptr;
     ui::Panel* picCanadianChange = nullptr;
@@ -131,19 +136,6 @@ public:
     ui::Label* lblChangeDue_US = nullptr;
     ui::Label* lblChangeDue_Canadian = nullptr;
 
-    // The countdown in lblTimer: 30 seconds, then the screen closes.
-    ui::Countdown* timer = nullptr;
-
-signals:
-    // A check was closed here.
-    void checkSettled(qint64 checkId);
-    // The screen closed (the sign-in screen takes over again).
-    void closed();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     void buildList();
     void buildDetails();
     void buildPayment();

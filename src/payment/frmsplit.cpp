@@ -71,13 +71,8 @@ frmSplit::frmSplit(AppContext& context, printing::Printing& printing, QWidget* p
 
 ui::GuestCheckList* frmSplit::slipList(int slip) const
 {
-    switch (slip) {
-    case 1: return guestcheck;
-    case 2: return guestcheck2;
-    case 3: return guestcheck3;
-    case 4: return guestCheck4;
-    default: return nullptr;
-    }
+    if (slip < 1 || slip > kMaxSlips) return nullptr;
+    return slipLists[static_cast<size_t>(slip - 1)];
 }
 
 ui::TouchButton* frmSplit::moveButton(int from, int to) const
@@ -115,9 +110,10 @@ void frmSplit::buildBoard()
 
     for (int slip = 1; slip <= kMaxSlips; ++slip) buildSlip(slip);
 
-    btnCancel = ui::makeButton(this, QStringLiteral("btnCancel"), QStringLiteral("CANCEL"), QStringLiteral("CATEGORY_BUTTON_MAROON"),
-                               QStringLiteral("CATEGORY_BUTTON_RED"), QRect(8, 528, 170, 64), 18);
-    connect(btnCancel, &QAbstractButton::clicked, this, &QWidget::close);
+    ui::TouchButton* cancel = ui::makeButton(this, QStringLiteral("btnCancel"), QStringLiteral("CANCEL"),
+                                             QStringLiteral("CATEGORY_BUTTON_MAROON"),
+                                             QStringLiteral("CATEGORY_BUTTON_RED"), QRect(8, 528, 170, 64), 18);
+    connect(cancel, &QAbstractButton::clicked, this, &QWidget::close);
 
     const struct {
         const char* caption;
@@ -161,12 +157,7 @@ void frmSplit::buildSlip(int slip)
     // Rows tall enough to touch one item among many.
     list->setStyleSheet(QStringLiteral("QTreeView::item { padding: 4px 0; }"));
     list->setVisibleColumnWidthsTwips(1770, 900);
-    switch (slip) {
-    case 1: guestcheck = list; break;
-    case 2: guestcheck2 = list; break;
-    case 3: guestcheck3 = list; break;
-    default: guestCheck4 = list; break;
-    }
+    slipLists[k] = list;
     connect(list, &QTreeWidget::itemPressed, this, [this, slip] { lineTouched(slip); });
     connect(list, &QTreeWidget::currentItemChanged, this, [this, slip] { lineTouched(slip); });
 
@@ -261,16 +252,18 @@ void frmSplit::buildDetails()
         top += 46;
     }
 
-    btnExitCheckDetails = ui::makeButton(card, QStringLiteral("btnExitCheckDetails"), QStringLiteral("Go Back"),
-                                         QStringLiteral("KEY"), QStringLiteral("KEY"), QRect(374, 462, 156, 82), 18);
-    btnRecallOrderAccept = ui::makeButton(card, QStringLiteral("btnRecallOrderAccept"), QStringLiteral("Split"),
-                                          QStringLiteral("START_GREEN_2"), QStringLiteral("START_2_DOWN"), QRect(540, 462, 164, 82), 22);
-    connect(btnExitCheckDetails, &QAbstractButton::clicked, this, [this] {
+    ui::TouchButton* goBack =
+        ui::makeButton(card, QStringLiteral("btnExitCheckDetails"), QStringLiteral("Go Back"), QStringLiteral("KEY"),
+                       QStringLiteral("KEY"), QRect(374, 462, 156, 82), 18);
+    ui::TouchButton* split =
+        ui::makeButton(card, QStringLiteral("btnRecallOrderAccept"), QStringLiteral("Split"),
+                       QStringLiteral("START_GREEN_2"), QStringLiteral("START_2_DOWN"), QRect(540, 462, 164, 82), 22);
+    connect(goBack, &QAbstractButton::clicked, this, [this] {
         picSelectCheck->clearField();
         picCheckDetails->hide();
         picSelectCheck->showOver();
     });
-    connect(btnRecallOrderAccept, &QAbstractButton::clicked, this, [this] {
+    connect(split, &QAbstractButton::clicked, this, [this] {
         picSelectCheck->clearField();
         picCheckDetails->hide();
         showBoard();
@@ -351,7 +344,7 @@ bool frmSplit::loadCheck(qint64 checkId)
 void frmSplit::showBoard()
 {
     picCheckDetails->hide();
-    picSelectCheck->picDoesntExist->hide();
+    picSelectCheck->hideNotFound();
     picSelectCheck->hide();
 }
 

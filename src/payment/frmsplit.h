@@ -57,15 +57,18 @@ public:
     int currentFilter() const { return picSelectCheck->currentFilter(); }
     int currentPage() const { return picSelectCheck->currentPage(); }
 
-    // The list of a slip (1 to 4) and the move button from slip a to slip b.
-    ui::GuestCheckList* slipList(int slip) const;
-    ui::TouchButton* moveButton(int from, int to) const;
+signals:
+    // The screen closed (the sign-in screen takes over again).
+    void closed();
+    // The slips were stored as these new checks (in slip order) and printed.
+    void slipsPrinted(const std::vector<qint64>& newChecks);
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     // --- the board -----------------------------------------------------------
-    ui::GuestCheckList* guestcheck = nullptr;   // slip 1
-    ui::GuestCheckList* guestcheck2 = nullptr;
-    ui::GuestCheckList* guestcheck3 = nullptr;
-    ui::GuestCheckList* guestCheck4 = nullptr;
+    std::array<ui::GuestCheckList*, kMaxSlips> slipLists{};  // guestcheck, guestcheck2, guestcheck3, guestCheck4
     std::array<ui::Panel*, kMaxSlips> picSlip{};  // the slips' columns
     std::array<ui::Label*, kMaxSlips> lblSlipUnused{};
     std::array<ui::Label*, kMaxSlips> lblSubtotal{};  // lblSubtotal1 … 4 at [0] … [3]
@@ -81,8 +84,7 @@ public:
     ui::Label* lblOrderType = nullptr;
     ui::Label* lblTable = nullptr;
     ui::Label* lblGuests = nullptr;
-    ui::TouchButton* makeCheckButton = nullptr;  // "PRINT SLIPS"
-    ui::TouchButton* btnCancel = nullptr;        // "CANCEL"
+    ui::TouchButton* makeCheckButton = nullptr;  // "PRINT SLIPS"; btnCancel "CANCEL" closes the screen
 
     // --- picSelectCheck: the list (a row's caption loads the check onto the
     // board, "Details" loads it and shows its details) with its pad
@@ -90,7 +92,7 @@ public:
     // "Go", btnUnload "Cancel" closes the screen) and the notice picDoesntExist
     ui::CheckPicker* picSelectCheck = nullptr;
 
-    // --- picCheckDetails -----------------------------------------------------
+    // --- picCheckDetails ("Split" btnRecallOrderAccept, "Go Back" btnExitCheckDetails)
     ui::Panel* picCheckDetails = nullptr;
     ui::GuestCheckList* guestcheck_details = nullptr;
     ui::Label* lblDetailsCheckID = nullptr;
@@ -104,19 +106,11 @@ public:
     ui::Label* lblDetailsTax = nullptr;
     ui::Label* lblDetailsTotal = nullptr;
     ui::Label* lblGratuity = nullptr;
-    ui::TouchButton* btnRecallOrderAccept = nullptr;  // "Split"
-    ui::TouchButton* btnExitCheckDetails = nullptr;   // "Go Back"
 
-signals:
-    // The screen closed (the sign-in screen takes over again).
-    void closed();
-    // The slips were stored as these new checks (in slip order) and printed.
-    void slipsPrinted(const std::vector<qint64>& newChecks);
+    // The list of a slip (1 to 4) and the move button from slip a to slip b.
+    ui::GuestCheckList* slipList(int slip) const;
+    ui::TouchButton* moveButton(int from, int to) const;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     void buildBoard();
     void buildSlip(int slip);
     void buildList();

@@ -88,10 +88,8 @@ void frmVoidSlip::buildDetails()
     guestcheck->setAccessibleName(QStringLiteral("Lines of the guest check"));
     ui::place(guestcheck, QRect(14, 80, 360, 300), 12);
     guestcheck->setVisibleColumnWidthsTwips(3900, 1450);
-    const ui::PageKeys lineKeys = ui::makePageKeys(card, guestcheck, QStringLiteral("btnLinesUp"), QStringLiteral("btnLinesDown"),
-                                                   QStringLiteral("lines of the guest check"), QRect(14, 386, 176, 48), QRect(198, 386, 176, 48));
-    btnLinesUp = lineKeys.up;
-    btnLinesDown = lineKeys.down;
+    ui::makePageKeys(card, guestcheck, QStringLiteral("btnLinesUp"), QStringLiteral("btnLinesDown"),
+                     QStringLiteral("lines of the guest check"), QRect(14, 386, 176, 48), QRect(198, 386, 176, 48));
 
     const ui::CheckTotals totals =
         ui::makeCheckTotals(card, {QStringLiteral("picTotals"), {QStringLiteral("lblSubtotal"), QStringLiteral("lblTax"), QStringLiteral("lblTotal")}, QStringLiteral("lineTotals")},
@@ -117,10 +115,8 @@ void frmVoidSlip::buildDetails()
         "QListWidget::item { padding: 8px 10px; border-bottom: 1px solid #d8d2c4; }"
         "QListWidget::item:selected { background: #f08a24; color: white; }"));
     ui::place(cboVoidReason, QRect(408, 38, 318, 208), 14);
-    const ui::PageKeys reasonKeys = ui::makePageKeys(picCheckDetails, cboVoidReason, QStringLiteral("btnReasonsUp"), QStringLiteral("btnReasonsDown"),
-                                                     QStringLiteral("void reasons"), QRect(732, 38, 60, 100), QRect(732, 146, 60, 100));
-    btnReasonsUp = reasonKeys.up;
-    btnReasonsDown = reasonKeys.down;
+    ui::makePageKeys(picCheckDetails, cboVoidReason, QStringLiteral("btnReasonsUp"), QStringLiteral("btnReasonsDown"),
+                     QStringLiteral("void reasons"), QRect(732, 38, 60, 100), QRect(732, 146, 60, 100));
 
     ui::makeLabel(picCheckDetails, QStringLiteral("lblTypeReason"), QStringLiteral("OR TYPE REASON BELOW"), QRect(408, 256, 384, 28), 13,
              true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
@@ -132,14 +128,15 @@ void frmVoidSlip::buildDetails()
         QStringLiteral("QLineEdit { background: white; color: #1a1a1a; border: 2px solid #f08a24; border-radius: 4px; padding: 0 8px; }"));
     ui::place(txtVoid, QRect(408, 286, 300, 56), 15);
     txtVoid->installEventFilter(this);
-    btnClearReason = ui::makeButton(picCheckDetails, QStringLiteral("btnClearReason"), QStringLiteral("Clear"),
-                                    QStringLiteral("CATEGORY_BUTTON_YELLOW"), QStringLiteral("CATEGORY_BUTTON_ORANGE"),
-                                    QRect(714, 286, 78, 56), 13);
-    connect(btnClearReason, &QAbstractButton::clicked, txtVoid, &QLineEdit::clear);
-    btnTypeReason = ui::makeButton(picCheckDetails, QStringLiteral("btnTypeReason"), QStringLiteral("\u2328  TYPE A REASON"),
-                                   QStringLiteral("START_BLUE_2"), QStringLiteral("START_2_DOWN"), QRect(408, 350, 384, 60), 15);
-    btnTypeReason->setAccessibleDescriptionName(QStringLiteral("Type a reason"));
-    connect(btnTypeReason, &QAbstractButton::clicked, this, &frmVoidSlip::openKeyboard);
+    ui::TouchButton* clear = ui::makeButton(picCheckDetails, QStringLiteral("btnClearReason"), QStringLiteral("Clear"),
+                                            QStringLiteral("CATEGORY_BUTTON_YELLOW"),
+                                            QStringLiteral("CATEGORY_BUTTON_ORANGE"), QRect(714, 286, 78, 56), 13);
+    connect(clear, &QAbstractButton::clicked, txtVoid, &QLineEdit::clear);
+    ui::TouchButton* type =
+        ui::makeButton(picCheckDetails, QStringLiteral("btnTypeReason"), QStringLiteral("\u2328  TYPE A REASON"),
+                       QStringLiteral("START_BLUE_2"), QStringLiteral("START_2_DOWN"), QRect(408, 350, 384, 60), 15);
+    type->setAccessibleDescriptionName(QStringLiteral("Type a reason"));
+    connect(type, &QAbstractButton::clicked, this, &frmVoidSlip::openKeyboard);
 
     ui::Label* note = ui::makeLabel(picCheckDetails, QStringLiteral("lblVoidNote"),
                                QStringLiteral("The whole check is voided. It keeps its items; only a manager can settle or "
@@ -162,14 +159,15 @@ void frmVoidSlip::buildKeyboard()
     // Over the lower part of the details, below the typed reason.
     picKeyboard = ui::makePanel(picCheckDetails, QStringLiteral("picKeyboard"), QRect(0, 350, ui::kDesignWidth, 250), ui::palette::panelDark);
     picKeyboard->hide();
-    keyboard = new ui::OnScreenKeyboard(picKeyboard);
+    auto* keyboard = new ui::OnScreenKeyboard(picKeyboard);
     keyboard->setObjectName(QStringLiteral("keyboard"));
     keyboard->attach(txtVoid);
     keyboard->setCaps(false);
     ui::place(keyboard, QRect(8, 8, 680, 234));
-    btnKeyboardDone = ui::makeButton(picKeyboard, QStringLiteral("btnKeyboardDone"), QStringLiteral("Done"),
-                                     QStringLiteral("START_GREEN_2"), QStringLiteral("START_2_DOWN"), QRect(696, 8, 96, 234), 18);
-    connect(btnKeyboardDone, &QAbstractButton::clicked, picKeyboard, &QWidget::hide);
+    ui::TouchButton* done =
+        ui::makeButton(picKeyboard, QStringLiteral("btnKeyboardDone"), QStringLiteral("Done"),
+                       QStringLiteral("START_GREEN_2"), QStringLiteral("START_2_DOWN"), QRect(696, 8, 96, 234), 18);
+    connect(done, &QAbstractButton::clicked, picKeyboard, &QWidget::hide);
     connect(keyboard, &ui::OnScreenKeyboard::enterPressed, picKeyboard, &QWidget::hide);
 }
 
@@ -181,14 +179,16 @@ void frmVoidSlip::buildConfirm()
     ui::Panel* card = ui::makePanel(picConfirm, QStringLiteral("picConfirmCard"), QRect(120, 110, 560, 380), ui::palette::panel);
     ui::Label* bang = ui::makeLabel(card, QStringLiteral("lblConfirmMark"), QStringLiteral("!"), QRect(240, 22, 80, 80), 34, true);
     bang->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 40px; }").arg(ui::palette::danger.name()));
-    lblConfirm = ui::makeLabel(card, QStringLiteral("lblConfirm"),
-                               QStringLiteral("The guest check has been voided. Further actions on this guest check are not "
-                                              "permissable without a manager override."),
-                               QRect(36, 116, 488, 130), 17, true);
-    lblConfirm->setWordWrap(true);
-    btnLogoutScreen = ui::makeButton(card, QStringLiteral("btnLogoutScreen"), QStringLiteral("FINISHED"),
-                                     QStringLiteral("START_GREEN_2"), QStringLiteral("START_2_DOWN"), QRect(150, 272, 260, 84), 22);
-    connect(btnLogoutScreen, &QAbstractButton::clicked, this, &QWidget::close);
+    ui::Label* text =
+        ui::makeLabel(card, QStringLiteral("lblConfirm"),
+                      QStringLiteral("The guest check has been voided. Further actions on this guest check are not "
+                                     "permissable without a manager override."),
+                      QRect(36, 116, 488, 130), 17, true);
+    text->setWordWrap(true);
+    ui::TouchButton* finished =
+        ui::makeButton(card, QStringLiteral("btnLogoutScreen"), QStringLiteral("FINISHED"),
+                       QStringLiteral("START_GREEN_2"), QStringLiteral("START_2_DOWN"), QRect(150, 272, 260, 84), 22);
+    connect(finished, &QAbstractButton::clicked, this, &QWidget::close);
 }
 
 // ---- the details -----------------------------------------------------------------

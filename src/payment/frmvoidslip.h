@@ -55,6 +55,15 @@ public:
     // does not exist shows the "does not exist" notice.
     void showCheck(qint64 checkId);
 
+signals:
+    // The screen closed (the sign-in screen takes over again).
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     // --- picSelectCheck: the list with its pad (btnNumber_0 … _9, btnBackspace,
     // btnClearSlipNumber "Clear", btnSearch "Go", btnUnload "Cancel" closes the
     // screen) and the notice picDoesntExist ----------------------------------
@@ -65,39 +74,20 @@ public:
     ui::Label* lblCheckID = nullptr;
     ui::Label* lblCheckStatus = nullptr;  // "OPEN", "SETTLED", "VOIDED: <reason>"
     ui::GuestCheckList* guestcheck = nullptr;
-    ui::TouchButton* btnLinesUp = nullptr;
-    ui::TouchButton* btnLinesDown = nullptr;
     ui::Label* lblSubtotal = nullptr;
     ui::Label* lblTax = nullptr;
     ui::Label* lblTotal = nullptr;
-    QListWidget* cboVoidReason = nullptr;  // "SELECT REASON BELOW"
-    ui::TouchButton* btnReasonsUp = nullptr;
-    ui::TouchButton* btnReasonsDown = nullptr;
-    QLineEdit* txtVoid = nullptr;          // "OR TYPE REASON BELOW"
-    ui::TouchButton* btnTypeReason = nullptr;   // opens the keyboard
-    ui::TouchButton* btnClearReason = nullptr;  // empties the typed reason
+    QListWidget* cboVoidReason = nullptr;       // "SELECT REASON BELOW"
+    QLineEdit* txtVoid = nullptr;               // "OR TYPE REASON BELOW" (btnTypeReason, btnClearReason)
     ui::TouchButton* btnVoidSlip = nullptr;     // "Void"
     ui::TouchButton* btnExitCheckDetails = nullptr;  // "Go Back"
 
     // --- picKeyboard ---------------------------------------------------------
-    ui::Panel* picKeyboard = nullptr;
-    ui::OnScreenKeyboard* keyboard = nullptr;  // types into txtVoid; its enter key closes it
-    ui::TouchButton* btnKeyboardDone = nullptr;
+    ui::Panel* picKeyboard = nullptr;  // the keyboard types into txtVoid; its enter key and "Done" close it
 
-    // --- picConfirm ----------------------------------------------------------
+    // --- picConfirm ("FINISHED" closes the screen) ----------------------------
     ui::Panel* picConfirm = nullptr;
-    ui::Label* lblConfirm = nullptr;
-    ui::TouchButton* btnLogoutScreen = nullptr;  // "FINISHED"
 
-signals:
-    // The screen closed (the sign-in screen takes over again).
-    void closed();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void buildList();
     void buildDetails();
     void buildKeyboard();

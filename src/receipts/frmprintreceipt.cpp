@@ -93,15 +93,17 @@ void frmPrintReceipt::buildDetails()
     lblTax = totals.tax;
     lblTotal = totals.total;
 
-    btnExitCheckDetails = ui::makeButton(picCheckDetails, QStringLiteral("btnExitCheckDetails"), QStringLiteral("BACK"),
-                                         QStringLiteral("KEY"), QStringLiteral("KEY"), QRect(16, 508, 180, 68), 15);
-    btnPrintSlip = ui::makeButton(picCheckDetails, QStringLiteral("btnPrintSlip"), QStringLiteral("PRINT GUEST CHECK"),
-                                  QStringLiteral("START_GREEN_2"), QStringLiteral("START_2_DOWN"), QRect(208, 508, 316, 68), 16);
-    connect(btnExitCheckDetails, &QAbstractButton::clicked, this, [this] {
+    ui::TouchButton* back =
+        ui::makeButton(picCheckDetails, QStringLiteral("btnExitCheckDetails"), QStringLiteral("BACK"),
+                       QStringLiteral("KEY"), QStringLiteral("KEY"), QRect(16, 508, 180, 68), 15);
+    ui::TouchButton* print =
+        ui::makeButton(picCheckDetails, QStringLiteral("btnPrintSlip"), QStringLiteral("PRINT GUEST CHECK"),
+                       QStringLiteral("START_GREEN_2"), QStringLiteral("START_2_DOWN"), QRect(208, 508, 316, 68), 16);
+    connect(back, &QAbstractButton::clicked, this, [this] {
         picCheckDetails->hide();
         picSelectCheck->clearField();
     });
-    connect(btnPrintSlip, &QAbstractButton::clicked, this, &frmPrintReceipt::printSlip);
+    connect(print, &QAbstractButton::clicked, this, &frmPrintReceipt::printSlip);
 }
 
 // ---- details -------------------------------------------------------------------------

@@ -25,11 +25,6 @@ public:
     int currentFilter() const { return picSelectCheck->currentFilter(); }
     int currentPage() const { return picSelectCheck->currentPage(); }
 
-    // --- the check list with its pad (lblHeading "Select A Guest Check To
-    // Print", padCheckID: btnNumber_0 … _9, btnBackspace, btnSearch "SEARCH";
-    // btnClearSlipNumber, btnUnload "EXIT") and the notice picDoesntExist ------
-    ui::CheckPicker* picSelectCheck = nullptr;
-
 signals:
     // The screen closed (the sign-in screen takes over again).
     void closed();
@@ -38,7 +33,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // --- "Guest Check Details" ---------------------------------------------
+    // --- the check list with its pad (lblHeading "Select A Guest Check To
+    // Print", padCheckID: btnNumber_0 … _9, btnBackspace, btnSearch "SEARCH";
+    // btnClearSlipNumber, btnUnload "EXIT") and the notice picDoesntExist ------
+    ui::CheckPicker* picSelectCheck = nullptr;
+
+    // --- "Guest Check Details", with btnPrintSlip "PRINT GUEST CHECK" and
+    // btnExitCheckDetails "BACK" ----------------------------------------------
     ui::Panel* picCheckDetails = nullptr;
     ui::Label* lblCheckID = nullptr;
     ui::Label* lblTable = nullptr;
@@ -50,8 +51,6 @@ private:
     ui::Label* lblSubtotal = nullptr;
     ui::Label* lblTax = nullptr;
     ui::Label* lblTotal = nullptr;
-    ui::TouchButton* btnPrintSlip = nullptr;
-    ui::TouchButton* btnExitCheckDetails = nullptr;
 
     void buildList();
     void buildDetails();

@@ -33,16 +33,16 @@ AmountEntryPanel::AmountEntryPanel(AmountEntryConfig config, QWidget* parent) : 
         TouchButton* b = makeButton(this, QStringLiteral("btnEnterCashNumberPad_%1").arg(digit), QString::number(digit),
                                     QStringLiteral("KEY"), QStringLiteral("KEY"), rect, 22);
         b->setTag(digit);
-        btnEnterCashNumberPad[static_cast<size_t>(digit)] = b;
         connect(b, &QAbstractButton::clicked, this, [this, digit] { type(QChar(u'0' + digit)); });
     }
-    ctPush12 = makeButton(this, QStringLiteral("ctPush12"), QStringLiteral("$0.00"), QStringLiteral("KEY"), QStringLiteral("KEY"),
-                          key(3, 0), 13);
-    ctPush12->setAccessibleDescriptionName(QStringLiteral("Amount to zero"));
-    connect(ctPush12, &QAbstractButton::clicked, this, [this] { setField(Money().toText()); });
-    btnEnterCashClear = makeButton(this, QStringLiteral("btnEnterCashClear"), QStringLiteral("Clear"),
-                                   QStringLiteral("CATEGORY_BUTTON_YELLOW"), QStringLiteral("CATEGORY_BUTTON_ORANGE"), key(3, 2), 14);
-    connect(btnEnterCashClear, &QAbstractButton::clicked, this, [this] { setField(QString()); });
+    TouchButton* zero = makeButton(this, QStringLiteral("ctPush12"), QStringLiteral("$0.00"), QStringLiteral("KEY"),
+                                   QStringLiteral("KEY"), key(3, 0), 13);
+    zero->setAccessibleDescriptionName(QStringLiteral("Amount to zero"));
+    connect(zero, &QAbstractButton::clicked, this, [this] { setField(Money().toText()); });
+    TouchButton* clear =
+        makeButton(this, QStringLiteral("btnEnterCashClear"), QStringLiteral("Clear"),
+                   QStringLiteral("CATEGORY_BUTTON_YELLOW"), QStringLiteral("CATEGORY_BUTTON_ORANGE"), key(3, 2), 14);
+    connect(clear, &QAbstractButton::clicked, this, [this] { setField(QString()); });
 
     for (size_t i = 0; i < config_.bills.size(); ++i) {
         const int dollars = config_.bills[i];
@@ -52,37 +52,46 @@ AmountEntryPanel::AmountEntryPanel(AmountEntryConfig config, QWidget* parent) : 
                                     QStringLiteral("CATEGORY_BUTTON_GREEN_LIGHT"), QStringLiteral("CATEGORY_BUTTON_GREEN"),
                                     QRect(252 + column * 76, 108 + row * 68, 68, keyHeight), quick ? 17 : 16);
         b->setTag(dollars);
-        btnBill.push_back(b);
         connect(b, &QAbstractButton::clicked, this, [this, dollars] { emit billTouched(dollars); });
     }
-    btnExactChange = makeButton(this, QStringLiteral("btnExactChange"), quick ? QStringLiteral("Exact") : QStringLiteral("EXACT CHANGE"),
-                                QStringLiteral("START_BLUE_2"), QStringLiteral("START_2_DOWN"),
-                                quick ? QRect(252, 188, 220, 114) : QRect(252, 244, 220, 62), quick ? 18 : 15);
-    btnNextDollar = makeButton(this, QStringLiteral("btnNextDollar"), QStringLiteral("Next $ Amount"), QStringLiteral("START_BLUE_2"),
-                               QStringLiteral("START_2_DOWN"), quick ? QRect(252, 308, 220, 114) : QRect(252, 312, 220, 62),
-                               quick ? 16 : 15);
-    connect(btnExactChange, &QAbstractButton::clicked, this, &AmountEntryPanel::exactTouched);
-    connect(btnNextDollar, &QAbstractButton::clicked, this, &AmountEntryPanel::nextDollarTouched);
+    TouchButton* exact = makeButton(this, QStringLiteral("btnExactChange"),
+                                    quick ? QStringLiteral("Exact") : QStringLiteral("EXACT CHANGE"),
+                                    QStringLiteral("START_BLUE_2"), QStringLiteral("START_2_DOWN"),
+                                    quick ? QRect(252, 188, 220, 114) : QRect(252, 244, 220, 62), quick ? 18 : 15);
+    TouchButton* nextDollar = makeButton(this, QStringLiteral("btnNextDollar"), QStringLiteral("Next $ Amount"),
+                                         QStringLiteral("START_BLUE_2"), QStringLiteral("START_2_DOWN"),
+                                         quick ? QRect(252, 308, 220, 114) : QRect(252, 312, 220, 62), quick ? 16 : 15);
+    connect(exact, &QAbstractButton::clicked, this, &AmountEntryPanel::exactTouched);
+    connect(nextDollar, &QAbstractButton::clicked, this, &AmountEntryPanel::nextDollarTouched);
 
-    btnEnterCash = makeButton(this, QStringLiteral("btnEnterCash"), QStringLiteral("ENTER  \u25B6"), QStringLiteral("KEY_ACTION"),
-                              QString(), quick ? QRect(12, 434, 460, 94) : QRect(12, 384, 460, 66), quick ? 22 : 20);
-    btnEnterCash->setTextColors(Qt::white, Qt::white);
-    connect(btnEnterCash, &QAbstractButton::clicked, this, &AmountEntryPanel::enterTouched);
+    TouchButton* enter =
+        makeButton(this, QStringLiteral("btnEnterCash"), QStringLiteral("ENTER  \u25B6"), QStringLiteral("KEY_ACTION"),
+                   QString(), quick ? QRect(12, 434, 460, 94) : QRect(12, 384, 460, 66), quick ? 22 : 20);
+    enter->setTextColors(Qt::white, Qt::white);
+    connect(enter, &QAbstractButton::clicked, this, &AmountEntryPanel::enterTouched);
     if (quick) return;
 
-    btnChangePaymentMethod = makeButton(this, QStringLiteral("btnChangePaymentMethod"), QStringLiteral("CHANGE PAYMENT METHOD"),
-                                        QStringLiteral("KEY"), QStringLiteral("KEY"), QRect(12, 460, 290, 68), 13);
-    connect(btnChangePaymentMethod, &QAbstractButton::clicked, this, &AmountEntryPanel::changeMethodTouched);
-    btnCancelTransaction = makeButton(this, QStringLiteral("btnCancelTransaction"), QStringLiteral("CANCEL"),
-                                      QStringLiteral("CATEGORY_BUTTON_MAROON"), QStringLiteral("CATEGORY_BUTTON_RED"),
-                                      QRect(310, 460, 162, 68), 16);
-    connect(btnCancelTransaction, &QAbstractButton::clicked, this, &AmountEntryPanel::cancelTouched);
+    TouchButton* changeMethod =
+        makeButton(this, QStringLiteral("btnChangePaymentMethod"), QStringLiteral("CHANGE PAYMENT METHOD"),
+                   QStringLiteral("KEY"), QStringLiteral("KEY"), QRect(12, 460, 290, 68), 13);
+    connect(changeMethod, &QAbstractButton::clicked, this, &AmountEntryPanel::changeMethodTouched);
+    TouchButton* cancel = makeButton(this, QStringLiteral("btnCancelTransaction"), QStringLiteral("CANCEL"),
+                                     QStringLiteral("CATEGORY_BUTTON_MAROON"), QStringLiteral("CATEGORY_BUTTON_RED"),
+                                     QRect(310, 460, 162, 68), 16);
+    connect(cancel, &QAbstractButton::clicked, this, &AmountEntryPanel::cancelTouched);
 }
 
 void AmountEntryPanel::setField(const QString& text)
 {
     txtAmountTendered->setText(text);
     txtAmountTendered->setCursorPosition(static_cast<int>(text.size()));
+}
+
+void AmountEntryPanel::showFor(const QString& tenderName)
+{
+    lblTenderName->setText(tenderName);
+    showOver();
+    txtAmountTendered->setFocus();
 }
 
 void AmountEntryPanel::type(QChar key)

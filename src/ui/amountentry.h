@@ -10,7 +10,6 @@
 
 #include <QtWidgets/QLineEdit>
 
-#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -39,17 +38,9 @@ public:
     void setField(const QString& text);
     QString field() const { return txtAmountTendered->text(); }
 
-    Label* lblTenderName = nullptr;
-    QLineEdit* txtAmountTendered = nullptr;
-    std::array<TouchButton*, 10> btnEnterCashNumberPad{};
-    std::vector<TouchButton*> btnBill;  // "$1" … in the order given
-    TouchButton* btnExactChange = nullptr;
-    TouchButton* btnNextDollar = nullptr;  // "Next $ Amount"
-    TouchButton* btnEnterCashClear = nullptr;
-    TouchButton* ctPush12 = nullptr;  // the field := $0.00
-    TouchButton* btnEnterCash = nullptr;
-    TouchButton* btnChangePaymentMethod = nullptr;  // Register only
-    TouchButton* btnCancelTransaction = nullptr;    // Register only: "CANCEL"
+    // Brings the panel to the front for a tender: its name over the field, the
+    // field focused.
+    void showFor(const QString& tenderName);
 
 signals:
     void billTouched(int dollars);
@@ -64,6 +55,9 @@ protected:
 
 private:
     void type(QChar key);
+
+    Label* lblTenderName = nullptr;
+    QLineEdit* txtAmountTendered = nullptr;
     AmountEntryConfig config_;
 };
 

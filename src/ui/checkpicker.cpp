@@ -216,23 +216,23 @@ void CheckPicker::buildList()
         lblNoChecks->hide();
     }
 
-    btnOpenChecksBack = makeButton(this, QStringLiteral("btnOpenChecksBack"), g.backCaption, QStringLiteral("KEY"),
+    TouchButton* back = makeButton(this, QStringLiteral("btnOpenChecksBack"), g.backCaption, QStringLiteral("KEY"),
                                    QStringLiteral("KEY"), g.back, g.pagerPoints);
-    btnOpenChecksBack->setAccessibleDescriptionName(QStringLiteral("Previous page of guest checks"));
-    btnOpenChecksBack->hide();
+    back->setAccessibleDescriptionName(QStringLiteral("Previous page of guest checks"));
+    back->hide();
     lblOpenChecksPage = d::label(this, QStringLiteral("lblOpenChecksPage"), QStringLiteral("Page 1 Of 1"), g.pageLabel,
                                  g.pageLabelPoints, true, Qt::white, Qt::AlignCenter);
     btnOpenChecksForward = makeButton(this, QStringLiteral("btnOpenChecksForward"), g.forwardCaption, QStringLiteral("KEY"),
                                       QStringLiteral("KEY"), g.forward, g.pagerPoints);
     btnOpenChecksForward->setAccessibleDescriptionName(QStringLiteral("Next page of guest checks"));
     btnOpenChecksForward->hide();
-    connect(btnOpenChecksBack, &QAbstractButton::clicked, this, [this] {
+    connect(back, &QAbstractButton::clicked, this, [this] {
         page_ = std::max(1, page_ - 1);
         refresh();
     });
-    connect(btnOpenChecksForward, &QAbstractButton::clicked, this, [this] {
+    connect(btnOpenChecksForward, &QAbstractButton::clicked, this, [this, back] {
         page_ = std::max(1, std::min(page_ + 1, pageCount_));
-        btnOpenChecksBack->show();
+        back->show();
         refresh();
     });
 }
@@ -240,10 +240,10 @@ void CheckPicker::buildList()
 void CheckPicker::buildKeypad()
 {
     namespace d = checkpicker_detail;
-    picCheckIdPad = makePanel(this, QStringLiteral("picCheckIdPad"), QRect(570, 142, 218, 448), palette::panelDark);
-    d::label(picCheckIdPad, QStringLiteral("lblCheckIdHeading"), QStringLiteral("Guest Check ID"), QRect(8, 4, 202, 28), 13, true,
+    Panel* pad = makePanel(this, QStringLiteral("picCheckIdPad"), QRect(570, 142, 218, 448), palette::panelDark);
+    d::label(pad, QStringLiteral("lblCheckIdHeading"), QStringLiteral("Guest Check ID"), QRect(8, 4, 202, 28), 13, true,
              Qt::white, Qt::AlignCenter);
-    txtCheckID = makeKeypadField(picCheckIdPad, config_.fieldName, config_.fieldAccessibleName, QRect(8, 34, 202, 50),
+    txtCheckID = makeKeypadField(pad, config_.fieldName, config_.fieldAccessibleName, QRect(8, 34, 202, 50),
                                  config_.fieldPoints, palette::accent, 4);
 
     // 1 2 3 / 4 5 6 / 7 8 9 / Clear 0 back, then Go.
@@ -254,73 +254,77 @@ void CheckPicker::buildKeypad()
     for (int digit = 0; digit <= 9; ++digit) {
         const int row = digit == 0 ? 3 : (digit - 1) / 3;
         const int column = digit == 0 ? 1 : (digit - 1) % 3;
-        TouchButton* key = makeButton(picCheckIdPad, QStringLiteral("%1_%2").arg(config_.digitPrefix).arg(digit), QString::number(digit),
-                                      QStringLiteral("KEY"), QStringLiteral("KEY"), keyRect(row, column), 20);
+        TouchButton* key =
+            makeButton(pad, QStringLiteral("%1_%2").arg(config_.digitPrefix).arg(digit), QString::number(digit),
+                       QStringLiteral("KEY"), QStringLiteral("KEY"), keyRect(row, column), 20);
         key->setTag(digit);
         btnNumber[static_cast<size_t>(digit)] = key;
         connect(key, &QAbstractButton::clicked, this,
                 [this, digit] { txtCheckID->setText(checkNumberField::appendDigit(txtCheckID->text(), digit, config_.rule)); });
     }
-    btnClear = makeButton(picCheckIdPad, config_.clearName, QStringLiteral("Clear"), QStringLiteral("CATEGORY_BUTTON_YELLOW"),
-                          QStringLiteral("CATEGORY_BUTTON_ORANGE"), keyRect(3, 0), 13);
-    btnBackspace = makeButton(picCheckIdPad, QStringLiteral("btnBackspace"), QStringLiteral("\u25C4"), QStringLiteral("KEY"),
-                              QStringLiteral("KEY"), keyRect(3, 2), 20);
-    btnBackspace->setAccessibleDescriptionName(QStringLiteral("Backspace"));
-    btnSearch = makeButton(picCheckIdPad, QStringLiteral("btnSearch"), config_.searchCaption, QStringLiteral("START_GREEN_2"),
-                           QStringLiteral("START_2_DOWN"), QRect(kLeft, kTop + 4 * (kKeyH + kGap) + 4, 202, 68), 20);
-    connect(btnBackspace, &QAbstractButton::clicked, this,
+    TouchButton* clear =
+        makeButton(pad, config_.clearName, QStringLiteral("Clear"), QStringLiteral("CATEGORY_BUTTON_YELLOW"),
+                   QStringLiteral("CATEGORY_BUTTON_ORANGE"), keyRect(3, 0), 13);
+    TouchButton* backspace = makeButton(pad, QStringLiteral("btnBackspace"), QStringLiteral("\u25C4"),
+                                        QStringLiteral("KEY"), QStringLiteral("KEY"), keyRect(3, 2), 20);
+    backspace->setAccessibleDescriptionName(QStringLiteral("Backspace"));
+    TouchButton* search =
+        makeButton(pad, QStringLiteral("btnSearch"), config_.searchCaption, QStringLiteral("START_GREEN_2"),
+                   QStringLiteral("START_2_DOWN"), QRect(kLeft, kTop + 4 * (kKeyH + kGap) + 4, 202, 68), 20);
+    connect(backspace, &QAbstractButton::clicked, this,
             [this] { txtCheckID->setText(checkNumberField::backspace(txtCheckID->text(), config_.rule)); });
 
     // Cancel stands apart from Go, at the top right.
-    btnUnload = makeButton(this, QStringLiteral("btnUnload"), config_.cancelCaption, QStringLiteral("CATEGORY_BUTTON_MAROON"),
-                           QStringLiteral("CATEGORY_BUTTON_RED"), QRect(628, 8, 160, 58), 17);
+    TouchButton* cancel =
+        makeButton(this, QStringLiteral("btnUnload"), config_.cancelCaption, QStringLiteral("CATEGORY_BUTTON_MAROON"),
+                   QStringLiteral("CATEGORY_BUTTON_RED"), QRect(628, 8, 160, 58), 17);
 
-    connect(btnClear, &QAbstractButton::clicked, txtCheckID, &QLineEdit::clear);
-    connect(btnSearch, &QAbstractButton::clicked, this, [this] {
+    connect(clear, &QAbstractButton::clicked, txtCheckID, &QLineEdit::clear);
+    connect(search, &QAbstractButton::clicked, this, [this] {
         if (const std::optional<qint64> id = checkNumberField::checkToFind(txtCheckID->text()))
             emit checkEntered(*id);
         else
             emit emptyEntered();
     });
-    connect(btnUnload, &QAbstractButton::clicked, this, &CheckPicker::cancelled);
+    connect(cancel, &QAbstractButton::clicked, this, &CheckPicker::cancelled);
 }
 
 void CheckPicker::buildNumberPad()
 {
     namespace d = checkpicker_detail;
-    picCheckIdPad = makePanel(this, QStringLiteral("picCheckIdPad"), QRect(556, 8, 236, 584), palette::panelDark);
-    d::label(picCheckIdPad, QStringLiteral("lblCheckNumber"), QStringLiteral("Check Number:"), QRect(12, 8, 212, 26), 12, true,
+    Panel* panel = makePanel(this, QStringLiteral("picCheckIdPad"), QRect(556, 8, 236, 584), palette::panelDark);
+    d::label(panel, QStringLiteral("lblCheckNumber"), QStringLiteral("Check Number:"), QRect(12, 8, 212, 26), 12, true,
              palette::muted);
-    txtCheckID = makeKeypadField(picCheckIdPad, config_.fieldName, config_.fieldAccessibleName, QRect(12, 36, 212, 56),
+    txtCheckID = makeKeypadField(panel, config_.fieldName, config_.fieldAccessibleName, QRect(12, 36, 212, 56),
                                  config_.fieldPoints, palette::rule, 6);
 
-    padCheckID = new NumberPad(config_.digitPrefix, QStringLiteral("btnBackspace"), QStringLiteral("btnSearch"), picCheckIdPad);
-    padCheckID->setObjectName(QStringLiteral("padCheckID"));
-    padCheckID->enter()->setCaption(config_.searchCaption);
-    padCheckID->back()->setAccessibleDescriptionName(QStringLiteral("Backspace"));
-    place(padCheckID, 12, 104, 212, 316);
-    if (config_.searchPoints > 0) setDesignFontSize(padCheckID->enter(), config_.searchPoints);
-    for (int digit = 0; digit <= 9; ++digit) btnNumber[static_cast<size_t>(digit)] = padCheckID->digit(digit);
-    btnBackspace = padCheckID->back();
-    btnSearch = padCheckID->enter();
-    connect(padCheckID, &NumberPad::digitPressed, this,
-            [this](int digit) { txtCheckID->setText(checkNumberField::appendDigit(txtCheckID->text(), digit, config_.rule)); });
-    connect(padCheckID, &NumberPad::backPressed, this,
+    auto* pad = new NumberPad(config_.digitPrefix, QStringLiteral("btnBackspace"), QStringLiteral("btnSearch"), panel);
+    pad->setObjectName(QStringLiteral("padCheckID"));
+    pad->enter()->setCaption(config_.searchCaption);
+    pad->back()->setAccessibleDescriptionName(QStringLiteral("Backspace"));
+    place(pad, 12, 104, 212, 316);
+    if (config_.searchPoints > 0) setDesignFontSize(pad->enter(), config_.searchPoints);
+    for (int digit = 0; digit <= 9; ++digit) btnNumber[static_cast<size_t>(digit)] = pad->digit(digit);
+    connect(pad, &NumberPad::digitPressed, this, [this](int digit) {
+        txtCheckID->setText(checkNumberField::appendDigit(txtCheckID->text(), digit, config_.rule));
+    });
+    connect(pad, &NumberPad::backPressed, this,
             [this] { txtCheckID->setText(checkNumberField::backspace(txtCheckID->text(), config_.rule)); });
 
-    btnClear = makeButton(picCheckIdPad, config_.clearName, QStringLiteral("CLEAR"), QStringLiteral("KEY"), QStringLiteral("KEY"),
-                          QRect(12, 428, 212, 60), 14);
-    btnUnload = makeButton(picCheckIdPad, QStringLiteral("btnUnload"), config_.cancelCaption, QStringLiteral("CATEGORY_BUTTON_MAROON"),
-                           QStringLiteral("CATEGORY_BUTTON_RED"), QRect(12, 500, 212, 72), 16);
+    TouchButton* clear = makeButton(panel, config_.clearName, QStringLiteral("CLEAR"), QStringLiteral("KEY"),
+                                    QStringLiteral("KEY"), QRect(12, 428, 212, 60), 14);
+    TouchButton* cancel =
+        makeButton(panel, QStringLiteral("btnUnload"), config_.cancelCaption, QStringLiteral("CATEGORY_BUTTON_MAROON"),
+                   QStringLiteral("CATEGORY_BUTTON_RED"), QRect(12, 500, 212, 72), 16);
 
-    connect(btnClear, &QAbstractButton::clicked, txtCheckID, &QLineEdit::clear);
-    connect(padCheckID, &NumberPad::enterPressed, this, [this] {
+    connect(clear, &QAbstractButton::clicked, txtCheckID, &QLineEdit::clear);
+    connect(pad, &NumberPad::enterPressed, this, [this] {
         if (const std::optional<qint64> id = checkNumberField::checkToFind(txtCheckID->text()))
             emit checkEntered(*id);
         else
             emit emptyEntered();
     });
-    connect(btnUnload, &QAbstractButton::clicked, this, &CheckPicker::cancelled);
+    connect(cancel, &QAbstractButton::clicked, this, &CheckPicker::cancelled);
 }
 
 void CheckPicker::buildNotice()
@@ -346,9 +350,10 @@ void CheckPicker::buildNotice()
                             QStringLiteral("Please verify that the check number is correct and try again."),
                             titled ? QRect(20, 132, 420, 70) : QRect(20, 100, 420, 70), 14, false, Qt::AlignLeft | Qt::AlignTop);
     hint->setWordWrap(true);
-    btnTryAgain = makeButton(card, QStringLiteral("btnTryAgain"), QStringLiteral("Try Again"), QStringLiteral("START_BLUE_2"),
-                             QStringLiteral("START_2_DOWN"), titled ? QRect(130, 218, 200, 76) : QRect(130, 196, 200, 80), 18);
-    connect(btnTryAgain, &QAbstractButton::clicked, this, [this] {
+    TouchButton* tryAgain =
+        makeButton(card, QStringLiteral("btnTryAgain"), QStringLiteral("Try Again"), QStringLiteral("START_BLUE_2"),
+                   QStringLiteral("START_2_DOWN"), titled ? QRect(130, 218, 200, 76) : QRect(130, 196, 200, 80), 18);
+    connect(tryAgain, &QAbstractButton::clicked, this, [this] {
         txtCheckID->clear();
         picDoesntExist->hide();
     });

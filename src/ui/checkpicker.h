@@ -103,6 +103,12 @@ struct CheckPickerConfig {
     std::function<CheckPickerPage(int filter, int page)> list;
 };
 
+// Its controls by object name: btnQuery_0 … _6, the rows' btnOrderDetails_1 …
+// _5 and btnRecallOrder_1 … _5, lblNoChecks, btnOpenChecksBack,
+// lblOpenChecksPage, btnOpenChecksForward; the keypad picCheckIdPad with the
+// field, the digits (digitPrefix_0 … _9), btnBackspace, btnSearch and the clear
+// key (the NumberPad style's pad is padCheckID), the exit button btnUnload;
+// the notice picDoesntExist with btnTryAgain.
 class CheckPicker : public Panel {
     Q_OBJECT
 public:
@@ -123,26 +129,9 @@ public:
 
     // The notice over the list (the list is shown too); the field is emptied.
     void showNotFound();
+    void hideNotFound() { picDoesntExist->hide(); }
     void clearField() { txtCheckID->clear(); }
     QString fieldText() const { return txtCheckID->text(); }
-
-    std::array<TouchButton*, kPickerFilterCount> btnQuery{};
-    std::array<TouchButton*, kPickerRowCount> btnOrderDetails{};  // the caption buttons of rows 1 … 5
-    std::array<TouchButton*, kPickerRowCount> btnRecallOrder{};   // the second buttons
-    Label* lblOpenChecksPage = nullptr;
-    Label* lblNoChecks = nullptr;  // null without a text
-    TouchButton* btnOpenChecksBack = nullptr;
-    TouchButton* btnOpenChecksForward = nullptr;
-    Panel* picCheckIdPad = nullptr;
-    QLineEdit* txtCheckID = nullptr;
-    NumberPad* padCheckID = nullptr;  // the NumberPad style's pad (null otherwise)
-    std::array<TouchButton*, 10> btnNumber{};
-    TouchButton* btnBackspace = nullptr;
-    TouchButton* btnSearch = nullptr;
-    TouchButton* btnClear = nullptr;
-    TouchButton* btnUnload = nullptr;
-    Panel* picDoesntExist = nullptr;
-    TouchButton* btnTryAgain = nullptr;
 
 signals:
     // A row's caption button.
@@ -155,13 +144,23 @@ signals:
     // The exit button.
     void cancelled();
 
+protected:
+    QLineEdit* txtCheckID = nullptr;
+    std::array<TouchButton*, 10> btnNumber{};  // the digits, named digitPrefix_0 … _9
+    Panel* picDoesntExist = nullptr;           // the notice
+
 private:
     void buildList();
     void buildKeypad();
     void buildNumberPad();
     void buildNotice();
-    void listPage();
 
+    std::array<TouchButton*, kPickerFilterCount> btnQuery{};
+    std::array<TouchButton*, kPickerRowCount> btnOrderDetails{};  // the caption buttons of rows 1 … 5
+    std::array<TouchButton*, kPickerRowCount> btnRecallOrder{};   // the second buttons
+    Label* lblOpenChecksPage = nullptr;
+    Label* lblNoChecks = nullptr;  // null without a text
+    TouchButton* btnOpenChecksForward = nullptr;
     CheckPickerConfig config_;
     int filter_ = 0;
     int page_ = 1;

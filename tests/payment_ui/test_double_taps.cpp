@@ -2,8 +2,8 @@
 // FINISH ORDER in quick serve does not pay on quick pay, and the second tap of
 // the open-price window's "Add Item" does not finish the order beneath it.
 
-#include "common/widgets/controls.h"
 #include "common/fixtures.h"
+#include "common/widgets/named.h"
 #include "common/widgets/touch.h"
 #include "orders/frmmenu.h"
 #include "orders/frmmisc.h"
@@ -20,6 +20,10 @@
 using namespace tamzo;
 
 namespace {
+
+// The order screen's btnCategoryButton_1 … _15 and btn_menu_item_1 … _20.
+constexpr int kCategoryButtons = 15;
+constexpr int kItemButtons = 20;
 
 class DoubleTap : public test::ScreenTest {
 protected:
@@ -41,9 +45,11 @@ protected:
     }
     static void touchItem(orders::frmMenu& screen, int category, const QString& name)
     {
-        screen.btnCategoryButton[static_cast<size_t>(category - 1)]->click();
-        for (ui::TouchButton* b : screen.btn_menu_item)
-            if (!b->isHidden() && b->shownCaption() == name) return b->click();
+        test::numbered(screen, "btnCategoryButton", category)->click();
+        for (int i = 1; i <= kItemButtons; ++i)
+            if (ui::TouchButton* b = test::numbered(screen, "btn_menu_item", i);
+                !b->isHidden() && b->shownCaption() == name)
+                return b->click();
         ADD_FAILURE() << "no item button " << name.toStdString();
     }
     // The button of `window` under a point of the screen, if any.
@@ -53,16 +59,17 @@ protected:
     }
 };
 
-#define ORDER_SCREEN()                                                                                   \
-    db::Database& db = this->db();                                                                       \
-    AppContext& context = this->context();                                                               \
-    printing::Printing printing(config, spoolDir.path(), false);                                         \
-    orders::frmMenu screen(context);                                                                     \
-    const auto categories = orders::readCategoryButtons(db);                                             \
-    for (size_t i = 0; i < categories.size() && i < screen.btnCategoryButton.size(); ++i)               \
-        orders::applyCategoryButton(screen.btnCategoryButton[i], categories[i]);                         \
-    screen.setPrinting(&printing);                                                                       \
-    screen.resize(ui::kDesignWidth, ui::kDesignHeight);                                                  \
+#define ORDER_SCREEN()                                                                    \
+    db::Database& db = this->db();                                                        \
+    AppContext& context = this->context();                                                \
+    printing::Printing printing(config, spoolDir.path(), false);                          \
+    orders::frmMenu screen(context);                                                      \
+    const auto categories = orders::readCategoryButtons(db);                              \
+    for (int i = 0; i < static_cast<int>(categories.size()) && i < kCategoryButtons; ++i) \
+        orders::applyCategoryButton(test::numbered(screen, "btnCategoryButton", i + 1),   \
+                                    categories[static_cast<size_t>(i)]);                  \
+    screen.setPrinting(&printing);                                                        \
+    screen.resize(ui::kDesignWidth, ui::kDesignHeight);                                   \
     screen.show()
 
 TEST_P(DoubleTap, FinishOrderTwiceInQuickServeDoesNotPayOnQuickPay)
@@ -79,7 +86,8 @@ TEST_P(DoubleTap, FinishOrderTwiceInQuickServeDoesNotPayOnQuickPay)
     test::TouchClock clock;
     clock.advance(1000);  // the order was built a while ago
 
-    const QPoint global = screen.btnFinishOrder->mapToGlobal(screen.btnFinishOrder->rect().center());
+    ui::TouchButton* finish = test::button(screen, "btnFinishOrder");
+    const QPoint global = finish->mapToGlobal(finish->rect().center());
     test::tapAt(screen, screen.mapFromGlobal(global));  // FINISH ORDER: stored, quick pay opens
     ASSERT_NE(pay, nullptr);
     ASSERT_TRUE(pay->isVisible());
@@ -101,19 +109,20 @@ TEST_P(DoubleTap, AddItemTwiceDoesNotFinishTheOrderBeneath)
 {
     ORDER_SCREEN();
     screen.startOrder(StartButton::QuickServe, QStringLiteral("Quick Serve"));
-    screen.btnMisc->click();
+    test::button(screen, "btnMisc")->click();
     auto* misc = screen.findChild<orders::frmMisc*>();
     ASSERT_NE(misc, nullptr);
     for (ui::TouchButton* key : misc->btnKeyboard)
         if (key->tag().toString() == u"X") key->press();
-    test::control<ui::TouchButton>(*misc, "btnContinue")->press();
+    test::button(*misc, "btnContinue")->press();
     for (int k : {5, 0, 0}) misc->btnNum[static_cast<size_t>(k)]->press();
     test::TouchClock clock;
     clock.advance(1000);
 
-    const QPoint global = test::control<ui::TouchButton>(*misc, "btnAddItem")->mapToGlobal(test::control<ui::TouchButton>(*misc, "btnAddItem")->rect().center());
+    ui::TouchButton* addItem = test::button(*misc, "btnAddItem");
+    const QPoint global = addItem->mapToGlobal(addItem->rect().center());
     test::tapAt(*misc, misc->mapFromGlobal(global));  // "Add Item": the window closes
-    ASSERT_EQ(screen.guestcheck->lineCount(), 1);
+    ASSERT_EQ(test::control<ui::GuestCheckList>(screen, "guestcheck")->lineCount(), 1);
     ui::TouchButton* under = buttonUnder(screen, global);
     std::unique_ptr<QSignalSpy> touched(under ? new QSignalSpy(under, &ui::TouchButton::clicked) : nullptr);
 
@@ -123,7 +132,7 @@ TEST_P(DoubleTap, AddItemTwiceDoesNotFinishTheOrderBeneath)
         EXPECT_EQ(touched->count(), 0) << under->objectName().toStdString();
     }
     EXPECT_EQ(checks(db), 0);  // not finished
-    EXPECT_EQ(screen.guestcheck->lineCount(), 1);
+    EXPECT_EQ(test::control<ui::GuestCheckList>(screen, "guestcheck")->lineCount(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DoubleTap, test::kSQLiteOnly, test::engineName);

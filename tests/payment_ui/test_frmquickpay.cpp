@@ -7,6 +7,7 @@
 #include "common/testdb.h"
 #include "common/text.h"
 #include "common/widgets/messages.h"
+#include "common/widgets/named.h"
 #include "core/context.h"
 #include "orders/service/finishing.h"
 #include "payment/frmquickpay.h"
@@ -85,9 +86,11 @@ protected:
     }
     static void bill(frmQuickPay& screen, int dollars)
     {
-        for (ui::TouchButton* b : screen.picEnterCashAmount->btnBill)
-            if (b->tag().toInt() == dollars) return b->click();
-        ADD_FAILURE() << "no $" << dollars << " button";
+        ui::TouchButton* b =
+            test::button(screen, QByteArray("btnBill_").append(QByteArray::number(dollars)).constData());
+        ASSERT_NE(b, nullptr) << "no $" << dollars << " button";
+        EXPECT_EQ(b->tag().toInt(), dollars);
+        b->click();
     }
 };
 
@@ -101,25 +104,25 @@ TEST_P(QuickPayScreen, VisaPaymentIsRecordedAsACardAndOpensNoDrawer)
     QSignalSpy closed(&screen, &frmQuickPay::closed);
     screen.show();
     screen.load_check_data(id);
-    EXPECT_EQ(screen.lblCheckID->text(), QString::number(id));
-    EXPECT_EQ(screen.lblOrderType->text(), s("QUICK SERVE"));
-    EXPECT_EQ(screen.lblServerName->text(), s("Cal H."));
-    EXPECT_EQ(screen.lblTotalDue->text(), s("$12.00"));
-    EXPECT_EQ(screen.lblBalanceDue->text(), s("$12.00"));
-    EXPECT_FALSE(screen.picPaymentButtons->isHidden());
-    EXPECT_TRUE(screen.btnChangePaymentMethod->isHidden());
-    EXPECT_EQ(screen.picEnterCashAmount->txtAmountTendered->text(), s("0.00"));
-    EXPECT_EQ(screen.btnPaymentMethodVisa->accessibleName(), s("Visa"));
+    EXPECT_EQ(test::text(screen, "lblCheckID"), QString::number(id));
+    EXPECT_EQ(test::text(screen, "lblOrderType"), s("QUICK SERVE"));
+    EXPECT_EQ(test::text(screen, "lblServerName"), s("Cal H."));
+    EXPECT_EQ(test::text(screen, "lblTotalDue"), s("$12.00"));
+    EXPECT_EQ(test::text(screen, "lblBalanceDue"), s("$12.00"));
+    EXPECT_FALSE(test::panel(screen, "picPaymentButtons")->isHidden());
+    EXPECT_TRUE(test::button(screen, "btnChangePaymentMethod")->isHidden());
+    EXPECT_EQ(test::control<QLineEdit>(screen, "txtAmountTendered")->text(), s("0.00"));
+    EXPECT_EQ(test::button(screen, "btnPaymentMethodVisa")->accessibleName(), s("Visa"));
 
-    screen.btnPaymentMethodVisa->click();
-    EXPECT_FALSE(screen.picEnterCashAmount->isHidden());
-    EXPECT_FALSE(screen.btnChangePaymentMethod->isHidden());
-    screen.picEnterCashAmount->btnExactChange->click();
+    test::button(screen, "btnPaymentMethodVisa")->click();
+    EXPECT_FALSE(test::panel(screen, "picEnterCashAmount")->isHidden());
+    EXPECT_FALSE(test::button(screen, "btnChangePaymentMethod")->isHidden());
+    test::button(screen, "btnExactChange")->click();
 
-    ASSERT_FALSE(screen.picTransactionComplete->isHidden());
-    EXPECT_EQ(screen.lblChange->text(), s("$0.00"));
-    EXPECT_EQ(screen.lblAmountTendered_Complete->text(), s("$12.00"));
-    EXPECT_EQ(screen.lblTotalDue_Complete->text(), s("$12.00"));
+    ASSERT_FALSE(test::panel(screen, "picTransactionComplete")->isHidden());
+    EXPECT_EQ(test::text(screen, "lblChange"), s("$0.00"));
+    EXPECT_EQ(test::text(screen, "lblAmountTendered_Complete"), s("$12.00"));
+    EXPECT_EQ(test::text(screen, "lblTotalDue_Complete"), s("$12.00"));
     EXPECT_EQ(paid.count(), 1);
     const std::optional<PaymentCheck> check = readPaymentCheck(db, id);
     EXPECT_TRUE(check->closed);
@@ -133,13 +136,13 @@ TEST_P(QuickPayScreen, VisaPaymentIsRecordedAsACardAndOpensNoDrawer)
     EXPECT_EQ(count(db, s("SELECT * FROM GUEST_CHECK_MASTER WHERE CLOSED = TRUE AND TRANSACTION_TYPE LIKE 'CC_%'")), 1);
 
     // The receipt as often as asked; the panel stays.
-    screen.btnPrintReceipt->click();
-    screen.btnPrintReceipt->click();
+    test::button(screen, "btnPrintReceipt")->click();
+    test::button(screen, "btnPrintReceipt")->click();
     EXPECT_EQ(kept(s("slipPrinter"), "*.txt"), 2);
-    screen.btnFrequentDiner->click();
-    EXPECT_FALSE(screen.picTransactionComplete->isHidden());
+    test::button(screen, "btnFrequentDiner")->click();
+    EXPECT_FALSE(test::panel(screen, "picTransactionComplete")->isHidden());
     EXPECT_EQ(closed.count(), 0);
-    screen.btnFinished->click();
+    test::button(screen, "btnFinished")->click();
     EXPECT_EQ(closed.count(), 1);
     EXPECT_FALSE(screen.isVisible());
 }
@@ -164,22 +167,23 @@ TEST_P(QuickPayScreen, AmountPadExamplesAndCashOpensTheDrawer)
         const qint64 id = quickServe(db, c.price, c.tax);
         frmQuickPay screen(context, *printing);
         screen.load_check_data(id);
-        screen.btnPaymentMethodCash->click();
+        test::button(screen, "btnPaymentMethodCash")->click();
         for (size_t i = 0; i < c.bills.size(); ++i) {
             if (c.bills[i] == 0)
-                screen.picEnterCashAmount->btnNextDollar->click();
+                test::button(screen, "btnNextDollar")->click();
             else
                 bill(screen, c.bills[i]);
             if (i == 0 && c.afterFirst) {
-                EXPECT_EQ(screen.picEnterCashAmount->txtAmountTendered->text(), s(c.afterFirst));
-                EXPECT_TRUE(screen.picTransactionComplete->isHidden());
+                EXPECT_EQ(test::control<QLineEdit>(screen, "txtAmountTendered")->text(), s(c.afterFirst));
+                EXPECT_TRUE(test::panel(screen, "picTransactionComplete")->isHidden());
             }
         }
-        ASSERT_FALSE(screen.picTransactionComplete->isHidden()) << c.price;
-        EXPECT_EQ(screen.lblChange->text(), s(c.change)) << c.price;
+        ASSERT_FALSE(test::panel(screen, "picTransactionComplete")->isHidden()) << c.price;
+        EXPECT_EQ(test::text(screen, "lblChange"), s(c.change)) << c.price;
         EXPECT_EQ(readPaymentCheck(db, id)->transactionType, s("CASH"));
         EXPECT_EQ(drawerOpenings(), ++drawers);
-        EXPECT_FALSE(screen.picEnterCashAmount->txtAmountTendered->text().isEmpty());  // the field keeps the amount
+        EXPECT_FALSE(
+            test::control<QLineEdit>(screen, "txtAmountTendered")->text().isEmpty());  // the field keeps the amount
     }
 }
 
@@ -189,41 +193,41 @@ TEST_P(QuickPayScreen, TheFieldTakesDigitsOnlyAndChangeStartsOver)
     auto& context = this->context();
     frmQuickPay screen(context, *printing);
     screen.load_check_data(quickServe(db, 2000, 165));
-    screen.btnPaymentMethodDebit->click();
+    test::button(screen, "btnPaymentMethodDebit")->click();
     EXPECT_EQ(screen.tenderType(), s("ATM_DEBIT"));
-    QLineEdit* field = screen.picEnterCashAmount->txtAmountTendered;
+    QLineEdit* field = test::control<QLineEdit>(screen, "txtAmountTendered");
     QTest::keyClicks(field, s("12"));
     EXPECT_EQ(field->text(), s("0.12"));
     QTest::keyClicks(field, s("-+$a"));
     EXPECT_EQ(field->text(), s("0.12"));
     QTest::keyClicks(field, s("3456"));
     EXPECT_EQ(field->text(), s("1,234.56"));
-    screen.picEnterCashAmount->ctPush12->click();
+    test::button(screen, "ctPush12")->click();
     EXPECT_EQ(field->text(), s("$0.00"));
-    screen.picEnterCashAmount->btnEnterCashNumberPad[9]->click();
+    test::button(screen, "btnEnterCashNumberPad_9")->click();
     EXPECT_EQ(field->text(), s("0.09"));
-    screen.picEnterCashAmount->btnEnterCashClear->click();
+    test::button(screen, "btnEnterCashClear")->click();
     EXPECT_TRUE(field->text().isEmpty());
 
-    screen.btnChangePaymentMethod->click();
+    test::button(screen, "btnChangePaymentMethod")->click();
     EXPECT_EQ(field->text(), s("$0.00"));
-    EXPECT_TRUE(screen.btnChangePaymentMethod->isHidden());
-    EXPECT_FALSE(screen.picPaymentButtons->isHidden());
-    EXPECT_TRUE(screen.picEnterCashAmount->isHidden());
-    screen.btnPaymentMethodAmex->click();
-    screen.picEnterCashAmount->btnEnterCashNumberPad[5]->click();
+    EXPECT_TRUE(test::button(screen, "btnChangePaymentMethod")->isHidden());
+    EXPECT_FALSE(test::panel(screen, "picPaymentButtons")->isHidden());
+    EXPECT_TRUE(test::panel(screen, "picEnterCashAmount")->isHidden());
+    test::button(screen, "btnPaymentMethodAmex")->click();
+    test::button(screen, "btnEnterCashNumberPad_5")->click();
     EXPECT_EQ(field->text(), s("0.05"));
 
     // Too little is refused; the check stays open.
-    screen.picEnterCashAmount->btnEnterCash->click();
+    test::button(screen, "btnEnterCash")->click();
     ASSERT_EQ(test::messages().messages().size(), 1u);
     EXPECT_EQ(test::messages().messages().back().title, s("Quick Pay"));
     EXPECT_TRUE(test::messages().messages().back().text.startsWith(s("The amount tendered ($0.05) is less than the balance due ($21.65).")));
-    EXPECT_TRUE(screen.picTransactionComplete->isHidden());
+    EXPECT_TRUE(test::panel(screen, "picTransactionComplete")->isHidden());
     EXPECT_FALSE(readPaymentCheck(db, screen.checkId())->closed);
-    screen.picEnterCashAmount->btnNextDollar->click();
+    test::button(screen, "btnNextDollar")->click();
     EXPECT_EQ(readPaymentCheck(db, screen.checkId())->transactionType, s("CC_AMEX"));
-    EXPECT_EQ(screen.lblChange->text(), s("$0.35"));
+    EXPECT_EQ(test::text(screen, "lblChange"), s("$0.35"));
 }
 
 TEST_P(QuickPayScreen, PayLaterLeavesTheCheckOpen)
@@ -235,8 +239,8 @@ TEST_P(QuickPayScreen, PayLaterLeavesTheCheckOpen)
     QSignalSpy closed(&screen, &frmQuickPay::closed);
     screen.show();
     screen.load_check_data(id);
-    screen.btnPaymentMethodCash->click();
-    screen.btnCancelTransaction->click();
+    test::button(screen, "btnPaymentMethodCash")->click();
+    test::button(screen, "btnCancelTransaction")->click();
     EXPECT_EQ(closed.count(), 1);
     EXPECT_FALSE(readPaymentCheck(db, id)->closed);
     EXPECT_EQ(count(db, s("SELECT * FROM OPERATIONS WHERE Action = 'CASH OUT - CASH TRANSACTION'")), 0);
@@ -250,28 +254,30 @@ TEST_P(QuickPayScreen, ChecksThatCannotBePaidHere)
     auto& context = this->context();
     frmQuickPay screen(context, *printing);
     screen.load_check_data(999999);
-    EXPECT_FALSE(screen.lblNotice->isHidden());
-    EXPECT_EQ(screen.lblNotice->text(), s("This guest check does not appear in the database!"));
-    for (ui::TouchButton* b : screen.paymentButtons()) EXPECT_FALSE(b->isEnabled());
+    EXPECT_FALSE(test::label(screen, "lblNotice")->isHidden());
+    EXPECT_EQ(test::text(screen, "lblNotice"), s("This guest check does not appear in the database!"));
+    for (const char* name : {"btnPaymentMethodCash", "btnPaymentMethodVisa", "btnPaymentMethodAmex",
+                             "btnPaymentMethodMasterCard", "btnPaymentMethodDiscover", "btnPaymentMethodDebit"})
+        EXPECT_FALSE(test::button(screen, name)->isEnabled()) << name;
 
     // Settled on another terminal before this one took the payment.
     const qint64 id = quickServe(db, 1000, 83);
     screen.load_check_data(id);
-    EXPECT_TRUE(screen.lblNotice->isHidden());
-    screen.btnPaymentMethodCash->click();
+    EXPECT_TRUE(test::label(screen, "lblNotice")->isHidden());
+    test::button(screen, "btnPaymentMethodCash")->click();
     AppContext other(testDatabase().info(), config);
     other.current_terminal_id = s("TERMINAL04");
     ASSERT_TRUE(settleCheck(other, {id, kTenderCash, cents(1083), cents(2000)}).ok());
-    screen.picEnterCashAmount->btnExactChange->click();
-    EXPECT_TRUE(screen.picTransactionComplete->isHidden());
+    test::button(screen, "btnExactChange")->click();
+    EXPECT_TRUE(test::panel(screen, "picTransactionComplete")->isHidden());
     ASSERT_EQ(test::messages().messages().size(), 1u);
     EXPECT_TRUE(test::messages().messages().back().text.contains(s("with Cash ($20.00 tendered)")));
     EXPECT_EQ(drawerOpenings(), 0);
     // Loading it again says so at once.
     screen.load_check_data(id);
-    EXPECT_FALSE(screen.lblNotice->isHidden());
-    EXPECT_FALSE(screen.btnPaymentMethodCash->isEnabled());
-    EXPECT_FALSE(screen.picPaymentButtons->isHidden());
+    EXPECT_FALSE(test::label(screen, "lblNotice")->isHidden());
+    EXPECT_FALSE(test::button(screen, "btnPaymentMethodCash")->isEnabled());
+    EXPECT_FALSE(test::panel(screen, "picPaymentButtons")->isHidden());
 }
 
 TEST_P(QuickPayScreen, Screenshots)
@@ -286,7 +292,7 @@ TEST_P(QuickPayScreen, Screenshots)
     auto save = [&](const char* name) { EXPECT_TRUE(screen.grab().save(QDir(folder).filePath(s(name)))); };
     screen.load_check_data(quickServe(db, 1685, 139));
     save("frmQuickPay_buttons.png");
-    screen.btnPaymentMethodCash->click();
+    test::button(screen, "btnPaymentMethodCash")->click();
     bill(screen, 10);
     save("frmQuickPay_amount.png");
     bill(screen, 10);

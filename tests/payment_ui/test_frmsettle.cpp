@@ -8,6 +8,7 @@
 #include "common/fixtures.h"
 #include "common/testdb.h"
 #include "common/text.h"
+#include "common/widgets/checkpicker.h"
 #include "common/widgets/messages.h"
 #include "core/context.h"
 #include "orders/service/finishing.h"
@@ -32,6 +33,7 @@ using namespace tamzo::payment;
 
 namespace {
 
+namespace picker = tamzo::test::picker;
 using tamzo::test::s;
 Money cents(std::int64_t c) { return Money::fromCents(c); }
 constexpr qint64 kCashier = 40004;  // Cal Hughes, cashier of the demo restaurant
@@ -121,31 +123,22 @@ protected:
     {
         for (const QString& a : actions) {
             if (a == u"EXACT") {
-                screen.picEnterCashAmount->btnExactChange->click();
+                test::button(screen, "btnExactChange")->click();
             } else if (a == u"NEXT") {
-                screen.picEnterCashAmount->btnNextDollar->click();
+                test::button(screen, "btnNextDollar")->click();
             } else if (a == u"ENTER") {
-                screen.picEnterCashAmount->btnEnterCash->click();
+                test::button(screen, "btnEnterCash")->click();
             } else if (a.startsWith(u'$')) {
-                bool found = false;
-                for (ui::TouchButton* b : screen.picEnterCashAmount->btnBill)
-                    if (b->caption() == a) {
-                        b->click();
-                        found = true;
-                    }
-                EXPECT_TRUE(found) << a.toStdString();
+                ui::TouchButton* bill = test::button(screen, ("btnBill_" + a.mid(1)).toLatin1().constData());
+                ASSERT_NE(bill, nullptr);
+                EXPECT_EQ(bill->caption(), a);
+                bill->click();
             } else {
-                screen.picEnterCashAmount->btnEnterCashNumberPad[static_cast<size_t>(a.toInt())]->click();
+                test::button(screen, ("btnEnterCashNumberPad_" + a).toLatin1().constData())->click();
             }
         }
     }
-    static std::vector<qint64> listed(frmSettle& screen)
-    {
-        std::vector<qint64> out;
-        for (ui::TouchButton* b : screen.picSelectCheck->btnOrderDetails)
-            if (!b->isHidden()) out.push_back(b->tag().toLongLong());
-        return out;
-    }
+    static std::vector<qint64> listed(frmSettle& screen) { return picker::listed(screen); }
 };
 
 TEST_P(SettleScreen, CashierSettlesADineInCheckWithThreeTwenties)
@@ -158,36 +151,36 @@ TEST_P(SettleScreen, CashierSettlesADineInCheckWithThreeTwenties)
     QSignalSpy closed(&screen, &frmSettle::closed);
     EXPECT_EQ(screen.tenderType(), s("CASH"));
     ASSERT_EQ(listed(screen), std::vector<qint64>{id});
-    EXPECT_TRUE(screen.picSelectCheck->btnOrderDetails[0]->caption().endsWith(s("=   Total: $47.30")));
+    EXPECT_TRUE(picker::row(screen, 1)->caption().endsWith(s("=   Total: $47.30")));
 
-    screen.picSelectCheck->btnOrderDetails[0]->click();
-    ASSERT_FALSE(screen.picCashOut->isHidden());
-    EXPECT_EQ(screen.lblCheckID->text(), QString::number(id));
-    EXPECT_EQ(screen.lblOrderType->text(), s("DINE IN"));
-    EXPECT_EQ(screen.lblServerName->text(), s("Sam C."));
-    EXPECT_EQ(screen.lblGratuity->text(), s("$0.00"));
-    EXPECT_EQ(screen.lblTotalDue->text(), s("$47.30"));
-    EXPECT_EQ(screen.lblBalanceDue->text(), s("$47.30"));
-    EXPECT_EQ(screen.lblTotalReceived->text(), s("$0.00"));
-    EXPECT_TRUE(screen.picFinalizeCC->isHidden());
+    picker::row(screen, 1)->click();
+    ASSERT_FALSE(test::panel(screen, "picCashOut")->isHidden());
+    EXPECT_EQ(test::text(screen, "lblCheckID"), QString::number(id));
+    EXPECT_EQ(test::text(screen, "lblOrderType"), s("DINE IN"));
+    EXPECT_EQ(test::text(screen, "lblServerName"), s("Sam C."));
+    EXPECT_EQ(test::text(screen, "lblGratuity"), s("$0.00"));
+    EXPECT_EQ(test::text(screen, "lblTotalDue"), s("$47.30"));
+    EXPECT_EQ(test::text(screen, "lblBalanceDue"), s("$47.30"));
+    EXPECT_EQ(test::text(screen, "lblTotalReceived"), s("$0.00"));
+    EXPECT_TRUE(test::panel(screen, "picFinalizeCC")->isHidden());
 
-    screen.btnPaymentMethodCash->click();
-    ASSERT_FALSE(screen.picEnterCashAmount->isHidden());
-    EXPECT_TRUE(screen.picPaymentButtons->isHidden());
+    test::button(screen, "btnPaymentMethodCash")->click();
+    ASSERT_FALSE(test::panel(screen, "picEnterCashAmount")->isHidden());
+    EXPECT_TRUE(test::panel(screen, "picPaymentButtons")->isHidden());
     act(screen, {s("$20")});
-    EXPECT_EQ(screen.picEnterCashAmount->txtAmountTendered->text(), s("$20.00"));
+    EXPECT_EQ(test::control<QLineEdit>(screen, "txtAmountTendered")->text(), s("$20.00"));
     act(screen, {s("$20")});
-    EXPECT_EQ(screen.picEnterCashAmount->txtAmountTendered->text(), s("$40.00"));
-    EXPECT_TRUE(screen.picTransactionComplete->isHidden());
+    EXPECT_EQ(test::control<QLineEdit>(screen, "txtAmountTendered")->text(), s("$40.00"));
+    EXPECT_TRUE(test::panel(screen, "picTransactionComplete")->isHidden());
     act(screen, {s("$20")});
 
-    ASSERT_FALSE(screen.picTransactionComplete->isHidden());
-    EXPECT_EQ(screen.lblChange->text(), s("$12.70"));
-    EXPECT_EQ(screen.lblTotalDue_Complete->text(), s("$47.30"));
-    EXPECT_EQ(screen.lblAmountTendered_Complete->text(), s("$60.00"));
-    EXPECT_TRUE(screen.picCanadianChange->isHidden());
-    EXPECT_EQ(screen.picEnterCashAmount->txtAmountTendered->text(), s("0.00"));
-    EXPECT_EQ(screen.lblTimer->text(), s("30"));
+    ASSERT_FALSE(test::panel(screen, "picTransactionComplete")->isHidden());
+    EXPECT_EQ(test::text(screen, "lblChange"), s("$12.70"));
+    EXPECT_EQ(test::text(screen, "lblTotalDue_Complete"), s("$47.30"));
+    EXPECT_EQ(test::text(screen, "lblAmountTendered_Complete"), s("$60.00"));
+    EXPECT_TRUE(test::panel(screen, "picCanadianChange")->isHidden());
+    EXPECT_EQ(test::control<QLineEdit>(screen, "txtAmountTendered")->text(), s("0.00"));
+    EXPECT_EQ(test::text(screen, "lblTimer"), s("30"));
     EXPECT_TRUE(screen.timer->isRunning());
     EXPECT_EQ(settled.count(), 1);
 
@@ -209,7 +202,7 @@ TEST_P(SettleScreen, CashierSettlesADineInCheckWithThreeTwenties)
         EXPECT_EQ(orders::get_all_checks(db, s(filter), 1, kServer).checkCount, 0) << filter;
 
     // The receipt is the guest check on the slip printer.
-    screen.btnPrintReceipt->click();
+    test::button(screen, "btnPrintReceipt")->click();
     QStringList receipts = kept(s("slipPrinter"), "*.txt");
     receipts.removeIf([](const QString& text) { return !text.contains(u"GUEST CHECK#"); });  // the drawer's job has a note too
     ASSERT_EQ(receipts.size(), 1);
@@ -217,13 +210,13 @@ TEST_P(SettleScreen, CashierSettlesADineInCheckWithThreeTwenties)
     EXPECT_TRUE(receipts.front().contains(s("Pay This Amount: $47.30")));
 
     // Settle another: the list again, without the settled check; the screen stays.
-    screen.btnNext->click();
-    EXPECT_TRUE(screen.picTransactionComplete->isHidden());
-    EXPECT_FALSE(screen.picSelectCheck->isHidden());
+    test::button(screen, "btnNext")->click();
+    EXPECT_TRUE(test::panel(screen, "picTransactionComplete")->isHidden());
+    EXPECT_FALSE(test::control<ui::CheckPicker>(screen, "picSelectCheck")->isHidden());
     EXPECT_FALSE(screen.timer->isRunning());
-    EXPECT_EQ(screen.lblTimer->text(), s("30"));
+    EXPECT_EQ(test::text(screen, "lblTimer"), s("30"));
     EXPECT_TRUE(listed(screen).empty());
-    EXPECT_FALSE(screen.picSelectCheck->lblNoChecks->isHidden());
+    EXPECT_FALSE(test::label(screen, "lblNoChecks")->isHidden());
     EXPECT_EQ(closed.count(), 0);
 }
 
@@ -249,13 +242,13 @@ TEST_P(SettleScreen, AmountPadExamples)
     for (const Case& c : cases) {
         const qint64 id = checkOf(db, c.balance);
         screen.payForCheck(id);
-        screen.btnPaymentMethodCash->click();
+        test::button(screen, "btnPaymentMethodCash")->click();
         act(screen, c.actions);
-        ASSERT_FALSE(screen.picTransactionComplete->isHidden()) << c.balance;
-        EXPECT_EQ(screen.lblAmountTendered_Complete->text(), s(c.tendered)) << c.balance;
-        EXPECT_EQ(screen.lblChange->text(), s(c.change)) << c.balance;
+        ASSERT_FALSE(test::panel(screen, "picTransactionComplete")->isHidden()) << c.balance;
+        EXPECT_EQ(test::text(screen, "lblAmountTendered_Complete"), s(c.tendered)) << c.balance;
+        EXPECT_EQ(test::text(screen, "lblChange"), s(c.change)) << c.balance;
         EXPECT_EQ(stored(db, id)->amountTendered, *Money::parse(s(c.tendered)));
-        screen.btnNext->click();
+        test::button(screen, "btnNext")->click();
     }
     EXPECT_TRUE(test::messages().messages().empty());
 }
@@ -266,9 +259,9 @@ TEST_P(SettleScreen, TheFieldTakesKeysSignsAndItsButtons)
     auto& context = this->context();
     frmSettle screen(context, *printing);
     screen.payForCheck(checkOf(db, 1200));
-    screen.btnPaymentMethodCash->click();
-    QLineEdit* field = screen.picEnterCashAmount->txtAmountTendered;
-    screen.picEnterCashAmount->ctPush12->click();
+    test::button(screen, "btnPaymentMethodCash")->click();
+    QLineEdit* field = test::control<QLineEdit>(screen, "txtAmountTendered");
+    test::button(screen, "ctPush12")->click();
     EXPECT_EQ(field->text(), s("$0.00"));
     QTest::keyClicks(field, s("5"));
     EXPECT_EQ(field->text(), s("$0.05"));
@@ -279,22 +272,22 @@ TEST_P(SettleScreen, TheFieldTakesKeysSignsAndItsButtons)
     QTest::keyClicks(field, s("1234"));
     EXPECT_EQ(field->text(), s("$512.34"));
     EXPECT_EQ(field->cursorPosition(), field->text().size());
-    screen.picEnterCashAmount->btnEnterCashClear->click();
+    test::button(screen, "btnEnterCashClear")->click();
     EXPECT_EQ(field->text(), QString());
     QTest::keyClicks(field, s("-"));
     EXPECT_EQ(field->text(), s("$"));
-    screen.picEnterCashAmount->btnEnterCashNumberPad[7]->click();
+    test::button(screen, "btnEnterCashNumberPad_7")->click();
     EXPECT_EQ(field->text(), s("$0.07"));
 
     // Changing the payment method resets the field and shows the tenders.
-    screen.picEnterCashAmount->btnChangePaymentMethod->click();
+    test::button(screen, "btnChangePaymentMethod")->click();
     EXPECT_EQ(field->text(), s("$0.00"));
-    EXPECT_FALSE(screen.picPaymentButtons->isHidden());
-    EXPECT_TRUE(screen.picEnterCashAmount->isHidden());
+    EXPECT_FALSE(test::panel(screen, "picPaymentButtons")->isHidden());
+    EXPECT_TRUE(test::panel(screen, "picEnterCashAmount")->isHidden());
     // The tender chosen is what is recorded.
-    screen.btnPaymentMethodGift->click();
+    test::button(screen, "btnPaymentMethodGift")->click();
     EXPECT_EQ(screen.tenderType(), s("GIFT_CERTIFICATE"));
-    screen.picEnterCashAmount->btnExactChange->click();
+    test::button(screen, "btnExactChange")->click();
     EXPECT_EQ(stored(db, screen.paymentCheckId())->transactionType, s("GIFT_CERTIFICATE"));
 }
 
@@ -307,52 +300,52 @@ TEST_P(SettleScreen, RefusalsLeaveTheCheckAsItWas)
     // Too little: refused with a message, the check stays open.
     const qint64 open = checkOf(db, 1200);
     screen.payForCheck(open);
-    screen.btnPaymentMethodCash->click();
+    test::button(screen, "btnPaymentMethodCash")->click();
     act(screen, {s("1"), s("0"), s("0"), s("0"), s("ENTER")});
     ASSERT_EQ(test::messages().messages().size(), 1u);
     EXPECT_EQ(test::messages().messages().back().text.toStdString(),
               "The amount tendered ($10.00) is less than the balance due ($12.00).\nPlease enter at least the balance due.");
-    EXPECT_TRUE(screen.picTransactionComplete->isHidden());
-    EXPECT_FALSE(screen.picEnterCashAmount->isHidden());
+    EXPECT_TRUE(test::panel(screen, "picTransactionComplete")->isHidden());
+    EXPECT_FALSE(test::panel(screen, "picEnterCashAmount")->isHidden());
     EXPECT_FALSE(stored(db, open)->closed);
 
     // A comp closes for the balance whatever is entered.
-    screen.picEnterCashAmount->btnChangePaymentMethod->click();
-    screen.btnPaymentMethodComp->click();
-    screen.picEnterCashAmount->btnEnterCash->click();
-    ASSERT_FALSE(screen.picTransactionComplete->isHidden());
-    EXPECT_EQ(screen.lblAmountTendered_Complete->text(), s("$12.00"));
-    EXPECT_EQ(screen.lblChange->text(), s("$0.00"));
+    test::button(screen, "btnChangePaymentMethod")->click();
+    test::button(screen, "btnPaymentMethodComp")->click();
+    test::button(screen, "btnEnterCash")->click();
+    ASSERT_FALSE(test::panel(screen, "picTransactionComplete")->isHidden());
+    EXPECT_EQ(test::text(screen, "lblAmountTendered_Complete"), s("$12.00"));
+    EXPECT_EQ(test::text(screen, "lblChange"), s("$0.00"));
     EXPECT_EQ(stored(db, open)->transactionType, s("COMP"));
-    screen.btnNext->click();
+    test::button(screen, "btnNext")->click();
 
     // A settled check found by its number is shown, not settled again.
     test::messages().clear();
-    for (const QChar c : QString::number(open)) screen.picSelectCheck->padCheckID->digit(c.digitValue())->click();
-    screen.picSelectCheck->padCheckID->enter()->click();
-    ASSERT_FALSE(screen.picCashOut->isHidden());
-    EXPECT_EQ(screen.lblBalanceDue->text(), s("$12.00"));
+    for (const QChar c : QString::number(open)) picker::digit(screen, c.digitValue())->click();
+    test::button(screen, "btnSearch")->click();
+    ASSERT_FALSE(test::panel(screen, "picCashOut")->isHidden());
+    EXPECT_EQ(test::text(screen, "lblBalanceDue"), s("$12.00"));
     ASSERT_EQ(test::messages().messages().size(), 1u);
     EXPECT_TRUE(test::messages().messages().back().text.startsWith(s("Guest check %1 was already settled on ").arg(open)));
     EXPECT_TRUE(test::messages().messages().back().text.endsWith(s("with Comp ($12.00 tendered).")));
-    EXPECT_FALSE(screen.lblSettledNotice->isHidden());
-    EXPECT_FALSE(screen.btnPaymentMethodCash->isEnabled());
-    EXPECT_TRUE(screen.btnPaymentMethodStartOver->isEnabled());
-    screen.btnPaymentMethodStartOver->click();
-    EXPECT_TRUE(screen.picCashOut->isHidden());
-    EXPECT_FALSE(screen.picSelectCheck->isHidden());
+    EXPECT_FALSE(test::label(screen, "lblSettledNotice")->isHidden());
+    EXPECT_FALSE(test::button(screen, "btnPaymentMethodCash")->isEnabled());
+    EXPECT_TRUE(test::button(screen, "btnPaymentMethodStartOver")->isEnabled());
+    test::button(screen, "btnPaymentMethodStartOver")->click();
+    EXPECT_TRUE(test::panel(screen, "picCashOut")->isHidden());
+    EXPECT_FALSE(test::control<ui::CheckPicker>(screen, "picSelectCheck")->isHidden());
 
     // Another terminal settles the check while it is on this screen.
     test::messages().clear();
     const qint64 shared = checkOf(db, 2000);
     screen.payForCheck(shared);
-    screen.btnPaymentMethodCash->click();
+    test::button(screen, "btnPaymentMethodCash")->click();
     AppContext other(testDatabase().info(), config);
     other.current_user_id = 10001;
     other.current_terminal_id = s("TERMINAL05");
     ASSERT_TRUE(settleCheck(other, {shared, kTenderHouseAccount, cents(2000), cents(2000)}).ok());
-    screen.picEnterCashAmount->btnExactChange->click();
-    EXPECT_TRUE(screen.picTransactionComplete->isHidden());
+    test::button(screen, "btnExactChange")->click();
+    EXPECT_TRUE(test::panel(screen, "picTransactionComplete")->isHidden());
     ASSERT_EQ(test::messages().messages().size(), 1u);
     EXPECT_TRUE(test::messages().messages().back().text.contains(s("was already settled on")));
     EXPECT_TRUE(test::messages().messages().back().text.contains(s("with House Account ($20.00 tendered)")));
@@ -362,15 +355,15 @@ TEST_P(SettleScreen, RefusalsLeaveTheCheckAsItWas)
               1);
 
     // A number that is no check: the notice, the field emptied.
-    screen.picEnterCashAmount->btnChangePaymentMethod->click();
-    screen.btnPaymentMethodStartOver->click();
-    screen.picSelectCheck->padCheckID->digit(9)->click();
-    screen.picSelectCheck->padCheckID->digit(9)->click();
-    screen.picSelectCheck->padCheckID->enter()->click();
-    EXPECT_FALSE(screen.picSelectCheck->picDoesntExist->isHidden());
-    EXPECT_TRUE(screen.picSelectCheck->txtCheckID->text().isEmpty());
-    screen.picSelectCheck->btnTryAgain->click();
-    EXPECT_TRUE(screen.picSelectCheck->picDoesntExist->isHidden());
+    test::button(screen, "btnChangePaymentMethod")->click();
+    test::button(screen, "btnPaymentMethodStartOver")->click();
+    picker::digit(screen, 9)->click();
+    picker::digit(screen, 9)->click();
+    test::button(screen, "btnSearch")->click();
+    EXPECT_FALSE(picker::notice(screen)->isHidden());
+    EXPECT_TRUE(picker::field(screen)->text().isEmpty());
+    test::button(screen, "btnTryAgain")->click();
+    EXPECT_TRUE(picker::notice(screen)->isHidden());
     EXPECT_EQ(drawerOpenings(), 1);  // only the comp's
 }
 
@@ -382,33 +375,33 @@ TEST_P(SettleScreen, CanadianCurrency)
     frmSettle screen(context, *printing);
     const qint64 id = checkOf(db, 1000);
     screen.payForCheck(id);
-    screen.btnPaymentMethodCanadian->click();
-    EXPECT_FALSE(screen.picCanadianCurrency->isHidden());
-    EXPECT_EQ(screen.lblCanadianExchangeRate->text(), s("Exchange Rate: 1.32"));
-    EXPECT_EQ(screen.lblBalanceDueCanadian->text(), s("$13.20"));
-    EXPECT_EQ(screen.lblBalanceDue->text(), s("$10.00"));
+    test::button(screen, "btnPaymentMethodCanadian")->click();
+    EXPECT_FALSE(test::panel(screen, "picCanadianCurrency")->isHidden());
+    EXPECT_EQ(test::text(screen, "lblCanadianExchangeRate"), s("Exchange Rate: 1.32"));
+    EXPECT_EQ(test::text(screen, "lblBalanceDueCanadian"), s("$13.20"));
+    EXPECT_EQ(test::text(screen, "lblBalanceDue"), s("$10.00"));
     act(screen, {s("2"), s("0"), s("0"), s("0"), s("ENTER")});
 
-    ASSERT_FALSE(screen.picTransactionComplete->isHidden());
-    EXPECT_FALSE(screen.picCanadianChange->isHidden());
-    EXPECT_EQ(screen.lblCanadianExchangeRate2->text(), s("Exchange Rate: 1.32"));
-    EXPECT_EQ(screen.lblChangeDue_Canadian->text(), s("$6.80"));
-    EXPECT_EQ(screen.lblChangeDue_US->text(), s("$5.15"));
-    EXPECT_EQ(screen.lblTotalDue_Complete->text(), s("$13.20"));
-    EXPECT_EQ(screen.lblChange->text(), s("$6.80"));
+    ASSERT_FALSE(test::panel(screen, "picTransactionComplete")->isHidden());
+    EXPECT_FALSE(test::panel(screen, "picCanadianChange")->isHidden());
+    EXPECT_EQ(test::text(screen, "lblCanadianExchangeRate2"), s("Exchange Rate: 1.32"));
+    EXPECT_EQ(test::text(screen, "lblChangeDue_Canadian"), s("$6.80"));
+    EXPECT_EQ(test::text(screen, "lblChangeDue_US"), s("$5.15"));
+    EXPECT_EQ(test::text(screen, "lblTotalDue_Complete"), s("$13.20"));
+    EXPECT_EQ(test::text(screen, "lblChange"), s("$6.80"));
     EXPECT_EQ(stored(db, id)->transactionType, s("CANADIAN"));
     EXPECT_EQ(stored(db, id)->amountTendered, cents(2000));
 
     // Exact change in Canadian dollars is the Canadian balance.
-    screen.btnNext->click();
+    test::button(screen, "btnNext")->click();
     const qint64 second = checkOf(db, 1000);
     screen.payForCheck(second);
-    EXPECT_TRUE(screen.picCanadianCurrency->isHidden());
-    screen.btnPaymentMethodCanadian->click();
-    screen.picEnterCashAmount->btnExactChange->click();
-    ASSERT_FALSE(screen.picTransactionComplete->isHidden());
+    EXPECT_TRUE(test::panel(screen, "picCanadianCurrency")->isHidden());
+    test::button(screen, "btnPaymentMethodCanadian")->click();
+    test::button(screen, "btnExactChange")->click();
+    ASSERT_FALSE(test::panel(screen, "picTransactionComplete")->isHidden());
     EXPECT_EQ(stored(db, second)->amountTendered, cents(1320));
-    EXPECT_EQ(screen.lblChangeDue_US->text(), s("$0.00"));
+    EXPECT_EQ(test::text(screen, "lblChangeDue_US"), s("$0.00"));
 }
 
 TEST_P(SettleScreen, TheCountdownAndItsEndings)
@@ -423,10 +416,10 @@ TEST_P(SettleScreen, TheCountdownAndItsEndings)
         auto* clock = new ui::ManualClock;
         screen.timer->setClock(clock);
         screen.payForCheck(checkOf(db, 500));
-        screen.btnPaymentMethodCash->click();
-        screen.picEnterCashAmount->btnExactChange->click();
+        test::button(screen, "btnPaymentMethodCash")->click();
+        test::button(screen, "btnExactChange")->click();
         clock->advance(29);
-        EXPECT_EQ(screen.lblTimer->text(), s("1"));
+        EXPECT_EQ(test::text(screen, "lblTimer"), s("1"));
         EXPECT_EQ(closed.count(), 0);
         clock->advance(1);
         EXPECT_EQ(closed.count(), 1);
@@ -438,13 +431,13 @@ TEST_P(SettleScreen, TheCountdownAndItsEndings)
         QSignalSpy closed(&screen, &frmSettle::closed);
         screen.show();
         screen.payForCheck(checkOf(db, 500));
-        screen.btnPaymentMethodCash->click();
-        screen.picEnterCashAmount->btnExactChange->click();
-        screen.btnFrequentDiner->click();
+        test::button(screen, "btnPaymentMethodCash")->click();
+        test::button(screen, "btnExactChange")->click();
+        test::button(screen, "btnFrequentDiner")->click();
         EXPECT_FALSE(screen.timer->isRunning());
-        EXPECT_EQ(screen.lblTimer->text(), s("30"));
+        EXPECT_EQ(test::text(screen, "lblTimer"), s("30"));
         EXPECT_EQ(closed.count(), 0);
-        screen.btnFinished->click();
+        test::button(screen, "btnFinished")->click();
         EXPECT_EQ(closed.count(), 1);
         EXPECT_FALSE(screen.isVisible());
     }
@@ -455,8 +448,8 @@ TEST_P(SettleScreen, TheCountdownAndItsEndings)
         screen.show();
         const qint64 id = checkOf(db, 500);
         screen.payForCheck(id);
-        screen.btnPaymentMethodCash->click();
-        screen.picEnterCashAmount->btnCancelTransaction->click();
+        test::button(screen, "btnPaymentMethodCash")->click();
+        test::button(screen, "btnCancelTransaction")->click();
         EXPECT_EQ(closed.count(), 1);
         EXPECT_FALSE(stored(db, id)->closed);
     }
@@ -479,54 +472,55 @@ TEST_P(SettleScreen, FiltersPagesPadAndDetails)
     ASSERT_TRUE(settleCheck(context, {settled, kTenderCash, cents(999), cents(1000)}).ok());
 
     frmSettle screen(context, *printing);
-    EXPECT_EQ(screen.picSelectCheck->lblOpenChecksPage->text(), s("Page 1 Of 2"));
+    EXPECT_EQ(picker::pageLabel(screen), s("Page 1 Of 2"));
     EXPECT_EQ(listed(screen), std::vector<qint64>(all.begin(), all.begin() + 5));
-    EXPECT_FALSE(screen.picSelectCheck->btnOpenChecksForward->isHidden());
-    screen.picSelectCheck->btnOpenChecksForward->click();
-    EXPECT_EQ(screen.picSelectCheck->lblOpenChecksPage->text(), s("Page 2 Of 2"));
+    EXPECT_FALSE(test::button(screen, "btnOpenChecksForward")->isHidden());
+    test::button(screen, "btnOpenChecksForward")->click();
+    EXPECT_EQ(picker::pageLabel(screen), s("Page 2 Of 2"));
     EXPECT_EQ(listed(screen), std::vector<qint64>(all.begin() + 5, all.end()));
-    screen.picSelectCheck->btnOpenChecksBack->click();
+    test::button(screen, "btnOpenChecksBack")->click();
     EXPECT_EQ(screen.currentPage(), 1);
 
-    screen.picSelectCheck->btnQuery[1]->click();  // Dine-In
-    EXPECT_TRUE(screen.picSelectCheck->btnQuery[1]->isChecked());
-    EXPECT_FALSE(screen.picSelectCheck->btnQuery[0]->isChecked());
+    picker::filter(screen, 1)->click();  // Dine-In
+    EXPECT_TRUE(picker::filter(screen, 1)->isChecked());
+    EXPECT_FALSE(picker::filter(screen, 0)->isChecked());
     EXPECT_EQ(listed(screen), dineIn);
-    screen.picSelectCheck->btnQuery[6]->click();  // MY ORDERS
+    picker::filter(screen, 6)->click();  // MY ORDERS
     EXPECT_EQ(listed(screen), mine);
-    screen.picSelectCheck->btnQuery[3]->click();  // Bar Tab: none
+    picker::filter(screen, 3)->click();  // Bar Tab: none
     EXPECT_TRUE(listed(screen).empty());
-    EXPECT_EQ(screen.picSelectCheck->lblOpenChecksPage->text(), s("Page 1 Of 1"));
-    screen.picSelectCheck->btnQuery[0]->click();
+    EXPECT_EQ(picker::pageLabel(screen), s("Page 1 Of 1"));
+    picker::filter(screen, 0)->click();
 
     // The pad takes six digits at most; backspace and clear.
-    for (int d : {1, 2, 3, 4, 5, 6, 7}) screen.picSelectCheck->padCheckID->digit(d)->click();
-    EXPECT_EQ(screen.picSelectCheck->txtCheckID->text(), s("123456"));
-    screen.picSelectCheck->padCheckID->back()->click();
-    EXPECT_EQ(screen.picSelectCheck->txtCheckID->text(), s("12345"));
-    screen.picSelectCheck->btnClear->click();
-    EXPECT_TRUE(screen.picSelectCheck->txtCheckID->text().isEmpty());
-    screen.picSelectCheck->padCheckID->enter()->click();  // nothing typed: nothing happens
-    EXPECT_TRUE(screen.picSelectCheck->picDoesntExist->isHidden());
-    EXPECT_TRUE(screen.picCashOut->isHidden());
+    for (int d : {1, 2, 3, 4, 5, 6, 7}) picker::digit(screen, d)->click();
+    EXPECT_EQ(picker::field(screen)->text(), s("123456"));
+    test::button(screen, "btnBackspace")->click();
+    EXPECT_EQ(picker::field(screen)->text(), s("12345"));
+    test::button(screen, "btnClear")->click();
+    EXPECT_TRUE(picker::field(screen)->text().isEmpty());
+    test::button(screen, "btnSearch")->click();  // nothing typed: nothing happens
+    EXPECT_TRUE(picker::notice(screen)->isHidden());
+    EXPECT_TRUE(test::panel(screen, "picCashOut")->isHidden());
 
     // Details of row 2, cancel, then settle from the details.
-    screen.picSelectCheck->btnRecallOrder[1]->click();
-    ASSERT_FALSE(screen.picCheckDetails->isHidden());
-    EXPECT_EQ(screen.lblDetailsCheckID->text(), QString::number(all[1]));
-    EXPECT_EQ(screen.lblDetailsOrderType->text(), s("QUICK SERVE"));
-    EXPECT_EQ(screen.lblTable->text(), s("12"));
-    EXPECT_EQ(screen.lblGuests->text(), s("2"));
-    EXPECT_EQ(screen.lblTotal->text(), s("$10.01"));
-    ASSERT_EQ(screen.guestcheck->lineCount(), 1);
-    EXPECT_EQ(screen.guestcheck->value(0, ui::GuestCheckList::ITEM_PRICE), s("$10.01"));
-    screen.btnExitCheckDetails->click();
-    EXPECT_TRUE(screen.picCheckDetails->isHidden());
-    screen.picSelectCheck->btnRecallOrder[1]->click();
-    screen.btnRecallOrderAccept->click();
-    EXPECT_FALSE(screen.picCashOut->isHidden());
+    picker::second(screen, 2)->click();
+    ASSERT_FALSE(test::panel(screen, "picCheckDetails")->isHidden());
+    EXPECT_EQ(test::text(screen, "lblDetailsCheckID"), QString::number(all[1]));
+    EXPECT_EQ(test::text(screen, "lblDetailsOrderType"), s("QUICK SERVE"));
+    EXPECT_EQ(test::text(screen, "lblTable"), s("12"));
+    EXPECT_EQ(test::text(screen, "lblGuests"), s("2"));
+    EXPECT_EQ(test::text(screen, "lblTotal"), s("$10.01"));
+    ASSERT_EQ(test::control<ui::GuestCheckList>(screen, "guestcheck")->lineCount(), 1);
+    EXPECT_EQ(test::control<ui::GuestCheckList>(screen, "guestcheck")->value(0, ui::GuestCheckList::ITEM_PRICE),
+              s("$10.01"));
+    test::button(screen, "btnExitCheckDetails")->click();
+    EXPECT_TRUE(test::panel(screen, "picCheckDetails")->isHidden());
+    picker::second(screen, 2)->click();
+    test::button(screen, "btnRecallOrderAccept")->click();
+    EXPECT_FALSE(test::panel(screen, "picCashOut")->isHidden());
     EXPECT_EQ(screen.paymentCheckId(), all[1]);
-    EXPECT_EQ(screen.lblBalanceDue->text(), s("$10.01"));
+    EXPECT_EQ(test::text(screen, "lblBalanceDue"), s("$10.01"));
 }
 
 TEST_P(SettleScreen, VoidedChecksWaitForAManagerAndAuthorizedChecksAreFinalizedElsewhere)
@@ -540,24 +534,24 @@ TEST_P(SettleScreen, VoidedChecksWaitForAManagerAndAuthorizedChecksAreFinalizedE
 
     frmSettle screen(context, *printing);
     EXPECT_EQ(listed(screen), std::vector<qint64>{authorized});
-    for (const QChar c : QString::number(voided)) screen.picSelectCheck->padCheckID->digit(c.digitValue())->click();
-    screen.picSelectCheck->padCheckID->enter()->click();
-    EXPECT_TRUE(screen.picCashOut->isHidden());
+    for (const QChar c : QString::number(voided)) picker::digit(screen, c.digitValue())->click();
+    test::button(screen, "btnSearch")->click();
+    EXPECT_TRUE(test::panel(screen, "picCashOut")->isHidden());
     ASSERT_EQ(test::messages().messages().size(), 1u);
     EXPECT_EQ(test::messages().messages().back().text, kVoidedCheckRefused);
 
     context.current_user_id = 10001;  // the manager
     screen.payForCheck(voided);
-    EXPECT_FALSE(screen.picCashOut->isHidden());
-    EXPECT_EQ(screen.lblBalanceDue->text(), s("$15.00"));
+    EXPECT_FALSE(test::panel(screen, "picCashOut")->isHidden());
+    EXPECT_EQ(test::text(screen, "lblBalanceDue"), s("$15.00"));
 
     screen.payForCheck(authorized);
-    EXPECT_FALSE(screen.picFinalizeCC->isHidden());
-    EXPECT_EQ(screen.lblCheckIDCC->text(), QString::number(authorized));
-    EXPECT_EQ(screen.lblServer->text(), s("Sam C."));
-    screen.btnFinalizeCancel->click();
-    EXPECT_TRUE(screen.picCashOut->isHidden());
-    EXPECT_FALSE(screen.picSelectCheck->isHidden());
+    EXPECT_FALSE(test::panel(screen, "picFinalizeCC")->isHidden());
+    EXPECT_EQ(test::text(screen, "lblCheckIDCC"), QString::number(authorized));
+    EXPECT_EQ(test::text(screen, "lblServer"), s("Sam C."));
+    test::button(screen, "btnFinalizeCancel")->click();
+    EXPECT_TRUE(test::panel(screen, "picCashOut")->isHidden());
+    EXPECT_FALSE(test::control<ui::CheckPicker>(screen, "picSelectCheck")->isHidden());
 }
 
 TEST_P(SettleScreen, Screenshots)
@@ -574,32 +568,32 @@ TEST_P(SettleScreen, Screenshots)
     screen.resize(800, 600);
     auto save = [&](const char* name) { EXPECT_TRUE(screen.grab().save(QDir(folder).filePath(s(name)))); };
     save("frmSettle_list.png");
-    screen.picSelectCheck->btnRecallOrder[0]->click();
+    picker::second(screen, 1)->click();
     save("frmSettle_details.png");
-    screen.btnRecallOrderAccept->click();
+    test::button(screen, "btnRecallOrderAccept")->click();
     save("frmSettle_tenders.png");
-    screen.btnPaymentMethodCash->click();
+    test::button(screen, "btnPaymentMethodCash")->click();
     act(screen, {s("$20"), s("$20")});
     save("frmSettle_amount.png");
     act(screen, {s("$20")});
     save("frmSettle_complete.png");
-    screen.btnNext->click();
+    test::button(screen, "btnNext")->click();
     screen.payForCheck(id);
     save("frmSettle_settled.png");
     test::messages().clear();
-    screen.btnPaymentMethodStartOver->click();
+    test::button(screen, "btnPaymentMethodStartOver")->click();
     screen.payForCheck(checkOf(db, 1000));
-    screen.btnPaymentMethodCanadian->click();
+    test::button(screen, "btnPaymentMethodCanadian")->click();
     act(screen, {s("2"), s("0"), s("0"), s("0")});
     save("frmSettle_canadian.png");
-    screen.picEnterCashAmount->btnEnterCash->click();
+    test::button(screen, "btnEnterCash")->click();
     save("frmSettle_canadian_complete.png");
-    screen.btnNext->click();
-    screen.picSelectCheck->padCheckID->digit(9)->click();
-    screen.picSelectCheck->padCheckID->digit(9)->click();
-    screen.picSelectCheck->padCheckID->digit(9)->click();
+    test::button(screen, "btnNext")->click();
+    picker::digit(screen, 9)->click();
+    picker::digit(screen, 9)->click();
+    picker::digit(screen, 9)->click();
     save("frmSettle_pad.png");
-    screen.picSelectCheck->padCheckID->enter()->click();
+    test::button(screen, "btnSearch")->click();
     save("frmSettle_notfound.png");
 }
 

@@ -8,6 +8,7 @@
 #include "common/fixtures.h"
 #include "common/testdb.h"
 #include "common/text.h"
+#include "common/widgets/checkpicker.h"
 #include "common/widgets/messages.h"
 #include "core/context.h"
 #include "payment/frmsplit.h"
@@ -26,6 +27,7 @@ using namespace tamzo::payment;
 
 namespace {
 
+namespace picker = tamzo::test::picker;
 using tamzo::test::s;
 Money cents(std::int64_t c) { return Money::fromCents(c); }
 constexpr qint64 kServer = 20002;
@@ -79,9 +81,26 @@ protected:
         }
         return check.store();
     }
+    // Slip `slip`'s list, a figure of its totals, and the button that moves
+    // the selected item from slip `from` to slip `to`.
+    static ui::GuestCheckList* slipList(const frmSplit& screen, int slip)
+    {
+        const char* names[] = {"guestcheck", "guestcheck2", "guestcheck3", "guestCheck4"};
+        return test::control<ui::GuestCheckList>(screen, names[slip - 1]);
+    }
+    static QString slipFigure(const frmSplit& screen, const char* figure, int slip)
+    {
+        return test::text(screen, QByteArray(figure).append(QByteArray::number(slip)).constData());
+    }
+    static ui::TouchButton* moveButton(const frmSplit& screen, int from, int to)
+    {
+        return test::button(
+            screen,
+            QByteArray("move").append(QByteArray::number(from)).append('_').append(QByteArray::number(to)).constData());
+    }
     static void touchLine(frmSplit& screen, int slip, const QString& text)
     {
-        ui::GuestCheckList* list = screen.slipList(slip);
+        ui::GuestCheckList* list = slipList(screen, slip);
         for (int i = 0; i < list->lineCount(); ++i)
             if (list->value(i, ui::GuestCheckList::ITEM_NAME) == text) {
                 list->setCurrentItem(list->topLevelItem(i));
@@ -92,13 +111,13 @@ protected:
     static QStringList slipTexts(frmSplit& screen, int slip)
     {
         QStringList out;
-        ui::GuestCheckList* list = screen.slipList(slip);
+        ui::GuestCheckList* list = slipList(screen, slip);
         for (int i = 0; i < list->lineCount(); ++i) out << list->value(i, ui::GuestCheckList::ITEM_NAME);
         return out;
     }
     static void typeNumber(frmSplit& screen, const QString& digits)
     {
-        for (const QChar c : digits) screen.picSelectCheck->btnNumber[static_cast<size_t>(c.digitValue())]->click();
+        for (const QChar c : digits) picker::digit(screen, c.digitValue())->click();
     }
     static QStringList spooled(const printing::Printing& printing)
     {
@@ -124,29 +143,30 @@ TEST_P(SplitScreen, ACheckSplitIntoThreePrintedSlipsThatAddUpToIt)
     QSignalSpy closed(screen, &frmSplit::closed);
     QSignalSpy printed(screen, &frmSplit::slipsPrinted);
     screen->show();
-    ASSERT_TRUE(screen->picSelectCheck->isVisible());
-    EXPECT_TRUE(screen->btnTwoChecks->isChecked());
+    ASSERT_TRUE(test::control<ui::CheckPicker>(*screen, "picSelectCheck")->isVisible());
+    EXPECT_TRUE(test::button(*screen, "btnTwoChecks")->isChecked());
 
-    screen->picSelectCheck->btnOrderDetails[0]->click();
-    ASSERT_FALSE(screen->picSelectCheck->isVisible());
+    picker::row(*screen, 1)->click();
+    ASSERT_FALSE(test::control<ui::CheckPicker>(*screen, "picSelectCheck")->isVisible());
     EXPECT_EQ(screen->sourceCheckId(), source);
-    EXPECT_EQ(screen->lblOriginalCheckID->text(), QString::number(source));
-    EXPECT_EQ(screen->lblOrderType->text(), s("DINE IN"));
-    EXPECT_EQ(screen->lblTable->text(), s("14"));
-    EXPECT_EQ(screen->lblGuests->text(), s("3"));
-    EXPECT_EQ(screen->guestcheck->lineCount(), 8);
-    EXPECT_EQ(screen->guestcheck->value(7, ui::GuestCheckList::ITEM_PRICE), s("-$2.00"));
-    EXPECT_EQ(screen->lblTotal[0]->text(), s("$27.52"));
+    EXPECT_EQ(test::text(*screen, "lblOriginalCheckID"), QString::number(source));
+    EXPECT_EQ(test::text(*screen, "lblOrderType"), s("DINE IN"));
+    EXPECT_EQ(test::text(*screen, "lblTable"), s("14"));
+    EXPECT_EQ(test::text(*screen, "lblGuests"), s("3"));
+    EXPECT_EQ(test::control<ui::GuestCheckList>(*screen, "guestcheck")->lineCount(), 8);
+    EXPECT_EQ(test::control<ui::GuestCheckList>(*screen, "guestcheck")->value(7, ui::GuestCheckList::ITEM_PRICE),
+              s("-$2.00"));
+    EXPECT_EQ(slipFigure(*screen, "lblTotal", 1), s("$27.52"));
 
-    screen->btnThreeChecks->click();
+    test::button(*screen, "btnThreeChecks")->click();
     touchLine(*screen, 1, s("Classic Burger"));
-    screen->moveButton(1, 2)->click();
+    moveButton(*screen, 1, 2)->click();
     touchLine(*screen, 1, s(" - Ketchup"));  // a modifier alone stays
-    screen->moveButton(1, 3)->click();
+    moveButton(*screen, 1, 3)->click();
     touchLine(*screen, 1, s("French Fries"));
-    screen->moveButton(1, 3)->click();
+    moveButton(*screen, 1, 3)->click();
     touchLine(*screen, 1, s("Happy Hour"));
-    screen->moveButton(1, 2)->click();
+    moveButton(*screen, 1, 2)->click();
     EXPECT_EQ(slipTexts(*screen, 1), (QStringList{s("Soda"), s("Caesar Salad")}));
     EXPECT_EQ(slipTexts(*screen, 2), (QStringList{s("Classic Burger"), s(" - Cheddar"), s(" - Bacon"), s("Happy Hour")}));
     EXPECT_EQ(slipTexts(*screen, 3), (QStringList{s("French Fries"), s(" - Ketchup")}));
@@ -155,13 +175,14 @@ TEST_P(SplitScreen, ACheckSplitIntoThreePrintedSlipsThatAddUpToIt)
         const char* tax;
         const char* total;
     } shown[] = {{"$10.99", "$0.91", "$11.90"}, {"$10.45", "$0.85", "$11.30"}, {"$3.99", "$0.33", "$4.32"}};
-    for (size_t k = 0; k < 3; ++k) {
-        EXPECT_EQ(screen->lblSubtotal[k]->text(), s(shown[k].subtotal)) << k;
-        EXPECT_EQ(screen->lblTax[k]->text(), s(shown[k].tax)) << k;
-        EXPECT_EQ(screen->lblTotal[k]->text(), s(shown[k].total)) << k;
+    for (int slip = 1; slip <= 3; ++slip) {
+        const auto& figures = shown[slip - 1];
+        EXPECT_EQ(slipFigure(*screen, "lblSubtotal", slip), s(figures.subtotal)) << slip;
+        EXPECT_EQ(slipFigure(*screen, "lblTax", slip), s(figures.tax)) << slip;
+        EXPECT_EQ(slipFigure(*screen, "lblTotal", slip), s(figures.total)) << slip;
     }
 
-    screen->makeCheckButton->click();
+    test::button(*screen, "makeCheckButton")->click();
     ASSERT_EQ(closed.count(), 1) << (test::messages().messages().empty() ? std::string() : test::messages().messages()[0].text.toStdString());
     ASSERT_EQ(printed.count(), 1);
     const auto newChecks = printed.at(0).at(0).value<std::vector<qint64>>();
@@ -197,36 +218,36 @@ TEST_P(SplitScreen, SlipCountButtonsShowTheSlipsAndRefuseToHideLines)
     addCheck(db);
     frmSplit screen(context, printing);
     screen.show();
-    screen.picSelectCheck->btnOrderDetails[0]->click();
+    picker::row(screen, 1)->click();
 
     const auto expectSlips = [&](int count, const char* when) {
         EXPECT_EQ(screen.board().slipCount(), count) << when;
-        EXPECT_EQ(screen.btnTwoChecks->isChecked(), count == 2) << when;
-        EXPECT_EQ(screen.btnThreeChecks->isChecked(), count == 3) << when;
-        EXPECT_EQ(screen.btnFourChecks->isChecked(), count == 4) << when;
+        EXPECT_EQ(test::button(screen, "btnTwoChecks")->isChecked(), count == 2) << when;
+        EXPECT_EQ(test::button(screen, "btnThreeChecks")->isChecked(), count == 3) << when;
+        EXPECT_EQ(test::button(screen, "btnFourChecks")->isChecked(), count == 4) << when;
         for (int slip = 1; slip <= kMaxSlips; ++slip) {
-            EXPECT_EQ(screen.slipList(slip)->isVisible(), slip <= count) << when << " slip " << slip;
-            EXPECT_EQ(screen.slipList(slip)->isEnabled(), slip <= count) << when << " slip " << slip;
+            EXPECT_EQ(slipList(screen, slip)->isVisible(), slip <= count) << when << " slip " << slip;
+            EXPECT_EQ(slipList(screen, slip)->isEnabled(), slip <= count) << when << " slip " << slip;
             for (int to = 1; to <= kMaxSlips; ++to) {
                 if (to != slip) {
-                    EXPECT_EQ(screen.moveButton(slip, to)->isVisible(), slip <= count && to <= count)
+                    EXPECT_EQ(moveButton(screen, slip, to)->isVisible(), slip <= count && to <= count)
                         << when << " move" << slip << "_" << to;
                 }
             }
         }
     };
     expectSlips(2, "opened");
-    screen.btnFourChecks->click();
+    test::button(screen, "btnFourChecks")->click();
     expectSlips(4, "4");
     touchLine(screen, 1, s("Soda"));
-    screen.moveButton(1, 3)->click();
-    screen.btnTwoChecks->click();
+    moveButton(screen, 1, 3)->click();
+    test::button(screen, "btnTwoChecks")->click();
     expectSlips(4, "2 with a line on slip 3");
-    screen.btnThreeChecks->click();
+    test::button(screen, "btnThreeChecks")->click();
     expectSlips(3, "3 with a line on slip 3");
     touchLine(screen, 3, s("Soda"));
-    screen.moveButton(3, 2)->click();
-    screen.btnTwoChecks->click();
+    moveButton(screen, 3, 2)->click();
+    test::button(screen, "btnTwoChecks")->click();
     expectSlips(2, "2 once slip 3 is empty");
     EXPECT_EQ(slipTexts(screen, 2), QStringList{s("Soda")});
 }
@@ -243,44 +264,41 @@ TEST_P(SplitScreen, TheListItsPadAndTheDetails)
 
     frmSplit screen(context, printing);
     screen.show();
-    std::vector<qint64> listed;
-    for (ui::TouchButton* b : screen.picSelectCheck->btnOrderDetails)
-        if (!b->isHidden()) listed.push_back(b->tag().toLongLong());
-    EXPECT_EQ(listed, std::vector<qint64>{open});  // neither the settled nor the voided check
+    EXPECT_EQ(picker::listed(screen), std::vector<qint64>{open});  // neither the settled nor the voided check
 
     // Seven digits, then the prompt, then a new number.
     typeNumber(screen, s("12345678"));
-    EXPECT_EQ(screen.picSelectCheck->txtCheckID->text(), s("Check ID"));
+    EXPECT_EQ(picker::field(screen)->text(), s("Check ID"));
     typeNumber(screen, s("9"));
-    EXPECT_EQ(screen.picSelectCheck->txtCheckID->text(), s("9"));
-    screen.picSelectCheck->btnClear->click();
+    EXPECT_EQ(picker::field(screen)->text(), s("9"));
+    test::button(screen, "btnClearSlipNumber")->click();
 
     // The details of a row: the check is on the board under them.
-    screen.picSelectCheck->btnRecallOrder[0]->click();
-    ASSERT_TRUE(screen.picCheckDetails->isVisible());
-    EXPECT_EQ(screen.lblDetailsCheckID->text(), QString::number(open));
-    EXPECT_EQ(screen.lblServerName->text(), s("Maria L."));
-    EXPECT_EQ(screen.lblLocation->text(), s("TERMINAL02"));
-    EXPECT_EQ(screen.lblCustomerID->text(), s("1"));
-    EXPECT_EQ(screen.lblDetailsTotal->text(), s("$27.52"));
-    EXPECT_EQ(screen.lblGratuity->text(), s("$0.00"));
-    EXPECT_EQ(screen.guestcheck_details->lineCount(), 8);
-    screen.btnExitCheckDetails->click();
-    EXPECT_TRUE(screen.picSelectCheck->isVisible());
-    screen.picSelectCheck->btnRecallOrder[0]->click();
-    screen.btnRecallOrderAccept->click();
-    EXPECT_FALSE(screen.picSelectCheck->isVisible());
-    EXPECT_EQ(screen.guestcheck->lineCount(), 8);
+    picker::second(screen, 1)->click();
+    ASSERT_TRUE(test::panel(screen, "picCheckDetails")->isVisible());
+    EXPECT_EQ(test::text(screen, "lblDetailsCheckID"), QString::number(open));
+    EXPECT_EQ(test::text(screen, "lblServerName"), s("Maria L."));
+    EXPECT_EQ(test::text(screen, "lblLocation"), s("TERMINAL02"));
+    EXPECT_EQ(test::text(screen, "lblCustomerID"), s("1"));
+    EXPECT_EQ(test::text(screen, "lblDetailsTotal"), s("$27.52"));
+    EXPECT_EQ(test::text(screen, "lblGratuity"), s("$0.00"));
+    EXPECT_EQ(test::control<ui::GuestCheckList>(screen, "guestcheck_details")->lineCount(), 8);
+    test::button(screen, "btnExitCheckDetails")->click();
+    EXPECT_TRUE(test::control<ui::CheckPicker>(screen, "picSelectCheck")->isVisible());
+    picker::second(screen, 1)->click();
+    test::button(screen, "btnRecallOrderAccept")->click();
+    EXPECT_FALSE(test::control<ui::CheckPicker>(screen, "picSelectCheck")->isVisible());
+    EXPECT_EQ(test::control<ui::GuestCheckList>(screen, "guestcheck")->lineCount(), 8);
 
     // Typed on the pad: a number that is no check, a settled check, a voided
     // one (refused to a server, taken by a manager).
-    screen.picSelectCheck->showOver();
+    test::control<ui::CheckPicker>(screen, "picSelectCheck")->showOver();
     typeNumber(screen, s("999999"));
-    screen.picSelectCheck->btnSearch->click();
-    EXPECT_TRUE(screen.picSelectCheck->picDoesntExist->isVisible());
-    screen.picSelectCheck->btnTryAgain->click();
-    EXPECT_FALSE(screen.picSelectCheck->picDoesntExist->isVisible());
-    EXPECT_TRUE(screen.picSelectCheck->isVisible());
+    test::button(screen, "btnSearch")->click();
+    EXPECT_TRUE(picker::notice(screen)->isVisible());
+    test::button(screen, "btnTryAgain")->click();
+    EXPECT_FALSE(picker::notice(screen)->isVisible());
+    EXPECT_TRUE(test::control<ui::CheckPicker>(screen, "picSelectCheck")->isVisible());
 
     const struct {
         qint64 check;
@@ -296,9 +314,9 @@ TEST_P(SplitScreen, TheListItsPadAndTheDetails)
         test::messages().clear();
         context.current_user_id = c.user;
         typeNumber(screen, QString::number(c.check));
-        screen.picSelectCheck->btnSearch->click();
+        test::button(screen, "btnSearch")->click();
         EXPECT_EQ(screen.sourceCheckId(), c.loaded ? c.check : open) << c.check;
-        EXPECT_EQ(screen.picSelectCheck->isVisible(), !c.loaded) << c.check;
+        EXPECT_EQ(test::control<ui::CheckPicker>(screen, "picSelectCheck")->isVisible(), !c.loaded) << c.check;
         if (c.message.isEmpty()) {
             EXPECT_TRUE(test::messages().messages().empty());
         } else {
@@ -308,9 +326,9 @@ TEST_P(SplitScreen, TheListItsPadAndTheDetails)
     }
 
     // "Go" on an empty field shows the board as it is.
-    screen.picSelectCheck->showOver();
-    screen.picSelectCheck->btnSearch->click();
-    EXPECT_FALSE(screen.picSelectCheck->isVisible());
+    test::control<ui::CheckPicker>(screen, "picSelectCheck")->showOver();
+    test::button(screen, "btnSearch")->click();
+    EXPECT_FALSE(test::control<ui::CheckPicker>(screen, "picSelectCheck")->isVisible());
 }
 
 TEST_P(SplitScreen, ACheckChangedWhileOnTheBoardIsNotSplitOver)
@@ -323,29 +341,29 @@ TEST_P(SplitScreen, ACheckChangedWhileOnTheBoardIsNotSplitOver)
     frmSplit screen(context, printing);
     QSignalSpy closed(&screen, &frmSplit::closed);
     screen.show();
-    screen.picSelectCheck->btnOrderDetails[0]->click();
+    picker::row(screen, 1)->click();
     touchLine(screen, 1, s("Soda"));
-    screen.moveButton(1, 2)->click();
+    moveButton(screen, 1, 2)->click();
 
     // Another terminal adds a dessert meanwhile.
     ASSERT_TRUE(testDatabase().connectAgain()
                     ->exec(s("INSERT INTO GUEST_CHECK_DETAILS (CHECK_ID, ITEM_NAME, PRICE) VALUES (?, 'Cheesecake', ?)"),
                            {source, QVariant::fromValue(cents(650))})
                     .ok());
-    screen.makeCheckButton->click();
+    test::button(screen, "makeCheckButton")->click();
     EXPECT_EQ(closed.count(), 0);
     ASSERT_EQ(test::messages().messages().size(), 1u);
     EXPECT_TRUE(test::messages().messages()[0].text.contains(s("changed on another terminal")));
     EXPECT_EQ(db.query(s("SELECT CHECK_ID FROM GUEST_CHECK_MASTER")).size(), 1);
     EXPECT_TRUE(spooled(printing).isEmpty());
     // The board shows the check as it is now, every line on slip 1.
-    EXPECT_EQ(screen.guestcheck->lineCount(), 9);
-    EXPECT_EQ(screen.guestcheck2->lineCount(), 0);
-    EXPECT_TRUE(screen.makeCheckButton->isVisible());
+    EXPECT_EQ(test::control<ui::GuestCheckList>(screen, "guestcheck")->lineCount(), 9);
+    EXPECT_EQ(test::control<ui::GuestCheckList>(screen, "guestcheck2")->lineCount(), 0);
+    EXPECT_TRUE(test::button(screen, "makeCheckButton")->isVisible());
 
     touchLine(screen, 1, s("Cheesecake"));
-    screen.moveButton(1, 2)->click();
-    screen.makeCheckButton->click();
+    moveButton(screen, 1, 2)->click();
+    test::button(screen, "makeCheckButton")->click();
     EXPECT_EQ(closed.count(), 1);
     EXPECT_EQ(spooled(printing).size(), 2);
 }
@@ -362,12 +380,12 @@ TEST_P(SplitScreen, CancelWritesNothing)
         QSignalSpy closed(&screen, &frmSplit::closed);
         screen.show();
         if (fromList) {
-            screen.picSelectCheck->btnUnload->click();
+            test::button(screen, "btnUnload")->click();
         } else {
-            screen.picSelectCheck->btnOrderDetails[0]->click();
+            picker::row(screen, 1)->click();
             touchLine(screen, 1, s("Soda"));
-            screen.moveButton(1, 2)->click();
-            screen.btnCancel->click();
+            moveButton(screen, 1, 2)->click();
+            test::button(screen, "btnCancel")->click();
         }
         EXPECT_EQ(closed.count(), 1);
     }
@@ -391,25 +409,25 @@ TEST_P(SplitScreen, Screenshots)
     screen.show();
     const auto save = [&](const char* name) { EXPECT_TRUE(screen.grab().save(QDir(folder).filePath(s(name)))); };
     save("frmSplit_list.png");
-    screen.picSelectCheck->btnRecallOrder[0]->click();
+    picker::second(screen, 1)->click();
     save("frmSplit_details.png");
-    screen.btnRecallOrderAccept->click();
+    test::button(screen, "btnRecallOrderAccept")->click();
     save("frmSplit_board_two.png");
-    screen.btnThreeChecks->click();
+    test::button(screen, "btnThreeChecks")->click();
     touchLine(screen, 1, s("Classic Burger"));
-    screen.moveButton(1, 2)->click();
+    moveButton(screen, 1, 2)->click();
     touchLine(screen, 1, s("French Fries"));
-    screen.moveButton(1, 3)->click();
+    moveButton(screen, 1, 3)->click();
     touchLine(screen, 1, s("Happy Hour"));
-    screen.moveButton(1, 2)->click();
+    moveButton(screen, 1, 2)->click();
     touchLine(screen, 1, s("Caesar Salad"));
     save("frmSplit_board_three.png");
-    screen.btnFourChecks->click();
-    screen.moveButton(1, 4)->click();
+    test::button(screen, "btnFourChecks")->click();
+    moveButton(screen, 1, 4)->click();
     save("frmSplit_board_four.png");
-    screen.picSelectCheck->showOver();
+    test::control<ui::CheckPicker>(screen, "picSelectCheck")->showOver();
     typeNumber(screen, s("777777"));
-    screen.picSelectCheck->btnSearch->click();
+    test::button(screen, "btnSearch")->click();
     save("frmSplit_notfound.png");
 }
 

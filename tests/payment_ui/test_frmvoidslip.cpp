@@ -7,6 +7,7 @@
 #include "common/fixtures.h"
 #include "common/testdb.h"
 #include "common/text.h"
+#include "common/widgets/checkpicker.h"
 #include "common/widgets/messages.h"
 #include "core/context.h"
 #include "payment/frmvoidslip.h"
@@ -23,6 +24,7 @@ using namespace tamzo::payment;
 
 namespace {
 
+namespace picker = tamzo::test::picker;
 using tamzo::test::s;
 constexpr qint64 kManager = 30003;
 constexpr qint64 kServer = 20002;
@@ -64,24 +66,17 @@ protected:
         for (const char* reason : {"Customer walked out", "Wrong order entered", "Kitchen error", "Manager comp"})
             ASSERT_TRUE(db.insert(s("VOID_REASONS"), {{s("VOID_REASON"), s(reason)}}).ok());
     }
-    static std::vector<qint64> listed(frmVoidSlip& screen)
-    {
-        std::vector<qint64> out;
-        for (ui::TouchButton* b : screen.picSelectCheck->btnOrderDetails)
-            if (!b->isHidden()) out.push_back(b->tag().toLongLong());
-        return out;
-    }
-    static void typeNumber(frmVoidSlip& screen, qint64 n)
-    {
-        for (const QChar c : QString::number(n)) screen.picSelectCheck->btnNumber[static_cast<size_t>(c.digitValue())]->click();
-    }
+    static std::vector<qint64> listed(frmVoidSlip& screen) { return picker::listed(screen); }
+    static void typeNumber(frmVoidSlip& screen, qint64 n) { picker::type(screen, QString::number(n)); }
     static void typeReason(frmVoidSlip& screen, const QString& text)
     {
+        auto* keyboard = test::control<ui::OnScreenKeyboard>(screen, "keyboard");
+        ASSERT_NE(keyboard, nullptr);
         for (const QChar c : text) {
             const QString name = c == u' ' ? s("key_SPACE") : s("key_") + c.toUpper();
-            ui::TouchButton* key = screen.keyboard->key(name);
+            ui::TouchButton* key = keyboard->key(name);
             ASSERT_NE(key, nullptr) << name.toStdString();
-            screen.keyboard->setCaps(c.isUpper());
+            keyboard->setCaps(c.isUpper());
             key->click();
         }
     }
@@ -118,43 +113,46 @@ TEST_P(VoidScreen, ATypedReasonVoidsTheCheckAndTheConfirmationFollows)
     QSignalSpy closed(screen, &frmVoidSlip::closed);
     screen->show();
     EXPECT_EQ(listed(*screen), std::vector<qint64>{open});
-    EXPECT_TRUE(screen->picSelectCheck->btnQuery[0]->isChecked());
-    ASSERT_EQ(screen->cboVoidReason->count(), 4);
-    EXPECT_EQ(screen->cboVoidReason->currentItem()->text(), s("Customer walked out"));
+    EXPECT_TRUE(picker::filter(*screen, 0)->isChecked());
+    ASSERT_EQ(test::control<QListWidget>(*screen, "cboVoidReason")->count(), 4);
+    EXPECT_EQ(test::control<QListWidget>(*screen, "cboVoidReason")->currentItem()->text(), s("Customer walked out"));
 
-    screen->picSelectCheck->btnOrderDetails[0]->click();
-    ASSERT_TRUE(screen->picCheckDetails->isVisible());
-    EXPECT_EQ(screen->lblCheckID->text(), QString::number(open));
-    EXPECT_EQ(screen->lblSubtotal->text(), s("$31.45"));
-    EXPECT_EQ(screen->lblTax->text(), s("$2.59"));
-    EXPECT_EQ(screen->lblTotal->text(), s("$34.04"));
-    ASSERT_EQ(screen->guestcheck->lineCount(), 3);
-    EXPECT_EQ(screen->guestcheck->value(0, ui::GuestCheckList::ITEM_PRICE), s("$28.95"));
-    EXPECT_TRUE(screen->guestcheck->value(1, ui::GuestCheckList::ITEM_PRICE).isEmpty());
+    picker::row(*screen, 1)->click();
+    ASSERT_TRUE(test::panel(*screen, "picCheckDetails")->isVisible());
+    EXPECT_EQ(test::text(*screen, "lblCheckID"), QString::number(open));
+    EXPECT_EQ(test::text(*screen, "lblSubtotal"), s("$31.45"));
+    EXPECT_EQ(test::text(*screen, "lblTax"), s("$2.59"));
+    EXPECT_EQ(test::text(*screen, "lblTotal"), s("$34.04"));
+    ASSERT_EQ(test::control<ui::GuestCheckList>(*screen, "guestcheck")->lineCount(), 3);
+    EXPECT_EQ(test::control<ui::GuestCheckList>(*screen, "guestcheck")->value(0, ui::GuestCheckList::ITEM_PRICE),
+              s("$28.95"));
+    EXPECT_TRUE(
+        test::control<ui::GuestCheckList>(*screen, "guestcheck")->value(1, ui::GuestCheckList::ITEM_PRICE).isEmpty());
 
     // Touching the reason box brings up the keyboard.
-    screen->btnTypeReason->click();
-    ASSERT_TRUE(screen->picKeyboard->isVisible());
+    test::button(*screen, "btnTypeReason")->click();
+    ASSERT_TRUE(test::panel(*screen, "picKeyboard")->isVisible());
     typeReason(*screen, s("Sent back twice"));
-    screen->btnKeyboardDone->click();
-    EXPECT_FALSE(screen->picKeyboard->isVisible());
-    EXPECT_EQ(screen->txtVoid->text(), s("Sent back twice"));
+    test::button(*screen, "btnKeyboardDone")->click();
+    EXPECT_FALSE(test::panel(*screen, "picKeyboard")->isVisible());
+    EXPECT_EQ(test::control<QLineEdit>(*screen, "txtVoid")->text(), s("Sent back twice"));
 
-    screen->btnVoidSlip->click();
+    test::button(*screen, "btnVoidSlip")->click();
     const VoidRow row = voidRow(db, open);
     EXPECT_TRUE(row.voided);
     EXPECT_EQ(row.reason, s("Sent back twice"));  // the typed reason wins over the list
     EXPECT_EQ(row.voidedBy, kManager);
-    ASSERT_TRUE(screen->picConfirm->isVisible());
-    EXPECT_EQ(screen->lblConfirm->text(), s("The guest check has been voided. Further actions on this guest check are not "
-                                           "permissable without a manager override."));
-    EXPECT_FALSE(screen->btnVoidSlip->isVisible());
-    EXPECT_FALSE(screen->btnExitCheckDetails->isVisible());
+    ASSERT_TRUE(test::panel(*screen, "picConfirm")->isVisible());
+    EXPECT_EQ(test::text(*screen, "lblConfirm"),
+              s("The guest check has been voided. Further actions on this guest check are not "
+                "permissable without a manager override."));
+    EXPECT_FALSE(test::button(*screen, "btnVoidSlip")->isVisible());
+    EXPECT_FALSE(test::button(*screen, "btnExitCheckDetails")->isVisible());
     EXPECT_EQ(db.query(s("SELECT ID FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ?"), {open}).size(), 3);
     EXPECT_EQ(db.query(s("SELECT * FROM OPERATIONS")).size(), 0);
     EXPECT_TRUE(test::messages().messages().empty());
 
-    screen->btnLogoutScreen->click();
+    test::button(*screen, "btnLogoutScreen")->click();
     EXPECT_EQ(closed.count(), 1);
 }
 
@@ -186,14 +184,14 @@ TEST_P(VoidScreen, TheChosenReasonOrNoneAndChecksTypedOnThePad)
         }
         frmVoidSlip screen(context, printing);
         screen.show();
-        EXPECT_EQ(screen.cboVoidReason->count(), c.reasons ? 4 : 0) << c.what;
-        if (c.chosen >= 0) screen.cboVoidReason->setCurrentRow(c.chosen);
+        EXPECT_EQ(test::control<QListWidget>(screen, "cboVoidReason")->count(), c.reasons ? 4 : 0) << c.what;
+        if (c.chosen >= 0) test::control<QListWidget>(screen, "cboVoidReason")->setCurrentRow(c.chosen);
         typeNumber(screen, check);
-        screen.picSelectCheck->btnSearch->click();
-        ASSERT_TRUE(screen.picCheckDetails->isVisible()) << c.what;
+        test::button(screen, "btnSearch")->click();
+        ASSERT_TRUE(test::panel(screen, "picCheckDetails")->isVisible()) << c.what;
         EXPECT_EQ(screen.shownCheckId(), check);
-        screen.btnVoidSlip->click();
-        EXPECT_TRUE(screen.picConfirm->isVisible()) << c.what;
+        test::button(screen, "btnVoidSlip")->click();
+        EXPECT_TRUE(test::panel(screen, "picConfirm")->isVisible()) << c.what;
         const VoidRow row = voidRow(db, check);
         EXPECT_TRUE(row.voided) << c.what;
         EXPECT_EQ(row.reason, s(c.recorded)) << c.what;
@@ -202,16 +200,16 @@ TEST_P(VoidScreen, TheChosenReasonOrNoneAndChecksTypedOnThePad)
     // A number that is no check; "Go" on an empty field does nothing.
     frmVoidSlip screen(context, printing);
     screen.show();
-    screen.picSelectCheck->btnSearch->click();
-    EXPECT_FALSE(screen.picSelectCheck->picDoesntExist->isVisible());
-    EXPECT_FALSE(screen.picCheckDetails->isVisible());
+    test::button(screen, "btnSearch")->click();
+    EXPECT_FALSE(picker::notice(screen)->isVisible());
+    EXPECT_FALSE(test::panel(screen, "picCheckDetails")->isVisible());
     typeNumber(screen, 9999999);  // six digits at most
-    EXPECT_EQ(screen.picSelectCheck->txtCheckID->text(), s("999999"));
-    screen.picSelectCheck->btnSearch->click();
-    EXPECT_TRUE(screen.picSelectCheck->picDoesntExist->isVisible());
-    EXPECT_TRUE(screen.picSelectCheck->txtCheckID->text().isEmpty());
-    screen.picSelectCheck->btnTryAgain->click();
-    EXPECT_FALSE(screen.picSelectCheck->picDoesntExist->isVisible());
+    EXPECT_EQ(picker::field(screen)->text(), s("999999"));
+    test::button(screen, "btnSearch")->click();
+    EXPECT_TRUE(picker::notice(screen)->isVisible());
+    EXPECT_TRUE(picker::field(screen)->text().isEmpty());
+    test::button(screen, "btnTryAgain")->click();
+    EXPECT_FALSE(picker::notice(screen)->isVisible());
 }
 
 TEST_P(VoidScreen, ACheckGoneMeanwhileIsReportedNotConfirmed)
@@ -222,25 +220,25 @@ TEST_P(VoidScreen, ACheckGoneMeanwhileIsReportedNotConfirmed)
     const qint64 check = addCheck(db, "DELIVERY");
     frmVoidSlip screen(context, printing);
     screen.show();
-    screen.picSelectCheck->btnRecallOrder[0]->click();
-    ASSERT_TRUE(screen.picCheckDetails->isVisible());
+    picker::second(screen, 1)->click();
+    ASSERT_TRUE(test::panel(screen, "picCheckDetails")->isVisible());
     ASSERT_TRUE(testDatabase().connectAgain()->exec(s("DELETE FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {check}).ok());
-    screen.btnVoidSlip->click();
-    EXPECT_FALSE(screen.picConfirm->isVisible());
+    test::button(screen, "btnVoidSlip")->click();
+    EXPECT_FALSE(test::panel(screen, "picConfirm")->isVisible());
     ASSERT_EQ(test::messages().messages().size(), 1u);
     EXPECT_EQ(test::messages().messages()[0].text, s("This guest check does not appear in the database!"));
-    EXPECT_FALSE(screen.picCheckDetails->isVisible());
+    EXPECT_FALSE(test::panel(screen, "picCheckDetails")->isVisible());
     EXPECT_TRUE(listed(screen).empty());
 
     // "Go Back" returns to the list; "Cancel" closes.
     addCheck(db, "DELIVERY");
-    screen.picSelectCheck->btnQuery[4]->click();
-    screen.picSelectCheck->btnOrderDetails[0]->click();
-    screen.btnExitCheckDetails->click();
-    EXPECT_FALSE(screen.picCheckDetails->isVisible());
-    EXPECT_EQ(screen.guestcheck->lineCount(), 0);
+    picker::filter(screen, 4)->click();
+    picker::row(screen, 1)->click();
+    test::button(screen, "btnExitCheckDetails")->click();
+    EXPECT_FALSE(test::panel(screen, "picCheckDetails")->isVisible());
+    EXPECT_EQ(test::control<ui::GuestCheckList>(screen, "guestcheck")->lineCount(), 0);
     QSignalSpy closed(&screen, &frmVoidSlip::closed);
-    screen.picSelectCheck->btnUnload->click();
+    test::button(screen, "btnUnload")->click();
     EXPECT_EQ(closed.count(), 1);
 }
 
@@ -272,20 +270,20 @@ TEST_P(VoidScreen, Screenshots)
     screen.show();
     const auto save = [&](const char* name) { EXPECT_TRUE(screen.grab().save(QDir(folder).filePath(s(name)))); };
     save("frmVoidSlip_list.png");
-    screen.picSelectCheck->btnOrderDetails[0]->click();
-    screen.cboVoidReason->setCurrentRow(1);
+    picker::row(screen, 1)->click();
+    test::control<QListWidget>(screen, "cboVoidReason")->setCurrentRow(1);
     save("frmVoidSlip_details.png");
-    screen.btnTypeReason->click();
+    test::button(screen, "btnTypeReason")->click();
     typeReason(screen, s("Guest changed mind"));
     save("frmVoidSlip_keyboard.png");
-    screen.btnKeyboardDone->click();
-    screen.btnVoidSlip->click();
+    test::button(screen, "btnKeyboardDone")->click();
+    test::button(screen, "btnVoidSlip")->click();
     save("frmVoidSlip_confirm.png");
     frmVoidSlip other(context, printing);
     other.resize(800, 600);
     other.show();
     typeNumber(other, 424242);
-    other.picSelectCheck->btnSearch->click();
+    test::button(other, "btnSearch")->click();
     EXPECT_TRUE(other.grab().save(QDir(folder).filePath(s("frmVoidSlip_notfound.png"))));
 }
 

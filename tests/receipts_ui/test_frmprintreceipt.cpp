@@ -2,11 +2,11 @@
 // pages of five, the check-number pad, the details of a check found by its
 // row or by its number, the not-found notice, and printing the guest check.
 
-#include "common/widgets/controls.h"
 #include "common/checkbuilder.h"
 #include "common/fixtures.h"
 #include "common/testdb.h"
 #include "common/text.h"
+#include "common/widgets/checkpicker.h"
 #include "common/widgets/messages.h"
 #include "core/context.h"
 #include "printing/printers.h"
@@ -26,6 +26,7 @@ using namespace tamzo::receipts;
 
 namespace {
 
+namespace picker = tamzo::test::picker;
 using tamzo::test::s;
 constexpr qint64 kMe = 20002;
 constexpr qint64 kOther = 30003;
@@ -70,23 +71,23 @@ protected:
     {
         std::vector<qint64> out;
         for (int guard = 0; guard < 20; ++guard) {
-            for (int r = 0; r < kReprintChecksAPage; ++r) {
-                ui::TouchButton* row = screen.picSelectCheck->btnOrderDetails[static_cast<size_t>(r)];
+            for (int r = 1; r <= kReprintChecksAPage; ++r) {
+                ui::TouchButton* row = picker::row(screen, r);
                 if (!row->isHidden()) {
-                    EXPECT_FALSE(screen.picSelectCheck->btnRecallOrder[static_cast<size_t>(r)]->isHidden());
-                    EXPECT_EQ(screen.picSelectCheck->btnRecallOrder[static_cast<size_t>(r)]->tag(), row->tag());
+                    EXPECT_FALSE(picker::second(screen, r)->isHidden());
+                    EXPECT_EQ(picker::second(screen, r)->tag(), row->tag());
                     out.push_back(row->tag().toLongLong());
                 }
             }
             const int before = screen.currentPage();
-            screen.picSelectCheck->btnOpenChecksForward->click();
+            test::button(screen, "btnOpenChecksForward")->click();
             if (screen.currentPage() == before) break;
         }
         return out;
     }
     static void type(frmPrintReceipt& screen, const char* digits)
     {
-        for (const char* c = digits; *c; ++c) screen.picSelectCheck->padCheckID->digit(*c - '0')->click();
+        for (const char* c = digits; *c; ++c) picker::digit(screen, *c - '0')->click();
     }
 };
 
@@ -107,7 +108,7 @@ TEST_P(ReprintScreen, EachFilterListsItsChecksOpenAndSettled)
     const qint64 dine3 = addCheck(db, "dine in", kOther, false);  // order types compare as the database compares text
 
     frmPrintReceipt screen(context, printing);
-    EXPECT_TRUE(screen.picSelectCheck->btnQuery[0]->isChecked());
+    EXPECT_TRUE(picker::filter(screen, 0)->isChecked());
     EXPECT_EQ(screen.currentFilter(), 0);
     const struct {
         int filter;
@@ -122,25 +123,27 @@ TEST_P(ReprintScreen, EachFilterListsItsChecksOpenAndSettled)
         {6, {dine1, bar, takeOut}},
     };
     for (const auto& c : cases) {
-        screen.picSelectCheck->btnQuery[static_cast<size_t>(c.filter)]->click();
+        picker::filter(screen, c.filter)->click();
         for (int i = 0; i < kReprintFilterCount; ++i)
-            EXPECT_EQ(screen.picSelectCheck->btnQuery[static_cast<size_t>(i)]->isChecked(), i == c.filter) << c.filter;
+            EXPECT_EQ(picker::filter(screen, i)->isChecked(), i == c.filter) << c.filter;
         EXPECT_EQ(screen.currentPage(), 1);
         EXPECT_EQ(listed(screen), c.checks) << "filter " << c.filter;
     }
     // Touching the pressed filter again keeps it pressed.
-    screen.picSelectCheck->btnQuery[6]->click();
-    EXPECT_TRUE(screen.picSelectCheck->btnQuery[6]->isChecked());
+    picker::filter(screen, 6)->click();
+    EXPECT_TRUE(picker::filter(screen, 6)->isChecked());
 
     // Another user's orders.
     context.current_user_id = kOther;
-    screen.picSelectCheck->btnQuery[6]->click();
+    picker::filter(screen, 6)->click();
     EXPECT_EQ(listed(screen), (std::vector<qint64>{quick, dine2, drive, delivery, dine3}));
 
-    screen.picSelectCheck->btnQuery[0]->click();
-    EXPECT_EQ(screen.picSelectCheck->btnOrderDetails[0]->caption(),
-              QString(s("Order ID: %1 -- Entered On: 3/14/2026 6:05:12 PM\n Subtotal: $10.00 + Tax: $0.83  =   Total: $10.83"))
-                  .arg(dine1));
+    picker::filter(screen, 0)->click();
+    EXPECT_EQ(
+        picker::row(screen, 1)->caption(),
+        QString(
+            s("Order ID: %1 -- Entered On: 3/14/2026 6:05:12 PM\n Subtotal: $10.00 + Tax: $0.83  =   Total: $10.83"))
+            .arg(dine1));
 }
 
 TEST_P(ReprintScreen, ChecksArePagedFiveAtATime)
@@ -151,41 +154,36 @@ TEST_P(ReprintScreen, ChecksArePagedFiveAtATime)
     std::vector<qint64> checks;
     for (int i = 0; i < 11; ++i) checks.push_back(addCheck(db, i < 5 ? "DELIVERY" : "DINE IN", kMe, i % 2 == 0));
     frmPrintReceipt screen(context, printing);
-    const auto shown = [&] {
-        std::vector<qint64> out;
-        for (ui::TouchButton* b : screen.picSelectCheck->btnOrderDetails)
-            if (!b->isHidden()) out.push_back(b->tag().toLongLong());
-        return out;
-    };
-    EXPECT_EQ(screen.picSelectCheck->lblOpenChecksPage->text(), s("Page 1 Of 3"));
+    const auto shown = [&] { return picker::listed(screen); };
+    EXPECT_EQ(picker::pageLabel(screen), s("Page 1 Of 3"));
     EXPECT_EQ(shown(), std::vector<qint64>(checks.begin(), checks.begin() + 5));
-    EXPECT_FALSE(screen.picSelectCheck->btnOpenChecksForward->isHidden());
-    EXPECT_TRUE(screen.picSelectCheck->btnOpenChecksBack->isHidden());
+    EXPECT_FALSE(test::button(screen, "btnOpenChecksForward")->isHidden());
+    EXPECT_TRUE(test::button(screen, "btnOpenChecksBack")->isHidden());
 
-    screen.picSelectCheck->btnOpenChecksForward->click();
-    EXPECT_EQ(screen.picSelectCheck->lblOpenChecksPage->text(), s("Page 2 Of 3"));
+    test::button(screen, "btnOpenChecksForward")->click();
+    EXPECT_EQ(picker::pageLabel(screen), s("Page 2 Of 3"));
     EXPECT_EQ(shown(), std::vector<qint64>(checks.begin() + 5, checks.begin() + 10));
-    EXPECT_FALSE(screen.picSelectCheck->btnOpenChecksBack->isHidden());
-    screen.picSelectCheck->btnOpenChecksForward->click();
-    screen.picSelectCheck->btnOpenChecksForward->click();  // not beyond the last page
-    EXPECT_EQ(screen.picSelectCheck->lblOpenChecksPage->text(), s("Page 3 Of 3"));
+    EXPECT_FALSE(test::button(screen, "btnOpenChecksBack")->isHidden());
+    test::button(screen, "btnOpenChecksForward")->click();
+    test::button(screen, "btnOpenChecksForward")->click();  // not beyond the last page
+    EXPECT_EQ(picker::pageLabel(screen), s("Page 3 Of 3"));
     EXPECT_EQ(shown(), std::vector<qint64>{checks[10]});
-    screen.picSelectCheck->btnOpenChecksBack->click();
-    EXPECT_EQ(screen.picSelectCheck->lblOpenChecksPage->text(), s("Page 2 Of 3"));
-    screen.picSelectCheck->btnOpenChecksBack->click();
-    screen.picSelectCheck->btnOpenChecksBack->click();  // not below the first
+    test::button(screen, "btnOpenChecksBack")->click();
+    EXPECT_EQ(picker::pageLabel(screen), s("Page 2 Of 3"));
+    test::button(screen, "btnOpenChecksBack")->click();
+    test::button(screen, "btnOpenChecksBack")->click();  // not below the first
     EXPECT_EQ(screen.currentPage(), 1);
 
     // A filter starts at page 1 again; five checks make one page.
-    screen.picSelectCheck->btnOpenChecksForward->click();
-    screen.picSelectCheck->btnQuery[4]->click();
-    EXPECT_EQ(screen.picSelectCheck->lblOpenChecksPage->text(), s("Page 1 Of 1"));
+    test::button(screen, "btnOpenChecksForward")->click();
+    picker::filter(screen, 4)->click();
+    EXPECT_EQ(picker::pageLabel(screen), s("Page 1 Of 1"));
     EXPECT_EQ(shown().size(), 5u);
     // None: every row hidden.
-    screen.picSelectCheck->btnQuery[3]->click();
-    EXPECT_EQ(screen.picSelectCheck->lblOpenChecksPage->text(), s("Page 1 Of 1"));
+    picker::filter(screen, 3)->click();
+    EXPECT_EQ(picker::pageLabel(screen), s("Page 1 Of 1"));
     EXPECT_TRUE(shown().empty());
-    for (ui::TouchButton* b : screen.picSelectCheck->btnRecallOrder) EXPECT_TRUE(b->isHidden());
+    for (int r = 1; r <= kReprintChecksAPage; ++r) EXPECT_TRUE(picker::second(screen, r)->isHidden()) << r;
 
     for (const auto& [checkCount, pages] : std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {5, 1}, {6, 2}, {10, 2}, {11, 3}, {15, 3}})
         EXPECT_EQ(reprintPageCount(checkCount), pages) << checkCount;
@@ -196,20 +194,20 @@ TEST_P(ReprintScreen, TheCheckNumberPadTakesSixDigits)
     auto& context = this->context();
     printing::Printing printing(config, spool.path(), false);
     frmPrintReceipt screen(context, printing);
-    QLineEdit* field = screen.picSelectCheck->txtCheckID;
+    QLineEdit* field = picker::field(screen);
     type(screen, "1234567");
     EXPECT_EQ(field->text(), s("123456"));
-    screen.picSelectCheck->padCheckID->back()->click();
+    test::button(screen, "btnBackspace")->click();
     EXPECT_EQ(field->text(), s("12345"));
-    screen.picSelectCheck->btnClear->click();
+    test::button(screen, "btnClearSlipNumber")->click();
     EXPECT_TRUE(field->text().isEmpty());
     // A field that reads as 0 keeps its text; Clear empties it.
     type(screen, "0");
-    screen.picSelectCheck->padCheckID->back()->click();
+    test::button(screen, "btnBackspace")->click();
     EXPECT_EQ(field->text(), s("0"));
     type(screen, "7");
-    screen.picSelectCheck->padCheckID->back()->click();
-    screen.picSelectCheck->padCheckID->back()->click();
+    test::button(screen, "btnBackspace")->click();
+    test::button(screen, "btnBackspace")->click();
     EXPECT_EQ(field->text(), s("0"));
 }
 
@@ -227,7 +225,7 @@ TEST_P(ReprintScreen, DetailsOfACheckByItsRowOrItsNumber)
     frmPrintReceipt screen(context, printing);
     screen.show();
 
-    screen.picSelectCheck->btnRecallOrder[0]->click();
+    picker::second(screen, 1)->click();
     ASSERT_TRUE(test::control<ui::Panel>(screen, "picCheckDetails")->isVisible());
     EXPECT_EQ(test::control<ui::Label>(screen, "lblCheckID")->text(), QString::number(check));
     EXPECT_EQ(test::control<ui::Label>(screen, "lblTable")->text(), s("12"));
@@ -247,30 +245,30 @@ TEST_P(ReprintScreen, DetailsOfACheckByItsRowOrItsNumber)
 
     // By number: the check whose server is gone is found too.
     type(screen, QString::number(orphan).toLatin1().constData());
-    screen.picSelectCheck->padCheckID->enter()->click();
+    test::button(screen, "btnSearch")->click();
     ASSERT_TRUE(test::control<ui::Panel>(screen, "picCheckDetails")->isVisible());
     EXPECT_EQ(test::control<ui::Label>(screen, "lblCheckID")->text(), QString::number(orphan));
     EXPECT_EQ(test::control<ui::Label>(screen, "lblOrderType")->text(), s("QUICK SERVE"));
     EXPECT_TRUE(test::control<ui::Label>(screen, "lblServerName")->text().isEmpty());
     EXPECT_EQ(test::control<ui::GuestCheckList>(screen, "guestcheck")->lineCount(), 0);
     test::control<ui::TouchButton>(screen, "btnExitCheckDetails")->click();
-    EXPECT_TRUE(screen.picSelectCheck->txtCheckID->text().isEmpty());
+    EXPECT_TRUE(picker::field(screen)->text().isEmpty());
 
     // A number that is no check, and an empty field.
     for (const char* digits : {"999999", ""}) {
         type(screen, digits);
-        screen.picSelectCheck->padCheckID->enter()->click();
-        EXPECT_TRUE(screen.picSelectCheck->picDoesntExist->isVisible()) << digits;
+        test::button(screen, "btnSearch")->click();
+        EXPECT_TRUE(picker::notice(screen)->isVisible()) << digits;
         EXPECT_FALSE(test::control<ui::Panel>(screen, "picCheckDetails")->isVisible()) << digits;
-        EXPECT_TRUE(screen.picSelectCheck->txtCheckID->text().isEmpty()) << digits;
-        screen.picSelectCheck->btnTryAgain->click();
-        EXPECT_FALSE(screen.picSelectCheck->picDoesntExist->isVisible()) << digits;
+        EXPECT_TRUE(picker::field(screen)->text().isEmpty()) << digits;
+        test::button(screen, "btnTryAgain")->click();
+        EXPECT_FALSE(picker::notice(screen)->isVisible()) << digits;
     }
 
     // A listed check removed since (a drawer reset archived it): the message, no details.
     test::messages().clear();
     ASSERT_TRUE(db.exec(s("DELETE FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {check}).ok());
-    screen.picSelectCheck->btnOrderDetails[0]->click();
+    picker::row(screen, 1)->click();
     ASSERT_EQ(test::messages().messages().size(), 1u);
     EXPECT_EQ(test::messages().messages()[0].text, s("This guest check does not appear in the database!"));
     EXPECT_FALSE(test::control<ui::Panel>(screen, "picCheckDetails")->isVisible());
@@ -292,7 +290,7 @@ TEST_P(ReprintScreen, PrintingTheCheckShownPrintsItsGuestCheckAndCloses)
     screen->setAttribute(Qt::WA_DeleteOnClose);
     QSignalSpy closed(screen, &frmPrintReceipt::closed);
     screen->show();
-    screen->picSelectCheck->btnOrderDetails[1]->click();
+    picker::row(*screen, 2)->click();
     ASSERT_EQ(test::control<ui::Label>(*screen, "lblCheckID")->text(), QString::number(check));
     test::control<ui::TouchButton>(*screen, "btnPrintSlip")->click();
     EXPECT_EQ(closed.count(), 1);
@@ -318,7 +316,7 @@ TEST_P(ReprintScreen, ExitClosesWithoutPrinting)
     frmPrintReceipt screen(context, printing);
     QSignalSpy closed(&screen, &frmPrintReceipt::closed);
     screen.show();
-    screen.picSelectCheck->btnUnload->click();
+    test::button(screen, "btnUnload")->click();
     EXPECT_EQ(closed.count(), 1);
     EXPECT_FALSE(screen.isVisible());
     QDirIterator jobs(spool.path(), {s("*.txt"), s("*.pdf")}, QDir::Files, QDirIterator::Subdirectories);

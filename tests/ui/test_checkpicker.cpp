@@ -1,6 +1,7 @@
 // The guest-check picker: the check-number field's rules, and paging through a
 // listing with the forward and back buttons.
 #include "common/text.h"
+#include "common/widgets/checkpicker.h"
 #include "ui/checkpicker.h"
 #include "ui/design.h"
 
@@ -12,6 +13,8 @@ using namespace tamzo::ui;
 
 namespace {
 
+namespace named = tamzo::test::picker;
+using tamzo::test::button;
 using tamzo::test::s;
 
 // The three rules the check screens use.
@@ -86,12 +89,9 @@ CheckPickerConfig elevenChecks(int* listings)
 
 std::vector<qint64> shown(const CheckPicker& picker)
 {
-    std::vector<qint64> out;
-    for (size_t i = 0; i < picker.btnOrderDetails.size(); ++i) {
-        EXPECT_EQ(picker.btnOrderDetails[i]->isHidden(), picker.btnRecallOrder[i]->isHidden()) << i;
-        if (!picker.btnOrderDetails[i]->isHidden()) out.push_back(picker.btnOrderDetails[i]->tag().toLongLong());
-    }
-    return out;
+    for (int row = 1; row <= kPickerRowCount; ++row)
+        EXPECT_EQ(named::row(picker, row)->isHidden(), named::second(picker, row)->isHidden()) << row;
+    return named::listed(picker);
 }
 
 TEST(CheckPicker, PagesForwardNeverBeyondTheLastAndBackNeverBelowTheFirst)
@@ -101,36 +101,37 @@ TEST(CheckPicker, PagesForwardNeverBeyondTheLastAndBackNeverBelowTheFirst)
     CheckPicker picker(elevenChecks(&listings), &screen);
     EXPECT_EQ(listings, 0) << "nothing is listed before a filter is chosen";
     picker.chooseFilter(0);
-    EXPECT_TRUE(picker.btnQuery[0]->isChecked());
+    EXPECT_TRUE(named::filter(picker, 0)->isChecked());
     EXPECT_EQ(shown(picker), (std::vector<qint64>{101, 102, 103, 104, 105}));
-    EXPECT_FALSE(picker.btnOpenChecksForward->isHidden());
-    EXPECT_TRUE(picker.btnOpenChecksBack->isHidden()) << "back appears once forward was touched";
+    TouchButton* forward = button(picker, "btnOpenChecksForward");
+    TouchButton* back = button(picker, "btnOpenChecksBack");
+    EXPECT_FALSE(forward->isHidden());
+    EXPECT_TRUE(back->isHidden()) << "back appears once forward was touched";
 
     const struct {
         TouchButton* button;
         const char* label;
         qint64 first;
     } steps[] = {
-        {picker.btnOpenChecksForward, "Page 2 Of 3", 106}, {picker.btnOpenChecksForward, "Page 3 Of 3", 111},
-        {picker.btnOpenChecksForward, "Page 3 Of 3", 111}, {picker.btnOpenChecksBack, "Page 2 Of 3", 106},
-        {picker.btnOpenChecksBack, "Page 1 Of 3", 101},    {picker.btnOpenChecksBack, "Page 1 Of 3", 101},
+        {forward, "Page 2 Of 3", 106}, {forward, "Page 3 Of 3", 111}, {forward, "Page 3 Of 3", 111},
+        {back, "Page 2 Of 3", 106},    {back, "Page 1 Of 3", 101},    {back, "Page 1 Of 3", 101},
     };
     for (const auto& step : steps) {
         step.button->click();
-        EXPECT_EQ(picker.lblOpenChecksPage->text(), s(step.label));
+        EXPECT_EQ(named::pageLabel(picker), s(step.label));
         EXPECT_EQ(shown(picker).front(), step.first) << step.label;
     }
 
     // Another filter starts at page 1; an empty page says so; the forward
     // button, once shown, stays.
-    picker.btnOpenChecksForward->click();
-    picker.btnQuery[3]->click();
-    EXPECT_TRUE(picker.btnQuery[3]->isChecked());
-    EXPECT_FALSE(picker.btnQuery[0]->isChecked());
+    forward->click();
+    named::filter(picker, 3)->click();
+    EXPECT_TRUE(named::filter(picker, 3)->isChecked());
+    EXPECT_FALSE(named::filter(picker, 0)->isChecked());
     EXPECT_EQ(picker.currentPage(), 1);
     EXPECT_TRUE(shown(picker).empty());
-    EXPECT_FALSE(picker.lblNoChecks->isHidden());
-    EXPECT_FALSE(picker.btnOpenChecksForward->isHidden());
+    EXPECT_FALSE(tamzo::test::label(picker, "lblNoChecks")->isHidden());
+    EXPECT_FALSE(forward->isHidden());
 }
 
 TEST(CheckPicker, RowsAndTheKeypadSignalTheCheck)
@@ -144,18 +145,18 @@ TEST(CheckPicker, RowsAndTheKeypadSignalTheCheck)
     QSignalSpy entered(&picker, &CheckPicker::checkEntered);
     QSignalSpy empty(&picker, &CheckPicker::emptyEntered);
 
-    picker.btnOrderDetails[2]->click();
-    picker.btnRecallOrder[4]->click();
+    named::row(picker, 3)->click();
+    named::second(picker, 5)->click();
     ASSERT_EQ(chosen.size(), 1);
     EXPECT_EQ(chosen.front().front().toLongLong(), 103);
     ASSERT_EQ(details.size(), 1);
     EXPECT_EQ(details.front().front().toLongLong(), 105);
 
-    picker.btnSearch->click();
+    button(picker, "btnSearch")->click();
     EXPECT_EQ(empty.size(), 1);
-    for (int d : {0, 4, 2}) picker.btnNumber[static_cast<size_t>(d)]->click();
+    named::type(picker, s("042"));
     EXPECT_EQ(picker.fieldText(), s("042"));
-    picker.btnSearch->click();
+    button(picker, "btnSearch")->click();
     ASSERT_EQ(entered.size(), 1);
     EXPECT_EQ(entered.front().front().toLongLong(), 42);
 
@@ -163,10 +164,10 @@ TEST(CheckPicker, RowsAndTheKeypadSignalTheCheck)
     picker.hide();
     picker.showNotFound();
     EXPECT_FALSE(picker.isHidden());
-    EXPECT_FALSE(picker.picDoesntExist->isHidden());
+    EXPECT_FALSE(named::notice(picker)->isHidden());
     EXPECT_TRUE(picker.fieldText().isEmpty());
-    picker.btnTryAgain->click();
-    EXPECT_TRUE(picker.picDoesntExist->isHidden());
+    button(picker, "btnTryAgain")->click();
+    EXPECT_TRUE(named::notice(picker)->isHidden());
 }
 
 }  // namespace
