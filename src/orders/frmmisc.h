@@ -30,8 +30,10 @@ namespace tamzo::orders {
 class frmMisc : public ui::Screen {
     Q_OBJECT
 public:
-    // Keys of the text keyboard: 0 to 39 carry a character, 40 is the space
-    // bar, 41 the backspace, 42 to 47 carry ' " , # ( ) ("Chef's Salad").
+    // Keys of the text keyboard (btnKeyboard_0 … _47): 0 to 39 carry a
+    // character, 40 is the space bar, 41 the backspace, 42 to 47 carry
+    // ' " , # ( ) ("Chef's Salad"). The amount keys are btnNum_0 … _9 and
+    // btnNum_11 (clear); the printer choices optRemotePrint_0 ("None") to _6.
     static constexpr int kKeySpace = 40;
     static constexpr int kKeyBack = 41;
     static constexpr int kFirstPunctuationKey = 42;
@@ -48,11 +50,6 @@ public:
     // frmMisc_price.png) and shows the text panel again.
     void saveScreenshots(const QString& dir);
 
-    std::array<ui::TouchButton*, kKeyCount> btnKeyboard{};
-
-    std::array<ui::TouchButton*, 12> btnNum{};  // 0-9 digits, 10 nothing (not shown), 11 clear
-    std::array<ui::TouchButton*, kMaxRemotePrinters + 1> optRemotePrint{};  // 0 "None"; tag PRINTER_ID
-
 signals:
     // The line was added (index in the guest check). showToGoButton: the order
     // is not a take-out order, so the order screen shows ToGoButton.
@@ -64,6 +61,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    std::array<ui::TouchButton*, kKeyCount> btnKeyboard{};
+    std::array<ui::TouchButton*, 12> btnNum{};  // 0-9 digits, 10 nothing (not shown), 11 clear
+    std::array<ui::TouchButton*, kMaxRemotePrinters + 1> optRemotePrint{};  // 0 "None"; tag PRINTER_ID
     // ---- text panel
     ui::Panel* picMISCITEM = nullptr;
     ui::Label* lblMISCtext = nullptr;

@@ -278,6 +278,7 @@ void frmSettle::buildComplete()
                                        QRect(8, 8, 240, 92), 48, true, Qt::AlignCenter, ui::palette::figure);
     // Nobody touching the screen for 30 seconds closes it.
     timer = new ui::Countdown(30, seconds, this);
+    timer->setObjectName(QStringLiteral("timer"));
     connect(timer, &ui::Countdown::finished, this, &QWidget::close);
     ui::makeLabel(countdown, QStringLiteral("lblTimerCaption"), QStringLiteral("Seconds To Exit"), QRect(8, 100, 240, 38), 14, false,
              Qt::AlignCenter, ui::palette::muted);

@@ -61,9 +61,6 @@ public:
     // offer voided checks).
     void payForCheck(qint64 checkId);
 
-    // The countdown in lblTimer: 30 seconds, then the screen closes.
-    ui::Countdown* timer = nullptr;
-
 signals:
     // A check was closed here.
     void checkSettled(qint64 checkId);
@@ -74,6 +71,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The countdown in lblTimer (object name "timer"): 30 seconds, then the
+    // screen closes.
+    ui::Countdown* timer = nullptr;
     // --- picSelectCheck: the list with its pad (btnNumber_0 … _9, btnBackspace,
     // btnSearch "GO", btnClear, btnUnload "CANCEL" closes the screen) ---------
     ui::CheckPicker* picSelectCheck = nullptr;

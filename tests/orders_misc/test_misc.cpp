@@ -3,8 +3,9 @@
 // (modifier, no price, take-out order, cancel), the printers it offers; and
 // the on-screen keyboard window writing into its caller's field.
 
-#include "common/widgets/controls.h"
 #include "common/text.h"
+#include "common/widgets/controls.h"
+#include "common/widgets/named.h"
 #include "orders/frmkeyboard.h"
 #include "orders/frmmisc.h"
 
@@ -44,20 +45,36 @@ protected:
     }
 };
 
+ui::TouchButton* key(const frmMisc& form, int n)
+{
+    return test::numbered(form, "btnKeyboard", n);
+}
+std::vector<ui::TouchButton*> keys(const frmMisc& form)
+{
+    std::vector<ui::TouchButton*> out;
+    for (int n = 0; n < frmMisc::kKeyCount; ++n) out.push_back(key(form, n));
+    return out;
+}
+ui::TouchButton* printerOption(const frmMisc& form, int n)
+{
+    return test::numbered(form, "optRemotePrint", n);
+}
+constexpr int kPrinterOptions = kMaxRemotePrinters + 1;  // "None" and six printers
+
 // Types text on the window's keyboard: letters and digits by the key that
 // carries them (in the case the caps key gives), " " on the space bar.
 void type(frmMisc& form, const QString& text)
 {
     for (const QChar ch : text) {
         if (ch == u' ') {
-            form.btnKeyboard[frmMisc::kKeySpace]->press();
+            key(form, frmMisc::kKeySpace)->press();
             continue;
         }
         bool found = false;
-        for (ui::TouchButton* key : form.btnKeyboard) {
-            if (key->tag().toString().compare(QString(ch), Qt::CaseInsensitive) == 0) {
+        for (ui::TouchButton* k : keys(form)) {
+            if (k->tag().toString().compare(QString(ch), Qt::CaseInsensitive) == 0) {
                 if (ch.isLetter() && ch.isUpper() != test::control<ui::TouchButton>(form, "btnCAPS")->isChecked()) test::control<ui::TouchButton>(form, "btnCAPS")->press();
-                key->press();
+                k->press();
                 found = true;
                 break;
             }
@@ -66,15 +83,15 @@ void type(frmMisc& form, const QString& text)
     }
 }
 
-void typeAmount(frmMisc& form, const std::vector<int>& keys)
+void typeAmount(frmMisc& form, const std::vector<int>& amountKeys)
 {
-    for (int k : keys) form.btnNum[static_cast<size_t>(k)]->press();
+    for (int k : amountKeys) test::numbered(form, "btnNum", k)->press();
 }
 
 ui::TouchButton* option(frmMisc& form, const QString& caption)
 {
-    for (ui::TouchButton* o : form.optRemotePrint)
-        if (!o->isHidden() && o->shownCaption() == caption) return o;
+    for (int n = 0; n < kPrinterOptions; ++n)
+        if (ui::TouchButton* o = printerOption(form, n); !o->isHidden() && o->shownCaption() == caption) return o;
     return nullptr;
 }
 
@@ -92,11 +109,11 @@ TEST_P(MiscScreenTest, OpenPriceItemGoesToTheChosenKitchenPrinterTaxedAtRateA)
     EXPECT_TRUE(test::control<ui::Panel>(form, "picMISCITEM")->isVisible());
     EXPECT_FALSE(test::control<ui::Panel>(form, "picMISCprice")->isVisible());
     EXPECT_EQ(test::control<ui::Label>(form, "lblMISCtext")->text(), QString());
-    EXPECT_TRUE(form.optRemotePrint[0]->isChecked());
+    EXPECT_TRUE(printerOption(form, 0)->isChecked());
     EXPECT_EQ(test::control<ui::Label>(form, "lblTaxRate")->text(), s("Note: This item will be taxed at TAX RATE A - 8.25% (as specified on the manager screen)."));
 
     type(form, s("Birthday Cake 2"));
-    form.btnKeyboard[frmMisc::kKeyBack]->press();
+    key(form, frmMisc::kKeyBack)->press();
     type(form, s("& Candles"));
     EXPECT_EQ(test::control<ui::Label>(form, "lblMISCtext")->text(), s("Birthday Cake & Candles"));
 
@@ -115,7 +132,7 @@ TEST_P(MiscScreenTest, OpenPriceItemGoesToTheChosenKitchenPrinterTaxedAtRateA)
     ui::TouchButton* kitchen = option(form, s("Kitchen"));
     ASSERT_NE(kitchen, nullptr);
     kitchen->press();
-    EXPECT_FALSE(form.optRemotePrint[0]->isChecked());
+    EXPECT_FALSE(printerOption(form, 0)->isChecked());
     test::control<ui::TouchButton>(form, "btnAddItem")->press();
 
     ASSERT_EQ(check.lineCount(), 1);
@@ -217,11 +234,11 @@ TEST_P(MiscScreenTest, OffersTheFirstSixEnabledPrintersByPrinterId)
         GuestCheck check;
         frmMisc form(context, check);
         QStringList out;
-        for (int i = 1; i < static_cast<int>(form.optRemotePrint.size()); ++i) {
-            ui::TouchButton* o = form.optRemotePrint[static_cast<size_t>(i)];
+        for (int i = 1; i < kPrinterOptions; ++i) {
+            ui::TouchButton* o = printerOption(form, i);
             if (!o->isHidden()) out << o->shownCaption() + u'=' + o->tag().toString();
         }
-        EXPECT_FALSE(form.optRemotePrint[0]->isHidden());
+        EXPECT_FALSE(printerOption(form, 0)->isHidden());
         return out;
     };
     EXPECT_EQ(offered(), (QStringList{s("Kitchen=PRINTER_A"), s("Cold Line=PRINTER_B"), s("Bar=PRINTER_C"),
@@ -266,11 +283,11 @@ TEST_P(MiscScreenTest, TextKeys)
     form.show();
 
     ui::TouchButton* keyQ = nullptr;
-    for (ui::TouchButton* key : form.btnKeyboard)
-        if (key->tag().toString() == u"Q") keyQ = key;
+    for (ui::TouchButton* k : keys(form))
+        if (k->tag().toString() == u"Q") keyQ = k;
     ASSERT_NE(keyQ, nullptr);
 
-    form.btnKeyboard[frmMisc::kKeyBack]->press();
+    key(form, frmMisc::kKeyBack)->press();
     EXPECT_EQ(test::control<ui::Label>(form, "lblMISCtext")->text(), QString());
     ASSERT_TRUE(test::control<ui::TouchButton>(form, "btnCAPS")->isChecked());
     EXPECT_EQ(keyQ->shownCaption(), s("Q"));
@@ -278,10 +295,10 @@ TEST_P(MiscScreenTest, TextKeys)
     test::control<ui::TouchButton>(form, "btnCAPS")->press();
     EXPECT_EQ(keyQ->shownCaption(), s("q"));
     keyQ->press();
-    form.btnKeyboard[frmMisc::kKeySpace]->press();
-    form.btnKeyboard[frmMisc::kKeySpace]->press();
+    key(form, frmMisc::kKeySpace)->press();
+    key(form, frmMisc::kKeySpace)->press();
     EXPECT_EQ(test::control<ui::Label>(form, "lblMISCtext")->text(), s("Qq  "));
-    form.btnKeyboard[frmMisc::kKeyBack]->press();
+    key(form, frmMisc::kKeyBack)->press();
     EXPECT_EQ(test::control<ui::Label>(form, "lblMISCtext")->text(), s("Qq "));
     test::control<ui::TouchButton>(form, "btnCLEAR")->press();
     EXPECT_EQ(test::control<ui::Label>(form, "lblMISCtext")->text(), QString());
@@ -330,7 +347,7 @@ TEST_P(MiscScreenTest, Screenshots)
     typeAmount(form, {1, 8, 9, 5});
     test::control<ui::TouchButton>(form, "btnEditText")->press();
     test::control<ui::TouchButton>(form, "btnModifier")->setChecked(true);
-    form.optRemotePrint[1]->setChecked(true);
+    printerOption(form, 1)->setChecked(true);
     form.saveScreenshots(shots);
 }
 

@@ -112,10 +112,10 @@ TEST_P(DoubleTap, AddItemTwiceDoesNotFinishTheOrderBeneath)
     test::button(screen, "btnMisc")->click();
     auto* misc = screen.findChild<orders::frmMisc*>();
     ASSERT_NE(misc, nullptr);
-    for (ui::TouchButton* key : misc->btnKeyboard)
-        if (key->tag().toString() == u"X") key->press();
+    for (int n = 0; n < orders::frmMisc::kKeyCount; ++n)
+        if (ui::TouchButton* key = test::numbered(*misc, "btnKeyboard", n); key->tag().toString() == u"X") key->press();
     test::button(*misc, "btnContinue")->press();
-    for (int k : {5, 0, 0}) misc->btnNum[static_cast<size_t>(k)]->press();
+    for (int k : {5, 0, 0}) test::numbered(*misc, "btnNum", k)->press();
     test::TouchClock clock;
     clock.advance(1000);
 

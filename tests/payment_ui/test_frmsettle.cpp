@@ -181,7 +181,7 @@ TEST_P(SettleScreen, CashierSettlesADineInCheckWithThreeTwenties)
     EXPECT_TRUE(test::panel(screen, "picCanadianChange")->isHidden());
     EXPECT_EQ(test::control<QLineEdit>(screen, "txtAmountTendered")->text(), s("0.00"));
     EXPECT_EQ(test::text(screen, "lblTimer"), s("30"));
-    EXPECT_TRUE(screen.timer->isRunning());
+    EXPECT_TRUE(test::control<ui::Countdown>(screen, "timer")->isRunning());
     EXPECT_EQ(settled.count(), 1);
 
     const std::optional<PaymentCheck> check = stored(db, id);
@@ -213,7 +213,7 @@ TEST_P(SettleScreen, CashierSettlesADineInCheckWithThreeTwenties)
     test::button(screen, "btnNext")->click();
     EXPECT_TRUE(test::panel(screen, "picTransactionComplete")->isHidden());
     EXPECT_FALSE(test::control<ui::CheckPicker>(screen, "picSelectCheck")->isHidden());
-    EXPECT_FALSE(screen.timer->isRunning());
+    EXPECT_FALSE(test::control<ui::Countdown>(screen, "timer")->isRunning());
     EXPECT_EQ(test::text(screen, "lblTimer"), s("30"));
     EXPECT_TRUE(listed(screen).empty());
     EXPECT_FALSE(test::label(screen, "lblNoChecks")->isHidden());
@@ -414,7 +414,7 @@ TEST_P(SettleScreen, TheCountdownAndItsEndings)
         QSignalSpy closed(&screen, &frmSettle::closed);
         screen.show();
         auto* clock = new ui::ManualClock;
-        screen.timer->setClock(clock);
+        test::control<ui::Countdown>(screen, "timer")->setClock(clock);
         screen.payForCheck(checkOf(db, 500));
         test::button(screen, "btnPaymentMethodCash")->click();
         test::button(screen, "btnExactChange")->click();
@@ -434,7 +434,7 @@ TEST_P(SettleScreen, TheCountdownAndItsEndings)
         test::button(screen, "btnPaymentMethodCash")->click();
         test::button(screen, "btnExactChange")->click();
         test::button(screen, "btnFrequentDiner")->click();
-        EXPECT_FALSE(screen.timer->isRunning());
+        EXPECT_FALSE(test::control<ui::Countdown>(screen, "timer")->isRunning());
         EXPECT_EQ(test::text(screen, "lblTimer"), s("30"));
         EXPECT_EQ(closed.count(), 0);
         test::button(screen, "btnFinished")->click();
