@@ -131,10 +131,7 @@ void frmKeyboard::build(const QString& prompt)
 
 void frmKeyboard::showModal()
 {
-    setWindowFlags(Qt::Window);
-    setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_DeleteOnClose);
-    showScreen();
+    ui::Screen::showModal();
     txtBox->setFocus();
     txtBox->end(false);
 }

@@ -260,14 +260,6 @@ void frmMisc::buildPricePanel()
     connect(btnAddItem, &QAbstractButton::clicked, this, &frmMisc::addItem);
 }
 
-void frmMisc::showModal()
-{
-    setWindowFlags(Qt::Window);
-    setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_DeleteOnClose);
-    showScreen();
-}
-
 void frmMisc::showPanel(ui::Panel* panel)
 {
     if (panel == picMISCprice) {

@@ -43,9 +43,6 @@ public:
     // selected; reads the tax note and the remote printers.
     frmMisc(AppContext& context, GuestCheck& check, QWidget* parent = nullptr);
 
-    // Shows the window modal over its parent; it deletes itself when closed.
-    void showModal();
-
     // Saves pictures of the two panels into dir (frmMisc_text.png,
     // frmMisc_price.png) and shows the text panel again.
     void saveScreenshots(const QString& dir);

@@ -353,14 +353,6 @@ void frmQuickPay::load_check_data(qint64 checkId)
     picCashOut->show();
 }
 
-void frmQuickPay::showModal()
-{
-    setWindowFlags(Qt::Window);
-    setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_DeleteOnClose);
-    showScreen();
-}
-
 void frmQuickPay::paymentTouched(int button)
 {
     tender_ = quickPayTender(button);

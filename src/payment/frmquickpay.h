@@ -38,9 +38,6 @@ public:
     // Fills the screen for check checkId. A check that cannot be read (or was
     // settled already) is said so on the screen and offers no payment.
     void load_check_data(qint64 checkId);
-    // Shows the screen as a modal window over its parent; it deletes itself
-    // when closed.
-    void showModal();
 
     // The check on the screen (0 when none was loaded) and its balance due.
     qint64 checkId() const { return checkId_; }

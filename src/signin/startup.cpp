@@ -307,44 +307,25 @@ int runPointOfSale(int argc, char** argv)
             orderScreen.startRecall();
             return true;
         }
-        if (button == StartButton::Manager) {
-            // The manager screen, non-modal; it closes itself.
+        // The screens of the other buttons are windows of their own, not
+        // modal, and delete themselves when they close; voids is modal.
+        const auto open = [](ui::Screen* screen) {
+            screen->setAttribute(Qt::WA_DeleteOnClose);
+            screen->setWindowFlag(Qt::Window);
+            screen->showScreen();
+            return true;
+        };
+        switch (button) {
+        case StartButton::Manager: {
             auto* manager = new manager::frmManager(context, printing);
-            manager->setAttribute(Qt::WA_DeleteOnClose);
-            manager->setWindowFlag(Qt::Window);
             QObject::connect(manager, &manager::frmManager::quitRequested, qApp, &QCoreApplication::quit);
-            manager->showScreen();
-            return true;
+            return open(manager);
         }
-        if (button == StartButton::SplitCheck) {
-            // Split checks, non-modal; it closes itself.
-            auto* split = new payment::frmSplit(context, printing);
-            split->setAttribute(Qt::WA_DeleteOnClose);
-            split->setWindowFlag(Qt::Window);
-            split->showScreen();
-            return true;
-        }
-        if (button == StartButton::VoidSlip) {
-            // Voids, modal; it deletes itself when closed.
-            auto* voids = new payment::frmVoidSlip(context, printing);
-            voids->showModal();
-            return true;
-        }
-        if (button == StartButton::CashOut) {
-            // Settling checks, non-modal; it closes itself.
-            auto* settle = new payment::frmSettle(context, printing);
-            settle->setAttribute(Qt::WA_DeleteOnClose);
-            settle->setWindowFlag(Qt::Window);
-            settle->showScreen();
-            return true;
-        }
-        if (button == StartButton::Duplicate) {
-            // The reprint screen, non-modal; it closes itself.
-            auto* reprint = new receipts::frmPrintReceipt(context, printing);
-            reprint->setAttribute(Qt::WA_DeleteOnClose);
-            reprint->setWindowFlag(Qt::Window);
-            reprint->showScreen();
-            return true;
+        case StartButton::SplitCheck: return open(new payment::frmSplit(context, printing));
+        case StartButton::CashOut: return open(new payment::frmSettle(context, printing));
+        case StartButton::Duplicate: return open(new receipts::frmPrintReceipt(context, printing));
+        case StartButton::VoidSlip: (new payment::frmVoidSlip(context, printing))->showModal(); return true;
+        default: break;
         }
         if (!isOrderTypeButton(button)) return false;
         orderScreen.startOrder(button, signIn.startCaption(button),

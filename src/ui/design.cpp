@@ -215,6 +215,14 @@ bool kioskMode()
     return kiosk;
 }
 
+void Screen::showModal()
+{
+    setWindowFlag(Qt::Window);
+    setWindowModality(Qt::ApplicationModal);
+    setAttribute(Qt::WA_DeleteOnClose);
+    showScreen();
+}
+
 void Screen::showScreen()
 {
     if (kiosk) {

@@ -48,6 +48,9 @@ public:
     // In kiosk mode always full screen, without window decorations, and the
     // pointer is hidden over the whole program.
     void showScreen();
+    // Shows the screen as a window of its own, modal over the program; it
+    // deletes itself when closed.
+    void showModal();
     // Showing or hiding a screen starts the touch guard (ui/touchguard.h).
     void setVisible(bool visible) override;
 
