@@ -107,8 +107,21 @@ frmSetup::frmSetup(ConfigStore config, bool backOffice, QWidget* parent)
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     SSTab1->addTab(buildDatabaseTab(), QStringLiteral("Database"));
     SSTab1->addTab(buildGeneralTab(), QStringLiteral("General"));
-    SSTab1->addTab(buildDrawerHoursTab(), QStringLiteral("Drawer Hours"));
-    SSTab1->addTab(buildDrawerCodesTab(), QStringLiteral("Drawer Codes"));
+    drawerHours = new DrawerHoursGroup;
+    SSTab1->addTab(
+        buildNoteTab(QStringLiteral("tabDrawerHours"),
+                     QStringLiteral("For terminals with two cash drawers, select the cash drawer that should "
+                                    "open during the specified time interval (0 = Drawer A; 1 = Drawer B)."),
+                     QStringLiteral("lblHoursText"), drawerHours),
+        QStringLiteral("Drawer Hours"));
+    drawerCodes = new DrawerCodesGroup(false);
+    SSTab1->addTab(
+        buildNoteTab(QStringLiteral("tabDrawerCodes"),
+                     QStringLiteral("Enter the cash drawer codes supplied by the printer manufacturer in decimal "
+                                    "format. After saving the changes, test the codes by clicking the button(s). "
+                                    "Consult the help file if you don't know your codes."),
+                     QStringLiteral("lblCodesText"), drawerCodes),
+        QStringLiteral("Drawer Codes"));
     page->addWidget(SSTab1, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -291,36 +304,15 @@ QWidget* frmSetup::buildGeneralTab()
     return tab;
 }
 
-QWidget* frmSetup::buildDrawerHoursTab()
+QWidget* frmSetup::buildNoteTab(const QString& name, const QString& note, const QString& noteName, QWidget* body)
 {
     auto* tab = new QWidget(this);
-    tab->setObjectName(QStringLiteral("tabDrawerHours"));
+    tab->setObjectName(name);
     auto* column = new QVBoxLayout(tab);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(12);
-    column->addWidget(ui::formText(
-        QStringLiteral("For terminals with two cash drawers, select the cash drawer that should open during the specified time "
-                       "interval (0 = Drawer A; 1 = Drawer B)."),
-        tab, QStringLiteral("lblHoursText")));
-    drawerHours = new DrawerHoursGroup(tab);
-    column->addWidget(drawerHours);
-    column->addStretch(1);
-    return tab;
-}
-
-QWidget* frmSetup::buildDrawerCodesTab()
-{
-    auto* tab = new QWidget(this);
-    tab->setObjectName(QStringLiteral("tabDrawerCodes"));
-    auto* column = new QVBoxLayout(tab);
-    column->setContentsMargins(12, 10, 12, 10);
-    column->setSpacing(12);
-    column->addWidget(ui::formText(
-        QStringLiteral("Enter the cash drawer codes supplied by the printer manufacturer in decimal format. After saving the "
-                       "changes, test the codes by clicking the button(s). Consult the help file if you don't know your codes."),
-        tab, QStringLiteral("lblCodesText")));
-    drawerCodes = new DrawerCodesGroup(false, tab);
-    column->addWidget(drawerCodes);
+    column->addWidget(ui::formText(note, tab, noteName));
+    column->addWidget(body);
     column->addStretch(1);
     return tab;
 }

@@ -84,8 +84,8 @@ private:
 
     QWidget* buildDatabaseTab();
     QWidget* buildGeneralTab();
-    QWidget* buildDrawerHoursTab();
-    QWidget* buildDrawerCodesTab();
+    // A tab of a note over one group of fields.
+    QWidget* buildNoteTab(const QString& name, const QString& note, const QString& noteName, QWidget* body);
     void showRole();
     void showEngine();
     void browseForFolder();
