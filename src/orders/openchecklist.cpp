@@ -1,6 +1,5 @@
 #include "orders/openchecklist.h"
 
-#include "ui/checktotals.h"
 #include "ui/design.h"
 #include "ui/skins.h"
 
@@ -54,7 +53,6 @@ OpenCheckList::OpenCheckList(AppContext& context, QWidget* parent)
 
 void OpenCheckList::buildDetails()
 {
-    using ui::setTextColour;
     picCheckDetails = ui::makePanel(this, QStringLiteral("picCheckDetails"),
                                                   QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight), ui::palette::scrim);
     picCheckDetails->hide();
@@ -64,45 +62,48 @@ void OpenCheckList::buildDetails()
                   true, Qt::AlignCenter);
 
     // The lines with their totals on the left.
-    guestcheck_edit = new ui::GuestCheckList(card);
-    guestcheck_edit->setObjectName(QStringLiteral("guestcheck_edit"));
-    guestcheck_edit->setAccessibleName(QStringLiteral("Lines of the guest check"));
-    ui::place(guestcheck_edit, QRect(16, 56, 330, 318), 12);
-    guestcheck_edit->setVisibleColumnWidthsTwips(3330, 1500);
-    ui::makePageKeys(card, guestcheck_edit, QStringLiteral("btnCheckDetailsUp"), QStringLiteral("btnCheckDetailsDown"),
-                     QStringLiteral("lines of the guest check"), QRect(16, 378, 162, 48), QRect(184, 378, 162, 48));
-
-    const ui::CheckTotals totals = ui::makeCheckTotals(
-        card, {QStringLiteral("picCheckDetailsTotals"), {QStringLiteral("lblSubtotal_Edit"), QStringLiteral("lblTax_Edit"), QStringLiteral("lbltotal_Edit")},
-               QStringLiteral("lineCheckDetailsTotals")},
-        {.panel = QRect(16, 432, 330, 112), .captionWidth = 120, .amountLeft = 130, .amountWidth = 188, .tops = {6, 34, 68},
-         .totalHeight = 38, .points = 13, .totalPoints = 18, .ruleTop = 64, .zeroAtStart = true});
-    lblSubtotal_Edit = totals.subtotal;
-    lblTax_Edit = totals.tax;
-    lbltotal_Edit = totals.total;
+    lines = ui::makeCheckLines(card,
+                               {.list = QStringLiteral("guestcheck_edit"),
+                                .accessibleName = QStringLiteral("Lines of the guest check"),
+                                .upKey = QStringLiteral("btnCheckDetailsUp"),
+                                .downKey = QStringLiteral("btnCheckDetailsDown"),
+                                .totals = {QStringLiteral("picCheckDetailsTotals"),
+                                           {QStringLiteral("lblSubtotal_Edit"), QStringLiteral("lblTax_Edit"),
+                                            QStringLiteral("lbltotal_Edit")},
+                                           QStringLiteral("lineCheckDetailsTotals")}},
+                               {.list = QRect(16, 56, 330, 318),
+                                .nameTwips = 3330,
+                                .priceTwips = 1500,
+                                .upKey = QRect(16, 378, 162, 48),
+                                .downKey = QRect(184, 378, 162, 48),
+                                .totals = {.panel = QRect(16, 432, 330, 112),
+                                           .captionWidth = 120,
+                                           .amountLeft = 130,
+                                           .amountWidth = 188,
+                                           .tops = {6, 34, 68},
+                                           .totalHeight = 38,
+                                           .points = 13,
+                                           .totalPoints = 18,
+                                           .ruleTop = 64,
+                                           .zeroAtStart = true}});
 
     // The check's values on the right.
-    const struct {
-        const char* caption;
-        ui::Label** value;
-        const char* name;
-    } rows[] = {{"CHECK ID:", &lblCheckID_Recall, "lblCheckID_Recall"},
-                {"SERVER:", &lblServerName_Recall, "lblServerName_Recall"},
-                {"GUESTS:", &lblGuests_Recall, "lblGuests_Recall"},
-                {"TABLE:", &lblOrderTable_Recall, "lblOrderTable_Recall"},
-                {"ORDER TYPE:", &lblOrderType_Recall, "lblOrderType_Recall"},
-                {"LOCATION:", &lblLocation_Recall, "lblLocation_Recall"},
-                {"DISCOUNT:", &lblDiscount_Recall, "lblDiscount_Recall"}};
-    int top = 60;
-    for (const auto& r : rows) {
-        ui::Label* caption = ui::makeLabel(card, QStringLiteral("%1Caption").arg(QString::fromLatin1(r.name)),
-                                           QString::fromLatin1(r.caption), QRect(364, top, 130, 40), 12, true,
-                                           Qt::AlignLeft | Qt::AlignVCenter);
-        setTextColour(caption, ui::palette::captionNeutral);
-        *r.value = ui::makeLabel(card, QString::fromLatin1(r.name), QString(), QRect(494, top, 192, 40), 15, false,
-                                 Qt::AlignLeft | Qt::AlignVCenter);
-        top += 46;
-    }
+    facts = ui::makeFactRows(card,
+                             {{"CHECK ID:", "lblCheckID_Recall"},
+                              {"SERVER:", "lblServerName_Recall"},
+                              {"GUESTS:", "lblGuests_Recall"},
+                              {"TABLE:", "lblOrderTable_Recall"},
+                              {"ORDER TYPE:", "lblOrderType_Recall"},
+                              {"LOCATION:", "lblLocation_Recall"},
+                              {"DISCOUNT:", "lblDiscount_Recall"}},
+                             {.columns = {{364, 130, 192}},
+                              .top = 60,
+                              .height = 40,
+                              .step = 46,
+                              .captionPoints = 12,
+                              .captionBold = true,
+                              .captionColour = ui::palette::captionNeutral,
+                              .valuePoints = 15});
 
     ui::TouchButton* btnAcceptOrder =
         ui::makeButton(card, QStringLiteral("btnAcceptOrder"), QStringLiteral("Accept"),
@@ -146,20 +147,15 @@ void OpenCheckList::showCheckDetails(qint64 checkId)
     detailsCheckId_ = checkId;
     const CheckDetails details = readCheckDetails(context_.database(), checkId);
 
-    guestcheck_edit->clear();
-    for (const GuestCheckLine& line : details.lines) guestcheck_edit->addLine(line.columns());
-    lblSubtotal_Edit->setText(details.totals.subtotalText());
-    lblTax_Edit->setText(details.totals.taxText());
-    lbltotal_Edit->setText(details.totals.totalText());
+    lines.list->clear();
+    for (const GuestCheckLine& line : details.lines) lines.list->addLine(line.columns());
+    lines.totals.subtotal->setText(details.totals.subtotalText());
+    lines.totals.tax->setText(details.totals.taxText());
+    lines.totals.total->setText(details.totals.totalText());
 
     // A check that is gone shows no values of the check shown before it.
-    lblCheckID_Recall->setText(details.checkIdText);
-    lblServerName_Recall->setText(details.serverName);
-    lblGuests_Recall->setText(details.guestsText);
-    lblOrderTable_Recall->setText(details.table);
-    lblOrderType_Recall->setText(details.orderType);
-    lblLocation_Recall->setText(details.location);
-    lblDiscount_Recall->setText(details.discount);
+    facts.show({details.checkIdText, details.serverName, details.guestsText, details.table, details.orderType,
+                details.location, details.discount});
 
     if (!details.found)
         ui::showMessage(this, kCheckVanishedMessage, QStringLiteral("TAMZO"), ui::MessageIcon::Warning);
@@ -168,7 +164,7 @@ void OpenCheckList::showCheckDetails(qint64 checkId)
 
     if (isHidden()) showOver();
     picCheckDetails->showOver();
-    guestcheck_edit->scrollToTop();
+    lines.list->scrollToTop();
 }
 
 void OpenCheckList::acceptTouched()

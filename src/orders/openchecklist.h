@@ -11,6 +11,7 @@
 
 #include "core/context.h"
 #include "orders/service/openchecks.h"
+#include "ui/checkdetails.h"
 #include "ui/checkpicker.h"
 #include "ui/lists.h"
 
@@ -58,17 +59,12 @@ private:
     // --- picCheckDetails: the lines, their totals and the check's values;
     // btnCheckDetailsUp/Down scroll the lines, btnAcceptOrder, btnExitCheckDetails.
     ui::Panel* picCheckDetails = nullptr;
-    ui::GuestCheckList* guestcheck_edit = nullptr;
-    ui::Label* lblCheckID_Recall = nullptr;
-    ui::Label* lblServerName_Recall = nullptr;
-    ui::Label* lblGuests_Recall = nullptr;
-    ui::Label* lblOrderTable_Recall = nullptr;
-    ui::Label* lblOrderType_Recall = nullptr;
-    ui::Label* lblLocation_Recall = nullptr;
-    ui::Label* lblDiscount_Recall = nullptr;
-    ui::Label* lblSubtotal_Edit = nullptr;
-    ui::Label* lblTax_Edit = nullptr;
-    ui::Label* lbltotal_Edit = nullptr;
+    // guestcheck_edit; lblSubtotal_Edit, lblTax_Edit, lbltotal_Edit
+    ui::CheckLines lines;
+    // lblCheckID_Recall, lblServerName_Recall, lblGuests_Recall,
+    // lblOrderTable_Recall, lblOrderType_Recall, lblLocation_Recall,
+    // lblDiscount_Recall
+    ui::FactRows<7> facts;
 
     AppContext& context_;
     qint64 detailsCheckId_ = 0;  // the check the details panel shows

@@ -4,6 +4,7 @@
 // customer and discount, and Close.
 
 #include "orders/service/guestcheck.h"
+#include "ui/checkdetails.h"
 #include "ui/touchbutton.h"
 #include "ui/widgets.h"
 
@@ -20,14 +21,10 @@ public:
     void showInfo(const OrderInfo& info, const QString& table);
 
 private:
-    // --- controls (objectName as the member); Close is btnHideCheckDetails ---
-    ui::Label* lblCheckID_Edit = nullptr;
-    ui::Label* lblServerName_Edit = nullptr;
-    ui::Label* lblStartTime_Edit = nullptr;
-    ui::Label* lblTable_Edit = nullptr;
-    ui::Label* lblOrderType_Edit = nullptr;
-    ui::Label* lblCustomerName_Edit = nullptr;
-    ui::Label* lblDiscount_Edit = nullptr;
+    // --- the values: lblCheckID_Edit, lblServerName_Edit, lblStartTime_Edit,
+    // lblTable_Edit, lblOrderType_Edit, lblCustomerName_Edit, lblDiscount_Edit;
+    // Close is btnHideCheckDetails ---
+    ui::FactRows<7> facts;
 };
 
 }  // namespace tamzo::orders

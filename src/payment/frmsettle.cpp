@@ -7,7 +7,6 @@
 #include "payment/service/voids.h"
 #include "receipts/service/guestcheckprint.h"
 #include "receipts/service/reprint.h"
-#include "ui/checktotals.h"
 #include "ui/skins.h"
 
 #include <QtGui/QCloseEvent>
@@ -84,29 +83,29 @@ void frmSettle::buildDetails()
     picCheckDetails->hide();
     ui::makeLabel(picCheckDetails, QStringLiteral("lblCheckDetailsHeading"), QStringLiteral("Guest Check Details"), QRect(16, 8, 508, 34),
                   18, true, Qt::AlignLeft | Qt::AlignVCenter);
-    auto field = [this](const QString& name, const QString& caption, int x, int y) {
-        ui::makeLabel(picCheckDetails, name + QStringLiteral("Caption"), caption, QRect(x, y, 96, 26), 11, false,
-                 Qt::AlignLeft | Qt::AlignVCenter, ui::palette::caption);
-        return ui::makeLabel(picCheckDetails, name, QString(), QRect(x + 96, y, 150, 26), 11, true, Qt::AlignLeft | Qt::AlignVCenter,
-                        ui::palette::text);
-    };
-    lblDetailsCheckID = field(QStringLiteral("lblDetailsCheckID"), QStringLiteral("Check ID:"), 16, 48);
-    lblDetailsOrderType = field(QStringLiteral("lblDetailsOrderType"), QStringLiteral("Order Type:"), 270, 48);
-    lblTable = field(QStringLiteral("lblTable"), QStringLiteral("Table:"), 16, 76);
-    lblGuests = field(QStringLiteral("lblGuests"), QStringLiteral("Guests:"), 270, 76);
-
-    guestcheck = new ui::GuestCheckList(picCheckDetails);
-    guestcheck->setObjectName(QStringLiteral("guestcheck"));
-    guestcheck->setAccessibleName(QStringLiteral("Guest check"));
-    ui::place(guestcheck, 16, 110, 508, 290, 12);
-    guestcheck->setVisibleColumnWidthsTwips(5600, 1900);
-
-    const ui::CheckTotals totals =
-        ui::makeCheckTotals(picCheckDetails, {QStringLiteral("picDetailsTotals"), {QStringLiteral("lblSubtotal"), QStringLiteral("lblTax"), QStringLiteral("lblTotal")}, {}},
-                            {.panel = QRect(16, 406, 508, 96), .tops = {4, 30, 58}});
-    lblSubtotal = totals.subtotal;
-    lblTax = totals.tax;
-    lblTotal = totals.total;
+    detailsFacts = ui::makeFactRows(picCheckDetails,
+                                    {{"Check ID:", "lblDetailsCheckID"},
+                                     {"Order Type:", "lblDetailsOrderType"},
+                                     {"Table:", "lblTable"},
+                                     {"Guests:", "lblGuests"}},
+                                    {.columns = {{16, 96, 150}, {270, 96, 150}},
+                                     .top = 48,
+                                     .height = 26,
+                                     .step = 28,
+                                     .captionColour = ui::palette::caption,
+                                     .valueBold = true,
+                                     .valueColour = ui::palette::text});
+    detailsLines = ui::makeCheckLines(
+        picCheckDetails,
+        {.list = QStringLiteral("guestcheck"),
+         .accessibleName = QStringLiteral("Guest check"),
+         .totals = {QStringLiteral("picDetailsTotals"),
+                    {QStringLiteral("lblSubtotal"), QStringLiteral("lblTax"), QStringLiteral("lblTotal")},
+                    {}}},
+        {.list = QRect(16, 110, 508, 290),
+         .nameTwips = 5600,
+         .priceTwips = 1900,
+         .totals = {.panel = QRect(16, 406, 508, 96), .tops = {4, 30, 58}}});
 
     ui::TouchButton* exit =
         ui::makeButton(picCheckDetails, QStringLiteral("btnExitCheckDetails"), QStringLiteral("CANCEL"),
@@ -350,15 +349,11 @@ void frmSettle::showDetails(qint64 checkId)
     }
     detailsCheckId_ = checkId;
     setUpdatesEnabled(false);
-    lblDetailsCheckID->setText(QString::number(details->checkId));
-    lblDetailsOrderType->setText(details->orderType);
-    lblTable->setText(details->table);
-    lblGuests->setText(details->guests);
-    lblSubtotal->setText(details->subtotal.toText());
-    lblTax->setText(details->tax.toText());
-    lblTotal->setText(details->total().toText());
-    guestcheck->clear();
-    for (const auto& [name, price] : details->lines) guestcheck->addLine({name, price > Money() ? price.toText() : QString()});
+    detailsFacts.show({QString::number(details->checkId), details->orderType, details->table, details->guests});
+    detailsLines.totals.show(details->subtotal, details->tax, details->total());
+    detailsLines.list->clear();
+    for (const auto& [name, price] : details->lines)
+        detailsLines.list->addLine({name, price > Money() ? price.toText() : QString()});
     picCheckDetails->showOver();
     setUpdatesEnabled(true);
 }

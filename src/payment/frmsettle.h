@@ -24,6 +24,7 @@
 #include "payment/service/settlement.h"
 #include "printing/printers.h"
 #include "ui/amountentry.h"
+#include "ui/checkdetails.h"
 #include "ui/checkpicker.h"
 #include "ui/countdown.h"
 #include "ui/design.h"
@@ -80,14 +81,10 @@ private:
 
     // --- picCheckDetails -----------------------------------------------------
     ui::Panel* picCheckDetails = nullptr;
-    ui::Label* lblDetailsCheckID = nullptr;
-    ui::Label* lblDetailsOrderType = nullptr;
-    ui::Label* lblTable = nullptr;
-    ui::Label* lblGuests = nullptr;
-    ui::Label* lblSubtotal = nullptr;
-    ui::Label* lblTax = nullptr;
-    ui::Label* lblTotal = nullptr;
-    ui::GuestCheckList* guestcheck = nullptr;
+    // lblDetailsCheckID, lblDetailsOrderType, lblTable, lblGuests
+    ui::FactRows<4> detailsFacts;
+    // guestcheck; lblSubtotal, lblTax, lblTotal
+    ui::CheckLines detailsLines;
 
     // --- picCashOut ----------------------------------------------------------
     ui::Panel* picCashOut = nullptr;

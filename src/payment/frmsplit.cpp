@@ -6,7 +6,6 @@
 #include "payment/checklists.h"
 #include "payment/service/voids.h"
 #include "receipts/service/guestcheckprint.h"
-#include "ui/checktotals.h"
 #include "ui/skins.h"
 
 #include <QtCore/QSignalBlocker>
@@ -219,38 +218,47 @@ void frmSplit::buildDetails()
     ui::makeLabel(card, QStringLiteral("lblCheckDetailsTitle"), QStringLiteral("Guest Check Details"), QRect(16, 8, 688, 42), 20,
                   true, Qt::AlignCenter);
 
-    guestcheck_details = new ui::GuestCheckList(card);
-    guestcheck_details->setObjectName(QStringLiteral("guestcheck_details"));
-    guestcheck_details->setAccessibleName(QStringLiteral("Lines of the guest check"));
-    ui::place(guestcheck_details, QRect(16, 56, 340, 318), 12);
-    guestcheck_details->setVisibleColumnWidthsTwips(3450, 1500);
-    ui::makePageKeys(card, guestcheck_details, QStringLiteral("btnCheckDetailsUp"), QStringLiteral("btnCheckDetailsDown"),
-                     QStringLiteral("lines of the guest check"), QRect(16, 378, 166, 48), QRect(190, 378, 166, 48));
+    detailsLines = ui::makeCheckLines(card,
+                                      {.list = QStringLiteral("guestcheck_details"),
+                                       .accessibleName = QStringLiteral("Lines of the guest check"),
+                                       .upKey = QStringLiteral("btnCheckDetailsUp"),
+                                       .downKey = QStringLiteral("btnCheckDetailsDown"),
+                                       .totals = {QStringLiteral("picCheckDetailsTotals"),
+                                                  {QStringLiteral("lblDetailsSubtotal"),
+                                                   QStringLiteral("lblDetailsTax"), QStringLiteral("lblDetailsTotal")},
+                                                  {}}},
+                                      {.list = QRect(16, 56, 340, 318),
+                                       .nameTwips = 3450,
+                                       .priceTwips = 1500,
+                                       .upKey = QRect(16, 378, 166, 48),
+                                       .downKey = QRect(190, 378, 166, 48),
+                                       .totals = {.panel = QRect(16, 432, 340, 112),
+                                                  .captionWidth = 140,
+                                                  .amountLeft = 150,
+                                                  .amountWidth = 178,
+                                                  .tops = {6, 34, 68},
+                                                  .totalHeight = 38,
+                                                  .points = 13,
+                                                  .totalPoints = 18,
+                                                  .zeroAtStart = true}});
 
-    const ui::CheckTotals totals = ui::makeCheckTotals(
-        card, {QStringLiteral("picCheckDetailsTotals"), {QStringLiteral("lblDetailsSubtotal"), QStringLiteral("lblDetailsTax"), QStringLiteral("lblDetailsTotal")}, {}},
-        {.panel = QRect(16, 432, 340, 112), .captionWidth = 140, .amountLeft = 150, .amountWidth = 178, .tops = {6, 34, 68},
-         .totalHeight = 38, .points = 13, .totalPoints = 18, .zeroAtStart = true});
-    lblDetailsSubtotal = totals.subtotal;
-    lblDetailsTax = totals.tax;
-    lblDetailsTotal = totals.total;
-
-    const struct {
-        const char* caption;
-        ui::Label** value;
-        const char* name;
-    } rows[] = {{"CHECK ID:", &lblDetailsCheckID, "lblDetailsCheckID"},  {"ORDER TYPE:", &lblDetailsOrderType, "lblDetailsOrderType"},
-                {"TABLE:", &lblDetailsTable, "lblDetailsTable"},          {"GUESTS:", &lblDetailsGuests, "lblDetailsGuests"},
-                {"SERVER:", &lblServerName, "lblServerName"},            {"LOCATION:", &lblLocation, "lblLocation"},
-                {"CUSTOMER ID:", &lblCustomerID, "lblCustomerID"},       {"GRATUITY:", &lblGratuity, "lblGratuity"}};
-    int top = 58;
-    for (const auto& r : rows) {
-        ui::makeLabel(card, QString::fromLatin1(r.name) + QStringLiteral("Caption"), QString::fromLatin1(r.caption), QRect(374, top, 140, 40),
-                 12, true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::caption);
-        *r.value = ui::makeLabel(card, QString::fromLatin1(r.name), QString(), QRect(514, top, 190, 40), 15, false,
-                                 Qt::AlignLeft | Qt::AlignVCenter);
-        top += 46;
-    }
+    detailsFacts = ui::makeFactRows(card,
+                                    {{"CHECK ID:", "lblDetailsCheckID"},
+                                     {"ORDER TYPE:", "lblDetailsOrderType"},
+                                     {"TABLE:", "lblDetailsTable"},
+                                     {"GUESTS:", "lblDetailsGuests"},
+                                     {"SERVER:", "lblServerName"},
+                                     {"LOCATION:", "lblLocation"},
+                                     {"CUSTOMER ID:", "lblCustomerID"},
+                                     {"GRATUITY:", "lblGratuity"}},
+                                    {.columns = {{374, 140, 190}},
+                                     .top = 58,
+                                     .height = 40,
+                                     .step = 46,
+                                     .captionPoints = 12,
+                                     .captionBold = true,
+                                     .captionColour = ui::palette::caption,
+                                     .valuePoints = 15});
 
     ui::TouchButton* goBack =
         ui::makeButton(card, QStringLiteral("btnExitCheckDetails"), QStringLiteral("Go Back"), QStringLiteral("KEY"),
@@ -317,20 +325,13 @@ bool frmSplit::loadCheck(qint64 checkId)
     lblTable->setText(source_->table);
     lblGuests->setText(QString::number(source_->guests));
 
-    lblDetailsCheckID->setText(id);
-    lblDetailsOrderType->setText(source_->orderType);
-    lblDetailsTable->setText(source_->table);
-    lblDetailsGuests->setText(QString::number(source_->guests));
-    lblServerName->setText(source_->serverName);
-    lblLocation->setText(source_->terminalId);
-    lblCustomerID->setText(QString::number(source_->customerId));
-    lblDetailsSubtotal->setText(source_->subtotal.toText());
-    lblDetailsTax->setText(source_->tax.toText());
-    lblDetailsTotal->setText(source_->total().toText());
-    lblGratuity->setText(Money().toText());
-    guestcheck_details->clear();
-    for (const SplitLine& line : source_->lines) guestcheck_details->addLine({line.text, line.priceText(), line.taxText()});
-    guestcheck_details->scrollToTop();
+    detailsFacts.show({id, source_->orderType, source_->table, QString::number(source_->guests), source_->serverName,
+                       source_->terminalId, QString::number(source_->customerId), Money().toText()});
+    detailsLines.totals.show(source_->subtotal, source_->tax, source_->total());
+    detailsLines.list->clear();
+    for (const SplitLine& line : source_->lines)
+        detailsLines.list->addLine({line.text, line.priceText(), line.taxText()});
+    detailsLines.list->scrollToTop();
 
     picSelectCheck->clearField();
     makeCheckButton->setEnabled(true);

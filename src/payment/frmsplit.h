@@ -25,6 +25,7 @@
 #include "orders/service/openchecks.h"
 #include "payment/service/split.h"
 #include "printing/printers.h"
+#include "ui/checkdetails.h"
 #include "ui/checkpicker.h"
 #include "ui/design.h"
 #include "ui/lists.h"
@@ -94,18 +95,12 @@ private:
 
     // --- picCheckDetails ("Split" btnRecallOrderAccept, "Go Back" btnExitCheckDetails)
     ui::Panel* picCheckDetails = nullptr;
-    ui::GuestCheckList* guestcheck_details = nullptr;
-    ui::Label* lblDetailsCheckID = nullptr;
-    ui::Label* lblDetailsOrderType = nullptr;
-    ui::Label* lblDetailsTable = nullptr;
-    ui::Label* lblDetailsGuests = nullptr;
-    ui::Label* lblServerName = nullptr;
-    ui::Label* lblLocation = nullptr;
-    ui::Label* lblCustomerID = nullptr;
-    ui::Label* lblDetailsSubtotal = nullptr;
-    ui::Label* lblDetailsTax = nullptr;
-    ui::Label* lblDetailsTotal = nullptr;
-    ui::Label* lblGratuity = nullptr;
+    // guestcheck_details with btnCheckDetailsUp and btnCheckDetailsDown;
+    // lblDetailsSubtotal, lblDetailsTax, lblDetailsTotal
+    ui::CheckLines detailsLines;
+    // lblDetailsCheckID, lblDetailsOrderType, lblDetailsTable,
+    // lblDetailsGuests, lblServerName, lblLocation, lblCustomerID, lblGratuity
+    ui::FactRows<8> detailsFacts;
 
     // The list of a slip (1 to 4) and the move button from slip a to slip b.
     ui::GuestCheckList* slipList(int slip) const;

@@ -2,7 +2,6 @@
 
 #include "core/logs.h"
 #include "payment/checklists.h"
-#include "ui/checktotals.h"
 #include "ui/skins.h"
 
 #include <QtGui/QCloseEvent>
@@ -83,21 +82,32 @@ void frmVoidSlip::buildDetails()
                                    Qt::AlignRight | Qt::AlignVCenter);
     lblCheckStatus->setWordWrap(true);
 
-    guestcheck = new ui::GuestCheckList(card);
-    guestcheck->setObjectName(QStringLiteral("guestcheck"));
-    guestcheck->setAccessibleName(QStringLiteral("Lines of the guest check"));
-    ui::place(guestcheck, QRect(14, 80, 360, 300), 12);
-    guestcheck->setVisibleColumnWidthsTwips(3900, 1450);
-    ui::makePageKeys(card, guestcheck, QStringLiteral("btnLinesUp"), QStringLiteral("btnLinesDown"),
-                     QStringLiteral("lines of the guest check"), QRect(14, 386, 176, 48), QRect(198, 386, 176, 48));
-
-    const ui::CheckTotals totals =
-        ui::makeCheckTotals(card, {QStringLiteral("picTotals"), {QStringLiteral("lblSubtotal"), QStringLiteral("lblTax"), QStringLiteral("lblTotal")}, QStringLiteral("lineTotals")},
-                            {.panel = QRect(14, 442, 360, 128), .captionLeft = 14, .captionWidth = 140, .amountLeft = 150, .amountWidth = 196,
-                             .tops = {8, 38, 78}, .rowHeight = 28, .totalHeight = 40, .points = 13, .totalPoints = 18, .ruleTop = 72, .zeroAtStart = true});
-    lblSubtotal = totals.subtotal;
-    lblTax = totals.tax;
-    lblTotal = totals.total;
+    lines = ui::makeCheckLines(
+        card,
+        {.list = QStringLiteral("guestcheck"),
+         .accessibleName = QStringLiteral("Lines of the guest check"),
+         .upKey = QStringLiteral("btnLinesUp"),
+         .downKey = QStringLiteral("btnLinesDown"),
+         .totals = {QStringLiteral("picTotals"),
+                    {QStringLiteral("lblSubtotal"), QStringLiteral("lblTax"), QStringLiteral("lblTotal")},
+                    QStringLiteral("lineTotals")}},
+        {.list = QRect(14, 80, 360, 300),
+         .nameTwips = 3900,
+         .priceTwips = 1450,
+         .upKey = QRect(14, 386, 176, 48),
+         .downKey = QRect(198, 386, 176, 48),
+         .totals = {.panel = QRect(14, 442, 360, 128),
+                    .captionLeft = 14,
+                    .captionWidth = 140,
+                    .amountLeft = 150,
+                    .amountWidth = 196,
+                    .tops = {8, 38, 78},
+                    .rowHeight = 28,
+                    .totalHeight = 40,
+                    .points = 13,
+                    .totalPoints = 18,
+                    .ruleTop = 72,
+                    .zeroAtStart = true}});
 
     // The reason on the right.
     ui::makeLabel(picCheckDetails, QStringLiteral("lblSelectReason"), QStringLiteral("SELECT REASON BELOW"), QRect(408, 8, 384, 28), 13,
@@ -195,7 +205,7 @@ void frmVoidSlip::buildConfirm()
 
 void frmVoidSlip::showCheck(qint64 checkId)
 {
-    guestcheck->clear();
+    lines.list->clear();
     const std::optional<VoidCheckDetails> details = readVoidCheck(context_.database(), checkId);
     if (!details) {
         picSelectCheck->showNotFound();
@@ -209,11 +219,9 @@ void frmVoidSlip::showCheck(qint64 checkId)
     else
         lblCheckStatus->setText(details->closed ? QStringLiteral("SETTLED") : QStringLiteral("OPEN"));
     frmvoidslip_detail::setTextColour(lblCheckStatus, details->voided || details->closed ? ui::palette::danger : ui::palette::ok);
-    lblSubtotal->setText(details->subtotal.toText());
-    lblTax->setText(details->tax.toText());
-    lblTotal->setText(details->total().toText());
-    for (const VoidCheckLine& line : details->lines) guestcheck->addLine({line.text, line.priceText});
-    guestcheck->scrollToTop();
+    lines.totals.show(details->subtotal, details->tax, details->total());
+    for (const VoidCheckLine& line : details->lines) lines.list->addLine({line.text, line.priceText});
+    lines.list->scrollToTop();
     picKeyboard->hide();
     btnVoidSlip->show();
     btnExitCheckDetails->show();
@@ -223,7 +231,7 @@ void frmVoidSlip::showCheck(qint64 checkId)
 
 void frmVoidSlip::goBack()
 {
-    guestcheck->clear();
+    lines.list->clear();
     picKeyboard->hide();
     picCheckDetails->hide();
     shownCheck_ = 0;

@@ -22,6 +22,7 @@
 #include "orders/service/openchecks.h"
 #include "payment/service/voids.h"
 #include "printing/printers.h"
+#include "ui/checkdetails.h"
 #include "ui/checkpicker.h"
 #include "ui/design.h"
 #include "ui/lists.h"
@@ -73,10 +74,8 @@ private:
     ui::Panel* picCheckDetails = nullptr;
     ui::Label* lblCheckID = nullptr;
     ui::Label* lblCheckStatus = nullptr;  // "OPEN", "SETTLED", "VOIDED: <reason>"
-    ui::GuestCheckList* guestcheck = nullptr;
-    ui::Label* lblSubtotal = nullptr;
-    ui::Label* lblTax = nullptr;
-    ui::Label* lblTotal = nullptr;
+    // guestcheck with btnLinesUp and btnLinesDown; lblSubtotal, lblTax, lblTotal
+    ui::CheckLines lines;
     QListWidget* cboVoidReason = nullptr;       // "SELECT REASON BELOW"
     QLineEdit* txtVoid = nullptr;               // "OR TYPE REASON BELOW" (btnTypeReason, btnClearReason)
     ui::TouchButton* btnVoidSlip = nullptr;     // "Void"

@@ -1,30 +1,11 @@
 #include "receipts/frmprintreceipt.h"
 
 #include "receipts/service/guestcheckprint.h"
-#include "ui/checktotals.h"
 #include "ui/skins.h"
 
 #include <QtGui/QCloseEvent>
 
 namespace tamzo::receipts {
-
-namespace frmprintreceipt_detail {
-
-using ui::setTextColour;
-
-using ui::makePanel;
-
-// A caption on the left, its value beside it.
-ui::Label* field(QWidget* parent, const QString& name, const QString& caption, int x, int y, int captionWidth, int valueWidth)
-{
-    ui::Label* c = ui::makeLabel(parent, name + QStringLiteral("Caption"), caption, QRect(x, y, captionWidth, 26), 11, false,
-                                 Qt::AlignLeft | Qt::AlignVCenter);
-    setTextColour(c, ui::palette::caption);
-    return ui::makeLabel(parent, name, QString(), QRect(x + captionWidth, y, valueWidth, 26), 11, true,
-                         Qt::AlignLeft | Qt::AlignVCenter);
-}
-
-}  // namespace frmprintreceipt_detail
 
 frmPrintReceipt::frmPrintReceipt(AppContext& context, printing::Printing& printing, QWidget* parent)
     : ui::Screen(parent), context_(context), printing_(printing)
@@ -68,30 +49,34 @@ void frmPrintReceipt::buildList()
 
 void frmPrintReceipt::buildDetails()
 {
-    namespace d = frmprintreceipt_detail;
-    picCheckDetails = d::makePanel(this, QStringLiteral("picCheckDetails"), QRect(8, 8, 540, 584), ui::palette::panel);
+    picCheckDetails = ui::makePanel(this, QStringLiteral("picCheckDetails"), QRect(8, 8, 540, 584), ui::palette::panel);
     picCheckDetails->hide();
     ui::makeLabel(picCheckDetails, QStringLiteral("lblCheckDetailsHeading"), QStringLiteral("Guest Check Details"),
                   QRect(16, 8, 508, 34), 18, true, Qt::AlignLeft | Qt::AlignVCenter);
-    lblCheckID = d::field(picCheckDetails, QStringLiteral("lblCheckID"), QStringLiteral("Check ID:"), 16, 48, 90, 138);
-    lblTable = d::field(picCheckDetails, QStringLiteral("lblTable"), QStringLiteral("Table:"), 248, 48, 92, 184);
-    lblGuests = d::field(picCheckDetails, QStringLiteral("lblGuests"), QStringLiteral("Guests:"), 16, 76, 90, 138);
-    lblOrderType = d::field(picCheckDetails, QStringLiteral("lblOrderType"), QStringLiteral("Order Type:"), 248, 76, 92, 184);
-    lblServerName = d::field(picCheckDetails, QStringLiteral("lblServerName"), QStringLiteral("Server:"), 16, 104, 90, 138);
-    lblDate = d::field(picCheckDetails, QStringLiteral("lblDate"), QStringLiteral("Entered On:"), 248, 104, 92, 184);
-
-    guestcheck = new ui::GuestCheckList(picCheckDetails);
-    guestcheck->setObjectName(QStringLiteral("guestcheck"));
-    guestcheck->setAccessibleName(QStringLiteral("Guest check"));
-    ui::place(guestcheck, 16, 138, 508, 262, 12);
-    guestcheck->setVisibleColumnWidthsTwips(5600, 1900);
-
-    const ui::CheckTotals totals =
-        ui::makeCheckTotals(picCheckDetails, {QStringLiteral("picTotals"), {QStringLiteral("lblSubtotal"), QStringLiteral("lblTax"), QStringLiteral("lblTotal")}, {}},
-                            {.panel = QRect(16, 406, 508, 96), .tops = {4, 30, 58}});
-    lblSubtotal = totals.subtotal;
-    lblTax = totals.tax;
-    lblTotal = totals.total;
+    facts = ui::makeFactRows(picCheckDetails,
+                             {{"Check ID:", "lblCheckID"},
+                              {"Table:", "lblTable"},
+                              {"Guests:", "lblGuests"},
+                              {"Order Type:", "lblOrderType"},
+                              {"Server:", "lblServerName"},
+                              {"Entered On:", "lblDate"}},
+                             {.columns = {{16, 90, 138}, {248, 92, 184}},
+                              .top = 48,
+                              .height = 26,
+                              .step = 28,
+                              .captionColour = ui::palette::caption,
+                              .valueBold = true});
+    lines = ui::makeCheckLines(
+        picCheckDetails,
+        {.list = QStringLiteral("guestcheck"),
+         .accessibleName = QStringLiteral("Guest check"),
+         .totals = {QStringLiteral("picTotals"),
+                    {QStringLiteral("lblSubtotal"), QStringLiteral("lblTax"), QStringLiteral("lblTotal")},
+                    {}}},
+        {.list = QRect(16, 138, 508, 262),
+         .nameTwips = 5600,
+         .priceTwips = 1900,
+         .totals = {.panel = QRect(16, 406, 508, 96), .tops = {4, 30, 58}}});
 
     ui::TouchButton* back =
         ui::makeButton(picCheckDetails, QStringLiteral("btnExitCheckDetails"), QStringLiteral("BACK"),
@@ -121,7 +106,7 @@ void frmPrintReceipt::rowTouched(qint64 checkId)
 
 void frmPrintReceipt::search(qint64 checkId)
 {
-    guestcheck->clear();
+    lines.list->clear();
     const std::optional<ReprintDetails> details = readReprintDetails(context_.database(), checkId);
     if (!details) {
         picSelectCheck->showNotFound();
@@ -133,18 +118,12 @@ void frmPrintReceipt::search(qint64 checkId)
 void frmPrintReceipt::showDetails(const ReprintDetails& details)
 {
     setUpdatesEnabled(false);
-    lblCheckID->setText(QString::number(details.checkId));
-    lblTable->setText(details.table);
-    lblGuests->setText(details.guests);
-    lblOrderType->setText(details.orderType);
-    lblServerName->setText(details.serverName);
-    lblDate->setText(reprintDateText(details.date));
-    lblSubtotal->setText(details.subtotal.toText());
-    lblTax->setText(details.tax.toText());
-    lblTotal->setText(details.total().toText());
-    guestcheck->clear();
+    facts.show({QString::number(details.checkId), details.table, details.guests, details.orderType, details.serverName,
+                reprintDateText(details.date)});
+    lines.totals.show(details.subtotal, details.tax, details.total());
+    lines.list->clear();
     for (const auto& [name, price] : details.lines)
-        guestcheck->addLine({name, price > Money() ? price.toText() : QString()});
+        lines.list->addLine({name, price > Money() ? price.toText() : QString()});
     picCheckDetails->showOver();
     setUpdatesEnabled(true);
 }
@@ -152,7 +131,7 @@ void frmPrintReceipt::showDetails(const ReprintDetails& details)
 void frmPrintReceipt::printSlip()
 {
     bool ok = false;
-    const qint64 checkId = lblCheckID->text().toLongLong(&ok);
+    const qint64 checkId = facts[0]->text().toLongLong(&ok);  // the check id shown
     if (ok) print_guest_check(context_.database(), printing_, checkId);
     close();
 }

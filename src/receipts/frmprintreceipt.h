@@ -8,6 +8,7 @@
 #include "core/context.h"
 #include "printing/printers.h"
 #include "receipts/service/reprint.h"
+#include "ui/checkdetails.h"
 #include "ui/checkpicker.h"
 #include "ui/design.h"
 #include "ui/lists.h"
@@ -41,16 +42,10 @@ private:
     // --- "Guest Check Details", with btnPrintSlip "PRINT GUEST CHECK" and
     // btnExitCheckDetails "BACK" ----------------------------------------------
     ui::Panel* picCheckDetails = nullptr;
-    ui::Label* lblCheckID = nullptr;
-    ui::Label* lblTable = nullptr;
-    ui::Label* lblGuests = nullptr;
-    ui::Label* lblOrderType = nullptr;
-    ui::Label* lblServerName = nullptr;
-    ui::Label* lblDate = nullptr;
-    ui::GuestCheckList* guestcheck = nullptr;
-    ui::Label* lblSubtotal = nullptr;
-    ui::Label* lblTax = nullptr;
-    ui::Label* lblTotal = nullptr;
+    // lblCheckID, lblTable, lblGuests, lblOrderType, lblServerName, lblDate
+    ui::FactRows<6> facts;
+    // guestcheck; lblSubtotal, lblTax, lblTotal
+    ui::CheckLines lines;
 
     void buildList();
     void buildDetails();

@@ -1,0 +1,41 @@
+#include "ui/checkdetails.h"
+
+#include "ui/design.h"
+
+namespace tamzo::ui {
+
+CheckLines makeCheckLines(QWidget* parent, const CheckLinesNames& names, const CheckLinesLook& look)
+{
+    CheckLines out;
+    out.list = new GuestCheckList(parent);
+    out.list->setObjectName(names.list);
+    out.list->setAccessibleName(names.accessibleName);
+    place(out.list, look.list, look.points);
+    out.list->setVisibleColumnWidthsTwips(look.nameTwips, look.priceTwips);
+    if (!names.upKey.isEmpty())
+        out.keys = makePageKeys(parent, out.list, names.upKey, names.downKey, names.keysWhat, look.upKey, look.downKey);
+    out.totals = makeCheckTotals(parent, names.totals, look.totals);
+    return out;
+}
+
+void makeFactLabels(QWidget* parent, std::span<const Fact> facts, const FactRowsLook& look, std::span<Label*> values)
+{
+    const Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+    const std::size_t columns = look.columns.size();
+    Q_ASSERT(columns > 0 && values.size() == facts.size());
+    for (std::size_t i = 0; i < facts.size(); ++i) {
+        const FactColumn& column = look.columns[i % columns];
+        const int top = look.top + static_cast<int>(i / columns) * look.step;
+        const QString name = QString::fromUtf8(facts[i].name);
+        makeLabel(parent, name + QStringLiteral("Caption"), QString::fromUtf8(facts[i].caption),
+                  QRect(column.left, top, column.captionWidth, look.height), look.captionPoints, look.captionBold,
+                  align, look.captionColour);
+        const QRect valueRect(column.left + column.captionWidth + column.gap, top, column.valueWidth, look.height);
+        values[i] = look.valueColour
+                        ? makeLabel(parent, name, QString(), valueRect, look.valuePoints, look.valueBold, align,
+                                    *look.valueColour)
+                        : makeLabel(parent, name, QString(), valueRect, look.valuePoints, look.valueBold, align);
+    }
+}
+
+}  // namespace tamzo::ui
