@@ -107,12 +107,10 @@ void frmMenu::buildCheckColumn()
             [this](QTreeWidgetItem* item, int) { listTouched(guestcheck->indexOfTopLevelItem(item)); });
 
     // Moving through the check, removing a line, the take-out charge.
-    lvUp = button(picMain, QStringLiteral("lvUp"), QStringLiteral("\u25B2"), QRect(6, 332, 60, 50), 16, "KEY", "KEY",
-                  ui::palette::text);
-    lvUp->setAccessibleDescriptionName(QStringLiteral("Previous line of the guest check"));
-    lvDown = button(picMain, QStringLiteral("lvDown"), QStringLiteral("\u25BC"), QRect(70, 332, 60, 50), 16, "KEY", "KEY",
-                    ui::palette::text);
-    lvDown->setAccessibleDescriptionName(QStringLiteral("Next line of the guest check"));
+    lvUp = menulook::arrowKey(picMain, QStringLiteral("lvUp"), true, QRect(6, 332, 60, 50), 16,
+                              QStringLiteral("Previous line of the guest check"));
+    lvDown = menulook::arrowKey(picMain, QStringLiteral("lvDown"), false, QRect(70, 332, 60, 50), 16,
+                                QStringLiteral("Next line of the guest check"));
     btnRemoveFromGuestCheck = button(picMain, QStringLiteral("btnRemoveFromGuestCheck"), QStringLiteral("REMOVE"),
                                      QRect(134, 332, 60, 50), 10, "CATEGORY_BUTTON_RED", "CATEGORY_BUTTON_MAROON");
     btnRemoveFromGuestCheck->hide();
@@ -190,12 +188,10 @@ void frmMenu::buildMenuArea()
         btn_menu_item[static_cast<size_t>(i)] = b;
         connect(b, &QAbstractButton::clicked, this, [this, i] { itemTouched(i + 1); });
     }
-    up = button(pBoxMenuItems, QStringLiteral("up"), QStringLiteral("\u25B2"), QRect(470, 52, 60, 156), 20, "KEY", "KEY",
-                ui::palette::text);
-    up->setAccessibleDescriptionName(QStringLiteral("Previous page of items"));
-    down = button(pBoxMenuItems, QStringLiteral("down"), QStringLiteral("\u25BC"), QRect(470, 212, 60, 156), 20, "KEY", "KEY",
-                  ui::palette::text);
-    down->setAccessibleDescriptionName(QStringLiteral("Next page of items"));
+    up = menulook::arrowKey(pBoxMenuItems, QStringLiteral("up"), true, QRect(470, 52, 60, 156), 20,
+                            QStringLiteral("Previous page of items"));
+    down = menulook::arrowKey(pBoxMenuItems, QStringLiteral("down"), false, QRect(470, 212, 60, 156), 20,
+                              QStringLiteral("Next page of items"));
     up->hide();
     down->hide();
     connect(up, &QAbstractButton::clicked, this, [this] { pageItems(false); });

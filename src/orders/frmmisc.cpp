@@ -92,6 +92,16 @@ void makeEntryBox(QLabel* label)
 
 QString nameOf(const char* base, int index) { return QStringLiteral("%1_%2").arg(QLatin1String(base)).arg(index); }
 
+// One of the window's two panels with its title at the top left.
+ui::Panel* makeTitledPanel(QWidget* screen, const QString& name, const char* titleName, const QString& title)
+{
+    auto* panel = new ui::Panel(screen);
+    panel->setObjectName(name);
+    ui::place(panel, kPanelRect);
+    makeLabel(panel, titleName, title, QRect(kMargin, 10, 460, 44), 20, true, Qt::AlignLeft | Qt::AlignVCenter);
+    return panel;
+}
+
 }  // namespace frmmisc_detail
 
 frmMisc::frmMisc(AppContext& context, GuestCheck& check, QWidget* parent)
@@ -129,12 +139,8 @@ frmMisc::frmMisc(AppContext& context, GuestCheck& check, QWidget* parent)
 void frmMisc::buildTextPanel()
 {
     namespace d = frmmisc_detail;
-    picMISCITEM = new ui::Panel(this);
-    picMISCITEM->setObjectName(QStringLiteral("picMISCITEM"));
-    ui::place(picMISCITEM, d::kPanelRect);
-
-    d::makeLabel(picMISCITEM, "lblMISCITEMtitle", QStringLiteral("MISCELLANEOUS ITEM"), QRect(d::kMargin, 10, 460, 44), 20,
-                 true, Qt::AlignLeft | Qt::AlignVCenter);
+    picMISCITEM = d::makeTitledPanel(this, QStringLiteral("picMISCITEM"), "lblMISCITEMtitle",
+                                     QStringLiteral("MISCELLANEOUS ITEM"));
     d::makeLabel(picMISCITEM, "lblMISCITEMhint", QStringLiteral("Type the item's text, then touch Continue"),
                  QRect(480, 10, d::kInnerW + d::kMargin - 480, 44), 12, false, Qt::AlignRight | Qt::AlignVCenter);
     lblMISCtext = d::makeLabel(picMISCITEM, "lblMISCtext", QString(), QRect(d::kMargin, 60, d::kInnerW, 62), 24, true,
@@ -179,12 +185,8 @@ void frmMisc::buildTextPanel()
 void frmMisc::buildPricePanel()
 {
     namespace d = frmmisc_detail;
-    picMISCprice = new ui::Panel(this);
-    picMISCprice->setObjectName(QStringLiteral("picMISCprice"));
-    ui::place(picMISCprice, d::kPanelRect);
-
-    d::makeLabel(picMISCprice, "lblMISCpriceTitle", QStringLiteral("PRICE OF THE ITEM"), QRect(d::kMargin, 10, 460, 44), 20,
-                 true, Qt::AlignLeft | Qt::AlignVCenter);
+    picMISCprice = d::makeTitledPanel(this, QStringLiteral("picMISCprice"), "lblMISCpriceTitle",
+                                      QStringLiteral("PRICE OF THE ITEM"));
     lblItemText_ = d::makeLabel(picMISCprice, "lblMISCpriceText", QString(), QRect(d::kMargin, 56, d::kInnerW, 36), 16,
                                 false, Qt::AlignLeft | Qt::AlignVCenter);
 

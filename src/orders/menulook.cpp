@@ -48,6 +48,15 @@ QString captionOf(const QString& name)
     return c.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+ui::TouchButton* arrowKey(QWidget* parent, const QString& name, bool up, const QRect& rect, double points,
+                          const QString& description)
+{
+    ui::TouchButton* key = button(parent, name, up ? QStringLiteral("\u25B2") : QStringLiteral("\u25BC"), rect, points,
+                                  "KEY", "KEY", ui::palette::text);
+    key->setAccessibleDescriptionName(description);
+    return key;
+}
+
 ui::Label* bang(QWidget* parent, const QString& name, const QRect& rect, const QColor& circle)
 {
     ui::Label* l = label(parent, name, QStringLiteral("!"), rect, 26, true, Qt::AlignCenter);

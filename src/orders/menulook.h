@@ -25,6 +25,9 @@ ui::Panel* overlay(QWidget* parent, const QString& name);
 void makeOverlay(ui::Panel* target, const QString& name);
 // A caption shows "&" only when doubled; names are stored with a single one.
 QString captionOf(const QString& name);
+// A ▲ or ▼ key (up true: ▲) with its accessible description.
+ui::TouchButton* arrowKey(QWidget* parent, const QString& name, bool up, const QRect& rect, double points,
+                          const QString& description);
 // A big "!" in a circle.
 ui::Label* bang(QWidget* parent, const QString& name, const QRect& rect, const QColor& circle);
 

@@ -259,8 +259,7 @@ void CheckPicker::buildKeypad()
                        QStringLiteral("KEY"), QStringLiteral("KEY"), keyRect(row, column), 20);
         key->setTag(digit);
         btnNumber[static_cast<size_t>(digit)] = key;
-        connect(key, &QAbstractButton::clicked, this,
-                [this, digit] { txtCheckID->setText(checkNumberField::appendDigit(txtCheckID->text(), digit, config_.rule)); });
+        connect(key, &QAbstractButton::clicked, this, [this, digit] { typeDigit(digit); });
     }
     TouchButton* clear =
         makeButton(pad, config_.clearName, QStringLiteral("Clear"), QStringLiteral("CATEGORY_BUTTON_YELLOW"),
@@ -271,22 +270,15 @@ void CheckPicker::buildKeypad()
     TouchButton* search =
         makeButton(pad, QStringLiteral("btnSearch"), config_.searchCaption, QStringLiteral("START_GREEN_2"),
                    QStringLiteral("START_2_DOWN"), QRect(kLeft, kTop + 4 * (kKeyH + kGap) + 4, 202, 68), 20);
-    connect(backspace, &QAbstractButton::clicked, this,
-            [this] { txtCheckID->setText(checkNumberField::backspace(txtCheckID->text(), config_.rule)); });
+    connect(backspace, &QAbstractButton::clicked, this, &CheckPicker::typeBackspace);
 
     // Cancel stands apart from Go, at the top right.
     TouchButton* cancel =
         makeButton(this, QStringLiteral("btnUnload"), config_.cancelCaption, QStringLiteral("CATEGORY_BUTTON_MAROON"),
                    QStringLiteral("CATEGORY_BUTTON_RED"), QRect(628, 8, 160, 58), 17);
 
-    connect(clear, &QAbstractButton::clicked, txtCheckID, &QLineEdit::clear);
-    connect(search, &QAbstractButton::clicked, this, [this] {
-        if (const std::optional<qint64> id = checkNumberField::checkToFind(txtCheckID->text()))
-            emit checkEntered(*id);
-        else
-            emit emptyEntered();
-    });
-    connect(cancel, &QAbstractButton::clicked, this, &CheckPicker::cancelled);
+    connect(search, &QAbstractButton::clicked, this, &CheckPicker::searchField);
+    connectClearAndCancel(clear, cancel);
 }
 
 void CheckPicker::buildNumberPad()
@@ -305,11 +297,8 @@ void CheckPicker::buildNumberPad()
     place(pad, 12, 104, 212, 316);
     if (config_.searchPoints > 0) setDesignFontSize(pad->enter(), config_.searchPoints);
     for (int digit = 0; digit <= 9; ++digit) btnNumber[static_cast<size_t>(digit)] = pad->digit(digit);
-    connect(pad, &NumberPad::digitPressed, this, [this](int digit) {
-        txtCheckID->setText(checkNumberField::appendDigit(txtCheckID->text(), digit, config_.rule));
-    });
-    connect(pad, &NumberPad::backPressed, this,
-            [this] { txtCheckID->setText(checkNumberField::backspace(txtCheckID->text(), config_.rule)); });
+    connect(pad, &NumberPad::digitPressed, this, &CheckPicker::typeDigit);
+    connect(pad, &NumberPad::backPressed, this, &CheckPicker::typeBackspace);
 
     TouchButton* clear = makeButton(panel, config_.clearName, QStringLiteral("CLEAR"), QStringLiteral("KEY"),
                                     QStringLiteral("KEY"), QRect(12, 428, 212, 60), 14);
@@ -317,13 +306,31 @@ void CheckPicker::buildNumberPad()
         makeButton(panel, QStringLiteral("btnUnload"), config_.cancelCaption, QStringLiteral("CATEGORY_BUTTON_MAROON"),
                    QStringLiteral("CATEGORY_BUTTON_RED"), QRect(12, 500, 212, 72), 16);
 
+    connect(pad, &NumberPad::enterPressed, this, &CheckPicker::searchField);
+    connectClearAndCancel(clear, cancel);
+}
+
+void CheckPicker::typeDigit(int digit)
+{
+    txtCheckID->setText(checkNumberField::appendDigit(txtCheckID->text(), digit, config_.rule));
+}
+
+void CheckPicker::typeBackspace()
+{
+    txtCheckID->setText(checkNumberField::backspace(txtCheckID->text(), config_.rule));
+}
+
+void CheckPicker::searchField()
+{
+    if (const std::optional<qint64> id = checkNumberField::checkToFind(txtCheckID->text()))
+        emit checkEntered(*id);
+    else
+        emit emptyEntered();
+}
+
+void CheckPicker::connectClearAndCancel(TouchButton* clear, TouchButton* cancel)
+{
     connect(clear, &QAbstractButton::clicked, txtCheckID, &QLineEdit::clear);
-    connect(pad, &NumberPad::enterPressed, this, [this] {
-        if (const std::optional<qint64> id = checkNumberField::checkToFind(txtCheckID->text()))
-            emit checkEntered(*id);
-        else
-            emit emptyEntered();
-    });
     connect(cancel, &QAbstractButton::clicked, this, &CheckPicker::cancelled);
 }
 

@@ -154,6 +154,12 @@ private:
     void buildKeypad();
     void buildNumberPad();
     void buildNotice();
+    // The keys of either pad: a digit, backspace, Go (the typed check or, on
+    // an empty field, emptyEntered), and Clear and Cancel.
+    void typeDigit(int digit);
+    void typeBackspace();
+    void searchField();
+    void connectClearAndCancel(TouchButton* clear, TouchButton* cancel);
 
     std::array<TouchButton*, kPickerFilterCount> btnQuery{};
     std::array<TouchButton*, kPickerRowCount> btnOrderDetails{};  // the caption buttons of rows 1 … 5

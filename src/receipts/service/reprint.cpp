@@ -29,15 +29,16 @@ std::optional<std::pair<QString, QVariant>> condition(int filter, qint64 userId)
 
 const std::array<ReprintFilter, kReprintFilterCount>& reprintFilters()
 {
-    static const std::array<ReprintFilter, kReprintFilterCount> filters = {{
-        {QStringLiteral("ALL CHECKS"), QStringLiteral("ALL_CHECKS")},
-        {QStringLiteral("DINE IN"), QStringLiteral("DINE IN")},
-        {QStringLiteral("DRIVE-THRU"), QStringLiteral("DRIVE-THRU")},
-        {QStringLiteral("BAR TAB"), QStringLiteral("BAR TAB")},
-        {QStringLiteral("DELIVERY"), QStringLiteral("DELIVERY")},
-        {QStringLiteral("QUICK SERVE"), QStringLiteral("QUICK SERVE")},
-        {QStringLiteral("MY ORDERS"), QStringLiteral("MY-ORDERS")},
-    }};
+    // This screen's captions over the open-check list's filters.
+    static_assert(kReprintFilterCount == orders::kCheckFilterCount);
+    static const std::array<ReprintFilter, kReprintFilterCount> filters = [] {
+        constexpr const char* kCaptions[] = {"ALL CHECKS", "DINE IN",     "DRIVE-THRU", "BAR TAB",
+                                             "DELIVERY",   "QUICK SERVE", "MY ORDERS"};
+        std::array<ReprintFilter, kReprintFilterCount> out;
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = {QString::fromLatin1(kCaptions[i]), orders::checkFilters()[i].filterText};
+        return out;
+    }();
     return filters;
 }
 
