@@ -1,6 +1,7 @@
 #include "payment/frmquickpay.h"
 
 #include "orders/service/checktokens.h"
+#include "payment/cashoutpanel.h"
 #include "payment/service/amountentry.h"
 #include "receipts/service/guestcheckprint.h"
 #include "ui/skins.h"
@@ -189,20 +190,11 @@ void frmQuickPay::buildCashOut()
              Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
 
     ui::Panel* info = qd::makePanel(picCashOut, QStringLiteral("picCheckInfo"), QRect(8, 52, 292, 380), ui::palette::panel);
-    auto row = [info](const QString& name, const QString& caption, int y, bool isAmount) {
-        ui::makeLabel(info, name + QStringLiteral("Caption"), caption, QRect(14, y, 130, 30), 11, true, Qt::AlignLeft | Qt::AlignVCenter,
-                 ui::palette::caption);
-        if (isAmount) return ui::makeAmountLabel(info, name, QRect(144, y, 134, 30), 13, ui::palette::text);
-        return ui::makeLabel(info, name, QString(), QRect(144, y, 134, 30), 13, true, Qt::AlignRight | Qt::AlignVCenter, ui::palette::text);
-    };
-    lblCheckID = row(QStringLiteral("lblCheckID"), QStringLiteral("CHECK ID:"), 12, false);
-    lblOrderType = row(QStringLiteral("lblOrderType"), QStringLiteral("ORDER TYPE:"), 48, false);
-    lblServerName = row(QStringLiteral("lblServerName"), QStringLiteral("SERVER NAME:"), 84, false);
-    lblTotalDue = row(QStringLiteral("lblTotalDue"), QStringLiteral("TOTAL DUE:"), 130, true);
-    ui::Panel* due = qd::makePanel(info, QStringLiteral("picBalanceDue"), QRect(12, 176, 268, 120), ui::palette::panelDark);
-    ui::makeLabel(due, QStringLiteral("lblBalanceDueCaption"), QStringLiteral("BALANCE DUE"), QRect(12, 8, 244, 26), 13, true,
-             Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
-    lblBalanceDue = ui::makeAmountLabel(due, QStringLiteral("lblBalanceDue"), QRect(8, 42, 248, 64), 30, ui::palette::figure);
+    lblCheckID = infoRow(info, QStringLiteral("lblCheckID"), QStringLiteral("CHECK ID:"), 12, 292, false);
+    lblOrderType = infoRow(info, QStringLiteral("lblOrderType"), QStringLiteral("ORDER TYPE:"), 48, 292, false);
+    lblServerName = infoRow(info, QStringLiteral("lblServerName"), QStringLiteral("SERVER NAME:"), 84, 292, false);
+    lblTotalDue = infoRow(info, QStringLiteral("lblTotalDue"), QStringLiteral("TOTAL DUE:"), 130, 292, true);
+    lblBalanceDue = balanceDueBox(info, QRect(12, 176, 268, 120), QRect(8, 42, 248, 64));
     lblNotice = ui::makeLabel(info, QStringLiteral("lblNotice"), QString(), QRect(12, 304, 268, 68), 11, true, Qt::AlignCenter, Qt::white);
     lblNotice->setWordWrap(true);
     lblNotice->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 6px; padding: 4px; }").arg(ui::palette::danger.name()));

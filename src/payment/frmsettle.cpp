@@ -1,6 +1,7 @@
 #include "payment/frmsettle.h"
 
 #include "orders/service/checktokens.h"
+#include "payment/cashoutpanel.h"
 #include "payment/checklists.h"
 
 #include "payment/service/amountentry.h"
@@ -20,16 +21,6 @@ namespace tamzo::payment {
 namespace frmsettle_detail {
 
 using ui::makePanel;
-
-// A caption on the left of a row, its amount or text on the right.
-ui::Label* infoRow(QWidget* parent, const QString& name, const QString& caption, int y, int width, bool isAmount)
-{
-    ui::makeLabel(parent, name + QStringLiteral("Caption"), caption, QRect(14, y, 130, 30), 11, true, Qt::AlignLeft | Qt::AlignVCenter,
-          ui::palette::caption);
-    if (isAmount) return ui::makeAmountLabel(parent, name, QRect(144, y, width - 158, 30), 13, ui::palette::text);
-    return ui::makeLabel(parent, name, QString(), QRect(144, y, width - 158, 30), 13, true, Qt::AlignRight | Qt::AlignVCenter,
-                 ui::palette::text);
-}
 
 }  // namespace frmsettle_detail
 
@@ -126,17 +117,15 @@ void frmSettle::buildPayment()
              Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
 
     ui::Panel* info = sd::makePanel(picCashOut, QStringLiteral("picCheckInfo"), QRect(8, 52, 292, 392), ui::palette::panel);
-    lblCheckID = sd::infoRow(info, QStringLiteral("lblCheckID"), QStringLiteral("CHECK ID:"), 10, 292, false);
-    lblOrderType = sd::infoRow(info, QStringLiteral("lblOrderType"), QStringLiteral("ORDER TYPE:"), 44, 292, false);
-    lblServerName = sd::infoRow(info, QStringLiteral("lblServerName"), QStringLiteral("SERVER NAME:"), 78, 292, false);
-    lblGratuity = sd::infoRow(info, QStringLiteral("lblGratuity"), QStringLiteral("GRATUITY:"), 122, 292, true);
-    lblTotalSales = sd::infoRow(info, QStringLiteral("lblTotalSales"), QStringLiteral("TOTAL SALES:"), 156, 292, true);
-    lblTotalDue = sd::infoRow(info, QStringLiteral("lblTotalDue"), QStringLiteral("TOTAL DUE:"), 190, 292, true);
-    lblTotalReceived = sd::infoRow(info, QStringLiteral("lblTotalReceived"), QStringLiteral("TOTAL RECEIVED:"), 224, 292, true);
-    ui::Panel* due = sd::makePanel(info, QStringLiteral("picBalanceDue"), QRect(12, 266, 268, 114), ui::palette::panelDark);
-    ui::makeLabel(due, QStringLiteral("lblBalanceDueCaption"), QStringLiteral("BALANCE DUE"), QRect(12, 8, 244, 26), 13, true,
-             Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
-    lblBalanceDue = ui::makeAmountLabel(due, QStringLiteral("lblBalanceDue"), QRect(8, 40, 248, 62), 30, ui::palette::figure);
+    lblCheckID = infoRow(info, QStringLiteral("lblCheckID"), QStringLiteral("CHECK ID:"), 10, 292, false);
+    lblOrderType = infoRow(info, QStringLiteral("lblOrderType"), QStringLiteral("ORDER TYPE:"), 44, 292, false);
+    lblServerName = infoRow(info, QStringLiteral("lblServerName"), QStringLiteral("SERVER NAME:"), 78, 292, false);
+    lblGratuity = infoRow(info, QStringLiteral("lblGratuity"), QStringLiteral("GRATUITY:"), 122, 292, true);
+    lblTotalSales = infoRow(info, QStringLiteral("lblTotalSales"), QStringLiteral("TOTAL SALES:"), 156, 292, true);
+    lblTotalDue = infoRow(info, QStringLiteral("lblTotalDue"), QStringLiteral("TOTAL DUE:"), 190, 292, true);
+    lblTotalReceived =
+        infoRow(info, QStringLiteral("lblTotalReceived"), QStringLiteral("TOTAL RECEIVED:"), 224, 292, true);
+    lblBalanceDue = balanceDueBox(info, QRect(12, 266, 268, 114), QRect(8, 40, 248, 62));
 
     lblSettledNotice = ui::makeLabel(picCashOut, QStringLiteral("lblSettledNotice"), QString(), QRect(8, 452, 292, 140), 12, true,
                                 Qt::AlignCenter, Qt::white);
