@@ -573,7 +573,7 @@ void frmMenu::finishOrder()
         default:
             if (out.kind == FinishOutcome::Kind::Changed) picGuests->setGuests(check_.guests);
             showCheck();
-            ui::showMessage(this, out.message, QStringLiteral("TAMZO"), ui::MessageIcon::Warning);
+            ui::showWarning(this, out.message);
             return;
         }
     }

@@ -158,7 +158,7 @@ void OpenCheckList::showCheckDetails(qint64 checkId)
                 details.location, details.discount});
 
     if (!details.found)
-        ui::showMessage(this, kCheckVanishedMessage, QStringLiteral("TAMZO"), ui::MessageIcon::Warning);
+        ui::showWarning(this, kCheckVanishedMessage);
     else
         emit detailsShown(checkId, details.guests, details.customerId);
 

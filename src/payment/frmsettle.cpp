@@ -333,7 +333,7 @@ void frmSettle::showDetails(qint64 checkId)
 {
     const std::optional<receipts::ReprintDetails> details = receipts::readReprintDetails(context_.database(), checkId);
     if (!details) {
-        ui::showMessage(this, kCheckMissingMessage, QStringLiteral("TAMZO"), ui::MessageIcon::Warning);
+        ui::showWarning(this, kCheckMissingMessage);
         return;
     }
     detailsCheckId_ = checkId;
@@ -359,7 +359,7 @@ void frmSettle::payForCheck(qint64 checkId)
     }
     if (!mayHandleCheck(context_.database(), checkId, context_.current_user_id)) {
         picSelectCheck->clearField();
-        ui::showMessage(this, kVoidedCheckRefused, QStringLiteral("TAMZO"), ui::MessageIcon::Warning);
+        ui::showWarning(this, kVoidedCheckRefused);
         return;
     }
     setUpdatesEnabled(false);

@@ -303,12 +303,11 @@ bool frmSplit::loadCheck(qint64 checkId)
     switch (refusalFor(db, *source, context_.current_user_id)) {
     case SplitRefusal::Closed:
         picSelectCheck->clearField();
-        ui::showMessage(this, QStringLiteral("Check %1 has already been settled, so it cannot be split.").arg(checkId),
-                        QStringLiteral("TAMZO"), ui::MessageIcon::Warning);
+        ui::showWarning(this, QStringLiteral("Check %1 has already been settled, so it cannot be split.").arg(checkId));
         return false;
     case SplitRefusal::Voided:
         picSelectCheck->clearField();
-        ui::showMessage(this, kVoidedCheckRefused, QStringLiteral("TAMZO"), ui::MessageIcon::Warning);
+        ui::showWarning(this, kVoidedCheckRefused);
         return false;
     case SplitRefusal::None:
         break;
@@ -486,28 +485,26 @@ void frmSplit::printSlips()
     };
     switch (outcome.kind) {
     case SplitOutcome::Kind::Changed:
-        ui::showMessage(this,
-                        QStringLiteral("Check %1 was changed on another terminal while it was on the board, so it was not split.\r"
-                                       "It has been loaded again as it is now: move its items and touch PRINT SLIPS again.")
-                            .arg(checkId),
-                        QStringLiteral("TAMZO"), ui::MessageIcon::Warning);
+        ui::showWarning(
+            this,
+            QStringLiteral("Check %1 was changed on another terminal while it was on the board, so it was not split.\r"
+                           "It has been loaded again as it is now: move its items and touch PRINT SLIPS again.")
+                .arg(checkId));
         if (!loadCheck(checkId)) leaveBoard();
         return;
     case SplitOutcome::Kind::Missing:
-        ui::showMessage(this,
-                        QStringLiteral("Check %1 is no longer in the database (it may have been split or archived on another "
-                                       "terminal), so nothing was written.")
-                            .arg(checkId),
-                        QStringLiteral("TAMZO"), ui::MessageIcon::Warning);
+        ui::showWarning(
+            this, QStringLiteral("Check %1 is no longer in the database (it may have been split or archived on another "
+                                 "terminal), so nothing was written.")
+                      .arg(checkId));
         leaveBoard();
         return;
     case SplitOutcome::Kind::Closed:
-        ui::showMessage(this, QStringLiteral("Check %1 has already been settled, so it cannot be split.").arg(checkId),
-                        QStringLiteral("TAMZO"), ui::MessageIcon::Warning);
+        ui::showWarning(this, QStringLiteral("Check %1 has already been settled, so it cannot be split.").arg(checkId));
         leaveBoard();
         return;
     case SplitOutcome::Kind::Voided:
-        ui::showMessage(this, kVoidedCheckRefused, QStringLiteral("TAMZO"), ui::MessageIcon::Warning);
+        ui::showWarning(this, kVoidedCheckRefused);
         leaveBoard();
         return;
     case SplitOutcome::Kind::Nothing:
@@ -517,25 +514,22 @@ void frmSplit::printSlips()
                   outcome.message);
         // The board stays as it is: PRINT SLIPS again finds the split if it
         // was stored.
-        ui::showMessage(
-            this,
-            QStringLiteral("The connection to the database was lost while the slips were being stored, so it is not "
-                           "known yet whether check %1 was split.\r"
-                           "Touch PRINT SLIPS again when the database answers: it will not be split twice.")
-                .arg(checkId),
-            QStringLiteral("TAMZO"), ui::MessageIcon::Warning);
+        ui::showWarning(
+            this, QStringLiteral("The connection to the database was lost while the slips were being stored, so it "
+                                 "is not known yet whether check %1 was split.\r"
+                                 "Touch PRINT SLIPS again when the database answers: it will not be split twice.")
+                      .arg(checkId));
         return;
     case SplitOutcome::Kind::Failed:
     case SplitOutcome::Kind::Split:
         break;
     }
     log_error(context_, QStringLiteral("FR_SP#0101"), QStringLiteral("The split slips could not be stored"), outcome.message);
-    ui::showMessage(this,
+    ui::showWarning(this,
                     QStringLiteral("The slips could not be stored, so nothing was changed: check %1 is as it was.\r"
                                    "Touch PRINT SLIPS to try again.\r\r%2")
                         .arg(checkId)
-                        .arg(outcome.message),
-                    QStringLiteral("TAMZO"), ui::MessageIcon::Warning);
+                        .arg(outcome.message));
 }
 
 void frmSplit::closeEvent(QCloseEvent* event)

@@ -251,16 +251,15 @@ void frmVoidSlip::voidTouched()
         picConfirm->showOver();
         return;
     case VoidOutcome::Kind::Missing:
-        ui::showMessage(this, QStringLiteral("This guest check does not appear in the database!"), QStringLiteral("TAMZO"),
-                        ui::MessageIcon::Warning);
+        ui::showWarning(this, QStringLiteral("This guest check does not appear in the database!"));
         goBack();
         picSelectCheck->refresh();
         return;
     case VoidOutcome::Kind::Failed:
         log_error(context_, QStringLiteral("FR_VS#0101"), QStringLiteral("The guest check could not be voided"), outcome.message);
-        ui::showMessage(this,
-                        QStringLiteral("Check %1 could not be voided; nothing was changed.\r\r%2").arg(shownCheck_).arg(outcome.message),
-                        QStringLiteral("TAMZO"), ui::MessageIcon::Warning);
+        ui::showWarning(this, QStringLiteral("Check %1 could not be voided; nothing was changed.\r\r%2")
+                                  .arg(shownCheck_)
+                                  .arg(outcome.message));
         return;
     }
 }

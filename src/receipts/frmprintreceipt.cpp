@@ -97,8 +97,7 @@ void frmPrintReceipt::rowTouched(qint64 checkId)
 {
     const std::optional<ReprintDetails> details = readReprintDetails(context_.database(), checkId);
     if (!details) {
-        ui::showMessage(this, QStringLiteral("This guest check does not appear in the database!"), QStringLiteral("TAMZO"),
-                        ui::MessageIcon::Warning);
+        ui::showWarning(this, QStringLiteral("This guest check does not appear in the database!"));
         return;
     }
     showDetails(*details);

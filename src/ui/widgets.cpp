@@ -440,6 +440,11 @@ MessageSink* messageSinkFor(const QWidget* parent)
     return installedMessageSink(QCoreApplication::instance());
 }
 
+void showWarning(QWidget* parent, const QString& text)
+{
+    showMessage(parent, text, QStringLiteral("TAMZO"), MessageIcon::Warning);
+}
+
 void showMessage(QWidget* parent, const QString& text, const QString& title, MessageIcon icon)
 {
     if (MessageSink* sink = messageSinkFor(parent)) {

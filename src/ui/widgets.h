@@ -191,6 +191,8 @@ PageKeys makePageKeys(QWidget* parent, QAbstractItemView* view, const QString& u
 enum class MessageIcon { None, Information, Warning, Critical, Question };
 // OK only.
 void showMessage(QWidget* parent, const QString& text, const QString& title, MessageIcon icon = MessageIcon::Information);
+// A warning titled "TAMZO".
+void showWarning(QWidget* parent, const QString& text);
 // Yes / No; true for Yes.
 bool askYesNo(QWidget* parent, const QString& text, const QString& title, MessageIcon icon = MessageIcon::Question);
 

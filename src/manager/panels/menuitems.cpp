@@ -61,7 +61,7 @@ void MenuItemsPanel::menuItemEdited(int row, int column)
         fillingMenu_ = true;
         menuGrid_->item(row, 2)->setText(edit.price.toText());
         fillingMenu_ = false;
-        if (!edit.ok()) ui::showMessage(window(), edit.message, s("TAMZO"), ui::MessageIcon::Warning);
+        if (!edit.ok()) ui::showWarning(window(), edit.message);
     } else if (column == 3) {
         setMenuItemDisabled(context_.database(), id, menuGrid_->item(row, 3)->checkState() == Qt::Checked);
     }
