@@ -13,7 +13,7 @@ PACKAGES=(
   postgresql-15 postgresql-client-15
   cups-daemon cups-client poppler-utils
   xvfb xauth imagemagick xdotool
-  clang-format clang-tidy dpkg-dev
+  clang-format clang-tidy clazy dpkg-dev
 )
 
 missing=()

@@ -1,63 +1,16 @@
 #!/usr/bin/env bash
-# Runs clang-tidy (.clang-tidy) over the sources of src/, apps/ and resources/.
-# It needs a compile command per file, so it uses its own build folder
-# (build-tidy/, TAMZO_TIDY_DIR) configured without unity build and precompiled
-# headers. Nothing of the project is compiled there: only what the sources
-# include but the checkout does not hold is made first,
-#  - Qt's moc/uic output, by running each target's automatic moc step on its
-#    own (building the *_autogen targets through ninja would build every
-#    library they link first), and
-#  - any header or source a custom command generates, by building just that
-#    file (and whatever tool makes it).
+# Runs clang-tidy (.clang-tidy) over the sources of src/, apps/ and resources/,
+# with the compile commands of build-tidy/ (TAMZO_TIDY_DIR), which
+# scripts/analysis-prep.sh prepares: configured without unity build and
+# precompiled headers, only Qt's moc/uic output and generated files made.
 # A header that still cannot be found stops the run with its name.
 #   scripts/tidy.sh [FILE…]     the given files (default: all)
 set -euo pipefail
-top="$(cd "$(dirname "$0")/.." && pwd)"
-cd "$top"
-fail() { echo "tidy: $*" >&2; exit 2; }
-command -v clang-tidy >/dev/null || fail "clang-tidy is not installed (scripts/deps.sh)"
-command -v ninja >/dev/null || fail "ninja is not installed (scripts/deps.sh)"
-build="${TAMZO_TIDY_DIR:-$top/build-tidy}"
-mkdir -p "$build"
-
-# Configured every run (a few seconds) so new files get their compile command.
-if ! cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAMZO_UNITY_BUILD=OFF \
-     -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON -DTAMZO_WERROR=OFF -DTAMZO_BUILD_BENCH=OFF \
-     -DTAMZO_BUILD_TESTS=OFF >"$build/configure.log" 2>&1; then
-  cat "$build/configure.log" >&2
-  fail "the project could not be configured in $build"
-fi
-[ -f "$build/compile_commands.json" ] || fail "no compile_commands.json in $build"
-
-# Qt's automatic moc/uic step of every target, without its dependencies.
-mapfile -t infos < <(find "$build" -path '*/CMakeFiles/*_autogen.dir/AutogenInfo.json' | sort)
-config="$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")"
-: >"$build/autogen.log"
-for info in "${infos[@]}"; do
-  targetdir="${info%/CMakeFiles/*}"
-  if ! (cd "$targetdir" && cmake -E cmake_autogen "$info" "$config") >>"$build/autogen.log" 2>&1; then
-    cat "$build/autogen.log" >&2
-    fail "Qt's moc/uic step failed for $info"
-  fi
-done
-
-# Headers and sources made by custom commands (configure_file's output is
-# already there after configuring).
-mapfile -t generated < <(ninja -C "$build" -t targets all |
-  sed -n 's/^\(.*\.\(h\|hh\|hpp\|hxx\|inc\|ipp\|c\|cc\|cpp\|cxx\)\): CUSTOM_COMMAND$/\1/p' |
-  grep -v '_autogen/' || true)
-if [ ${#generated[@]} -gt 0 ] && ! ninja -C "$build" "${generated[@]}" >"$build/generated.log" 2>&1; then
-  cat "$build/generated.log" >&2
-  fail "generated files could not be made: ${generated[*]}"
-fi
-echo "tidy: moc/uic for ${#infos[@]} targets, ${#generated[@]} other generated files"
-
-if [ $# -gt 0 ]; then
-  files=("$@")
-else
-  mapfile -t files < <(git ls-files -- src apps resources | grep -E '\.cpp$')
-fi
-echo "tidy: ${#files[@]} files"
+# shellcheck source=scripts/analysis-prep.sh
+source "$(dirname "$0")/analysis-prep.sh"
+fail() { analysis_fail "$@"; }
+command -v clang-tidy >/dev/null || { echo "tidy: clang-tidy is not installed (scripts/deps.sh)" >&2; exit 2; }
+analysis_prepare tidy "$@"
 jobs="${TAMZO_TIDY_JOBS:-$(nproc)}"
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT

@@ -49,7 +49,7 @@ const std::vector<Entry>& entries()
     return all;
 }
 
-const QString kPassword = QStringLiteral("PG PASSWORD");
+constexpr QStringView kPassword = u"PG PASSWORD";
 
 }  // namespace terminal_settings_detail
 
@@ -76,7 +76,8 @@ TerminalSettings TerminalSettings::read(const ConfigStore& config)
         const SettingResult r = config.read_setting(root, e.key.toString(), e.name, type, value);
         if (r.status == setting_status::ok) value = r.value.toString();
     }
-    const SettingResult password = config.read_setting(root, kDbKey.toString(), d::kPassword, type, QString());
+    const SettingResult password =
+        config.read_setting(root, kDbKey.toString(), d::kPassword.toString(), type, QString());
     if (password.status == setting_status::ok) t.pgPassword = password.value.toString();
     const std::pair<QString, QString TerminalSettings::*> bounds[] = {
         {QStringLiteral("PG CONNECT TIMEOUT"), &TerminalSettings::pgConnectTimeout},
@@ -96,7 +97,8 @@ bool TerminalSettings::write(const ConfigStore& config, unsigned groups) const
     TerminalSettings copy = *this;
     for (const d::Entry& e : d::entries())
         if (e.group & groups) values.push_back({e.key.toString(), e.name, type, e.field(copy)});
-    if ((groups & Database) && pgPassword) values.push_back({kDbKey.toString(), d::kPassword, type, *pgPassword});
+    if ((groups & Database) && pgPassword)
+        values.push_back({kDbKey.toString(), d::kPassword.toString(), type, *pgPassword});
     return config.write_settings(QStringLiteral("HKLM"), values) == setting_status::ok;
 }
 

@@ -9,7 +9,7 @@ namespace {
 
 QString s(const char* text) { return QString::fromUtf8(text); }
 
-const QString kMainSkin = QStringLiteral("CATEGORY_BUTTON_PURPLE");
+constexpr QStringView kMainSkin = u"CATEGORY_BUTTON_PURPLE";
 
 }  // namespace
 
@@ -159,7 +159,8 @@ void frmManager::buildMainButtons()
     };
     int y = 40;
     for (const Main& m : mains) {
-        ui::TouchButton* b = ui::makeButton(this, s(m.name), s(m.caption), kMainSkin, kMainSkin, QRect(6, y, 118, 40), 10);
+        ui::TouchButton* b = ui::makeButton(this, s(m.name), s(m.caption), kMainSkin.toString(), kMainSkin.toString(),
+                                            QRect(6, y, 118, 40), 10);
         connect(b, &QAbstractButton::clicked, this, m.action);
         y += 42;
     }

@@ -26,7 +26,7 @@ constexpr int kKeysH = 360;
 constexpr int kFootY = 506;
 constexpr int kFootH = 64;
 
-const QString kLetterRows[] = {QStringLiteral("QWERTYUIOP"), QStringLiteral("ASDFGHJKL"), QStringLiteral("ZXCVBNM")};
+constexpr QStringView kLetterRows[] = {u"QWERTYUIOP", u"ASDFGHJKL", u"ZXCVBNM"};
 constexpr double kLetterStarts[] = {0.5, 1.0, 1.5};
 
 QRect keyRect(int row, double column, double width)
@@ -89,11 +89,12 @@ void frmKeyboard::build(const QString& prompt)
     ui::place(txtBox, QRect(d::kMargin, 60, d::kInnerW, 62), 24);
 
     for (int i = 0; i < 3; ++i) {
-        const QString& row = d::kLetterRows[i];
+        const QStringView row = d::kLetterRows[i];
         for (int c = 0; c < row.size(); ++c) {
             const int index = row[c].unicode() - u'A';
-            ui::TouchButton* key = d::makeKey(card, QStringLiteral("btnKeyboard_%1").arg(index), row.mid(c, 1),
-                                              d::keyRect(i + 1, d::kLetterStarts[i] + c, 1), 20);
+            ui::TouchButton* key =
+                d::makeKey(card, QStringLiteral("btnKeyboard_%1").arg(index), row.mid(c, 1).toString(),
+                           d::keyRect(i + 1, d::kLetterStarts[i] + c, 1), 20);
             connect(key, &QAbstractButton::clicked, this, [this, key] { append(key->shownCaption()); });
             btnKeyboard[static_cast<size_t>(index)] = key;
         }

@@ -28,9 +28,9 @@ constexpr int kFootH = 64;
 
 // The text keyboard: the characters of keys 0 to 39, and where every key sits
 // (rows from the top, columns in key widths, 11 to a row).
-const QString kKeyCharacters = QStringLiteral("1234567890QWERTYUIOPASDFGHJKLZXCVBNM-&/.");
+constexpr QStringView kKeyCharacters = u"1234567890QWERTYUIOPASDFGHJKLZXCVBNM-&/.";
 // Keys 42 to 47, on the bottom row beside the space bar.
-const QString kPunctuation = QStringLiteral("'\",#()");
+constexpr QStringView kPunctuation = u"'\",#()";
 struct KeySpot {
     int row;
     double column;
@@ -149,8 +149,8 @@ void frmMisc::buildTextPanel()
 
     for (int i = 0; i < kKeyCount; ++i) {
         QString caption;
-        if (i < d::kKeyCharacters.size()) caption = d::kKeyCharacters.mid(i, 1);
-        if (i >= kFirstPunctuationKey) caption = d::kPunctuation.mid(i - kFirstPunctuationKey, 1);
+        if (i < d::kKeyCharacters.size()) caption = d::kKeyCharacters.mid(i, 1).toString();
+        if (i >= kFirstPunctuationKey) caption = d::kPunctuation.mid(i - kFirstPunctuationKey, 1).toString();
         if (caption == u"&") caption = QStringLiteral("&&");
         if (i == kKeySpace) caption = QStringLiteral("Space");
         if (i == kKeyBack) caption = QStringLiteral("\u25C4");

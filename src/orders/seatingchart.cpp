@@ -25,8 +25,8 @@ constexpr int kFloorHeight = 6 * kCell + 2 * kFloorMargin;         // 400
 
 // The floor colour the table pictures are drawn on, so they blend into it.
 
-const QString kRoomSkin = QStringLiteral("START_YELLOW_2");
-const QString kRoomHighlightSkin = QStringLiteral("START_2_DOWN");
+constexpr QStringView kRoomSkin = u"START_YELLOW_2";
+constexpr QStringView kRoomHighlightSkin = u"START_2_DOWN";
 
 using ui::setTextColour;
 
@@ -247,8 +247,8 @@ void SeatingChart::buildFooter()
     d::setTextColour(lblSelectRoom, ui::palette::muted);
 
     // The room buttons take their two skins from this template.
-    btnTableYellow = ui::makeButton(this, QStringLiteral("btnTableYellow"), QString(), d::kRoomSkin, d::kRoomHighlightSkin,
-                                    QRect(0, 0, 60, 44), 12);
+    btnTableYellow = ui::makeButton(this, QStringLiteral("btnTableYellow"), QString(), d::kRoomSkin.toString(),
+                                    d::kRoomHighlightSkin.toString(), QRect(0, 0, 60, 44), 12);
     btnTableYellow->hide();
     for (int r = 1; r <= kRoomButtons; ++r) {
         ui::TouchButton* b = ui::makeButton(this, QStringLiteral("btnTableGroup_%1").arg(r), QString(), btnTableYellow->normalSkin(),

@@ -46,8 +46,8 @@ constexpr int kResolution = 720;
 
 double mm(double millimetres) { return millimetres * kResolution / 25.4; }
 
-const QString kMono = QStringLiteral("Liberation Mono");
-const QString kSans = QStringLiteral("Liberation Sans");
+constexpr QStringView kMono = u"Liberation Mono";
+constexpr QStringView kSans = u"Liberation Sans";
 
 bool isCode39Font(const QString& name)
 {
@@ -59,11 +59,11 @@ bool isCode39Font(const QString& name)
 QString familyFor(const QString& name)
 {
     const QString n = name.simplified();
-    if (n.compare(QLatin1String("Courier New"), Qt::CaseInsensitive) == 0) return kMono;
-    if (n.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0) return kSans;
+    if (n.compare(QLatin1String("Courier New"), Qt::CaseInsensitive) == 0) return kMono.toString();
+    if (n.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0) return kSans.toString();
     if (n.compare(QLatin1String("Times New Roman"), Qt::CaseInsensitive) == 0) return QStringLiteral("Liberation Serif");
     if (!n.isEmpty() && QFontDatabase::hasFamily(n)) return n;
-    return kMono;  // printouts are laid out for a fixed-pitch font
+    return kMono.toString();  // printouts are laid out for a fixed-pitch font
 }
 
 QFont makeFont(const QString& family, double points, bool bold, bool italic = false)
@@ -79,9 +79,15 @@ QFont makeFont(const QString& family, double points, bool bold, bool italic = fa
 
 QFont textFont(const Font& font) { return makeFont(familyFor(font.name), font.size, font.bold); }
 
-QFont noteFont() { return makeFont(kSans, 7, false, true); }
+QFont noteFont()
+{
+    return makeFont(kSans.toString(), 7, false, true);
+}
 
-QFont barCodeCaptionFont() { return makeFont(kMono, 7, false); }
+QFont barCodeCaptionFont()
+{
+    return makeFont(kMono.toString(), 7, false);
+}
 
 // --- Code 39 ----------------------------------------------------------------
 // Each character is five bars and four spaces, bar first; '1' marks a wide
@@ -125,7 +131,8 @@ QString code39Symbols(const QString& line)
     QString data = first >= 0 && last > first ? text.mid(first + 1, last - first - 1) : text;
     data.remove(u'*');
     QString symbols = QStringLiteral("*");
-    for (const QChar c : data.toUpper())
+    const QString upper = data.toUpper();
+    for (const QChar c : upper)
         if (code39Elements(c)) symbols += c;
     symbols += u'*';
     return symbols;
@@ -171,7 +178,7 @@ double blockHeight(const PrintDocument::Op& op, QPaintDevice* device)
     if (op.kind == PrintDocument::Kind::Control) return QFontMetricsF(noteFont(), device).lineSpacing() + mm(1.5);
     if (isCode39Font(op.font.name)) {
         if (code39Symbols(op.text).isEmpty())  // a blank line in the bar-code font
-            return QFontMetricsF(makeFont(kMono, op.font.size, false), device).lineSpacing();
+            return QFontMetricsF(makeFont(kMono.toString(), op.font.size, false), device).lineSpacing();
         return code39BarHeight(op.font.size) + mm(kCaptionGap)
             + QFontMetricsF(barCodeCaptionFont(), device).lineSpacing() + 2 * mm(kCodePadding);
     }

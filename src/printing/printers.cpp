@@ -50,7 +50,7 @@ constexpr int kCupsFirstListWaitMs = 1000;
 // How long the end of the program waits for printers still being sent to.
 constexpr int kExitWaitMs = 1000;
 
-const QString kWaiting = QStringLiteral("waiting");
+constexpr QStringView kWaiting = u"waiting";
 
 // A unique, sortable file stem: time, process and a counter.
 QString jobStem()
@@ -741,7 +741,7 @@ PrintOutcome Printing::submit(const PrintJob& job)
     stored.target = target;
     stored.raw = job.raw;
     stored.title = job.documentName;
-    const QString waiting = QDir(folder).filePath(kWaiting);
+    const QString waiting = QDir(folder).filePath(kWaiting.toString());
     const QString jobPath = QDir(waiting).filePath(stem + QStringLiteral(".job"));
     if (!fileaccess::makeFolder(waiting)) {
         outcome.message = QStringLiteral("cannot keep the job in %1").arg(waiting);

@@ -12,7 +12,7 @@ using db::Engine;
 
 namespace {
 
-const QString kVersionTable = QStringLiteral("SCHEMA_VERSION");
+constexpr QStringView kVersionTable = u"SCHEMA_VERSION";
 
 QString q(const QString& name, Engine e)
 {
@@ -55,8 +55,8 @@ QString dateOnly(const QString& expr, Engine e)
 }
 
 // A settled check that counts as a sale: closed and not voided.
-const QString kSoldCheck = QStringLiteral("M.CLOSED = TRUE AND (M.VOID IS NULL OR M.VOID = FALSE)");
-const QString kVoidCheck = QStringLiteral("M.VOID = TRUE");
+constexpr QStringView kSoldCheck = u"M.CLOSED = TRUE AND (M.VOID IS NULL OR M.VOID = FALSE)";
+constexpr QStringView kVoidCheck = u"M.VOID = TRUE";
 
 QString serverName(const QString& u)
 {
@@ -317,10 +317,11 @@ QStringList createStatements(Engine e)
     for (const IndexDef& i : kIndexes) out << createIndex(i, e);
     for (const View& v : views())
         out << QStringLiteral("CREATE VIEW ") + q(v.name, e) + QStringLiteral(" AS ") + (e == Engine::PostgreSQL ? v.postgres : v.sqlite);
-    out << QStringLiteral("CREATE TABLE ") + q(kVersionTable, e) + QStringLiteral(" (") + q(QStringLiteral("VERSION"), e) +
-               u' ' + columnSqlType(ColumnType::Integer, e) + QStringLiteral(" NOT NULL)");
-    out << QStringLiteral("INSERT INTO ") + q(kVersionTable, e) + QStringLiteral(" (") + q(QStringLiteral("VERSION"), e) +
-               QStringLiteral(") VALUES (") + QString::number(kSchemaVersion) + u')';
+    out << QStringLiteral("CREATE TABLE ") + q(kVersionTable.toString(), e) + QStringLiteral(" (") +
+               q(QStringLiteral("VERSION"), e) + u' ' + columnSqlType(ColumnType::Integer, e) +
+               QStringLiteral(" NOT NULL)");
+    out << QStringLiteral("INSERT INTO ") + q(kVersionTable.toString(), e) + QStringLiteral(" (") +
+               q(QStringLiteral("VERSION"), e) + QStringLiteral(") VALUES (") + QString::number(kSchemaVersion) + u')';
     return out;
 }
 
@@ -336,7 +337,8 @@ db::Status createSchema(db::Database& database)
 
 int schemaVersion(db::Database& database)
 {
-    const db::Result r = database.query(QStringLiteral("SELECT MAX(VERSION) AS V FROM ") + database.quote(kVersionTable));
+    const db::Result r =
+        database.query(QStringLiteral("SELECT MAX(VERSION) AS V FROM ") + database.quote(kVersionTable.toString()));
     if (!r.ok() || r.empty()) return 0;
     return static_cast<int>(r.rows.front().integer(u"V", 0));
 }
@@ -401,9 +403,10 @@ db::Status migrate(db::Database& database)
         const size_t index = static_cast<size_t>(v - 1);
         const db::Status s = database.transaction([&](db::Database& d) {
             if (index < steps().size() && !steps()[index](d)) return false;
-            return d.exec(QStringLiteral("UPDATE ") + d.quote(kVersionTable) + QStringLiteral(" SET ") + d.quote(QStringLiteral("VERSION")) +
-                          QStringLiteral(" = ?"),
-                          {v + 1})
+            return d
+                .exec(QStringLiteral("UPDATE ") + d.quote(kVersionTable.toString()) + QStringLiteral(" SET ") +
+                          d.quote(QStringLiteral("VERSION")) + QStringLiteral(" = ?"),
+                      {v + 1})
                 .ok();
         });
         if (!s) return db::Status::failure(QStringLiteral("upgrading from version %1 failed: %2").arg(v).arg(s.message));

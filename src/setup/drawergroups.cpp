@@ -21,8 +21,8 @@ const char* const kHourLabels[24] = {
     "6 PM - 7 PM",  "7 PM - 8 PM",   "8 PM - 9 PM",   "9 PM - 10 PM",  "10 PM - 11 PM", "11PM - 12 AM",
 };
 
-const QColor kEnabledBox{Qt::white};
-const QColor kDisabledBox{0xc8, 0xc8, 0xc8};
+constexpr QColor kEnabledBox{0xff, 0xff, 0xff};  // white
+constexpr QColor kDisabledBox{0xc8, 0xc8, 0xc8};
 
 QComboBox* makeList(const QString& name, const QStringList& entries, QWidget* parent)
 {

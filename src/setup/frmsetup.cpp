@@ -29,17 +29,17 @@ namespace tamzo::setup {
 
 namespace frmsetup_detail {
 
-const QString kEngineSqlite = QStringLiteral("SQLITE");
-const QString kEnginePostgres = QStringLiteral("POSTGRESQL");
+constexpr QStringView kEngineSqlite = u"SQLITE";
+constexpr QStringView kEnginePostgres = u"POSTGRESQL";
 
-const QString kSavedText = QStringLiteral("Registry Update Successful. Please restart Tamzo POS to use the new settings.");
-const QString kSavedTitle = QStringLiteral("Tamzo POS Update Status");
-const QString kSaveErrorText = QStringLiteral("An error has occurred. Please check the values and try again.");
-const QString kSaveErrorTitle = QStringLiteral("Tamzo POS Registry Update Error");
+constexpr QStringView kSavedText = u"Registry Update Successful. Please restart Tamzo POS to use the new settings.";
+constexpr QStringView kSavedTitle = u"Tamzo POS Update Status";
+constexpr QStringView kSaveErrorText = u"An error has occurred. Please check the values and try again.";
+constexpr QStringView kSaveErrorTitle = u"Tamzo POS Registry Update Error";
 
 // Shown in place of a stored database password, which never comes back on screen.
-const QString kPasswordStored = QStringLiteral("\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF (stored)");
-const QString kPasswordNone = QStringLiteral("(none)");
+constexpr QStringView kPasswordStored = u"\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF (stored)";
+constexpr QStringView kPasswordNone = u"(none)";
 
 QLabel* makeCaption(const QString& text, QWidget* buddy, QWidget* parent)
 {
@@ -356,7 +356,8 @@ void frmSetup::loadSettings()
     // The password stays in the store: the field starts empty and is written
     // only when typed into.
     txtPgPassword->clear();
-    txtPgPassword->setPlaceholderText(t.pgPassword.value_or(QString()).isEmpty() ? d::kPasswordNone : d::kPasswordStored);
+    txtPgPassword->setPlaceholderText(
+        (t.pgPassword.value_or(QString()).isEmpty() ? d::kPasswordNone : d::kPasswordStored).toString());
     passwordEdited_ = false;
 
     showRole();
@@ -375,7 +376,7 @@ void frmSetup::saveSettings()
     t.defaultSeatingChart = cboDefaultSeatingChart->currentText();
     t.touchScreenId = cboTerminalName->currentText();
     t.restaurantName = txtRestaurantName->text();
-    t.dbEngine = cboDbEngine->currentIndex() == 1 ? d::kEnginePostgres : d::kEngineSqlite;
+    t.dbEngine = cboDbEngine->currentIndex() == 1 ? d::kEnginePostgres.toString() : d::kEngineSqlite.toString();
     t.pgHost = txtPgHost->text();
     t.pgPort = txtPgPort->text();
     t.pgDatabase = txtPgDatabase->text();
@@ -384,10 +385,10 @@ void frmSetup::saveSettings()
 
     // Every value in one write: a failed save changes nothing.
     if (!t.write(config_)) {
-        ui::showMessage(this, d::kSaveErrorText, d::kSaveErrorTitle, ui::MessageIcon::Critical);
+        ui::showMessage(this, d::kSaveErrorText.toString(), d::kSaveErrorTitle.toString(), ui::MessageIcon::Critical);
         return;
     }
-    ui::showMessage(this, d::kSavedText, d::kSavedTitle, ui::MessageIcon::Information);
+    ui::showMessage(this, d::kSavedText.toString(), d::kSavedTitle.toString(), ui::MessageIcon::Information);
     loadSettings();
 }
 

@@ -39,7 +39,7 @@ namespace tamzo::signin {
 
 namespace startup_detail {
 
-const QString kMercuryKey = QStringLiteral("Software\\KELDO\\TAMZOPOS\\POS\\MERCURY");
+constexpr QStringView kMercuryKey = u"Software\\KELDO\\TAMZOPOS\\POS\\MERCURY";
 
 // The name of this machine's one-instance marker (per user).
 QString instanceName()
@@ -85,10 +85,10 @@ QString terminalDatabaseMissingText()
 QString paymentProcessorList(const ConfigStore& config)
 {
     using namespace startup_detail;
-    const QString p1 = config.readText(kMercuryKey, QStringLiteral("PROCESSOR_1"));
-    const QString p2 = config.readText(kMercuryKey, QStringLiteral("PROCESSOR_2"));
-    const QString p3 = config.readText(kMercuryKey, QStringLiteral("PROCESSOR_3"));
-    const QString p4 = config.readText(kMercuryKey, QStringLiteral("PROCESSOR_4"));
+    const QString p1 = config.readText(kMercuryKey.toString(), QStringLiteral("PROCESSOR_1"));
+    const QString p2 = config.readText(kMercuryKey.toString(), QStringLiteral("PROCESSOR_2"));
+    const QString p3 = config.readText(kMercuryKey.toString(), QStringLiteral("PROCESSOR_3"));
+    const QString p4 = config.readText(kMercuryKey.toString(), QStringLiteral("PROCESSOR_4"));
     QString list = p1;
     if (p2.size() > 1) list += u';' + p2;
     if (!p3.isEmpty()) list += u';' + p3;
@@ -175,7 +175,7 @@ int runPointOfSale(int argc, char** argv)
 
     const ConfigStore config;
     // Card-payment settings.
-    const QString merchant = config.readText(kMercuryKey, QStringLiteral("MERCHANT_ID"));
+    const QString merchant = config.readText(kMercuryKey.toString(), QStringLiteral("MERCHANT_ID"));
     const QString processors = paymentProcessorList(config);
 
     // Where the database lies; the two checks that stop the program.

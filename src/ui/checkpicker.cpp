@@ -125,7 +125,8 @@ QString appendDigit(const QString& field, int digit, const CheckNumberRule& rule
 qint64 value(const QString& field)
 {
     qint64 n = 0;
-    for (const QChar ch : field.trimmed()) {
+    const QString digits = field.trimmed();
+    for (const QChar ch : digits) {
         if (ch < u'0' || ch > u'9') break;
         n = n * 10 + (ch.unicode() - u'0');
         if (n > 999'999'999'999LL) break;

@@ -56,9 +56,9 @@ protected:
     }
 };
 
-const QString kDateTimeFormat = QStringLiteral("M/d/yyyy h:mm AP");
-const QString kDateFormat = QStringLiteral("M/d/yyyy");
-const QString kTimeFormat = QStringLiteral("h:mm AP");
+constexpr QStringView kDateTimeFormat = u"M/d/yyyy h:mm AP";
+constexpr QStringView kDateFormat = u"M/d/yyyy";
+constexpr QStringView kTimeFormat = u"h:mm AP";
 
 // Date and time text a manager may type into a cell, the fullest forms first.
 const QStringList& dateTimeInputFormats()
@@ -796,7 +796,10 @@ public:
         }
         if (kind == Kind::DateTime || kind == Kind::Date || kind == Kind::Time) {
             auto* edit = new QDateTimeEdit(parent);
-            edit->setDisplayFormat(kind == Kind::Date ? kDateFormat : kind == Kind::Time ? kTimeFormat : kDateTimeFormat);
+            edit->setDisplayFormat((kind == Kind::Date   ? kDateFormat
+                                    : kind == Kind::Time ? kTimeFormat
+                                                         : kDateTimeFormat)
+                                       .toString());
             edit->setCalendarPopup(kind != Kind::Time);
             return edit;
         }

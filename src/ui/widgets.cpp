@@ -218,7 +218,7 @@ void Label::paintEvent(QPaintEvent* event)
         return;
     }
     // The frame only: the text is drawn here, fitted to the width, instead of QLabel's.
-    QFrame::paintEvent(event);  // NOLINT(bugprone-parent-virtual-call)
+    QFrame::paintEvent(event);  // NOLINT(bugprone-parent-virtual-call) clazy:exclude=skipped-base-method
     QPainter painter(this);
     painter.setFont(shownFont());
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));

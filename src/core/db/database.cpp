@@ -24,7 +24,7 @@ namespace {
 // Date-times travel as "yyyy-MM-dd HH:mm:ss" text in both engines: SQLite keeps
 // them so (they sort and compare as text), PostgreSQL reads the literal into its
 // timestamp column without any time-zone shift.
-const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+constexpr QStringView kDateTimeFormat = u"yyyy-MM-dd HH:mm:ss";
 
 QString conninfoValue(const QString& raw)
 {
@@ -105,10 +105,6 @@ QString ConnectionInfo::describe() const
 
 // ---------------------------------------------------------------------------
 // Row
-
-namespace {
-const QVariant kMissing;
-}
 
 bool Row::has(QStringView column) const
 {

@@ -11,7 +11,7 @@ namespace tamzo::orders {
 
 namespace {
 
-const QString kNewCheckAction = QStringLiteral("NEW_GUEST_CHECK");
+constexpr QStringView kNewCheckAction = u"NEW_GUEST_CHECK";
 
 QVariant money(Money m)
 {
@@ -177,7 +177,7 @@ StoredCheckOutcome storeNewCheck(db::Database& db, const CheckHeader& header, co
             return false;
         }
         out.checkId = master.key;
-        return insertOperation(d, header.userId, kNewCheckAction, QString::number(out.checkId), header.now,
+        return insertOperation(d, header.userId, kNewCheckAction.toString(), QString::number(out.checkId), header.now,
                                &out.message) &&
                insertLines(d, out.checkId, lines, QDateTime(), &out.message) &&
                recordCheckToken(d, token, out.checkId, &out.message);
@@ -278,7 +278,8 @@ StoredCheckOutcome rewriteRecalledCheck(db::Database& db, qint64 checkId, const 
             return false;
         }
         return insertLines(d, checkId, lines, header.now, &out.message) &&
-               insertOperation(d, header.userId, kNewCheckAction, QString::number(checkId), header.now, &out.message) &&
+               insertOperation(d, header.userId, kNewCheckAction.toString(), QString::number(checkId), header.now,
+                               &out.message) &&
                recordCheckToken(d, token, checkId, &out.message);
     });
     if (status.ok) {

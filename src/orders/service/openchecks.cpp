@@ -10,8 +10,8 @@ namespace tamzo::orders {
 
 namespace openchecks_detail {
 
-const QString kAllChecks = QStringLiteral("ALL_CHECKS");
-const QString kMyOrders = QStringLiteral("MY-ORDERS");
+constexpr QStringView kAllChecks = u"ALL_CHECKS";
+constexpr QStringView kMyOrders = u"MY-ORDERS";
 
 // A line of a stored check from a GUEST_CHECK_DETAILS row: the text, the price
 // and the tax as stored (absent when null).

@@ -11,7 +11,7 @@ namespace tamzo::orders {
 
 namespace tables_detail {
 
-const QString kChartLetters = QStringLiteral("ABCDE");
+constexpr QStringView kChartLetters = u"ABCDE";
 
 QString chartName(QChar letter) { return QStringLiteral("TABLE_CHART_") + letter; }
 

@@ -11,7 +11,7 @@ namespace tamzo::orders {
 // translation unit with its neighbours.
 namespace tickets_detail {
 
-const QString kCourier = QStringLiteral("Courier New");
+constexpr QStringView kCourier = u"Courier New";
 
 constexpr double kDeliveryBannerSize = 24;
 constexpr double kTakeOutBannerSize = 18;
@@ -20,8 +20,8 @@ constexpr double kItemSize = 12;
 constexpr double kAttachedSize = 10;
 
 // The routing columns of one row of MENU_ITEMS, PIZZA_SIZES or BAR_MENU.
-const QString kPrinterColumns = QStringLiteral(
-    "PRINTER_A, PRINTER_B, PRINTER_C, PRINTER_D, PRINTER_E, PRINTER_F, PRINTER_G, PRINTER_H, PRINTER_I, PRINTER_J");
+constexpr QStringView kPrinterColumns = QStringView(
+    u"PRINTER_A, PRINTER_B, PRINTER_C, PRINTER_D, PRINTER_E, PRINTER_F, PRINTER_G, PRINTER_H, PRINTER_I, PRINTER_J");
 
 // The first row of a table with a given name, with its routing columns;
 // found is false when there is none.
@@ -98,9 +98,10 @@ private:
         // BAR_MENU rows are looked at for being there; any row of that name
         // will do. Menu items and pizza sizes: the first row.
         const QString order = qstrcmp(table, "BAR_MENU") == 0 ? QString() : QStringLiteral(" ORDER BY ID ASC");
-        const db::Result r = db_.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?%4 LIMIT 1")
-                                           .arg(kPrinterColumns, QLatin1String(table), QLatin1String(nameColumn), order),
-                                       {text});
+        const db::Result r =
+            db_.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?%4 LIMIT 1")
+                          .arg(kPrinterColumns.toString(), QLatin1String(table), QLatin1String(nameColumn), order),
+                      {text});
         if (!r.ok()) return nullptr;
         RoutingRow row;
         row.found = !r.empty();
@@ -116,7 +117,7 @@ private:
 
 void setFont(printing::PrintDocument& doc, double size)
 {
-    doc.setFontName(kCourier);
+    doc.setFontName(kCourier.toString());
     doc.setBold(true);
     doc.setFontSize(size);
 }

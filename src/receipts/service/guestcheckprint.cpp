@@ -12,18 +12,18 @@ namespace tamzo::receipts {
 // translation unit with its neighbours.
 namespace guestcheckprint_detail {
 
-const QString kCourier = QStringLiteral("Courier New");
-const QString kArial = QStringLiteral("Arial");
-const QString kCode39 = QStringLiteral("Code 39");
+constexpr QStringView kCourier = u"Courier New";
+constexpr QStringView kArial = u"Arial";
+constexpr QStringView kCode39 = u"Code 39";
 constexpr int kRuleLength = 30;
 constexpr int kItemNameLength = 25;
 
 QString underscores() { return QString(kRuleLength, u'_'); }
 QString macrons() { return QString(kRuleLength, QChar(0x00AF)); }
 
-void setFont(printing::PrintDocument& doc, const QString& name, double size, bool bold)
+void setFont(printing::PrintDocument& doc, QStringView name, double size, bool bold)
 {
-    doc.setFontName(name);
+    doc.setFontName(name.toString());
     doc.setFontSize(size);
     doc.setBold(bold);
 }
@@ -259,7 +259,7 @@ printing::PrintDocument guestCheckLayout(const GuestCheckOptions& options, const
         doc.printLine(QStringLiteral("    *") + id + u'*');
     }
 
-    doc.setFontName(kCourier);
+    doc.setFontName(kCourier.toString());
     doc.setFontSize(8);
     doc.printLine(QString(12, u' ') + QStringLiteral("GUEST CHECK# ") + id);
     doc.printLine();

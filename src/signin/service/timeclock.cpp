@@ -28,10 +28,6 @@ QString dayName(const QDate& date) { return QString::fromLatin1(kDayNames[static
 QString center(const QString& text) { return center_line(text, LineWidth::Report); }
 QString expand(const QString& left, const QString& right) { return expand_line(left, right, LineWidth::Report); }
 
-const QString kRule = QString(38, u'-');
-const QString kUnderscores = QString(18, u'_');
-const QString kMacrons = QString(18, QChar(0x00AF));
-
 // Writes a failed step to the error log; true when the step succeeded.
 bool succeeded(AppContext& context, const db::Status& status, const char* errorId, const char* step)
 {
@@ -70,14 +66,15 @@ std::optional<QDate> weekStartOf(const std::optional<db::Row>& prefs, const QDat
 void writeHead(QStringList& lines, const db::Row& prefs, const std::optional<QDate>& weekStart, const QString& title,
                const std::optional<QString>& employeeLine)
 {
+    const QString rule(38, u'-');
     lines << center(prefs.text(u"RESTAURANT_NAME")) << center(prefs.text(u"RESTAURANT_ADDRESS"))
-          << center(prefs.text(u"RESTAURANT_CITY") + QStringLiteral(", ") + prefs.text(u"RESTAURANT_STATE")
-                    + QStringLiteral(" ") + prefs.text(u"RESTAURANT_ZIP"))
+          << center(prefs.text(u"RESTAURANT_CITY") + QStringLiteral(", ") + prefs.text(u"RESTAURANT_STATE") +
+                    QStringLiteral(" ") + prefs.text(u"RESTAURANT_ZIP"))
           << center(prefs.text(u"RESTAURANT_PHONE")) << QString()
-          << center(QStringLiteral("Week Starting ") + weekStartText(weekStart)) << center(kRule)
+          << center(QStringLiteral("Week Starting ") + weekStartText(weekStart)) << center(rule)
           << center(title.toUpper());
     if (employeeLine) lines << center(*employeeLine);
-    lines << center(kRule);
+    lines << center(rule);
 }
 
 // "HH:MM AMPM" of a shift definition's stored time ("6:00 AM" → "06:00 AM");
@@ -189,7 +186,7 @@ qint64 writeTimeCardLines(AppContext& context, QStringList& lines, const QDate& 
 
 void writeTotalRules(QStringList& lines)
 {
-    lines << expand(QStringLiteral(" "), kUnderscores) << expand(QStringLiteral(" "), kMacrons);
+    lines << expand(QStringLiteral(" "), QString(18, u'_')) << expand(QStringLiteral(" "), QString(18, QChar(0x00AF)));
 }
 
 }  // namespace timeclock_detail
