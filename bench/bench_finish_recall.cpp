@@ -91,7 +91,10 @@ public:
             admin_ = std::make_unique<db::Database>(*admin);
             const QString name = QStringLiteral("tamzo_bench_fr_%1").arg(QCoreApplication::applicationPid());
             admin_->exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name);
-            if (!admin_->exec(QStringLiteral("CREATE DATABASE ") + name + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'")).ok())
+            if (!admin_
+                     ->exec(QStringLiteral("CREATE DATABASE ") + name +
+                            QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"))
+                     .ok())
                 die(QStringLiteral("cannot create database %1: %2").arg(name, admin_->lastError()));
             pgName_ = name;
             info_ = *admin;
@@ -105,7 +108,8 @@ public:
     }
     ~DemoDatabase()
     {
-        if (admin_ && !pgName_.isEmpty()) admin_->exec(QStringLiteral("DROP DATABASE IF EXISTS ") + pgName_ + QStringLiteral(" WITH (FORCE)"));
+        if (admin_ && !pgName_.isEmpty())
+            admin_->exec(QStringLiteral("DROP DATABASE IF EXISTS ") + pgName_ + QStringLiteral(" WITH (FORCE)"));
     }
     DemoDatabase(const DemoDatabase&) = delete;
     DemoDatabase& operator=(const DemoDatabase&) = delete;
@@ -132,13 +136,11 @@ qint64 modifierId(db::Database& db, const char* name)
 // the order screen, through the same services the screen calls.
 class OrderBuilder {
 public:
-    explicit OrderBuilder(db::Database& db) : db_(db)
-    {
-        prefs_ = readMenuPreferences(db).value_or(MenuPreferences{});
-    }
+    explicit OrderBuilder(db::Database& db) : db_(db) { prefs_ = readMenuPreferences(db).value_or(MenuPreferences{}); }
     void item(GuestCheck& check, const char* name)
     {
-        const ItemLines lines = itemLines(db_, QString::fromUtf8(name), QTime(12, 0), prefs_.forceCategory, rate_, check.take_out_order);
+        const ItemLines lines =
+            itemLines(db_, QString::fromUtf8(name), QTime(12, 0), prefs_.forceCategory, rate_, check.take_out_order);
         if (!lines.item.columns.itemId) die(QStringLiteral("no item %1").arg(QString::fromUtf8(name)));
         rate_ = lines.taxRate;
         addLine(check, lines.item);
@@ -147,7 +149,8 @@ public:
     }
     void modifier(GuestCheck& check, const char* name)
     {
-        const std::optional<ModifierLine> line = modifierLine(db_, modifierId(db_, name), check.boundItemForModifier(), rate_);
+        const std::optional<ModifierLine> line =
+            modifierLine(db_, modifierId(db_, name), check.boundItemForModifier(), rate_);
         if (!line) die(QStringLiteral("no modifier line %1").arg(QString::fromUtf8(name)));
         rate_ = line->taxRate;
         addLine(check, line->line);
@@ -305,8 +308,8 @@ void runEngine(db::Engine engine, const QString& folder, int runs, int warmup)
     const MenuPreferences prefs = readMenuPreferences(db).value_or(MenuPreferences{});
 
     // The party's check, stored once and recalled again and again.
-    const StoredCheckOutcome partyStored =
-        storeNewCheck(db, headerOf(party, kUserId, QStringLiteral("TERMINAL02"), QDateTime::currentDateTime()), party.lines());
+    const StoredCheckOutcome partyStored = storeNewCheck(
+        db, headerOf(party, kUserId, QStringLiteral("TERMINAL02"), QDateTime::currentDateTime()), party.lines());
     if (!partyStored.ok()) die(QStringLiteral("cannot store the party's check: ") + partyStored.message);
 
     orders::frmMenu screen(context);
@@ -315,8 +318,8 @@ void runEngine(db::Engine engine, const QString& folder, int runs, int warmup)
     screen.startRecall();
     QApplication::processEvents();
 
-    Figure figures[] = {{"finish", {}}, {"pages after", {}}, {"store", {}}, {"guest check", {}}, {"tickets", {}},
-                        {"recall", {}}, {"recall screen", {}}};
+    Figure figures[] = {{"finish", {}},  {"pages after", {}}, {"store", {}},        {"guest check", {}},
+                        {"tickets", {}}, {"recall", {}},      {"recall screen", {}}};
     Samples& finish = figures[0].samples;
     Samples& pages = figures[1].samples;
     Samples& storeOnly = figures[2].samples;
@@ -335,7 +338,8 @@ void runEngine(db::Engine engine, const QString& folder, int runs, int warmup)
             timed(finish, record, [&] {
                 if (const std::optional<LineRequest> line = surchargeLine(db, check.orderType, check.totals().subtotal))
                     addLine(check, *line);
-                const QString terminal = context.config().readText(kConfigKey, QStringLiteral("TOUCH SCREEN ID"), QString());
+                const QString terminal =
+                    context.config().readText(kConfigKey, QStringLiteral("TOUCH SCREEN ID"), QString());
                 const StoredCheckOutcome stored =
                     storeNewCheck(db, headerOf(check, kUserId, terminal, QDateTime::currentDateTime()), check.lines());
                 if (!stored.ok()) die(QStringLiteral("finish: ") + stored.message);
@@ -357,15 +361,17 @@ void runEngine(db::Engine engine, const QString& folder, int runs, int warmup)
         timed(storeOnly, record, [&] {
             if (const std::optional<LineRequest> line = surchargeLine(db, check.orderType, check.totals().subtotal))
                 addLine(check, *line);
-            stored = storeNewCheck(db, headerOf(check, kUserId, QStringLiteral("TERMINAL02"), QDateTime::currentDateTime()),
-                                   check.lines());
+            stored =
+                storeNewCheck(db, headerOf(check, kUserId, QStringLiteral("TERMINAL02"), QDateTime::currentDateTime()),
+                              check.lines());
         });
         if (!stored.ok()) die(QStringLiteral("store: ") + stored.message);
         timed(guestCheckOnly, record, [&] { receipts::print_guest_check(db, printing, stored.checkId); });
         printing.waitForPages();
         TicketOrder t = ticketOrderOf(check, false, kUserId, QDateTime::currentDateTime());
         t.checkIdText = QString::number(stored.checkId);
-        timed(ticketsOnly, record, [&] { tickets = static_cast<int>(print_kitchen_tickets(db, printing, check.lines(), t).size()); });
+        timed(ticketsOnly, record,
+              [&] { tickets = static_cast<int>(print_kitchen_tickets(db, printing, check.lines(), t).size()); });
         if (tickets != 3) die(QStringLiteral("%1 kitchen tickets printed, not 3").arg(tickets));
         printing.waitForPages();
 
@@ -379,7 +385,9 @@ void runEngine(db::Engine engine, const QString& folder, int runs, int warmup)
             recalled.setCheckId(s->checkId);
         });
         if (recalled.lineCount() != 50 || recalled.drink_count != 10)
-            die(QStringLiteral("recall loaded %1 lines and %2 drinks").arg(recalled.lineCount()).arg(recalled.drink_count));
+            die(QStringLiteral("recall loaded %1 lines and %2 drinks")
+                    .arg(recalled.lineCount())
+                    .arg(recalled.drink_count));
 
         // The order screen's recall, drawn.
         screen.startRecall();
@@ -388,13 +396,14 @@ void runEngine(db::Engine engine, const QString& folder, int runs, int warmup)
             if (!screen.recallCheck(partyStored.checkId)) die(QStringLiteral("the screen did not recall the check"));
             QApplication::processEvents();
         });
-        if (screen.order().lineCount() != 50) die(QStringLiteral("the screen recalled %1 lines").arg(screen.order().lineCount()));
+        if (screen.order().lineCount() != 50)
+            die(QStringLiteral("the screen recalled %1 lines").arg(screen.order().lineCount()));
     }
 
     for (const Figure& f : figures)
-        std::printf("%-10s %-13s runs %4zu  median %7.2f ms  p99 %7.2f ms  max %7.2f ms  cpu median %7.2f ms\n", engineName,
-                    f.name, f.samples.wall.size(), percentile(f.samples.wall, 0.5), percentile(f.samples.wall, 0.99),
-                    percentile(f.samples.wall, 1.0), percentile(f.samples.cpu, 0.5));
+        std::printf("%-10s %-13s runs %4zu  median %7.2f ms  p99 %7.2f ms  max %7.2f ms  cpu median %7.2f ms\n",
+                    engineName, f.name, f.samples.wall.size(), percentile(f.samples.wall, 0.5),
+                    percentile(f.samples.wall, 0.99), percentile(f.samples.wall, 1.0), percentile(f.samples.cpu, 0.5));
     std::fflush(stdout);
 }
 
@@ -420,10 +429,15 @@ int main(int argc, char** argv)
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& a = args.at(i);
         const QString next = i + 1 < args.size() ? args.at(i + 1) : QString();
-        if (a == u"--runs") runs = next.toInt(), ++i;
-        else if (a == u"--warmup") warmup = next.toInt(), ++i;
-        else if (a == u"--engine") only = next, ++i;
-        else die(QStringLiteral("usage: tamzo-bench-finish-recall [--runs N] [--warmup N] [--engine sqlite|postgresql]"));
+        if (a == u"--runs")
+            runs = next.toInt(), ++i;
+        else if (a == u"--warmup")
+            warmup = next.toInt(), ++i;
+        else if (a == u"--engine")
+            only = next, ++i;
+        else
+            die(QStringLiteral(
+                "usage: tamzo-bench-finish-recall [--runs N] [--warmup N] [--engine sqlite|postgresql]"));
     }
     if (runs < 1 || warmup < 0) die(QStringLiteral("--runs must be at least 1 and --warmup at least 0"));
 

@@ -129,8 +129,8 @@ const std::vector<OrderLine>& order()
     static const std::vector<OrderLine> lines = [] {
         std::vector<OrderLine> out;
         for (const Line& l : kLines)
-            out.push_back({QString::fromUtf8(l.name), l.itemId, Money::fromCents(l.priceCents), QString::fromLatin1(itemType(l)),
-                           Money::fromCents(taxCents(l.priceCents)), l.boundTo});
+            out.push_back({QString::fromUtf8(l.name), l.itemId, Money::fromCents(l.priceCents),
+                           QString::fromLatin1(itemType(l)), Money::fromCents(taxCents(l.priceCents)), l.boundTo});
         return out;
     }();
     return lines;
@@ -141,13 +141,14 @@ const std::vector<OrderLine>& order()
 constexpr std::array<const char*, 13> kMasterColumns = {
     "CUSTOMER_ID", "TABLE_STRING",     "TERMINAL_ID", "VOID",      "GUESTS", "USER_ID", "DATE",
     "ORDER_TYPE",  "TRANSACTION_TYPE", "CLOSED",      "SUB_TOTAL", "TAX",    "TAKEOUT"};
-constexpr std::array<const char*, 10> kLineColumns = {"CHECK_TIME", "CHECK_ID", "ITEM_NAME", "ITEM_ID",  "LIST_INDEX",
-                                                      "PRICE",      "ITEM_TYPE", "TAX",      "TAX_TYPE", "BOUND_ITEM"};
+constexpr std::array<const char*, 10> kLineColumns = {"CHECK_TIME", "CHECK_ID",  "ITEM_NAME", "ITEM_ID",  "LIST_INDEX",
+                                                      "PRICE",      "ITEM_TYPE", "TAX",       "TAX_TYPE", "BOUND_ITEM"};
 constexpr std::array<const char*, 4> kOperationColumns = {"USER_ID", "check_id", "Action", "TIME_DATE"};
 
 // The statement our layer's insert() writes for these columns, with the
 // engine's own placeholders.
-std::string insertSql(db::Engine engine, const char* table, std::span<const char* const> columns, const char* key = nullptr)
+std::string insertSql(db::Engine engine, const char* table, std::span<const char* const> columns,
+                      const char* key = nullptr)
 {
     const auto quote = [engine](const char* name) {
         return db::Database::quoteIdentifier(QString::fromLatin1(name), engine).toStdString();
@@ -217,7 +218,8 @@ public:
         db::Database d(info_);
         db::Status s = d.open(true);
         if (s) s = tamzo::schema::createSchema(d);
-        if (!s) error_ = "cannot create the schema in " + info_.describe().toStdString() + ": " + s.message.toStdString();
+        if (!s)
+            error_ = "cannot create the schema in " + info_.describe().toStdString() + ": " + s.message.toStdString();
     }
 
     ~Place()
@@ -240,9 +242,10 @@ private:
     {
         const char* admin = std::getenv("TAMZO_BENCH_PG");
         if (!admin || !*admin) {
-            error_ = "TAMZO_BENCH_PG is not set: it names a PostgreSQL maintenance database as a libpq connection text, "
-                     "e.g. \"host=127.0.0.1 port=5432 user=postgres dbname=postgres\" (bench/run_store_check.sh starts "
-                     "a throw-away server)";
+            error_ =
+                "TAMZO_BENCH_PG is not set: it names a PostgreSQL maintenance database as a libpq connection text, "
+                "e.g. \"host=127.0.0.1 port=5432 user=postgres dbname=postgres\" (bench/run_store_check.sh starts "
+                "a throw-away server)";
             return false;
         }
         admin_ = admin;
@@ -265,7 +268,8 @@ private:
     bool adminCommand(const std::string& sql)
     {
         PGconn* conn = PQconnectdb(admin_.c_str());
-        PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);  // "does not exist, skipping"
+        PQsetNoticeProcessor(
+            conn, [](void*, const char*) {}, nullptr);  // "does not exist, skipping"
         bool ok = PQstatus(conn) == CONNECTION_OK;
         if (ok) {
             PGresult* r = PQexec(conn, sql.c_str());
@@ -345,21 +349,22 @@ public:
     {
         const QDateTime now = QDateTime::currentDateTime();
         const db::Status s = database_->transaction([&](db::Database& d) {
-            const db::InsertResult master = d.insert(QStringLiteral("GUEST_CHECK_MASTER"),
-                                                     {{QStringLiteral("CUSTOMER_ID"), static_cast<int>(kCustomerId)},
-                                                      {QStringLiteral("TABLE_STRING"), QStringLiteral("12")},
-                                                      {QStringLiteral("TERMINAL_ID"), QStringLiteral("TERMINAL01")},
-                                                      {QStringLiteral("VOID"), false},
-                                                      {QStringLiteral("GUESTS"), static_cast<int>(kGuests)},
-                                                      {QStringLiteral("USER_ID"), static_cast<int>(kUserId)},
-                                                      {QStringLiteral("DATE"), now},
-                                                      {QStringLiteral("ORDER_TYPE"), QStringLiteral("DINE IN")},
-                                                      {QStringLiteral("TRANSACTION_TYPE"), QStringLiteral(" ")},
-                                                      {QStringLiteral("CLOSED"), false},
-                                                      {QStringLiteral("SUB_TOTAL"), QVariant::fromValue(Money::fromCents(subTotalCents()))},
-                                                      {QStringLiteral("TAX"), QVariant::fromValue(Money::fromCents(taxTotalCents()))},
-                                                      {QStringLiteral("TAKEOUT"), false}},
-                                                     QStringLiteral("CHECK_ID"));
+            const db::InsertResult master =
+                d.insert(QStringLiteral("GUEST_CHECK_MASTER"),
+                         {{QStringLiteral("CUSTOMER_ID"), static_cast<int>(kCustomerId)},
+                          {QStringLiteral("TABLE_STRING"), QStringLiteral("12")},
+                          {QStringLiteral("TERMINAL_ID"), QStringLiteral("TERMINAL01")},
+                          {QStringLiteral("VOID"), false},
+                          {QStringLiteral("GUESTS"), static_cast<int>(kGuests)},
+                          {QStringLiteral("USER_ID"), static_cast<int>(kUserId)},
+                          {QStringLiteral("DATE"), now},
+                          {QStringLiteral("ORDER_TYPE"), QStringLiteral("DINE IN")},
+                          {QStringLiteral("TRANSACTION_TYPE"), QStringLiteral(" ")},
+                          {QStringLiteral("CLOSED"), false},
+                          {QStringLiteral("SUB_TOTAL"), QVariant::fromValue(Money::fromCents(subTotalCents()))},
+                          {QStringLiteral("TAX"), QVariant::fromValue(Money::fromCents(taxTotalCents()))},
+                          {QStringLiteral("TAKEOUT"), false}},
+                         QStringLiteral("CHECK_ID"));
             if (!master.ok()) return false;
             int index = 0;
             for (const OrderLine& line : order()) {
@@ -377,10 +382,11 @@ public:
                                                      {QStringLiteral("BOUND_ITEM"), line.boundTo}});
                 if (!r.ok()) return false;
             }
-            return d.insert(QStringLiteral("OPERATIONS"), {{QStringLiteral("USER_ID"), static_cast<int>(kUserId)},
-                                                           {QStringLiteral("check_id"), QString::number(master.key)},
-                                                           {QStringLiteral("Action"), QStringLiteral("NEW_GUEST_CHECK")},
-                                                           {QStringLiteral("TIME_DATE"), now}})
+            return d
+                .insert(QStringLiteral("OPERATIONS"), {{QStringLiteral("USER_ID"), static_cast<int>(kUserId)},
+                                                       {QStringLiteral("check_id"), QString::number(master.key)},
+                                                       {QStringLiteral("Action"), QStringLiteral("NEW_GUEST_CHECK")},
+                                                       {QStringLiteral("TIME_DATE"), now}})
                 .ok();
         });
         if (!s) failure_ = s.message.toStdString();
@@ -435,7 +441,8 @@ public:
         };
         if (!prepare(&begin_, "BEGIN IMMEDIATE") || !prepare(&commit_, "COMMIT") || !prepare(&rollback_, "ROLLBACK") ||
             !prepare(&master_, sql("GUEST_CHECK_MASTER", kMasterColumns, "CHECK_ID")) ||
-            !prepare(&line_, sql("GUEST_CHECK_DETAILS", kLineColumns)) || !prepare(&operation_, sql("OPERATIONS", kOperationColumns)))
+            !prepare(&line_, sql("GUEST_CHECK_DETAILS", kLineColumns)) ||
+            !prepare(&operation_, sql("OPERATIONS", kOperationColumns)))
             return;
     }
 
@@ -501,7 +508,8 @@ public:
 private:
     bool prepare(sqlite3_stmt** stmt, const std::string& sql)
     {
-        if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) == SQLITE_OK) return true;
+        if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) == SQLITE_OK)
+            return true;
         error_ = sql + ": " + sqlite3_errmsg(db_);
         return false;
     }
@@ -510,8 +518,7 @@ private:
     bool run(sqlite3_stmt* stmt)
     {
         int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        }
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {}
         sqlite3_reset(stmt);
         return rc == SQLITE_DONE;
     }
@@ -591,9 +598,10 @@ public:
         const Number subTotal(rawMoney(subTotalCents()));
         const Number tax(rawMoney(taxTotalCents()));
         const std::array<const char*, kMasterColumns.size()> master = {
-            customer.text, kTableString, kTerminalId, "false",       guests.text, user.text, now.text,
-            kOrderType,    kTransactionType, "false", subTotal.text, tax.text,    "false"};
-        PGresult* r = PQexecPrepared(conn_, "master", static_cast<int>(master.size()), master.data(), nullptr, nullptr, 0);
+            customer.text, kTableString,     kTerminalId, "false",       guests.text, user.text, now.text,
+            kOrderType,    kTransactionType, "false",     subTotal.text, tax.text,    "false"};
+        PGresult* r =
+            PQexecPrepared(conn_, "master", static_cast<int>(master.size()), master.data(), nullptr, nullptr, 0);
         if (PQresultStatus(r) != PGRES_TUPLES_OK || PQntuples(r) != 1) return rolledBack(r);
         const std::string checkId = PQgetvalue(r, 0, 0);
         PQclear(r);
@@ -607,12 +615,13 @@ public:
             const Number lineTax(rawMoney(taxCents(l.priceCents)));
             const Number bound(l.boundTo);
             const std::array<const char*, kLineColumns.size()> line = {
-                now.text,        checkId.c_str(), l.name,  item.text, listIndex.text,
-                price.text,      itemType(l),     lineTax.text, kTaxType,  bound.text};
+                now.text,   checkId.c_str(), l.name,       item.text, listIndex.text,
+                price.text, itemType(l),     lineTax.text, kTaxType,  bound.text};
             if (!commandPrepared("line", line)) return false;
         }
 
-        const std::array<const char*, kOperationColumns.size()> operation = {user.text, checkId.c_str(), kAction, now.text};
+        const std::array<const char*, kOperationColumns.size()> operation = {user.text, checkId.c_str(), kAction,
+                                                                             now.text};
         if (!commandPrepared("operation", operation)) return false;
         return command("COMMIT");
     }
@@ -682,7 +691,8 @@ int main(int argc, char** argv)
     const auto wallClock = [](benchmark::internal::Benchmark* b) { b->UseRealTime()->Unit(benchmark::kMillisecond); };
     wallClock(benchmark::RegisterBenchmark("store_check/our_layer/sqlite", storeCheckLayer, db::Engine::SQLite));
     wallClock(benchmark::RegisterBenchmark("store_check/sqlite3_api", storeCheckSqlite3));
-    wallClock(benchmark::RegisterBenchmark("store_check/our_layer/postgresql", storeCheckLayer, db::Engine::PostgreSQL));
+    wallClock(
+        benchmark::RegisterBenchmark("store_check/our_layer/postgresql", storeCheckLayer, db::Engine::PostgreSQL));
     wallClock(benchmark::RegisterBenchmark("store_check/libpq", storeCheckLibpq));
 
     benchmark::RunSpecifiedBenchmarks();

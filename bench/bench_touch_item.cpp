@@ -35,15 +35,16 @@ bool buildLargeMenu(db::Database& db)
         for (int c = 1; c <= 15; ++c) {
             const QString name = QStringLiteral("Category %1").arg(c);
             if (!d.insert(QStringLiteral("MENU_CATEGORIES"), {{QStringLiteral("MENU_CATEGORY"), name},
-                                                               {QStringLiteral("Caption"), name},
-                                                               {QStringLiteral("POSITION"), c},
-                                                               {QStringLiteral("Visible"), true}})
+                                                              {QStringLiteral("Caption"), name},
+                                                              {QStringLiteral("POSITION"), c},
+                                                              {QStringLiteral("Visible"), true}})
                      .ok())
                 return false;
         }
         for (int g = 1; g <= 195; ++g) {
             if (!d.insert(QStringLiteral("MODIFIER_GROUP_LIST"),
-                          {{QStringLiteral("MODIFIER_GROUP"), QStringLiteral("MODIFIER_GROUP_%1").arg(g, 3, 10, QLatin1Char('0'))},
+                          {{QStringLiteral("MODIFIER_GROUP"),
+                            QStringLiteral("MODIFIER_GROUP_%1").arg(g, 3, 10, QLatin1Char('0'))},
                            {QStringLiteral("MODIFIER_GROUP_NUMBER"), g},
                            {QStringLiteral("POSITION"), g},
                            {QStringLiteral("Caption"), QStringLiteral("Group %1").arg(g)},
@@ -51,12 +52,13 @@ bool buildLargeMenu(db::Database& db)
                      .ok())
                 return false;
             for (int m = 1; m <= 5; ++m)
-                if (!d.insert(QStringLiteral("MODIFIERS"), {{QStringLiteral("MODIFIER_NAME"), QStringLiteral("Mod %1-%2").arg(g).arg(m)},
-                                                            {QStringLiteral("MODIFIER_GROUP_NUMBER"), g},
-                                                            {QStringLiteral("PRICE"), QVariant::fromValue(Money::fromCents(25 * m))},
-                                                            {QStringLiteral("TAX_RATE"), QStringLiteral("TAX_RATE_A")},
-                                                            {QStringLiteral("DISABLE"), false},
-                                                            {QStringLiteral("POSITION"), m}})
+                if (!d.insert(QStringLiteral("MODIFIERS"),
+                              {{QStringLiteral("MODIFIER_NAME"), QStringLiteral("Mod %1-%2").arg(g).arg(m)},
+                               {QStringLiteral("MODIFIER_GROUP_NUMBER"), g},
+                               {QStringLiteral("PRICE"), QVariant::fromValue(Money::fromCents(25 * m))},
+                               {QStringLiteral("TAX_RATE"), QStringLiteral("TAX_RATE_A")},
+                               {QStringLiteral("DISABLE"), false},
+                               {QStringLiteral("POSITION"), m}})
                          .ok())
                     return false;
         }
@@ -70,7 +72,8 @@ bool buildLargeMenu(db::Database& db)
                             {QStringLiteral("PRINTER_A"), true}};
             const int groups = 3 + i % 5;
             for (int k = 0; k < groups; ++k)
-                f.emplace_back(QStringLiteral("MODIFIER_GROUP_%1").arg((i * 7 + k * 37) % 195 + 1, 3, 10, QLatin1Char('0')), true);
+                f.emplace_back(
+                    QStringLiteral("MODIFIER_GROUP_%1").arg((i * 7 + k * 37) % 195 + 1, 3, 10, QLatin1Char('0')), true);
             if (!d.insert(QStringLiteral("MENU_ITEMS"), f).ok()) return false;
         }
         return true;

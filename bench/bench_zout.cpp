@@ -88,9 +88,10 @@ void measure(const db::ConnectionInfo& info, const char* engine, int runs, const
         const manager::DrawerReset reset = manager::reset_drawer(context, QDateTime::currentDateTime(), &report);
         const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
         if (!reset.ok) die(reset.error);
-        const db::Result left = context.database().query(
-            QStringLiteral("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER WHERE TERMINAL_ID = 'TERMINAL01' AND CLOSED = TRUE"));
-        const db::Result archived = context.database().query(QStringLiteral("SELECT COUNT(*) AS N FROM GUEST_CHECK_DETAILS_CLOSED"));
+        const db::Result left = context.database().query(QStringLiteral(
+            "SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER WHERE TERMINAL_ID = 'TERMINAL01' AND CLOSED = TRUE"));
+        const db::Result archived =
+            context.database().query(QStringLiteral("SELECT COUNT(*) AS N FROM GUEST_CHECK_DETAILS_CLOSED"));
         std::printf("%-10s run %d  %8.1f ms  (closed left %lld, lines archived %lld)\n", engine, r + 1, ms,
                     left.empty() ? -1LL : static_cast<long long>(left.first()->integer(u"N")),
                     archived.empty() ? -1LL : static_cast<long long>(archived.first()->integer(u"N")));
@@ -113,7 +114,8 @@ int main(int argc, char** argv)
     const qsizetype at = args.indexOf(QStringLiteral("--runs"));
     if (at > 0 && at + 1 < args.size()) runs = std::max(1, args.at(at + 1).toInt());
     QTemporaryDir folder;
-    measure(db::ConnectionInfo::sqlite(folder.filePath(QStringLiteral("POS.DBX"))), "SQLite", runs, folder.filePath(QStringLiteral("config")));
+    measure(db::ConnectionInfo::sqlite(folder.filePath(QStringLiteral("POS.DBX"))), "SQLite", runs,
+            folder.filePath(QStringLiteral("config")));
     const QString pg = qEnvironmentVariable("TAMZO_BENCH_PG");
     if (pg.isEmpty()) return 0;
     QString why;
@@ -122,7 +124,9 @@ int main(int argc, char** argv)
     db::Database maintenance(*admin);
     const QString name = QStringLiteral("tamzo_bench_zout_%1").arg(QCoreApplication::applicationPid());
     maintenance.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name);
-    if (!maintenance.exec(QStringLiteral("CREATE DATABASE ") + name + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'")).ok())
+    if (!maintenance
+             .exec(QStringLiteral("CREATE DATABASE ") + name + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"))
+             .ok())
         die(maintenance.lastError());
     db::ConnectionInfo info = *admin;
     info.database = name;

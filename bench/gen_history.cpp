@@ -55,7 +55,10 @@ public:
     explicit Random(std::uint64_t seed) : engine_(seed) {}
 
     double uniform() { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }  // [0, 1)
-    int between(int low, int high) { return low + static_cast<int>(engine_() % static_cast<std::uint64_t>(high - low + 1)); }
+    int between(int low, int high)
+    {
+        return low + static_cast<int>(engine_() % static_cast<std::uint64_t>(high - low + 1));
+    }
     bool chance(double p) { return uniform() < p; }
     double normal(double mean, double sd)
     {
@@ -64,7 +67,10 @@ public:
         return mean + sd * std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * std::numbers::pi * u2);
     }
     template <typename T>
-    const T& pick(const std::vector<T>& from) { return from[static_cast<std::size_t>(between(0, static_cast<int>(from.size()) - 1))]; }
+    const T& pick(const std::vector<T>& from)
+    {
+        return from[static_cast<std::size_t>(between(0, static_cast<int>(from.size()) - 1))];
+    }
 
 private:
     std::mt19937_64 engine_;
@@ -76,8 +82,8 @@ struct Sellable {
     qint64 id = 0;
     QString name;
     Money price;
-    Money tax;        // at its tax rate, to the cent
-    QString taxType;  // TAX_RATE_A … TAX_RATE_E
+    Money tax;                // at its tax rate, to the cent
+    QString taxType;          // TAX_RATE_A … TAX_RATE_E
     std::vector<int> groups;  // modifier groups that apply (menu items)
 };
 
@@ -134,7 +140,8 @@ std::optional<QString> readRestaurant(db::Database& d, Restaurant& r)
 
     const db::Result groups = d.query(QStringLiteral("SELECT * FROM MODIFIER_GROUP_LIST"));
     const db::Result modifiers = d.query(QStringLiteral("SELECT * FROM MODIFIERS ORDER BY ID"));
-    if (!groups.ok() || !modifiers.ok()) return fail(QStringLiteral("modifiers"), groups.ok() ? modifiers.status : groups.status);
+    if (!groups.ok() || !modifiers.ok())
+        return fail(QStringLiteral("modifiers"), groups.ok() ? modifiers.status : groups.status);
     for (const db::Row& g : groups.rows) {
         if (g.yesNo(u"DISABLE")) continue;
         ModifierGroup group;
@@ -142,7 +149,8 @@ std::optional<QString> readRestaurant(db::Database& d, Restaurant& r)
         group.required = g.yesNo(u"REQUIRED");
         for (const db::Row& m : modifiers.rows)
             if (!m.yesNo(u"DISABLE") && m.integer(u"MODIFIER_GROUP_NUMBER") == group.number)
-                group.modifiers.push_back(taxed(m.text(u"TAX_RATE"), m.integer(u"ID"), m.text(u"MODIFIER_NAME"), m.money(u"PRICE")));
+                group.modifiers.push_back(
+                    taxed(m.text(u"TAX_RATE"), m.integer(u"ID"), m.text(u"MODIFIER_NAME"), m.money(u"PRICE")));
         if (!group.modifiers.empty()) r.groups.push_back(std::move(group));
     }
 
@@ -152,20 +160,22 @@ std::optional<QString> readRestaurant(db::Database& d, Restaurant& r)
         if (m.yesNo(u"DISABLED")) continue;
         Sellable s = taxed(m.text(u"TAX_RATE"), m.integer(u"ID"), m.text(u"MENU_ITEM"), m.money(u"PRICE"));
         for (const ModifierGroup& g : r.groups)
-            if (m.yesNo(QStringLiteral("MODIFIER_GROUP_%1").arg(g.number, 3, 10, QLatin1Char('0')))) s.groups.push_back(g.number);
+            if (m.yesNo(QStringLiteral("MODIFIER_GROUP_%1").arg(g.number, 3, 10, QLatin1Char('0'))))
+                s.groups.push_back(g.number);
         const QString category = m.text(u"MENU_CATEGORY").toLower();
-        std::vector<Sellable>& into = category.contains(u"appetizer") ? r.appetizers
-                                      : category.contains(u"side")    ? r.sides
-                                      : category.contains(u"dessert") ? r.desserts
+        std::vector<Sellable>& into = category.contains(u"appetizer")                                 ? r.appetizers
+                                      : category.contains(u"side")                                    ? r.sides
+                                      : category.contains(u"dessert")                                 ? r.desserts
                                       : category.contains(u"beverage") || category.contains(u"drink") ? r.drinks
-                                      : category.contains(u"kid")     ? r.kids
-                                                                      : r.mains;
+                                      : category.contains(u"kid")                                     ? r.kids
+                                                                                                      : r.mains;
         into.push_back(std::move(s));
     }
     const db::Result bar = d.query(QStringLiteral("SELECT * FROM BAR_MENU ORDER BY ID"));
     if (!bar.ok()) return fail(QStringLiteral("BAR_MENU"), bar.status);
     for (const db::Row& b : bar.rows)
-        if (!b.yesNo(u"DISABLE")) r.bar.push_back(taxed(b.text(u"TAX_RATE"), b.integer(u"ID"), b.text(u"MENU_ITEM"), b.money(u"PRICE")));
+        if (!b.yesNo(u"DISABLE"))
+            r.bar.push_back(taxed(b.text(u"TAX_RATE"), b.integer(u"ID"), b.text(u"MENU_ITEM"), b.money(u"PRICE")));
     if (r.mains.empty()) return QStringLiteral("the menu has no items to sell");
     // A menu without some course still gives checks.
     for (std::vector<Sellable>* course : {&r.appetizers, &r.sides, &r.desserts, &r.drinks, &r.kids})
@@ -178,7 +188,10 @@ std::optional<QString> readRestaurant(db::Database& d, Restaurant& r)
     if (r.staff.empty()) return QStringLiteral("no employee to write checks");
     r.manager = r.staff.front().id;
     for (const Staff& s : r.staff)
-        if (s.job == u"MANAGER") { r.manager = s.id; break; }
+        if (s.job == u"MANAGER") {
+            r.manager = s.id;
+            break;
+        }
 
     const db::Result terminals = d.query(QStringLiteral("SELECT TERMINAL_ID FROM TERMINALS ORDER BY ID"));
     if (terminals.ok())
@@ -188,7 +201,8 @@ std::optional<QString> readRestaurant(db::Database& d, Restaurant& r)
     const db::Result places = d.query(QStringLiteral("SELECT * FROM TABLE_CHART_A ORDER BY TABLE_ID"));
     if (places.ok())
         for (const db::Row& p : places.rows)
-            if (p.yesNo(u"Visible") && !p.yesNo(u"DISABLED")) r.tables.push_back(QString::number(p.integer(u"TABLE_ID")));
+            if (p.yesNo(u"Visible") && !p.yesNo(u"DISABLED"))
+                r.tables.push_back(QString::number(p.integer(u"TABLE_ID")));
     for (int i = 1; r.tables.empty() && i <= 24; ++i) r.tables.push_back(QString::number(i));
 
     const db::Result reasons = d.query(QStringLiteral("SELECT VOID_REASON FROM VOID_REASONS ORDER BY ID"));
@@ -204,10 +218,12 @@ std::optional<QString> readRestaurant(db::Database& d, Restaurant& r)
 
     // Numbers go on from the highest in use, live or archived.
     const auto highest = [&d](const char* column, const char* table) {
-        const db::Result m = d.query(QStringLiteral("SELECT MAX(%1) AS N FROM %2").arg(QLatin1StringView(column), QLatin1StringView(table)));
+        const db::Result m = d.query(
+            QStringLiteral("SELECT MAX(%1) AS N FROM %2").arg(QLatin1StringView(column), QLatin1StringView(table)));
         return m.ok() && m.first() ? m.first()->integer(u"N") : 0;
     };
-    r.firstCheck = 1 + std::max(highest("CHECK_ID", "GUEST_CHECK_MASTER"), highest("CHECK_ID", "GUEST_CHECK_MASTER_CLOSED"));
+    r.firstCheck =
+        1 + std::max(highest("CHECK_ID", "GUEST_CHECK_MASTER"), highest("CHECK_ID", "GUEST_CHECK_MASTER_CLOSED"));
     r.firstLine = 1 + std::max(highest("ID", "GUEST_CHECK_DETAILS"), highest("ID", "GUEST_CHECK_DETAILS_CLOSED"));
     return std::nullopt;
 }
@@ -243,7 +259,9 @@ int openingMinute(Random& rnd)
 {
     for (;;) {
         const double p = rnd.uniform();
-        const double m = p < 0.36 ? rnd.normal(12 * 60 + 30, 45) : p < 0.82 ? rnd.normal(19 * 60 + 15, 65) : rnd.uniform() * 720 + 630;
+        const double m = p < 0.36   ? rnd.normal(12 * 60 + 30, 45)
+                         : p < 0.82 ? rnd.normal(19 * 60 + 15, 65)
+                                    : rnd.uniform() * 720 + 630;
         if (m >= 630 && m < 1350) return static_cast<int>(m);
     }
 }
@@ -255,7 +273,8 @@ std::vector<Shift> shiftsOf(const Restaurant& r, QDate day, Random& rnd)
     std::vector<Shift> out;
     const int weekday = day.dayOfWeek() - 1;  // Monday 0
     const auto at = [&](int minute, int jitter) {
-        return QDateTime(day, QTime(0, 0)).addSecs(static_cast<qint64>(minute + rnd.between(-jitter, jitter)) * 60 + rnd.between(0, 59));
+        return QDateTime(day, QTime(0, 0))
+            .addSecs(static_cast<qint64>(minute + rnd.between(-jitter, jitter)) * 60 + rnd.between(0, 59));
     };
     for (std::size_t i = 0; i < r.staff.size(); ++i) {
         const Staff& s = r.staff[i];
@@ -277,7 +296,8 @@ std::vector<Shift> shiftsOf(const Restaurant& r, QDate day, Random& rnd)
 
 // Who writes a check opened at `when`: someone of the right job on shift then,
 // else anyone on shift, else anyone.
-const Staff* serverFor(const Restaurant& r, const std::vector<Shift>& shifts, const QDateTime& when, bool dineIn, Random& rnd)
+const Staff* serverFor(const Restaurant& r, const std::vector<Shift>& shifts, const QDateTime& when, bool dineIn,
+                       Random& rnd)
 {
     std::vector<const Staff*> fit, any;
     for (const Shift& s : shifts) {
@@ -314,11 +334,13 @@ void fillLines(const Restaurant& r, Check& c, Random& rnd)
         else if (rnd.chance(0.8))
             wishes.push_back({{&rnd.pick(r.drinks), "REGULAR", 0}});
     }
-    for (int a = rnd.between(0, (c.guests + 1) / 2); a > 0; --a) wishes.push_back(withModifiers(r, rnd.pick(r.appetizers), rnd));
+    for (int a = rnd.between(0, (c.guests + 1) / 2); a > 0; --a)
+        wishes.push_back(withModifiers(r, rnd.pick(r.appetizers), rnd));
     for (int g = 0; g < c.guests; ++g)
         wishes.push_back(withModifiers(r, g >= 2 && rnd.chance(0.3) ? rnd.pick(r.kids) : rnd.pick(r.mains), rnd));
     for (int s = rnd.between(0, c.guests / 2); s > 0; --s) wishes.push_back(withModifiers(r, rnd.pick(r.sides), rnd));
-    for (int d = rnd.between(0, c.guests / 2 + 1); d > 0; --d) wishes.push_back(withModifiers(r, rnd.pick(r.desserts), rnd));
+    for (int d = rnd.between(0, c.guests / 2 + 1); d > 0; --d)
+        wishes.push_back(withModifiers(r, rnd.pick(r.desserts), rnd));
 
     const auto add = [&c](std::vector<Line> group, std::size_t room) {
         if (group.size() > room) group.resize(room);  // an item keeps as many modifiers as fit
@@ -340,8 +362,9 @@ std::vector<Check> checksOf(const Restaurant& r, QDate day, int perDay, const st
 {
     // Monday to Sunday; the mean is 1.
     static constexpr std::array<double, 7> kWeekday = {0.85, 0.9, 0.95, 1.0, 1.15, 1.2, 0.95};
-    const int count = std::max(1, static_cast<int>(std::lround(perDay * kWeekday[static_cast<std::size_t>(day.dayOfWeek() - 1)] *
-                                                               (0.92 + 0.16 * rnd.uniform()))));
+    const int count =
+        std::max(1, static_cast<int>(std::lround(perDay * kWeekday[static_cast<std::size_t>(day.dayOfWeek() - 1)] *
+                                                 (0.92 + 0.16 * rnd.uniform()))));
     std::vector<int> minutes(static_cast<std::size_t>(count));
     for (int& m : minutes) m = openingMinute(rnd);
     std::sort(minutes.begin(), minutes.end());
@@ -353,7 +376,7 @@ std::vector<Check> checksOf(const Restaurant& r, QDate day, int perDay, const st
         Check c;
         c.opened = midnight.addSecs(static_cast<qint64>(minute) * 60 + rnd.between(0, 59));
         const double kind = rnd.uniform();
-        c.orderType = kind < 0.72 ? QStringLiteral("DINE IN")
+        c.orderType = kind < 0.72   ? QStringLiteral("DINE IN")
                       : kind < 0.86 ? QStringLiteral("TAKE-OUT")
                       : kind < 0.94 ? QStringLiteral("DELIVERY")
                                     : QStringLiteral("DRIVE-THRU");
@@ -395,34 +418,46 @@ struct Counts {
 
 // The column names, made once.
 struct Names {
-    QString master = QStringLiteral("GUEST_CHECK_MASTER_CLOSED"), details = QStringLiteral("GUEST_CHECK_DETAILS_CLOSED");
-    QString checkId = QStringLiteral("CHECK_ID"), customerId = QStringLiteral("CUSTOMER_ID"), tableString = QStringLiteral("TABLE_STRING"),
-            terminalId = QStringLiteral("TERMINAL_ID"), voidCol = QStringLiteral("VOID"), voidReason = QStringLiteral("VOID_REASON"),
-            guests = QStringLiteral("GUESTS"), userId = QStringLiteral("USER_ID"), date = QStringLiteral("DATE"), split = QStringLiteral("SPLIT"),
-            orderType = QStringLiteral("ORDER_TYPE"), transactionType = QStringLiteral("TRANSACTION_TYPE"),
-            transactionCode = QStringLiteral("TRANSACTION_CODE"), closed = QStringLiteral("CLOSED"), timeClosed = QStringLiteral("TIME_CLOSED"),
-            amtTendered = QStringLiteral("AMT_TENDERED"), subTotal = QStringLiteral("SUB_TOTAL"), tax = QStringLiteral("TAX"),
-            discount = QStringLiteral("DISCOUNT"), coupon = QStringLiteral("COUPON"), lastUpdate = QStringLiteral("LAST_UPDATE"),
-            voidedBy = QStringLiteral("VOIDED_BY");
+    QString master = QStringLiteral("GUEST_CHECK_MASTER_CLOSED"),
+            details = QStringLiteral("GUEST_CHECK_DETAILS_CLOSED");
+    QString checkId = QStringLiteral("CHECK_ID"), customerId = QStringLiteral("CUSTOMER_ID"),
+            tableString = QStringLiteral("TABLE_STRING"), terminalId = QStringLiteral("TERMINAL_ID"),
+            voidCol = QStringLiteral("VOID"), voidReason = QStringLiteral("VOID_REASON"),
+            guests = QStringLiteral("GUESTS"), userId = QStringLiteral("USER_ID"), date = QStringLiteral("DATE"),
+            split = QStringLiteral("SPLIT"), orderType = QStringLiteral("ORDER_TYPE"),
+            transactionType = QStringLiteral("TRANSACTION_TYPE"), transactionCode = QStringLiteral("TRANSACTION_CODE"),
+            closed = QStringLiteral("CLOSED"), timeClosed = QStringLiteral("TIME_CLOSED"),
+            amtTendered = QStringLiteral("AMT_TENDERED"), subTotal = QStringLiteral("SUB_TOTAL"),
+            tax = QStringLiteral("TAX"), discount = QStringLiteral("DISCOUNT"), coupon = QStringLiteral("COUPON"),
+            lastUpdate = QStringLiteral("LAST_UPDATE"), voidedBy = QStringLiteral("VOIDED_BY");
     QString id = QStringLiteral("ID"), checkTime = QStringLiteral("CHECK_TIME"), itemName = QStringLiteral("ITEM_NAME"),
-            itemId = QStringLiteral("ITEM_ID"), listIndex = QStringLiteral("LIST_INDEX"), price = QStringLiteral("PRICE"),
-            itemType = QStringLiteral("ITEM_TYPE"), taxType = QStringLiteral("TAX_TYPE"), boundItem = QStringLiteral("BOUND_ITEM"),
+            itemId = QStringLiteral("ITEM_ID"), listIndex = QStringLiteral("LIST_INDEX"),
+            price = QStringLiteral("PRICE"), itemType = QStringLiteral("ITEM_TYPE"),
+            taxType = QStringLiteral("TAX_TYPE"), boundItem = QStringLiteral("BOUND_ITEM"),
             takeOut = QStringLiteral("TAKE_OUT");
-    QString operations = QStringLiteral("OPERATIONS"), opCheck = QStringLiteral("check_id"), action = QStringLiteral("Action"),
-            timeDate = QStringLiteral("TIME_DATE"), newCheck = QStringLiteral("NEW_GUEST_CHECK"),
-            cashOut = QStringLiteral("CASH OUT - CASH TRANSACTION"), cash = QStringLiteral("CASH");
+    QString operations = QStringLiteral("OPERATIONS"), opCheck = QStringLiteral("check_id"),
+            action = QStringLiteral("Action"), timeDate = QStringLiteral("TIME_DATE"),
+            newCheck = QStringLiteral("NEW_GUEST_CHECK"), cashOut = QStringLiteral("CASH OUT - CASH TRANSACTION"),
+            cash = QStringLiteral("CASH");
     QString zOut = QStringLiteral("Z_OUT"), zDate = QStringLiteral("Z_DATE"), zSubTotal = QStringLiteral("Z_SUBTOTAL"),
             zTax = QStringLiteral("Z_TAX"), zCount = QStringLiteral("Z_CHECK_COUNT");
-    QString timeSheet = QStringLiteral("TIME_SHEET"), shiftStart = QStringLiteral("shift_start"), shiftEnd = QStringLiteral("shift_end");
+    QString timeSheet = QStringLiteral("TIME_SHEET"), shiftStart = QStringLiteral("shift_start"),
+            shiftEnd = QStringLiteral("shift_end");
 };
 
-QVariant money(Money m) { return QVariant::fromValue(m); }
+QVariant money(Money m)
+{
+    return QVariant::fromValue(m);
+}
 
 // Writes one day inside the caller's transaction; false at the first failure.
 bool writeDay(db::Database& d, const Restaurant& r, const Names& n, QDate day, const std::vector<Shift>& shifts,
               const std::vector<Check>& checks, qint64& nextCheck, qint64& nextLine, Random& rnd, Counts& counts)
 {
-    struct Drawer { Money subTotal, tax; int count = 0; };
+    struct Drawer {
+        Money subTotal, tax;
+        int count = 0;
+    };
     std::vector<Drawer> drawers(static_cast<std::size_t>(r.terminals.size()));
     const QVariant null;
     for (const Check& c : checks) {
@@ -458,7 +493,8 @@ bool writeDay(db::Database& d, const Restaurant& r, const Names& n, QDate day, c
             {n.voidedBy, c.voided ? QVariant(r.manager) : null},
         };
         if (!d.insert(n.master, master).ok()) return false;
-        const QVariant takeOut = c.orderType.compare(u"DINE IN", Qt::CaseInsensitive) == 0 ? null : QVariant(QStringLiteral("TAKE_OUT"));
+        const QVariant takeOut =
+            c.orderType.compare(u"DINE IN", Qt::CaseInsensitive) == 0 ? null : QVariant(QStringLiteral("TAKE_OUT"));
         int index = 0;
         for (const Line& l : c.lines) {
             const db::Fields line = {
@@ -479,10 +515,15 @@ bool writeDay(db::Database& d, const Restaurant& r, const Names& n, QDate day, c
         }
         counts.lines += index;
         const QString number = QString::number(checkId);
-        if (!d.insert(n.operations, {{n.userId, user}, {n.opCheck, number}, {n.action, n.newCheck}, {n.timeDate, c.opened}}).ok()) return false;
+        if (!d.insert(n.operations,
+                      {{n.userId, user}, {n.opCheck, number}, {n.action, n.newCheck}, {n.timeDate, c.opened}})
+                 .ok())
+            return false;
         ++counts.operations;
         if (!c.voided) {
-            if (!d.insert(n.operations, {{n.userId, user}, {n.opCheck, number}, {n.action, n.cashOut}, {n.timeDate, c.closed}}).ok())
+            if (!d.insert(n.operations,
+                          {{n.userId, user}, {n.opCheck, number}, {n.action, n.cashOut}, {n.timeDate, c.closed}})
+                     .ok())
                 return false;
             ++counts.operations;
             Drawer& drawer = drawers[static_cast<std::size_t>(c.terminal)];
@@ -507,7 +548,8 @@ bool writeDay(db::Database& d, const Restaurant& r, const Names& n, QDate day, c
         ++counts.zouts;
     }
     for (const Shift& s : shifts) {
-        if (!d.insert(n.timeSheet, {{n.userId, s.who->id}, {n.shiftStart, s.start}, {n.shiftEnd, s.end}}).ok()) return false;
+        if (!d.insert(n.timeSheet, {{n.userId, s.who->id}, {n.shiftStart, s.start}, {n.shiftEnd, s.end}}).ok())
+            return false;
         ++counts.shifts;
     }
     return true;
@@ -517,7 +559,8 @@ bool writeDay(db::Database& d, const Restaurant& r, const Names& n, QDate day, c
 db::Status raiseLiveCounters(db::Database& d, qint64 nextCheck, qint64 nextLine)
 {
     return d.transaction([&](db::Database& t) {
-        const std::array<std::pair<const char*, qint64>, 2> counters = {{{"GUEST_CHECK_MASTER", nextCheck}, {"GUEST_CHECK_DETAILS", nextLine}}};
+        const std::array<std::pair<const char*, qint64>, 2> counters = {
+            {{"GUEST_CHECK_MASTER", nextCheck}, {"GUEST_CHECK_DETAILS", nextLine}}};
         for (const auto& [table, next] : counters) {
             const QString name = QString::fromLatin1(table);
             if (t.engine() == db::Engine::SQLite) {
@@ -526,12 +569,18 @@ db::Status raiseLiveCounters(db::Database& d, qint64 nextCheck, qint64 nextLine)
                             {name, name})
                          .ok())
                     return false;
-                if (!t.exec(QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ? AND seq < ?"), {next - 1, name, next - 1}).ok())
+                if (!t.exec(QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ? AND seq < ?"),
+                            {next - 1, name, next - 1})
+                         .ok())
                     return false;
             } else {
                 const tamzo::schema::Table* def = tamzo::schema::findTable(name);
-                const QString sequence = QStringLiteral("pg_get_serial_sequence('%1', '%2')").arg(name.toLower(), def->counterColumn().toLower());
-                if (!t.query(QStringLiteral("SELECT setval(%1, GREATEST(CAST(? AS BIGINT), nextval(%1)), false)").arg(sequence), {next}).ok())
+                const QString sequence = QStringLiteral("pg_get_serial_sequence('%1', '%2')")
+                                             .arg(name.toLower(), def->counterColumn().toLower());
+                if (!t.query(QStringLiteral("SELECT setval(%1, GREATEST(CAST(? AS BIGINT), nextval(%1)), false)")
+                                 .arg(sequence),
+                             {next})
+                         .ok())
                     return false;
             }
         }
@@ -542,7 +591,9 @@ db::Status raiseLiveCounters(db::Database& d, qint64 nextCheck, qint64 nextLine)
 int usage(const char* problem)
 {
     if (problem) std::fprintf(stderr, "tamzo-gen-history: %s\n", problem);
-    std::fputs("usage: tamzo-gen-history FOLDER | --postgres CONNINFO [--days N] [--checks N] [--end YYYY-MM-DD] [--seed N]\n", stderr);
+    std::fputs(
+        "usage: tamzo-gen-history FOLDER | --postgres CONNINFO [--days N] [--checks N] [--end YYYY-MM-DD] [--seed N]\n",
+        stderr);
     return 2;
 }
 
@@ -623,12 +674,14 @@ int main(int argc, char** argv)
             counts = before;
             nextCheck = checkBefore;
             nextLine = lineBefore;
-            std::fprintf(stderr, "tamzo-gen-history: %s: %s\n", qPrintable(day.toString(Qt::ISODate)), qPrintable(s.message));
+            std::fprintf(stderr, "tamzo-gen-history: %s: %s\n", qPrintable(day.toString(Qt::ISODate)),
+                         qPrintable(s.message));
             return 1;
         }
         if (day == end || day.addDays(1).month() != day.month())
-            std::fprintf(stderr, "tamzo-gen-history: %s done: %lld checks, %lld lines, %.1f s\n", qPrintable(day.toString(u"yyyy-MM")),
-                         static_cast<long long>(counts.checks), static_cast<long long>(counts.lines), clock.elapsed() / 1000.0);
+            std::fprintf(stderr, "tamzo-gen-history: %s done: %lld checks, %lld lines, %.1f s\n",
+                         qPrintable(day.toString(u"yyyy-MM")), static_cast<long long>(counts.checks),
+                         static_cast<long long>(counts.lines), clock.elapsed() / 1000.0);
     }
     if (const db::Status s = raiseLiveCounters(database, nextCheck, nextLine); !s) {
         std::fprintf(stderr, "tamzo-gen-history: moving the check counters: %s\n", qPrintable(s.message));
@@ -646,14 +699,16 @@ int main(int argc, char** argv)
         if (size.ok() && size.first()) bytes = size.first()->integer(u"N");
     }
 
-    std::printf("days %d (%s to %s), seed %llu\n", days, qPrintable(first.toString(Qt::ISODate)), qPrintable(end.toString(Qt::ISODate)),
-                static_cast<unsigned long long>(seed));
-    std::printf("GUEST_CHECK_MASTER_CLOSED   %9lld (%lld voided)\n", static_cast<long long>(counts.checks), static_cast<long long>(counts.voided));
+    std::printf("days %d (%s to %s), seed %llu\n", days, qPrintable(first.toString(Qt::ISODate)),
+                qPrintable(end.toString(Qt::ISODate)), static_cast<unsigned long long>(seed));
+    std::printf("GUEST_CHECK_MASTER_CLOSED   %9lld (%lld voided)\n", static_cast<long long>(counts.checks),
+                static_cast<long long>(counts.voided));
     std::printf("GUEST_CHECK_DETAILS_CLOSED  %9lld\n", static_cast<long long>(counts.lines));
     std::printf("OPERATIONS                  %9lld\n", static_cast<long long>(counts.operations));
     std::printf("Z_OUT                       %9lld\n", static_cast<long long>(counts.zouts));
     std::printf("TIME_SHEET                  %9lld\n", static_cast<long long>(counts.shifts));
-    std::printf("rows %lld in %.1f s (%.0f rows/s)\n", static_cast<long long>(counts.rows()), seconds, counts.rows() / seconds);
+    std::printf("rows %lld in %.1f s (%.0f rows/s)\n", static_cast<long long>(counts.rows()), seconds,
+                counts.rows() / seconds);
     std::printf("database %s: %.1f MiB\n", qPrintable(info->describe()), bytes / 1048576.0);
     return 0;
 }

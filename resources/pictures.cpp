@@ -62,8 +62,7 @@ const QColor kLogoCutlery(0xF6, 0xF3, 0xEE);
 constexpr QPointF kShadowOffset(1.3, 1.8);
 
 // Fills a path with a soft drop shadow underneath and a crisp outline.
-void drawPiece(QPainter& p, const QPainterPath& path, const QBrush& fill, const QColor& edge,
-               qreal edgeWidth = 1.4)
+void drawPiece(QPainter& p, const QPainterPath& path, const QBrush& fill, const QColor& edge, qreal edgeWidth = 1.4)
 {
     p.setPen(Qt::NoPen);
     p.setBrush(kShadow);
@@ -92,15 +91,14 @@ QPainterPath circle(QPointF centre, qreal radius)
 // left, 180 above, 270 to its right.
 void drawChair(QPainter& p, QPointF centre, qreal angle)
 {
-    constexpr qreal w = 17.0;   // seat width
-    constexpr qreal d = 13.0;   // seat depth
-    constexpr qreal back = 5.0; // backrest thickness
+    constexpr qreal w = 17.0;    // seat width
+    constexpr qreal d = 13.0;    // seat depth
+    constexpr qreal back = 5.0;  // backrest thickness
     p.save();
     p.translate(centre);
     p.rotate(angle);
     drawPiece(p, roundedRect(QRectF(-w / 2, -d / 2, w, d), 3.5), kSeat, kSeatEdge);
-    drawPiece(p, roundedRect(QRectF(-w / 2 - 1.0, -d / 2 - back + 1.0, w + 2.0, back), 2.0), kSeatBack,
-              kSeatEdge);
+    drawPiece(p, roundedRect(QRectF(-w / 2 - 1.0, -d / 2 - back + 1.0, w + 2.0, back), 2.0), kSeatBack, kSeatEdge);
     // A lighter cushion line gives the seat a little depth.
     p.setPen(QPen(kSeat.lighter(135), 1.2));
     p.setBrush(Qt::NoBrush);
@@ -159,14 +157,13 @@ void drawBooth(QPainter& p, QSizeF canvas, int seatsPerBench)
     auto bench = [&](qreal top, bool backOnTop) {
         const QRectF whole(margin, top, benchLength, benchDepth);
         const QRectF backRect = backOnTop ? QRectF(whole.left(), whole.top(), whole.width(), backDepth)
-                                          : QRectF(whole.left(), whole.bottom() - backDepth, whole.width(),
-                                                   backDepth);
+                                          : QRectF(whole.left(), whole.bottom() - backDepth, whole.width(), backDepth);
         const qreal seatTop = backOnTop ? whole.top() + backDepth - 1.0 : whole.top();
         drawPiece(p, roundedRect(whole, 3.5), kBoothBack, kBoothEdge);
         const qreal step = (benchLength - 4.0) / seatsPerBench;
         for (int i = 0; i < seatsPerBench; ++i) {
-            const QRectF cushion(whole.left() + 2.0 + step * i + 0.8, seatTop + (backOnTop ? 0.0 : 1.5),
-                                 step - 1.6, seatDepth - 0.5);
+            const QRectF cushion(whole.left() + 2.0 + step * i + 0.8, seatTop + (backOnTop ? 0.0 : 1.5), step - 1.6,
+                                 seatDepth - 0.5);
             p.setPen(QPen(kBoothEdge, 1.1));
             p.setBrush(kBooth);
             p.drawRoundedRect(cushion, 3.0, 3.0);
@@ -223,10 +220,8 @@ QPainterPath leaf(QPointF base, qreal angle, qreal length, qreal width)
     const QPointF side(-dir.y(), dir.x());
     const QPointF tip = base + dir * length;
     QPainterPath path(base);
-    path.cubicTo(base + dir * (length * 0.3) + side * width, base + dir * (length * 0.75) + side * (width * 0.7),
-                 tip);
-    path.cubicTo(base + dir * (length * 0.75) - side * (width * 0.7), base + dir * (length * 0.3) - side * width,
-                 base);
+    path.cubicTo(base + dir * (length * 0.3) + side * width, base + dir * (length * 0.75) + side * (width * 0.7), tip);
+    path.cubicTo(base + dir * (length * 0.75) - side * (width * 0.7), base + dir * (length * 0.3) - side * width, base);
     return path;
 }
 
@@ -302,12 +297,36 @@ struct TablePicture {
 const std::array<TablePicture, 11>& tablePictures()
 {
     static const std::array<TablePicture, 11> pictures{{
-        {"Round2", {64, 64}, [](QPainter& p, QSizeF s) { drawRoundTable(p, {s.width() / 2, s.height() / 2}, 16.0, {90, 270}); }},
-        {"Round4", {64, 64}, [](QPainter& p, QSizeF s) { drawRoundTable(p, {s.width() / 2, s.height() / 2}, 15.0, {0, 90, 180, 270}); }},
-        {"Square2", {64, 64}, [](QPainter& p, QSizeF s) { drawRectTable(p, QRectF(s.width() / 2 - 15, s.height() / 2 - 15, 30, 30), 1, true, false); }},
-        {"Square4", {64, 64}, [](QPainter& p, QSizeF s) { drawRectTable(p, QRectF(s.width() / 2 - 14, s.height() / 2 - 14, 28, 28), 1, true); }},
-        {"Rect6", {96, 64}, [](QPainter& p, QSizeF s) { drawRectTable(p, QRectF(11, s.height() / 2 - 14, s.width() - 22, 28), 3, false); }},
-        {"Rect8", {128, 64}, [](QPainter& p, QSizeF s) { drawRectTable(p, QRectF(11, s.height() / 2 - 14, s.width() - 22, 28), 4, false); }},
+        {"Round2",
+         {64, 64},
+         [](QPainter& p, QSizeF s) {
+             drawRoundTable(p, {s.width() / 2, s.height() / 2}, 16.0, {90, 270});
+         }},
+        {"Round4",
+         {64, 64},
+         [](QPainter& p, QSizeF s) {
+             drawRoundTable(p, {s.width() / 2, s.height() / 2}, 15.0, {0, 90, 180, 270});
+         }},
+        {"Square2",
+         {64, 64},
+         [](QPainter& p, QSizeF s) {
+             drawRectTable(p, QRectF(s.width() / 2 - 15, s.height() / 2 - 15, 30, 30), 1, true, false);
+         }},
+        {"Square4",
+         {64, 64},
+         [](QPainter& p, QSizeF s) {
+             drawRectTable(p, QRectF(s.width() / 2 - 14, s.height() / 2 - 14, 28, 28), 1, true);
+         }},
+        {"Rect6",
+         {96, 64},
+         [](QPainter& p, QSizeF s) {
+             drawRectTable(p, QRectF(11, s.height() / 2 - 14, s.width() - 22, 28), 3, false);
+         }},
+        {"Rect8",
+         {128, 64},
+         [](QPainter& p, QSizeF s) {
+             drawRectTable(p, QRectF(11, s.height() / 2 - 14, s.width() - 22, 28), 4, false);
+         }},
         {"Booth4", {64, 64}, [](QPainter& p, QSizeF s) { drawBooth(p, s, 2); }},
         {"Booth6", {96, 64}, [](QPainter& p, QSizeF s) { drawBooth(p, s, 3); }},
         {"BarStool", {64, 64}, drawBarStool},
@@ -342,8 +361,7 @@ void drawPlateMark(QPainter& p, QPointF centre, qreal height)
     p.setBrush(kLogoCutlery);
     // Fork: three tines on a rounded head, then the handle.
     const qreal fx = -42.0;
-    for (int i = -1; i <= 1; ++i)
-        p.drawRoundedRect(QRectF(fx + i * 5.0 - 1.6, -44.0, 3.2, 22.0), 1.6, 1.6);
+    for (int i = -1; i <= 1; ++i) p.drawRoundedRect(QRectF(fx + i * 5.0 - 1.6, -44.0, 3.2, 22.0), 1.6, 1.6);
     QPainterPath head;
     head.moveTo(fx - 7.4, -24.0);
     head.lineTo(fx + 7.4, -24.0);
@@ -380,10 +398,8 @@ QFont fittedFont(const QString& text, qreal maxSize, qreal width, bool bold, qre
 {
     for (qreal size = maxSize; size > 6.0; size -= 1.0) {
         QFont font = logoFont(size, bold);
-        if (letterSpacing != 0.0)
-            font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing * size);
-        if (QFontMetricsF(font).horizontalAdvance(text) <= width)
-            return font;
+        if (letterSpacing != 0.0) font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing * size);
+        if (QFontMetricsF(font).horizontalAdvance(text) <= width) return font;
     }
     return logoFont(6.0, bold);
 }
@@ -393,16 +409,14 @@ QFont fittedFont(const QString& text, qreal maxSize, qreal width, bool bold, qre
 QStringList tablePictureNames()
 {
     QStringList names;
-    for (const auto& picture : tablePictures())
-        names << QString::fromLatin1(picture.name);
+    for (const auto& picture : tablePictures()) names << QString::fromLatin1(picture.name);
     return names;
 }
 
 QImage drawTablePicture(const QString& name)
 {
     for (const auto& picture : tablePictures()) {
-        if (name.compare(QLatin1String(picture.name), Qt::CaseInsensitive) != 0)
-            continue;
+        if (name.compare(QLatin1String(picture.name), Qt::CaseInsensitive) != 0) continue;
         QImage image(picture.size, QImage::Format_RGB32);
         image.fill(kGround);
         QPainter p(&image);
@@ -417,8 +431,7 @@ QImage drawTablePicture(const QString& name)
 QImage drawLogo(bool large)
 {
     // Text needs the font database, which only a QGuiApplication provides.
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
-        return {};
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return {};
 
     const QSize size = large ? QSize(400, 120) : QSize(160, 48);
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -475,8 +488,7 @@ QImage drawLogo(bool large)
 bool writePictures(const QString& imagesFolder, QString* error)
 {
     auto fail = [error](const QString& message) {
-        if (error)
-            *error = message;
+        if (error) *error = message;
         return false;
     };
     const QDir root(imagesFolder);
@@ -485,16 +497,13 @@ bool writePictures(const QString& imagesFolder, QString* error)
 
     for (const QString& name : tablePictureNames()) {
         const QString path = root.filePath(QStringLiteral("ROOMS/") + name + QStringLiteral(".bmp"));
-        if (!drawTablePicture(name).save(path, "BMP"))
-            return fail(QStringLiteral("Cannot write %1").arg(path));
+        if (!drawTablePicture(name).save(path, "BMP")) return fail(QStringLiteral("Cannot write %1").arg(path));
     }
     for (const bool large : {true, false}) {
         const QImage logo = drawLogo(large);
-        if (logo.isNull())
-            return fail(QStringLiteral("The logos are drawn with fonts, which need a QGuiApplication"));
+        if (logo.isNull()) return fail(QStringLiteral("The logos are drawn with fonts, which need a QGuiApplication"));
         const QString path = root.filePath(large ? QStringLiteral("LOGO_LARGE.png") : QStringLiteral("LOGO_SMALL.png"));
-        if (!logo.save(path, "PNG"))
-            return fail(QStringLiteral("Cannot write %1").arg(path));
+        if (!logo.save(path, "PNG")) return fail(QStringLiteral("Cannot write %1").arg(path));
     }
     return true;
 }
@@ -502,8 +511,7 @@ bool writePictures(const QString& imagesFolder, QString* error)
 QString imagesFolder()
 {
     const QString fromEnvironment = qEnvironmentVariable("TAMZO_IMAGES");
-    if (!fromEnvironment.isEmpty())
-        return fromEnvironment;
+    if (!fromEnvironment.isEmpty()) return fromEnvironment;
 
     QStringList candidates;
     if (QCoreApplication::instance() != nullptr) {
@@ -513,8 +521,7 @@ QString imagesFolder()
     }
     candidates << QStringLiteral("/usr/local/share/tamzo/IMAGES") << QStringLiteral("/usr/share/tamzo/IMAGES");
     for (const QString& candidate : candidates) {
-        if (QFileInfo(candidate).isDir())
-            return QDir::cleanPath(candidate);
+        if (QFileInfo(candidate).isDir()) return QDir::cleanPath(candidate);
     }
     return {};
 }

@@ -1,10 +1,10 @@
 // tamzo-admin: the scriptable form of what a restaurant's IT person does.
 #include "backup/service/backup_command.h"
 #include "backup/service/codec_command.h"
-#include "manager/service/drawer_command.h"
 #include "core/config_store.h"
 #include "core/context.h"
 #include "core/db/location.h"
+#include "manager/service/drawer_command.h"
 #include "orders/service/tickets.h"
 #include "printing/drawer.h"
 #include "printing/fileaccess_start.h"
@@ -23,11 +23,11 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 
+#include <termios.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <termios.h>
-#include <unistd.h>
 
 namespace {
 
@@ -166,7 +166,8 @@ void choosePrinter(tamzo::printing::Printing& printing, const QString& name)
 {
     if (name.isEmpty()) return;
     if (!printing.findPrinter(name))
-        std::fprintf(stderr, "tamzo-admin: no printer is named \"%s\" here; the current printer \"%s\" prints instead\n",
+        std::fprintf(stderr,
+                     "tamzo-admin: no printer is named \"%s\" here; the current printer \"%s\" prints instead\n",
                      qPrintable(name), qPrintable(printing.currentPrinter()));
     printing.select_printer(name);
 }
@@ -189,7 +190,7 @@ std::optional<tamzo::printing::PrintDocument> readScript(const QString& path)
 std::optional<QString> secretFromInput(const QString& name)
 {
     const bool terminal = ::isatty(STDIN_FILENO) == 1;
-    termios saved {};
+    termios saved{};
     if (terminal) {
         std::fprintf(stderr, "%s: ", qPrintable(name));
         std::fflush(stderr);
@@ -234,12 +235,14 @@ int settingCommand(const QStringList& args)
         if (value == u"-") {
             const std::optional<QString> typed = secretFromInput(args[1]);
             if (!typed || typed->isEmpty()) {
-                std::fprintf(stderr, "tamzo-admin: no value for %s came on standard input; nothing written\n", qPrintable(args[1]));
+                std::fprintf(stderr, "tamzo-admin: no value for %s came on standard input; nothing written\n",
+                             qPrintable(args[1]));
                 return 1;
             }
             value = *typed;
         }
-        if (config.write_setting(QStringLiteral("HKLM"), args[0], args[1], QStringLiteral("S"), value) != tamzo::setting_status::ok) {
+        if (config.write_setting(QStringLiteral("HKLM"), args[0], args[1], QStringLiteral("S"), value) !=
+            tamzo::setting_status::ok) {
             std::fprintf(stderr, "tamzo-admin: cannot write the setting in %s\n", qPrintable(config.folder()));
             return 1;
         }
@@ -247,7 +250,8 @@ int settingCommand(const QStringList& args)
     }
     const auto r = config.read_setting(QStringLiteral("HKLM"), args[0], args[1], QStringLiteral("S"), QString());
     // A password is a secret: it is written, never read back here.
-    if (secret) std::puts(r.status == tamzo::setting_status::ok && !r.value.toString().isEmpty() ? "(set)" : "(not set)");
+    if (secret)
+        std::puts(r.status == tamzo::setting_status::ok && !r.value.toString().isEmpty() ? "(set)" : "(not set)");
     if (r.status != tamzo::setting_status::ok) return 3;
     if (!secret) std::printf("%s\n", qPrintable(r.value.toString()));
     return 0;
@@ -256,9 +260,9 @@ int settingCommand(const QStringList& args)
 int printingCommand(const QString& command, QStringList args)
 {
     using namespace tamzo::printing;
-    static const QStringList kCommands = {QStringLiteral("printers"), QStringLiteral("print-test"), QStringLiteral("print"),
-                                          QStringLiteral("render"),   QStringLiteral("drawer"),     QStringLiteral("store-logo"),
-                                          QStringLiteral("deliver")};
+    static const QStringList kCommands = {
+        QStringLiteral("printers"), QStringLiteral("print-test"), QStringLiteral("print"),  QStringLiteral("render"),
+        QStringLiteral("drawer"),   QStringLiteral("store-logo"), QStringLiteral("deliver")};
     if (!kCommands.contains(command)) return -1;
     // Every wait on a printer is bounded: a printer that does not answer
     // never makes the command hang.
@@ -279,9 +283,10 @@ int printingCommand(const QString& command, QStringList args)
         if (!args.isEmpty()) return usage(QStringLiteral("printers takes no arguments"));
         const QString def = printing.defaultPrinter();
         for (const PrinterTarget& t : printing.installedPrinters())
-            std::printf("%-20s %s%s\n", qPrintable(t.name),
-                        qPrintable(t.describe(t.kind == PrinterTarget::Kind::Spool ? printing.folderOf(t.name) : QString())),
-                        t.name == def ? " (default)" : "");
+            std::printf(
+                "%-20s %s%s\n", qPrintable(t.name),
+                qPrintable(t.describe(t.kind == PrinterTarget::Kind::Spool ? printing.folderOf(t.name) : QString())),
+                t.name == def ? " (default)" : "");
         return 0;
     }
     if (command == u"print-test") {
@@ -344,7 +349,8 @@ int printingCommand(const QString& command, QStringList args)
             return 1;
         }
         choosePrinter(printing, args[0]);
-        const int result = reportPrint(printing.print_raw(storedLogoDefinition(picture), QStringLiteral("Advanced Sample Program")));
+        const int result =
+            reportPrint(printing.print_raw(storedLogoDefinition(picture), QStringLiteral("Advanced Sample Program")));
         if (result == 0) std::puts("Please wait while resetting printer.");
         return result;
     }
@@ -400,20 +406,23 @@ int checkCommand(const QString& command, QStringList args)
     const bool ticket = command == u"kitchen-ticket";
     QString error;
     std::optional<QString> pdf, escpos, at;
-    if (!takeOption(args, QStringLiteral("--pdf"), pdf, &error) || !takeOption(args, QStringLiteral("--at"), at, &error) ||
+    if (!takeOption(args, QStringLiteral("--pdf"), pdf, &error) ||
+        !takeOption(args, QStringLiteral("--at"), at, &error) ||
         (!ticket && !takeOption(args, QStringLiteral("--escpos"), escpos, &error)))
         return usage(error);
     if (pdf && escpos) return usage(QStringLiteral("guest-check takes --pdf or --escpos, not both"));
     const qsizetype wanted = ticket ? 2 : 1;
     if (args.size() != wanted)
-        return usage(ticket ? QStringLiteral("kitchen-ticket needs CHECK_ID PRINTER_ID") : QStringLiteral("guest-check needs CHECK_ID"));
+        return usage(ticket ? QStringLiteral("kitchen-ticket needs CHECK_ID PRINTER_ID")
+                            : QStringLiteral("guest-check needs CHECK_ID"));
     bool isNumber = false;
     const qint64 checkId = args[0].toLongLong(&isNumber);
     if (!isNumber) return usage(QStringLiteral("%1 is not a check number").arg(args[0]));
     QDateTime now = QDateTime::currentDateTime();
     if (at) {
         now = QDateTime::fromString(QString(*at).replace(u' ', u'T'), Qt::ISODate);
-        if (!now.isValid()) return usage(QStringLiteral("%1 is not a date and time such as \"2024-03-05 15:07:09\"").arg(*at));
+        if (!now.isValid())
+            return usage(QStringLiteral("%1 is not a date and time such as \"2024-03-05 15:07:09\"").arg(*at));
     }
 
     db::Database db(db::configuredConnection(ConfigStore()));
@@ -432,8 +441,8 @@ int checkCommand(const QString& command, QStringList args)
         }
         doc = orders::kitchenTicket(db, orders::unsentLinesOfStoredCheck(db, checkId), *order, args[1]);
         if (!doc) {
-            std::fprintf(stderr, "tamzo-admin: check %lld has no item for the printer %s\n", static_cast<long long>(checkId),
-                         qPrintable(args[1]));
+            std::fprintf(stderr, "tamzo-admin: check %lld has no item for the printer %s\n",
+                         static_cast<long long>(checkId), qPrintable(args[1]));
             return 1;
         }
     } else {
@@ -459,7 +468,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         const QByteArray runtime = QDir::tempPath().toUtf8() + "/tamzo-runtime-" + QByteArray::number(getuid());
         QDir().mkpath(QString::fromUtf8(runtime));
-        QFile::setPermissions(QString::fromUtf8(runtime), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(QString::fromUtf8(runtime),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime);
     }
     QGuiApplication app(argc, argv);

@@ -11,7 +11,8 @@
 
 namespace tamzo::backup {
 
-frmBackUp::frmBackUp(AppContext& context, QWidget* parent) : QDialog(parent), context_(context) {
+frmBackUp::frmBackUp(AppContext& context, QWidget* parent) : QDialog(parent), context_(context)
+{
     setObjectName(QStringLiteral("xBO_frmBackUp"));
     setWindowTitle(QStringLiteral("Back up Database ..."));
     auto* layout = new QVBoxLayout(this);
@@ -46,13 +47,15 @@ frmBackUp::frmBackUp(AppContext& context, QWidget* parent) : QDialog(parent), co
     resize(480, 260);
 }
 
-void frmBackUp::chooseFolder() {
-    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Select Database Backup Folder ..."),
-                                                             Text2->text());
+void frmBackUp::chooseFolder()
+{
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, QStringLiteral("Select Database Backup Folder ..."), Text2->text());
     if (!folder.isEmpty()) Text2->setText(folder);
 }
 
-bool frmBackUp::createBackup() {
+bool frmBackUp::createBackup()
+{
     const QString folder = Text2->text().trimmed();
     if (folder.isEmpty()) {
         ui::showMessage(this, QStringLiteral("Select Backup File Path and then Click Create Backup Button..."),

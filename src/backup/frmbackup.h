@@ -27,10 +27,10 @@ public:
     bool createBackup();
 
 private:
-    QLineEdit* Text2 = nullptr;          // the folder box
-    QPushButton* cmdBrowse = nullptr;    // "..."
-    QPushButton* cmdBackup = nullptr;    // "Create Backup"
-    QProgressBar* progressBar = nullptr; // shown while the .BAK is written
+    QLineEdit* Text2 = nullptr;           // the folder box
+    QPushButton* cmdBrowse = nullptr;     // "..."
+    QPushButton* cmdBackup = nullptr;     // "Create Backup"
+    QProgressBar* progressBar = nullptr;  // shown while the .BAK is written
 
     void chooseFolder();
     AppContext& context_;

@@ -13,7 +13,8 @@
 
 namespace tamzo::backup {
 
-frmRestoreDatabase::frmRestoreDatabase(AppContext& context, QWidget* parent) : QDialog(parent), context_(context) {
+frmRestoreDatabase::frmRestoreDatabase(AppContext& context, QWidget* parent) : QDialog(parent), context_(context)
+{
     setObjectName(QStringLiteral("xBO_frmRestoreDatabase"));
     setWindowTitle(QStringLiteral("Restore Database ...."));
     auto* layout = new QVBoxLayout(this);
@@ -48,9 +49,8 @@ frmRestoreDatabase::frmRestoreDatabase(AppContext& context, QWidget* parent) : Q
     layout->addWidget(cmdRestore);
 
     connect(txtFolder, &QLineEdit::returnPressed, this, [this] { setFolder(txtFolder->text()); });
-    connect(Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        setFolder(QDir(folder_).absoluteFilePath(item->text()));
-    });
+    connect(Dir1, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { setFolder(QDir(folder_).absoluteFilePath(item->text())); });
     connect(File1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { selectFile(item->text()); });
     connect(cmdRestore, &QPushButton::clicked, this, [this] { restore(); });
 
@@ -61,11 +61,12 @@ frmRestoreDatabase::frmRestoreDatabase(AppContext& context, QWidget* parent) : Q
     resize(520, 420);
 }
 
-bool frmRestoreDatabase::setFolder(const QString& folder) {
+bool frmRestoreDatabase::setFolder(const QString& folder)
+{
     const QDir dir(folder);
     if (!dir.exists() || !QFileInfo(dir.absolutePath()).isReadable()) {
-        ui::showMessage(this, QStringLiteral("Folder Can not be Accessed ..."), QStringLiteral("Drive not Accessed ..."),
-                        ui::MessageIcon::Information);
+        ui::showMessage(this, QStringLiteral("Folder Can not be Accessed ..."),
+                        QStringLiteral("Drive not Accessed ..."), ui::MessageIcon::Information);
         txtFolder->setText(folder_);
         return false;
     }
@@ -81,7 +82,8 @@ bool frmRestoreDatabase::setFolder(const QString& folder) {
     return true;
 }
 
-void frmRestoreDatabase::selectFile(const QString& fileName) {
+void frmRestoreDatabase::selectFile(const QString& fileName)
+{
     const auto found = File1->findItems(fileName, Qt::MatchExactly);
     if (found.isEmpty()) return;
     File1->setCurrentItem(found.front());
@@ -89,7 +91,8 @@ void frmRestoreDatabase::selectFile(const QString& fileName) {
     lblSelectedFile->setText(selected_);
 }
 
-bool frmRestoreDatabase::restore() {
+bool frmRestoreDatabase::restore()
+{
     if (selected_.isEmpty()) {
         ui::showMessage(this, QStringLiteral("Select Backup File Path and then Click Restore Button..."),
                         QStringLiteral("Select Path ..."), ui::MessageIcon::Information);
@@ -123,7 +126,8 @@ bool frmRestoreDatabase::restore() {
     return true;
 }
 
-void frmRestoreDatabase::reject() {
+void frmRestoreDatabase::reject()
+{
     if (busy_) return;
     QDialog::reject();
 }

@@ -44,13 +44,13 @@ protected:
     void reject() override;
 
 private:
-    QLineEdit* txtFolder = nullptr;        // the current folder (type one and press Enter)
-    QListWidget* Dir1 = nullptr;           // ".." and the folders in it
-    QListWidget* File1 = nullptr;          // its *.BAK files
-    QLabel* lblSelectedFile = nullptr;     // the chosen file
-    QLabel* lblProgress = nullptr;         // "Uncompressing Database" / "Restoring Uncompressed File ..."
+    QLineEdit* txtFolder = nullptr;     // the current folder (type one and press Enter)
+    QListWidget* Dir1 = nullptr;        // ".." and the folders in it
+    QListWidget* File1 = nullptr;       // its *.BAK files
+    QLabel* lblSelectedFile = nullptr;  // the chosen file
+    QLabel* lblProgress = nullptr;      // "Uncompressing Database" / "Restoring Uncompressed File ..."
     QProgressBar* ProgressBar1 = nullptr;
-    QPushButton* cmdRestore = nullptr;     // "&Restore DB"
+    QPushButton* cmdRestore = nullptr;  // "&Restore DB"
 
     AppContext& context_;
     QString folder_;

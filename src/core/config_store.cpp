@@ -50,17 +50,17 @@
 #include <QtCore/QStringList>
 #include <QtCore/QThread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <functional>
-#include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -74,15 +74,15 @@ constexpr int kLockTimeoutMs = 5000;
 
 bool isKnownRoot(const QString& root)
 {
-    static const QStringList roots = {QStringLiteral("HKLM"), QStringLiteral("HKCU"), QStringLiteral("HKU"), QStringLiteral("HKDD"), QStringLiteral("HKCC"), QStringLiteral("HKCR")};
+    static const QStringList roots = {QStringLiteral("HKLM"), QStringLiteral("HKCU"), QStringLiteral("HKU"),
+                                      QStringLiteral("HKDD"), QStringLiteral("HKCC"), QStringLiteral("HKCR")};
     return roots.contains(root, Qt::CaseSensitive);
 }
 
 // "S" or "B" in either case as the upper-case letter; empty when not a type.
 QChar typeLetter(const QString& type)
 {
-    if (type.size() != 1)
-        return {};
+    if (type.size() != 1) return {};
     const QChar letter = type.at(0).toUpper();
     return letter == u'S' || letter == u'B' ? letter : QChar();
 }
@@ -96,10 +96,8 @@ QString trimBlanks(QStringView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
-    while (begin < end && isBlank(text.at(begin)))
-        ++begin;
-    while (end > begin && isBlank(text.at(end - 1)))
-        --end;
+    while (begin < end && isBlank(text.at(begin))) ++begin;
+    while (end > begin && isBlank(text.at(end - 1))) --end;
     return text.mid(begin, end - begin).toString();
 }
 
@@ -116,11 +114,9 @@ bool isLineSafe(const QString& text)
 QString escaped(const QString& text, bool isName)
 {
     qsizetype leading = 0;
-    while (leading < text.size() && text.at(leading) == u' ')
-        ++leading;
+    while (leading < text.size() && text.at(leading) == u' ') ++leading;
     qsizetype trailingFrom = text.size();
-    while (trailingFrom > leading && text.at(trailingFrom - 1) == u' ')
-        --trailingFrom;
+    while (trailingFrom > leading && text.at(trailingFrom - 1) == u' ') --trailingFrom;
 
     QString out;
     out.reserve(text.size() + 8);
@@ -142,9 +138,9 @@ QString escaped(const QString& text, bool isName)
         } else if (isName && i == 0 && (u == u'[' || u == u';' || u == u'#')) {
             out += u'\\';
             out += c;
-        } else if (u < 0x20 || (u >= 0x7f && u < 0xa0) || u == 0x2028 || u == 0x2029
-                   || (c.isHighSurrogate() && !(i + 1 < text.size() && text.at(i + 1).isLowSurrogate()))
-                   || (c.isLowSurrogate() && !(i > 0 && text.at(i - 1).isHighSurrogate()))) {
+        } else if (u < 0x20 || (u >= 0x7f && u < 0xa0) || u == 0x2028 || u == 0x2029 ||
+                   (c.isHighSurrogate() && !(i + 1 < text.size() && text.at(i + 1).isLowSurrogate())) ||
+                   (c.isLowSurrogate() && !(i > 0 && text.at(i - 1).isHighSurrogate()))) {
             out += u"\\u" + QString::number(u, 16).rightJustified(4, u'0').toUpper();
         } else {
             out += c;
@@ -165,18 +161,33 @@ QString unescaped(QStringView text)
         }
         const QChar next = text.at(i + 1);
         switch (next.unicode()) {
-        case u'n': out += u'\n'; ++i; break;
-        case u'r': out += u'\r'; ++i; break;
-        case u't': out += u'\t'; ++i; break;
-        case u's': out += u' '; ++i; break;
-        case u'\\': case u'=': case u'[': case u';': case u'#':
+        case u'n':
+            out += u'\n';
+            ++i;
+            break;
+        case u'r':
+            out += u'\r';
+            ++i;
+            break;
+        case u't':
+            out += u'\t';
+            ++i;
+            break;
+        case u's':
+            out += u' ';
+            ++i;
+            break;
+        case u'\\':
+        case u'=':
+        case u'[':
+        case u';':
+        case u'#':
             out += next;
             ++i;
             break;
         case u'u': {
             bool ok = i + 6 <= text.size();
-            for (qsizetype k = i + 2; ok && k < i + 6; ++k)
-                ok = isHexDigit(text.at(k));
+            for (qsizetype k = i + 2; ok && k < i + 6; ++k) ok = isHexDigit(text.at(k));
             if (ok) {
                 const ushort code = text.mid(i + 2, 4).toUShort(nullptr, 16);
                 out += QChar(code);
@@ -186,9 +197,7 @@ QString unescaped(QStringView text)
             }
             break;
         }
-        default:
-            out += c;
-            break;
+        default: out += c; break;
         }
     }
     return out;
@@ -208,14 +217,14 @@ qsizetype separatorAt(QStringView line)
 
 // A line's bytes as the file has them; a line made by a write has none yet.
 struct FileLine {
-    QByteArray bytes;      // without the LF, with a CR when the file has one
-    bool kept = false;     // bytes hold the line
-    bool cr = false;       // a line made here ends in CR LF
-    bool newline = true;   // false for a last line without LF
+    QByteArray bytes;     // without the LF, with a CR when the file has one
+    bool kept = false;    // bytes hold the line
+    bool cr = false;      // a line made here ends in CR LF
+    bool newline = true;  // false for a last line without LF
 };
 
 struct Line {
-    QString raw;           // the line's text (decoded, without CR)
+    QString raw;  // the line's text (decoded, without CR)
     FileLine file;
     bool isEntry = false;  // the fields below are set
     QString name;          // unescaped
@@ -243,14 +252,11 @@ struct Document {
 // LF; else refused. NUL bytes (binary data, UTF-16) are refused either way.
 TextForm textFormOf(const QByteArray& bytes)
 {
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || bytes.contains('\0'))
-        return TextForm::refused;
-    if (QUtf8StringView(bytes).isValidUtf8())
-        return TextForm::utf8;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || bytes.contains('\0')) return TextForm::refused;
+    if (QUtf8StringView(bytes).isValidUtf8()) return TextForm::utf8;
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        if ((b < 0x20 && b != '\t' && b != '\r' && b != '\n') || b == 0x7f)
-            return TextForm::refused;
+        if ((b < 0x20 && b != '\t' && b != '\r' && b != '\n') || b == 0x7f) return TextForm::refused;
     }
     return TextForm::latin1;
 }
@@ -265,8 +271,7 @@ QString decoded(const QByteArray& bytes, TextForm form)
 // reads back as the same character.
 QByteArray encoded(const QString& text, TextForm form)
 {
-    if (form != TextForm::latin1)
-        return text.toUtf8();
+    if (form != TextForm::latin1) return text.toUtf8();
     QByteArray out;
     out.reserve(text.size());
     for (const QChar c : text) {
@@ -283,14 +288,11 @@ Line parsedLine(const QString& raw)
     Line line;
     line.raw = raw;
     const QString text = trimBlanks(raw);
-    if (text.isEmpty() || text.startsWith(u';') || text.startsWith(u'#'))
-        return line;
+    if (text.isEmpty() || text.startsWith(u';') || text.startsWith(u'#')) return line;
     const qsizetype sep = separatorAt(text);
-    if (sep < 0)
-        return line;
+    if (sep < 0) return line;
     const QString value = trimBlanks(QStringView(text).mid(sep + 1));
-    if (value.size() < 2 || value.at(1) != u':')
-        return line;
+    if (value.size() < 2 || value.at(1) != u':') return line;
     line.isEntry = true;
     line.name = unescaped(trimBlanks(QStringView(text).left(sep)));
     line.type = value.at(0).toUpper();
@@ -307,20 +309,16 @@ Document parsedDocument(const QByteArray& bytes, TextForm form)
     const QList<QByteArray> pieces = bytes.split('\n');
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         const bool last = i == pieces.size() - 1;
-        if (last && pieces.at(i).isEmpty())
-            break;  // the end of the last line
+        if (last && pieces.at(i).isEmpty()) break;  // the end of the last line
         FileLine file;
         file.bytes = pieces.at(i);
         file.kept = true;
         file.cr = file.bytes.endsWith('\r');
         file.newline = !last;
-        if (i == 0)
-            doc.crlf = file.cr;
+        if (i == 0) doc.crlf = file.cr;
         QByteArray content = file.bytes;
-        if (file.cr)
-            content.chop(1);
-        if (i == 0 && form == TextForm::utf8 && content.startsWith("\xEF\xBB\xBF"))
-            content.remove(0, 3);
+        if (file.cr) content.chop(1);
+        if (i == 0 && form == TextForm::utf8 && content.startsWith("\xEF\xBB\xBF")) content.remove(0, 3);
         const QString raw = decoded(content, form);
         const QString trimmed = trimBlanks(raw);
         if (trimmed.size() >= 2 && trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
@@ -349,14 +347,12 @@ QByteArray serialized(const Document& doc)
     QByteArray out;
     bool pendingNewline = false;  // the line before wants its LF when another follows
     auto put = [&](const QString& raw, const FileLine& file) {
-        if (pendingNewline)
-            out += '\n';
+        if (pendingNewline) out += '\n';
         if (file.kept) {
             out += file.bytes;
         } else {
             out += encoded(raw, doc.form);
-            if (file.cr || doc.crlf)
-                out += '\r';
+            if (file.cr || doc.crlf) out += '\r';
         }
         if (file.newline || !file.kept) {
             out += '\n';
@@ -366,10 +362,8 @@ QByteArray serialized(const Document& doc)
         }
     };
     for (const Section& section : doc.sections) {
-        if (section.hasHeader)
-            put(section.headerRaw, section.headerFile);
-        for (const Line& line : section.lines)
-            put(line.raw, line.file);
+        if (section.hasHeader) put(section.headerRaw, section.headerFile);
+        for (const Line& line : section.lines) put(line.raw, line.file);
     }
     return out;
 }
@@ -382,11 +376,9 @@ bool sameKey(const QString& a, const QString& b)
 const Line* findEntry(const Document& doc, const QString& section, const QString& name)
 {
     for (const Section& s : doc.sections) {
-        if (!s.hasHeader || !sameKey(s.path, section))
-            continue;
+        if (!s.hasHeader || !sameKey(s.path, section)) continue;
         for (const Line& line : s.lines) {
-            if (line.isEntry && sameKey(line.name, name))
-                return &line;
+            if (line.isEntry && sameKey(line.name, name)) return &line;
         }
     }
     return nullptr;
@@ -395,8 +387,7 @@ const Line* findEntry(const Document& doc, const QString& section, const QString
 bool hasSection(const Document& doc, const QString& section)
 {
     for (const Section& s : doc.sections) {
-        if (s.hasHeader && sameKey(s.path, section))
-            return true;
+        if (s.hasHeader && sameKey(s.path, section)) return true;
     }
     return false;
 }
@@ -414,8 +405,7 @@ void setEntry(Document& doc, const QString& section, const QString& name, QChar 
 
     bool placed = false;
     for (Section& s : doc.sections) {
-        if (!s.hasHeader || !sameKey(s.path, section))
-            continue;
+        if (!s.hasHeader || !sameKey(s.path, section)) continue;
         for (auto it = s.lines.begin(); it != s.lines.end();) {
             if (it->isEntry && sameKey(it->name, name)) {
                 if (!placed) {
@@ -431,14 +421,12 @@ void setEntry(Document& doc, const QString& section, const QString& name, QChar 
             ++it;
         }
     }
-    if (placed)
-        return;
+    if (placed) return;
     for (Section& s : doc.sections) {
         if (s.hasHeader && sameKey(s.path, section)) {
             // After the section's last entry, before the blank lines that part it from the next.
             auto at = s.lines.end();
-            while (at != s.lines.begin() && trimBlanks(std::prev(at)->raw).isEmpty())
-                --at;
+            while (at != s.lines.begin() && trimBlanks(std::prev(at)->raw).isEmpty()) --at;
             s.lines.insert(at, entry);
             return;
         }
@@ -472,7 +460,8 @@ struct FileIdentity {
 
 FileIdentity identityOf(const struct stat& st)
 {
-    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+    return {st.st_dev,          st.st_ino,         st.st_size,        st.st_mtim.tv_sec,
+            st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
 }
 
 std::atomic<quint64> fileReads{0};
@@ -489,8 +478,9 @@ void reportProblem(const QString& text)
 
 QString refusedText(const QString& path)
 {
-    return QStringLiteral("the configuration file %1 is neither UTF-8 nor Latin-1 text (UTF-16 or binary data?); "
-                          "its settings are not read and it is not written")
+    return QStringLiteral(
+               "the configuration file %1 is neither UTF-8 nor Latin-1 text (UTF-16 or binary data?); "
+               "its settings are not read and it is not written")
         .arg(QDir::toNativeSeparators(path));
 }
 
@@ -500,9 +490,9 @@ FileRead loadFile(const QString& path, Document& doc, FileIdentity& identity, QS
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT)
-            return FileRead::missing;
-        *problem = QStringLiteral("cannot read the configuration file %1: %2").arg(QDir::toNativeSeparators(path), errnoText());
+        if (errno == ENOENT) return FileRead::missing;
+        *problem = QStringLiteral("cannot read the configuration file %1: %2")
+                       .arg(QDir::toNativeSeparators(path), errnoText());
         return FileRead::failed;
     }
     struct stat st {};
@@ -514,21 +504,18 @@ FileRead loadFile(const QString& path, Document& doc, FileIdentity& identity, QS
         char buffer[16384];
         for (;;) {
             const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                ok = false;
-            if (n <= 0)
-                break;
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) ok = false;
+            if (n <= 0) break;
             bytes.append(buffer, n);
         }
     }
     if (!ok)
-        *problem = QStringLiteral("cannot read the configuration file %1: %2").arg(QDir::toNativeSeparators(path), errnoText());
+        *problem = QStringLiteral("cannot read the configuration file %1: %2")
+                       .arg(QDir::toNativeSeparators(path), errnoText());
     ::close(fd);
     fileReads.fetch_add(1, std::memory_order_relaxed);
-    if (!ok)
-        return FileRead::failed;
+    if (!ok) return FileRead::failed;
     const TextForm form = textFormOf(bytes);
     if (form == TextForm::refused) {
         *problem = refusedText(path);
@@ -577,10 +564,8 @@ std::shared_ptr<const Snapshot> snapshotOf(const QString& path)
     fresh->identity = now;
     QString problem;
     fresh->state = loadFile(path, fresh->doc, fresh->identity, &problem);
-    if (!problem.isEmpty())
-        reportProblem(problem);
-    if (cache.files.size() >= 256)
-        cache.files.clear();
+    if (!problem.isEmpty()) reportProblem(problem);
+    if (cache.files.size() >= 256) cache.files.clear();
     if (fresh->state == FileRead::missing)
         cache.files.remove(path);
     else
@@ -605,10 +590,8 @@ bool acquire(QLockFile& lock)
     // saving a handful of values want a short, even pace instead.
     QDeadlineTimer deadline(kLockTimeoutMs);
     for (;;) {
-        if (lock.tryLock(0))
-            return true;
-        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
-            return false;
+        if (lock.tryLock(0)) return true;
+        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired()) return false;
         QThread::msleep(5);
     }
 }
@@ -617,11 +600,9 @@ bool acquire(QLockFile& lock)
 bool updateFile(const QString& folder, const QString& fileName, const std::function<void(Document&)>& change)
 {
     const QString path = QDir(folder).filePath(fileName);
-    if (!fileaccess::makeFolder(folder, sharedGroupFor(folder, fileName, Document{})))
-        return false;
+    if (!fileaccess::makeFolder(folder, sharedGroupFor(folder, fileName, Document{}))) return false;
     QLockFile lock(path + u".lock");
-    if (!acquire(lock))
-        return false;
+    if (!acquire(lock)) return false;
     // Under the lock: the file as it is now, never a kept parse. A file that
     // is refused or cannot be read is left alone: its settings are not lost
     // by writing one value over them.
@@ -633,12 +614,10 @@ bool updateFile(const QString& folder, const QString& fileName, const std::funct
         reportProblem(problem);
         return false;
     }
-    if (state == FileRead::missing)
-        doc = parsedDocument(QByteArray(), TextForm::utf8);
+    if (state == FileRead::missing) doc = parsedDocument(QByteArray(), TextForm::utf8);
     change(doc);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    if (!file.open(QIODevice::WriteOnly)) return false;
     QString why;
     if (!fileaccess::restrictDescriptor(file.handle(), sharedGroupFor(folder, fileName, doc), &why))
         reportProblem(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why));
@@ -659,8 +638,7 @@ QString sharedGroupFor(const QString& folder, const QString& fileName, const Doc
         entry = findEntry(doc, section, name);
     } else {
         snapshot = snapshotOf(QDir(folder).filePath(hklm));
-        if (snapshot->state == FileRead::ok)
-            entry = findEntry(snapshot->doc, section, name);
+        if (snapshot->state == FileRead::ok) entry = findEntry(snapshot->doc, section, name);
     }
     return entry && entry->type == u'S' ? unescaped(entry->payload).trimmed() : QString();
 }
@@ -669,10 +647,9 @@ QString userFileName(const QString& application)
 {
     QString name = application;
     for (QChar& c : name) {
-        const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
-                           || c == u'-' || c == u'_' || c == u'.';
-        if (!plain)
-            c = u'_';
+        const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+                           c == u'-' || c == u'_' || c == u'.';
+        if (!plain) c = u'_';
     }
     return u"user-" + name + u".ini";
 }
@@ -686,17 +663,13 @@ QString numberText(const QVariant& value)
 {
     switch (value.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Float: return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     case QMetaType::UInt:
     case QMetaType::ULongLong:
     case QMetaType::UShort:
-    case QMetaType::ULong:
-        return QString::number(value.toULongLong());
-    default:
-        return QString::number(value.toLongLong());
+    case QMetaType::ULong: return QString::number(value.toULongLong());
+    default: return QString::number(value.toLongLong());
     }
 }
 
@@ -725,19 +698,14 @@ SettingResult ConfigStore::read_setting(const QString& root, const QString& keyP
     namespace cd = config_detail;
     SettingResult result{setting_status::failed, defaultValue};
     const QChar letter = cd::typeLetter(type);
-    if (!cd::isKnownRoot(root) || letter.isNull())
-        return result;
+    if (!cd::isKnownRoot(root) || letter.isNull()) return result;
 
     const auto snapshot = cd::snapshotOf(QDir(folder_).filePath(root + u".ini"));
     switch (snapshot->state) {
     case cd::FileRead::failed:
-    case cd::FileRead::refused:
-        return result;
-    case cd::FileRead::missing:
-        result.status = setting_status::notFound;
-        return result;
-    case cd::FileRead::ok:
-        break;
+    case cd::FileRead::refused: return result;
+    case cd::FileRead::missing: result.status = setting_status::notFound; return result;
+    case cd::FileRead::ok: break;
     }
     const cd::Document& doc = snapshot->doc;
     const cd::Line* entry = cd::findEntry(doc, keyPath, valueName);
@@ -753,8 +721,7 @@ SettingResult ConfigStore::read_setting(const QString& root, const QString& keyP
     // A truth value is exactly two stored bytes; any other stored form is not one.
     const QByteArray hex = entry->payload.toLatin1();
     const QByteArray bytes = QByteArray::fromHex(hex);
-    if (hex.size() != 4 || bytes.size() != 2 || bytes.toHex().compare(hex, Qt::CaseInsensitive) != 0)
-        return result;
+    if (hex.size() != 4 || bytes.size() != 2 || bytes.toHex().compare(hex, Qt::CaseInsensitive) != 0) return result;
     result.value = bytes.at(0) != 0 || bytes.at(1) != 0;
     result.status = setting_status::ok;
     return result;
@@ -765,21 +732,18 @@ int ConfigStore::write_setting(const QString& root, const QString& keyPath, cons
 {
     namespace cd = config_detail;
     const QChar letter = cd::typeLetter(type);
-    if (!cd::isKnownRoot(root) || letter.isNull() || !cd::isLineSafe(keyPath))
-        return setting_status::failed;
+    if (!cd::isKnownRoot(root) || letter.isNull() || !cd::isLineSafe(keyPath)) return setting_status::failed;
     const QString payload = letter == u'S' ? cd::escaped(value.toString(), false)
                                            : (value.toBool() ? QStringLiteral("FFFF") : QStringLiteral("0000"));
-    const bool written = cd::updateFile(folder_, root + u".ini", [&](cd::Document& doc) {
-        cd::setEntry(doc, keyPath, valueName, letter, payload);
-    });
+    const bool written = cd::updateFile(
+        folder_, root + u".ini", [&](cd::Document& doc) { cd::setEntry(doc, keyPath, valueName, letter, payload); });
     return written ? setting_status::ok : setting_status::failed;
 }
 
 int ConfigStore::write_settings(const QString& root, const std::vector<SettingWrite>& values) const
 {
     namespace cd = config_detail;
-    if (!cd::isKnownRoot(root))
-        return setting_status::failed;
+    if (!cd::isKnownRoot(root)) return setting_status::failed;
     struct Entry {
         QString keyPath;
         QString valueName;
@@ -790,15 +754,13 @@ int ConfigStore::write_settings(const QString& root, const std::vector<SettingWr
     entries.reserve(values.size());
     for (const SettingWrite& v : values) {
         const QChar letter = cd::typeLetter(v.type);
-        if (letter.isNull() || !cd::isLineSafe(v.keyPath))
-            return setting_status::failed;
+        if (letter.isNull() || !cd::isLineSafe(v.keyPath)) return setting_status::failed;
         entries.push_back({v.keyPath, v.valueName, letter,
                            letter == u'S' ? cd::escaped(v.value.toString(), false)
                                           : (v.value.toBool() ? QStringLiteral("FFFF") : QStringLiteral("0000"))});
     }
     const bool written = cd::updateFile(folder_, root + u".ini", [&](cd::Document& doc) {
-        for (const Entry& e : entries)
-            cd::setEntry(doc, e.keyPath, e.valueName, e.letter, e.payload);
+        for (const Entry& e : entries) cd::setEntry(doc, e.keyPath, e.valueName, e.letter, e.payload);
     });
     return written ? setting_status::ok : setting_status::failed;
 }
@@ -807,18 +769,14 @@ QStringList ConfigStore::valueNames(const QString& root, const QString& keyPath)
 {
     namespace cd = config_detail;
     QStringList names;
-    if (!cd::isKnownRoot(root))
-        return names;
+    if (!cd::isKnownRoot(root)) return names;
     const auto snapshot = cd::snapshotOf(QDir(folder_).filePath(root + u".ini"));
-    if (snapshot->state != cd::FileRead::ok)
-        return names;
+    if (snapshot->state != cd::FileRead::ok) return names;
     const cd::Document& doc = snapshot->doc;
     for (const cd::Section& s : doc.sections) {
-        if (!s.hasHeader || !cd::sameKey(s.path, keyPath))
-            continue;
+        if (!s.hasHeader || !cd::sameKey(s.path, keyPath)) continue;
         for (const cd::Line& line : s.lines)
-            if (line.isEntry && !names.contains(line.name, Qt::CaseInsensitive))
-                names << line.name;
+            if (line.isEntry && !names.contains(line.name, Qt::CaseInsensitive)) names << line.name;
     }
     return names;
 }
@@ -837,17 +795,13 @@ QVariant ConfigStore::get_user_setting(const QString& application, const QString
                                        const QVariant& defaultValue) const
 {
     namespace cd = config_detail;
-    if (application.isEmpty())
-        return defaultValue;
+    if (application.isEmpty()) return defaultValue;
     const auto snapshot = cd::snapshotOf(QDir(folder_).filePath(cd::userFileName(application)));
-    if (snapshot->state != cd::FileRead::ok)
-        return defaultValue;
+    if (snapshot->state != cd::FileRead::ok) return defaultValue;
     const cd::Document& doc = snapshot->doc;
     const cd::Line* entry = cd::findEntry(doc, section, name);
-    if (!entry)
-        return defaultValue;
-    if (entry->type == u'S')
-        return cd::unescaped(entry->payload);
+    if (!entry) return defaultValue;
+    if (entry->type == u'S') return cd::unescaped(entry->payload);
     if (entry->type == u'N') {
         const QVariant number = cd::numberValue(entry->payload);
         return number.isValid() ? number : defaultValue;
@@ -859,14 +813,12 @@ bool ConfigStore::save_user_setting(const QString& application, const QString& s
                                     const QVariant& value) const
 {
     namespace cd = config_detail;
-    if (application.isEmpty() || !cd::isLineSafe(section))
-        return false;
+    if (application.isEmpty() || !cd::isLineSafe(section)) return false;
     const bool number = cd::isNumber(value);
     const QChar type = number ? u'N' : u'S';
     const QString payload = number ? cd::numberText(value) : cd::escaped(value.toString(), false);
-    return cd::updateFile(folder_, cd::userFileName(application), [&](cd::Document& doc) {
-        cd::setEntry(doc, section, name, type, payload);
-    });
+    return cd::updateFile(folder_, cd::userFileName(application),
+                          [&](cd::Document& doc) { cd::setEntry(doc, section, name, type, payload); });
 }
 
 quint64 configStoreFileReads()
@@ -877,12 +829,10 @@ quint64 configStoreFileReads()
 QString ConfigStore::defaultFolder()
 {
     const QString own = qEnvironmentVariable("TAMZO_CONFIG_DIR");
-    if (!own.isEmpty())
-        return own;
+    if (!own.isEmpty()) return own;
     // A relative XDG_CONFIG_HOME is invalid by the XDG rules and is ignored.
     const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
-        return QDir(xdg).filePath(QStringLiteral("tamzo"));
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg)) return QDir(xdg).filePath(QStringLiteral("tamzo"));
     return QDir(QDir::homePath()).filePath(QStringLiteral(".config/tamzo"));
 }
 

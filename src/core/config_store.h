@@ -22,8 +22,8 @@ inline constexpr QStringView kPosKey = u"Software\\KELDO\\TAMZOPOS\\POS";
 
 namespace setting_status {
 inline constexpr int ok = 0;
-inline constexpr int notFound = 2;   // the store's own "not found"
-inline constexpr int failed = 99;    // unknown root, bad type letter, I/O failure
+inline constexpr int notFound = 2;  // the store's own "not found"
+inline constexpr int failed = 99;   // unknown root, bad type letter, I/O failure
 }  // namespace setting_status
 
 struct SettingResult {
@@ -52,8 +52,8 @@ public:
     // 99, default returned / nothing written). type: "S" or "B", either case.
     SettingResult read_setting(const QString& root, const QString& keyPath, const QString& valueName,
                                const QString& type, const QVariant& defaultValue) const;
-    int write_setting(const QString& root, const QString& keyPath, const QString& valueName,
-                      const QString& type, const QVariant& value) const;
+    int write_setting(const QString& root, const QString& keyPath, const QString& valueName, const QString& type,
+                      const QVariant& value) const;
     // Several values of one root in one atomic replacement of its file: all
     // are written or none (status 99 for an unknown root, a bad type letter
     // or key path in any of them, or an I/O failure).

@@ -33,8 +33,14 @@ enum class StartButton : int {
     Logout = 16,
 };
 inline constexpr int kStartButtons = 16;
-constexpr int startButtonNumber(StartButton b) { return static_cast<int>(b); }
-constexpr bool isOrderTypeButton(StartButton b) { return b >= StartButton::DineIn && b <= StartButton::Bar; }
+constexpr int startButtonNumber(StartButton b)
+{
+    return static_cast<int>(b);
+}
+constexpr bool isOrderTypeButton(StartButton b)
+{
+    return b >= StartButton::DineIn && b <= StartButton::Bar;
+}
 
 // What the order screen was opened for.
 enum class MenuEditMode {

@@ -8,12 +8,12 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QMutex>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace tamzo::fileaccess {
@@ -40,7 +40,8 @@ bool groupId(const QString& group, gid_t* gid, QString* error)
     struct group entry {};
     struct group* found = nullptr;
     int rc = 0;
-    while ((rc = ::getgrnam_r(name.constData(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE && buffer.size() < (1u << 22))
+    while ((rc = ::getgrnam_r(name.constData(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
+           buffer.size() < (1u << 22))
         buffer.resize(buffer.size() * 2);
     if (rc != 0 || !found) {
         if (error) *error = QStringLiteral("there is no group named \"%1\" on this machine").arg(group);
@@ -50,7 +51,10 @@ bool groupId(const QString& group, gid_t* gid, QString* error)
     return true;
 }
 
-QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+QString errnoText()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
 
 void report(const QString& text)
 {
@@ -78,8 +82,14 @@ QString configuredGroup(const ConfigStore& store)
     return store.readText(kSecurityKey.toString(), kSharedGroupName.toString()).trimmed();
 }
 
-unsigned fileMode(const QString& group) { return group.isEmpty() ? 0600u : 0640u; }
-unsigned folderMode(const QString& group) { return group.isEmpty() ? 0700u : 0750u; }
+unsigned fileMode(const QString& group)
+{
+    return group.isEmpty() ? 0600u : 0640u;
+}
+unsigned folderMode(const QString& group)
+{
+    return group.isEmpty() ? 0700u : 0750u;
+}
 
 bool restrictDescriptor(int fd, const QString& group, QString* error)
 {
@@ -159,7 +169,8 @@ bool tighten(const QString& folder, const QString& group, bool recursive)
             report(QStringLiteral("cannot give %1 to the group \"%2\": %3").arg(path, group, errnoText()));
             ok = false;
         }
-        const unsigned allowed = isFolder ? folderMode(shared ? group : QString()) : fileMode(shared ? group : QString());
+        const unsigned allowed =
+            isFolder ? folderMode(shared ? group : QString()) : fileMode(shared ? group : QString());
         const unsigned mode = static_cast<unsigned>(st.st_mode) & 07777u;
         const unsigned wanted = mode & allowed;
         if (wanted != mode && ::chmod(name.constData(), wanted) != 0) {
@@ -171,8 +182,7 @@ bool tighten(const QString& folder, const QString& group, bool recursive)
     if (!recursive || !QFileInfo(folder).isDir()) return ok;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
-    while (it.hasNext())
-        one(it.next());
+    while (it.hasNext()) one(it.next());
     return ok;
 }
 
@@ -181,12 +191,12 @@ void tightenAtStart(const ConfigStore& store, const QStringList& folders, const 
     const QString group = configuredGroup(store);
     setSharedGroup(group);
     tighten(store.folder(), group);
-    for (const QString& folder : folders)
-        tighten(folder, group);
+    for (const QString& folder : folders) tighten(folder, group);
     for (const QString& file : files) {
         if (!QFileInfo::exists(file)) continue;
         tighten(QFileInfo(file).absolutePath(), group, false);
-        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        for (const QString& suffix :
+             {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
             tighten(file + suffix, group, false);
     }
 }

@@ -32,11 +32,17 @@ unsigned folderMode(const QString& group);
 bool restrictDescriptor(int fd, const QString& group, QString* error = nullptr);
 // Gives an existing file or folder its mode (by kind) and group.
 bool restrictPath(const QString& path, const QString& group, QString* error = nullptr);
-inline bool restrictPath(const QString& path) { return restrictPath(path, sharedGroup()); }
+inline bool restrictPath(const QString& path)
+{
+    return restrictPath(path, sharedGroup());
+}
 // Makes a folder (and its parents) when it is missing; a folder made here gets
 // the folder mode and group. False when it cannot be made.
 bool makeFolder(const QString& path, const QString& group);
-inline bool makeFolder(const QString& path) { return makeFolder(path, sharedGroup()); }
+inline bool makeFolder(const QString& path)
+{
+    return makeFolder(path, sharedGroup());
+}
 
 // Takes away any access beyond the owner's (and the shared group's read
 // access) from a file or folder — with everything in a folder when recursive —

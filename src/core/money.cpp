@@ -29,17 +29,14 @@ constexpr Wide kReadLimit = static_cast<Wide>(1000000000000000000LL) * 100000000
 constexpr Wide tenTo(int n)
 {
     Wide v = 1;
-    for (int i = 0; i < n; ++i)
-        v *= 10;
+    for (int i = 0; i < n; ++i) v *= 10;
     return v;
 }
 
 std::int64_t saturate(Wide v)
 {
-    if (v > kMax)
-        return kMax;
-    if (v < kMin)
-        return kMin;
+    if (v > kMax) return kMax;
+    if (v < kMin) return kMin;
     return static_cast<std::int64_t>(v);
 }
 
@@ -48,8 +45,7 @@ Wide divideRounded(Wide v, Wide d)
 {
     Wide q = v / d;
     const Wide r = v % d;
-    if (r >= 0 ? 2 * r >= d : -2 * r >= d)
-        q += v < 0 ? -1 : 1;
+    if (r >= 0 ? 2 * r >= d : -2 * r >= d) q += v < 0 ? -1 : 1;
     return q;
 }
 
@@ -71,13 +67,11 @@ std::optional<Wide> scaledDecimal(std::string_view s, int decimals)
     for (; i < s.size(); ++i) {
         const char c = s[i];
         if (c == '.') {
-            if (seenPoint)
-                return std::nullopt;
+            if (seenPoint) return std::nullopt;
             seenPoint = true;
             continue;
         }
-        if (c < '0' || c > '9')
-            return std::nullopt;
+        if (c < '0' || c > '9') return std::nullopt;
         ++digits;
         if (seenPoint) {
             if (fractionDigits == decimals) {
@@ -87,22 +81,17 @@ std::optional<Wide> scaledDecimal(std::string_view s, int decimals)
                 ++fractionDigits;
                 continue;
             }
-            if (fractionDigits > decimals)
-                continue;
+            if (fractionDigits > decimals) continue;
             ++fractionDigits;
         }
         acc = acc * 10 + (c - '0');
-        if (acc > kReadLimit)
-            return std::nullopt;
+        if (acc > kReadLimit) return std::nullopt;
     }
-    if (digits == 0)
-        return std::nullopt;
+    if (digits == 0) return std::nullopt;
     const int kept = fractionDigits > decimals ? decimals : fractionDigits;
     acc *= tenTo(decimals - kept);
-    if (acc > kReadLimit)
-        return std::nullopt;
-    if (roundUp)
-        acc += 1;
+    if (acc > kReadLimit) return std::nullopt;
+    if (roundUp) acc += 1;
     return negative ? -acc : acc;
 }
 
@@ -112,15 +101,13 @@ std::string shortestDecimal(double value)
 {
     char buffer[1200];  // fixed notation of the smallest subnormal fits
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    if (result.ec != std::errc())
-        return {};
+    if (result.ec != std::errc()) return {};
     return std::string(buffer, result.ptr);
 }
 
 std::optional<std::int64_t> toInt64(std::optional<Wide> v)
 {
-    if (!v || *v > kMax || *v < kMin)
-        return std::nullopt;
+    if (!v || *v > kMax || *v < kMin) return std::nullopt;
     return static_cast<std::int64_t>(*v);
 }
 
@@ -143,8 +130,7 @@ QString plain(std::int64_t raw, int decimals)
     const Wide magnitude = raw < 0 ? -static_cast<Wide>(raw) : static_cast<Wide>(raw);
     const Wide scaled = decimals == 4 ? magnitude : divideRounded(magnitude, tenTo(4 - decimals));
     QString text = plainDigits(scaled, decimals);
-    if (raw < 0 && scaled != 0)
-        text.prepend(QLatin1Char('-'));
+    if (raw < 0 && scaled != 0) text.prepend(QLatin1Char('-'));
     return text;
 }
 
@@ -199,40 +185,32 @@ QString withoutFormatCharacters(const QString& text)
 
 bool removeOnce(QString& text, const QString& part)
 {
-    if (part.isEmpty())
-        return false;
+    if (part.isEmpty()) return false;
     const qsizetype at = text.indexOf(part);
-    if (at < 0)
-        return false;
+    if (at < 0) return false;
     text.remove(at, part.size());
-    if (text.indexOf(part) >= 0)
-        text = QString();  // a second symbol or sign: not money text
+    if (text.indexOf(part) >= 0) text = QString();  // a second symbol or sign: not money text
     return true;
 }
 
 }  // namespace money_detail
 
-
 std::optional<Money> Money::fromDecimal(QStringView text)
 {
     for (QChar c : text) {
-        if (c.unicode() > 0x7f)
-            return std::nullopt;
+        if (c.unicode() > 0x7f) return std::nullopt;
     }
     const std::string ascii = text.toLatin1().toStdString();
     const auto raw = money_detail::toInt64(money_detail::scaledDecimal(ascii, 4));
-    if (!raw)
-        return std::nullopt;
+    if (!raw) return std::nullopt;
     return fromRaw(*raw);
 }
 
 std::optional<Money> Money::fromDouble(double value)
 {
-    if (!std::isfinite(value))
-        return std::nullopt;
+    if (!std::isfinite(value)) return std::nullopt;
     const auto raw = money_detail::toInt64(money_detail::scaledDecimal(money_detail::shortestDecimal(value), 4));
-    if (!raw)
-        return std::nullopt;
+    if (!raw) return std::nullopt;
     return fromRaw(*raw);
 }
 
@@ -249,12 +227,10 @@ std::int64_t Money::cents() const
 Money Money::multipliedBy(double factor) const
 {
     using money_detail::Wide;
-    if (std::isnan(factor) || raw_ == 0 || factor == 0.0)
-        return {};
+    if (std::isnan(factor) || raw_ == 0 || factor == 0.0) return {};
     const bool negative = (raw_ < 0) != (factor < 0);
     std::optional<Wide> nano;  // the factor in billionths
-    if (std::isfinite(factor))
-        nano = money_detail::scaledDecimal(money_detail::shortestDecimal(factor), 9);
+    if (std::isfinite(factor)) nano = money_detail::scaledDecimal(money_detail::shortestDecimal(factor), 9);
     const Wide rawMagnitude = raw_ < 0 ? -static_cast<Wide>(raw_) : static_cast<Wide>(raw_);
     if (!nano || (*nano < 0 ? -*nano : *nano) > std::numeric_limits<Wide>::max() / rawMagnitude)
         return fromRaw(negative ? money_detail::kMin : money_detail::kMax);
@@ -304,8 +280,7 @@ QString Money::toText(const QLocale& locale) const
             layout = locale.negativeSign() + positive;
     }
     const qsizetype at = layout.indexOf(one);
-    if (at < 0)
-        return (negative ? locale.negativeSign() : QString()) + locale.currencySymbol() + number;
+    if (at < 0) return (negative ? locale.negativeSign() : QString()) + locale.currencySymbol() + number;
     layout.replace(at, one.size(), number);
     return layout;
 }
@@ -338,8 +313,7 @@ std::optional<Money> Money::parse(QStringView input, const QLocale& locale)
     const QString minus = money_detail::withoutFormatCharacters(locale.negativeSign());
     const QStringList signs = {minus, QStringLiteral("-"), QString(QChar(0x2212))};
     for (const QString& sign : signs) {
-        if (sign.isEmpty())
-            continue;
+        if (sign.isEmpty()) continue;
         if (text.startsWith(sign)) {
             text = text.mid(sign.size()).trimmed();
         } else if (text.endsWith(sign)) {
@@ -348,13 +322,11 @@ std::optional<Money> Money::parse(QStringView input, const QLocale& locale)
         } else {
             continue;
         }
-        if (negative)
-            return std::nullopt;
+        if (negative) return std::nullopt;
         negative = true;
         break;
     }
-    if (!negative && text.startsWith(QLatin1Char('+')))
-        text = text.mid(1).trimmed();
+    if (!negative && text.startsWith(QLatin1Char('+'))) text = text.mid(1).trimmed();
 
     // What is left is digits, group separators between digits of the whole
     // part, and one decimal point.
@@ -363,8 +335,7 @@ std::optional<Money> Money::parse(QStringView input, const QLocale& locale)
     const QString group = locale.groupSeparator();
     std::string ascii;
     ascii.reserve(static_cast<std::size_t>(text.size()) + 1);
-    if (negative)
-        ascii += '-';
+    if (negative) ascii += '-';
     bool seenPoint = false;
     bool lastWasDigit = false;
     for (qsizetype i = 0; i < text.size();) {
@@ -374,25 +345,23 @@ std::optional<Money> Money::parse(QStringView input, const QLocale& locale)
             lastWasDigit = true;
             ++i;
         } else if (!point.isEmpty() && QStringView(text).mid(i).startsWith(point)) {
-            if (seenPoint)
-                return std::nullopt;
+            if (seenPoint) return std::nullopt;
             seenPoint = true;
             ascii += '.';
             lastWasDigit = false;
             i += point.size();
         } else if (!group.isEmpty() && QStringView(text).mid(i).startsWith(group)) {
             i += group.size();
-            const bool digitFollows = i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9');
-            if (seenPoint || !lastWasDigit || !digitFollows)
-                return std::nullopt;
+            const bool digitFollows =
+                i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9');
+            if (seenPoint || !lastWasDigit || !digitFollows) return std::nullopt;
             lastWasDigit = false;
         } else {
             return std::nullopt;
         }
     }
     const auto raw = money_detail::toInt64(money_detail::scaledDecimal(ascii, 4));
-    if (!raw)
-        return std::nullopt;
+    if (!raw) return std::nullopt;
     return fromRaw(*raw);
 }
 

@@ -24,7 +24,12 @@ public:
     static constexpr std::int64_t kScale = 10000;  // ten-thousandths
 
     constexpr Money() = default;
-    static constexpr Money fromRaw(std::int64_t tenThousandths) { Money m; m.raw_ = tenThousandths; return m; }
+    static constexpr Money fromRaw(std::int64_t tenThousandths)
+    {
+        Money m;
+        m.raw_ = tenThousandths;
+        return m;
+    }
     static constexpr Money fromCents(std::int64_t cents) { return fromRaw(cents * 100); }
     static constexpr Money fromUnits(std::int64_t units) { return fromRaw(units * kScale); }
 

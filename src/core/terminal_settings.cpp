@@ -28,10 +28,14 @@ const std::vector<Entry>& entries()
             {T::kDbKey, QStringLiteral("PG PORT"), T::Database, [](T& t) -> QString& { return t.pgPort; }},
             {T::kDbKey, QStringLiteral("PG DATABASE"), T::Database, [](T& t) -> QString& { return t.pgDatabase; }},
             {T::kDbKey, QStringLiteral("PG USER"), T::Database, [](T& t) -> QString& { return t.pgUser; }},
-            {T::kCashDrawersKey, QStringLiteral("NUMBER_DRAWERS"), T::Terminal, [](T& t) -> QString& { return t.numberDrawers; }},
-            {T::kSeatingChartKey, QStringLiteral("DEFAULT"), T::Terminal, [](T& t) -> QString& { return t.defaultSeatingChart; }},
-            {T::kConfigKey, QStringLiteral("TOUCH SCREEN ID"), T::Terminal, [](T& t) -> QString& { return t.touchScreenId; }},
-            {T::kConfigKey, QStringLiteral("RESTAURANT NAME"), T::Terminal, [](T& t) -> QString& { return t.restaurantName; }},
+            {T::kCashDrawersKey, QStringLiteral("NUMBER_DRAWERS"), T::Terminal,
+             [](T& t) -> QString& { return t.numberDrawers; }},
+            {T::kSeatingChartKey, QStringLiteral("DEFAULT"), T::Terminal,
+             [](T& t) -> QString& { return t.defaultSeatingChart; }},
+            {T::kConfigKey, QStringLiteral("TOUCH SCREEN ID"), T::Terminal,
+             [](T& t) -> QString& { return t.touchScreenId; }},
+            {T::kConfigKey, QStringLiteral("RESTAURANT NAME"), T::Terminal,
+             [](T& t) -> QString& { return t.restaurantName; }},
         };
         for (int h = 0; h < 24; ++h)
             e.push_back({T::kCashDrawersKey, T::hourValueName(h), T::DrawerCodesHours,
@@ -42,7 +46,9 @@ const std::vector<Entry>& entries()
                          [drawer](T& t) -> QString& { return t.codeCounts[static_cast<size_t>(drawer)]; }});
             for (int i = 0; i < 8; ++i)
                 e.push_back({T::kCashDrawersKey, prefix + QString::number(i + 1), T::DrawerCodesHours,
-                             [drawer, i](T& t) -> QString& { return t.codes[static_cast<size_t>(drawer)][static_cast<size_t>(i)]; }});
+                             [drawer, i](T& t) -> QString& {
+                                 return t.codes[static_cast<size_t>(drawer)][static_cast<size_t>(i)];
+                             }});
         }
         return e;
     }();

@@ -24,15 +24,15 @@ struct TerminalSettings {
 
     // The groups a save writes.
     enum Group : unsigned {
-        Database = 1,       // DB ROLE, DB PATH, DB ENGINE, PG HOST … PG PASSWORD
-        Terminal = 2,       // TOUCH SCREEN ID, RESTAURANT NAME, the default seating chart, NUMBER_DRAWERS
+        Database = 1,          // DB ROLE, DB PATH, DB ENGINE, PG HOST … PG PASSWORD
+        Terminal = 2,          // TOUCH SCREEN ID, RESTAURANT NAME, the default seating chart, NUMBER_DRAWERS
         DrawerCodesHours = 4,  // HOUR_00 … HOUR_23, OPEN_CODE_A/B_CODES, OPEN_CODE_A/B_1 … _8
         All = 7
     };
 
     // --- Database (kDbKey) ---------------------------------------------------
-    QString dbRole = QStringLiteral("1");       // DB ROLE: "0" this machine is the server, else a terminal
-    QString dbPath;                             // DB PATH: the server's folder as mounted here
+    QString dbRole = QStringLiteral("1");         // DB ROLE: "0" this machine is the server, else a terminal
+    QString dbPath;                               // DB PATH: the server's folder as mounted here
     QString dbEngine = QStringLiteral("SQLITE");  // DB ENGINE: "SQLITE" or "POSTGRESQL"
     QString pgHost = QStringLiteral("localhost");
     QString pgPort = QStringLiteral("5432");
@@ -46,7 +46,7 @@ struct TerminalSettings {
     QString pgStatementTimeout = QStringLiteral("10");
 
     // --- Terminal --------------------------------------------------------------
-    QString touchScreenId = QStringLiteral("TERMINAL01");       // CONFIG / TOUCH SCREEN ID
+    QString touchScreenId = QStringLiteral("TERMINAL01");        // CONFIG / TOUCH SCREEN ID
     QString restaurantName = QStringLiteral("Demo Restaurant");  // CONFIG / RESTAURANT NAME
     QString defaultSeatingChart = QStringLiteral("1");           // SEATINGCHART / DEFAULT
     QString numberDrawers = QStringLiteral("0");                 // CASH DRAWERS / NUMBER_DRAWERS

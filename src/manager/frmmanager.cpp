@@ -7,7 +7,10 @@ namespace tamzo::manager {
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+QString s(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 constexpr QStringView kMainSkin = u"CATEGORY_BUTTON_PURPLE";
 
@@ -15,8 +18,8 @@ constexpr QStringView kMainSkin = u"CATEGORY_BUTTON_PURPLE";
 
 QStringList frmManager::managerPanelNames()
 {
-    return {s("picWorkstationOptions"), s("resetCashDrawer"), s("picmanageClosedChecks"), s("picSeatingChart"),
-            s("picExchangeRates"), s("picSetDisplay")};
+    return {s("picWorkstationOptions"), s("resetCashDrawer"),  s("picmanageClosedChecks"),
+            s("picSeatingChart"),       s("picExchangeRates"), s("picSetDisplay")};
 }
 
 frmManager::frmManager(AppContext& context, printing::Printing& printing, QWidget* parent)
@@ -41,8 +44,8 @@ frmManager::frmManager(AppContext& context, printing::Printing& printing, QWidge
         return true;
     };
 
-    auto* terminal = ui::makeLabel(this, s("lblTerminalName"), context_.current_terminal_id, QRect(130, 6, 400, 28), 14, true,
-                                   Qt::AlignLeft | Qt::AlignVCenter);
+    auto* terminal = ui::makeLabel(this, s("lblTerminalName"), context_.current_terminal_id, QRect(130, 6, 400, 28), 14,
+                                   true, Qt::AlignLeft | Qt::AlignVCenter);
     ui::setTextColour(terminal, Qt::white);
 
     buildMainButtons();
@@ -143,13 +146,41 @@ void frmManager::buildMainButtons()
              menuItems_->readMenuItems();
              showPanel(s("picMenuItems"));
          }},
-        {"btnBackupDB", "Backup", [this] { hide_manager_panels(); showPanel(s("picDBBackup")); }},
-        {"btnDataSource", "Data Source", [this] { hide_manager_panels(); showPanel(s("picBackup")); }},
-        {"btnLanguages", "Languages", [this] { hide_manager_panels(); showPanel(s("picLanguages")); }},
-        {"ctPush4", "Multimedia", [this] { hide_manager_panels(); showPanel(s("picMultimedia")); }},
-        {"btnDiagnostics", "Workstation", [this] { hide_manager_panels(); showPanel(s("picWorkstationOptions")); }},
-        {"btnShutDown_Program", "Shutdown", [this] { hide_manager_panels(); showPanel(s("picShutdown")); }},
-        {"btnDisplay800x600", "Display", [this] { hide_manager_panels(); display_->open(); }},
+        {"btnBackupDB", "Backup",
+         [this] {
+             hide_manager_panels();
+             showPanel(s("picDBBackup"));
+         }},
+        {"btnDataSource", "Data Source",
+         [this] {
+             hide_manager_panels();
+             showPanel(s("picBackup"));
+         }},
+        {"btnLanguages", "Languages",
+         [this] {
+             hide_manager_panels();
+             showPanel(s("picLanguages"));
+         }},
+        {"ctPush4", "Multimedia",
+         [this] {
+             hide_manager_panels();
+             showPanel(s("picMultimedia"));
+         }},
+        {"btnDiagnostics", "Workstation",
+         [this] {
+             hide_manager_panels();
+             showPanel(s("picWorkstationOptions"));
+         }},
+        {"btnShutDown_Program", "Shutdown",
+         [this] {
+             hide_manager_panels();
+             showPanel(s("picShutdown"));
+         }},
+        {"btnDisplay800x600", "Display",
+         [this] {
+             hide_manager_panels();
+             display_->open();
+         }},
         {"btnUnload", "Close",
          [this] {
              memory_->stopTimer();

@@ -42,7 +42,10 @@ public:
     const DrawerTotals& shownTotals() const { return drawer_->totals(); }
     // The panel or control of that object name (tests, screenshots).
     template <class T = QWidget>
-    T* part(const QString& name) const { return findChild<T*>(name); }
+    T* part(const QString& name) const
+    {
+        return findChild<T*>(name);
+    }
 
     // The memory panel's 500 ms timer: it runs only while that panel is open.
     const QTimer& memoryTimer() const { return memory_->timer(); }

@@ -40,7 +40,6 @@ QRect keyRect(int row, double column, double width)
     return QRect(x, y, right - x, bottom - y);
 }
 
-
 ui::TouchButton* makeKey(QWidget* parent, const QString& name, const QString& caption, const QRect& rect, double points)
 {
     return makeButton(parent, name, caption, QStringLiteral("KEY"), QString(), rect, points);
@@ -48,7 +47,8 @@ ui::TouchButton* makeKey(QWidget* parent, const QString& name, const QString& ca
 
 }  // namespace frmkeyboard_detail
 
-frmKeyboard::frmKeyboard(QLineEdit* txtInfo, const QString& prompt, QWidget* parent) : ui::Screen(parent), target_(txtInfo)
+frmKeyboard::frmKeyboard(QLineEdit* txtInfo, const QString& prompt, QWidget* parent)
+    : ui::Screen(parent), target_(txtInfo)
 {
     build(prompt);
 }
@@ -56,8 +56,7 @@ frmKeyboard::frmKeyboard(QLineEdit* txtInfo, const QString& prompt, QWidget* par
 frmKeyboard::frmKeyboard(QWidget* calling_form_, int control_number_, const QString& prompt, QWidget* parent)
     : ui::Screen(parent), calling_form(calling_form_), control_number(control_number_)
 {
-    if (calling_form)
-        target_ = calling_form->findChild<QLineEdit*>(QStringLiteral("txtInfo_%1").arg(control_number));
+    if (calling_form) target_ = calling_form->findChild<QLineEdit*>(QStringLiteral("txtInfo_%1").arg(control_number));
     build(prompt);
 }
 
@@ -84,8 +83,9 @@ void frmKeyboard::build(const QString& prompt)
     txtBox->setObjectName(QStringLiteral("txtBox"));
     txtBox->setText(target_ ? target_->text() : QString());
     txtBox->setFont(bold);
-    txtBox->setStyleSheet(QStringLiteral("QLineEdit { background: #ffffff; color: #1a1a1a; border: 2px solid #8c9298;"
-                                         " border-radius: 6px; padding: 0 10px; }"));
+    txtBox->setStyleSheet(
+        QStringLiteral("QLineEdit { background: #ffffff; color: #1a1a1a; border: 2px solid #8c9298;"
+                       " border-radius: 6px; padding: 0 10px; }"));
     ui::place(txtBox, QRect(d::kMargin, 60, d::kInnerW, 62), 24);
 
     for (int i = 0; i < 3; ++i) {
@@ -122,8 +122,8 @@ void frmKeyboard::build(const QString& prompt)
     btnSpace = d::makeKey(card, QStringLiteral("btnSpace"), QStringLiteral("Space"), d::keyRect(4, 1.5, 7), 17);
     connect(btnSpace, &QAbstractButton::clicked, this, [this] { append(QStringLiteral(" ")); });
 
-    btnClose = d::makeButton(card, QStringLiteral("btnClose"), QStringLiteral("Close"), QStringLiteral("START_MAROON_1"),
-                             QString(), QRect(420, d::kFootY, 160, d::kFootH), 17);
+    btnClose = d::makeButton(card, QStringLiteral("btnClose"), QStringLiteral("Close"),
+                             QStringLiteral("START_MAROON_1"), QString(), QRect(420, d::kFootY, 160, d::kFootH), 17);
     connect(btnClose, &QAbstractButton::clicked, this, &QWidget::close);
     btnWrite = d::makeButton(card, QStringLiteral("btnWrite"), QStringLiteral("Write"), QStringLiteral("START_GREEN_1"),
                              QString(), QRect(596, d::kFootY, d::kMargin + d::kInnerW - 596, d::kFootH), 17);

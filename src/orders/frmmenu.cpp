@@ -1,12 +1,12 @@
 #include "orders/frmmenu.h"
 
+#include "core/logs.h"
 #include "orders/frmmisc.h"
 #include "orders/menulook.h"
 #include "orders/service/finishing.h"
 #include "orders/service/finishorder.h"
 #include "orders/service/tickets.h"
 #include "receipts/service/guestcheckprint.h"
-#include "core/logs.h"
 
 #include <QtCore/QLocale>
 #include "ui/checktotals.h"
@@ -19,9 +19,7 @@
 
 #include <algorithm>
 
-
 namespace tamzo::orders {
-
 
 frmMenu::frmMenu(AppContext& context, QWidget* parent) : ui::Screen(parent), context_(context)
 {
@@ -45,7 +43,8 @@ frmMenu::frmMenu(AppContext& context, QWidget* parent) : ui::Screen(parent), con
     connect(picTables, &SeatingChart::tableChosen, this, &frmMenu::tableChosen);
     connect(picTables, &SeatingChart::cancelled, this, &frmMenu::cancelOrder);
     connect(picTables, &SeatingChart::newBarTab, this, [this] {
-        ui::showMessage(this, QStringLiteral("Bar tabs open from the bar screen, which comes in a later version of TAMZO."),
+        ui::showMessage(this,
+                        QStringLiteral("Bar tabs open from the bar screen, which comes in a later version of TAMZO."),
                         QStringLiteral("TAMZO"), ui::MessageIcon::Information);
     });
     picMenuEdit = new OpenCheckList(context_, this);
@@ -122,18 +121,28 @@ void frmMenu::buildCheckColumn()
     connect(btnRemoveFromGuestCheck, &QAbstractButton::clicked, this, &frmMenu::removeTouched);
     connect(ToGoButton, &QAbstractButton::clicked, this, &frmMenu::toGoTouched);
 
-    lblGUEST_CHECK_POSITION = label(picMain, QStringLiteral("lblGUEST_CHECK_POSITION"), QString(), QRect(6, 386, 252, 24), 12,
-                                    true, Qt::AlignCenter);
+    lblGUEST_CHECK_POSITION = label(picMain, QStringLiteral("lblGUEST_CHECK_POSITION"), QString(),
+                                    QRect(6, 386, 252, 24), 12, true, Qt::AlignCenter);
     lblGUEST_CHECK_POSITION->setStyleSheet(
         QStringLiteral("QLabel { background: %1; color: #1a1a1a; border-radius: 4px; }")
             .arg(ui::palette::notice.name()));
     lblGUEST_CHECK_POSITION->hide();
 
     // The totals: captions left, amounts right in the fixed-pitch face.
-    const ui::CheckTotals totals = ui::makeCheckTotals(
-        picMain, {QStringLiteral("picTotals"), {QStringLiteral("lblSubTotal"), QStringLiteral("lblTax"), QStringLiteral("lblTotal")}, QStringLiteral("lineTotals")},
-        {.panel = QRect(6, 414, 252, 110), .captionLeft = 10, .captionWidth = 100, .amountLeft = 100, .amountWidth = 142, .tops = {6, 34, 66},
-         .totalHeight = 38, .totalPoints = 17, .ruleTop = 62});
+    const ui::CheckTotals totals =
+        ui::makeCheckTotals(picMain,
+                            {QStringLiteral("picTotals"),
+                             {QStringLiteral("lblSubTotal"), QStringLiteral("lblTax"), QStringLiteral("lblTotal")},
+                             QStringLiteral("lineTotals")},
+                            {.panel = QRect(6, 414, 252, 110),
+                             .captionLeft = 10,
+                             .captionWidth = 100,
+                             .amountLeft = 100,
+                             .amountWidth = 142,
+                             .tops = {6, 34, 66},
+                             .totalHeight = 38,
+                             .totalPoints = 17,
+                             .ruleTop = 62});
     lblSubTotal = totals.subtotal;
     lblTax = totals.tax;
     lblTotal = totals.total;
@@ -151,8 +160,8 @@ void frmMenu::buildMenuArea()
     pBoxMenuItems = panel(picMain, QStringLiteral("pBoxMenuItems"), QRect(264, 4, 530, 370), QColor(0, 0, 0, 0));
     lblOrderType = label(pBoxMenuItems, QStringLiteral("lblOrderType"), QString(), QRect(0, 0, 196, 26), 15, true);
     setTextColour(lblOrderType, Qt::white);
-    lblTableCaption_ = label(pBoxMenuItems, QStringLiteral("lblTableCaption"), QStringLiteral("TABLE"), QRect(0, 26, 44, 20), 10,
-                             false);
+    lblTableCaption_ = label(pBoxMenuItems, QStringLiteral("lblTableCaption"), QStringLiteral("TABLE"),
+                             QRect(0, 26, 44, 20), 10, false);
     setTextColour(lblTableCaption_, ui::palette::muted);
     lblTable = label(pBoxMenuItems, QStringLiteral("lblTable"), QString(), QRect(44, 26, 48, 20), 11, true);
     setTextColour(lblTable, Qt::white);
@@ -211,17 +220,18 @@ void frmMenu::buildMenuArea()
 
     ui::TouchButton* btnMisc = button(picMain, QStringLiteral("btnMisc"), QStringLiteral("MISC"),
                                       QRect(264, 530, 100, 64), 15, "START_BLUE_2", "START_2_DOWN");
-    btnOrderToGo = button(picMain, QStringLiteral("btnOrderToGo"), QStringLiteral("TAKE OUT"), QRect(370, 530, 100, 64), 13,
-                          "CATEGORY_BUTTON_YELLOW", "CATEGORY_BUTTON_ORANGE", ui::palette::text);
+    btnOrderToGo = button(picMain, QStringLiteral("btnOrderToGo"), QStringLiteral("TAKE OUT"), QRect(370, 530, 100, 64),
+                          13, "CATEGORY_BUTTON_YELLOW", "CATEGORY_BUTTON_ORANGE", ui::palette::text);
     btnOrderToGo->setToggle(true);
     // Down: the guest check is not printed when the order is finished.
-    btnDontPrint = button(picMain, QStringLiteral("btnDontPrint"), QStringLiteral("PRINT CHECK"), QRect(476, 530, 100, 64), 12,
-                          "CATEGORY_BUTTON_GRAY", "CATEGORY_BUTTON_GRAY_MEDIUM");
+    btnDontPrint = button(picMain, QStringLiteral("btnDontPrint"), QStringLiteral("PRINT CHECK"),
+                          QRect(476, 530, 100, 64), 12, "CATEGORY_BUTTON_GRAY", "CATEGORY_BUTTON_GRAY_MEDIUM");
     btnDontPrint->setToggle(true);
-    connect(btnDontPrint, &QAbstractButton::toggled, this,
-            [this](bool down) { btnDontPrint->setCaption(down ? QStringLiteral("NO CHECK") : QStringLiteral("PRINT CHECK")); });
-    btnFinishOrder = button(picMain, QStringLiteral("btnFinishOrder"), QStringLiteral("FINISH ORDER"), QRect(582, 530, 212, 64),
-                            18, "START_GREEN_2", "START_2_DOWN");
+    connect(btnDontPrint, &QAbstractButton::toggled, this, [this](bool down) {
+        btnDontPrint->setCaption(down ? QStringLiteral("NO CHECK") : QStringLiteral("PRINT CHECK"));
+    });
+    btnFinishOrder = button(picMain, QStringLiteral("btnFinishOrder"), QStringLiteral("FINISH ORDER"),
+                            QRect(582, 530, 212, 64), 18, "START_GREEN_2", "START_2_DOWN");
     connect(btnMisc, &QAbstractButton::clicked, this, [this] {
         auto* misc = new frmMisc(context_, check_, this);
         connect(misc, &frmMisc::itemAdded, this, [this](int, bool showToGoButton) {
@@ -269,17 +279,18 @@ void frmMenu::buildNotices()
     using menulook::bang, menulook::button, menulook::label, menulook::overlay, menulook::panel, ui::setTextColour;
     // The drink rule: three panels shown and hidden together.
     pboxNoDrinks = overlay(this, QStringLiteral("pboxNoDrinks"));
-    pboxNoDrinks2 = panel(pboxNoDrinks, QStringLiteral("pboxNoDrinks2"), QRect(180, 130, 440, 150), ui::palette::danger);
+    pboxNoDrinks2 =
+        panel(pboxNoDrinks, QStringLiteral("pboxNoDrinks2"), QRect(180, 130, 440, 150), ui::palette::danger);
     pboxNoDrinks3 = panel(pboxNoDrinks, QStringLiteral("pboxNoDrinks3"), QRect(180, 286, 440, 184), ui::palette::panel);
     bang(pboxNoDrinks2, QStringLiteral("lblNoDrinksBang"), QRect(20, 45, 60, 60), QColor(0x7a, 0x0e, 0x0e));
-    ui::Label* before = label(pboxNoDrinks2, QStringLiteral("lblNoDrinks"), QStringLiteral("Before Entering Food Items..."),
-                              QRect(96, 22, 330, 40), 15, false);
+    ui::Label* before = label(pboxNoDrinks2, QStringLiteral("lblNoDrinks"),
+                              QStringLiteral("Before Entering Food Items..."), QRect(96, 22, 330, 40), 15, false);
     setTextColour(before, Qt::white);
     ui::Label* select = label(pboxNoDrinks2, QStringLiteral("lblNoDrinks2"), QStringLiteral("SELECT A DRINK"),
                               QRect(96, 66, 330, 56), 26, true);
     setTextColour(select, Qt::white);
-    label(pboxNoDrinks3, QStringLiteral("lblNoDrinks3"), QStringLiteral("FOR EACH GUEST"), QRect(20, 14, 400, 60), 24, true,
-          Qt::AlignCenter);
+    label(pboxNoDrinks3, QStringLiteral("lblNoDrinks3"), QStringLiteral("FOR EACH GUEST"), QRect(20, 14, 400, 60), 24,
+          true, Qt::AlignCenter);
     ui::TouchButton* btnHidePicInvalidID =
         button(pboxNoDrinks3, QStringLiteral("btnHidePicInvalidID"), QStringLiteral("Cancel"), QRect(130, 96, 180, 66),
                17, "CATEGORY_BUTTON_MAROON", "CATEGORY_BUTTON_RED");
@@ -291,7 +302,8 @@ void frmMenu::buildNotices()
 
     // A sent line may only be removed with the remove privilege.
     picDeleteError = overlay(this, QStringLiteral("picDeleteError"));
-    ui::Panel* card = panel(picDeleteError, QStringLiteral("picDeleteErrorCard"), QRect(170, 150, 460, 300), ui::palette::panel);
+    ui::Panel* card =
+        panel(picDeleteError, QStringLiteral("picDeleteErrorCard"), QRect(170, 150, 460, 300), ui::palette::panel);
     bang(card, QStringLiteral("lblDeleteErrorBang"), QRect(20, 24, 60, 60), ui::palette::danger);
     ui::Label* text = label(card, QStringLiteral("lblDeleteError"),
                             QStringLiteral("You are not authorized to delete completed items from this guest check. "
@@ -317,7 +329,8 @@ void frmMenu::showCheck()
     const std::vector<GuestCheckLine>& lines = check_.lines().lines();
     guestcheck->truncateLines(static_cast<int>(lines.size()));
     for (size_t i = 0; i < lines.size(); ++i)
-        guestcheck->setLine(static_cast<int>(i), lines[i].columns(), static_cast<ui::GuestCheckList::LineColor>(lines[i].color));
+        guestcheck->setLine(static_cast<int>(i), lines[i].columns(),
+                            static_cast<ui::GuestCheckList::LineColor>(lines[i].color));
     const int row = check_.highlighted();
     if (row >= 0 && row < guestcheck->lineCount()) {
         guestcheck->setCurrentItem(guestcheck->topLevelItem(row));
@@ -393,9 +406,9 @@ void frmMenu::reset_all_controls()
     pBoxMenuItems->show();
     showCheck();
     closeModifierPanel();
-    for (QWidget* w : {static_cast<QWidget*>(picTables), static_cast<QWidget*>(picMenuEdit), static_cast<QWidget*>(picOrderInfo),
-                       static_cast<QWidget*>(pBoxOrderPreferences), static_cast<QWidget*>(pboxNoDrinks),
-                       static_cast<QWidget*>(picDeleteError)})
+    for (QWidget* w : {static_cast<QWidget*>(picTables), static_cast<QWidget*>(picMenuEdit),
+                       static_cast<QWidget*>(picOrderInfo), static_cast<QWidget*>(pBoxOrderPreferences),
+                       static_cast<QWidget*>(pboxNoDrinks), static_cast<QWidget*>(picDeleteError)})
         w->hide();
     picMenuEdit->hideOverlays();
     showGuests(false);
@@ -420,8 +433,9 @@ void frmMenu::startOrder(StartButton startButton, const QString& caption, const 
     reset_all_controls();
     check_.startNewOrder(caption);
     lblOrderType->setText(check_.orderType);
-    if (startButton == StartButton::DineIn) check_.orderInfo = GuestCheck::newCheckInfo(serverName.section(u' ', 0, 0),
-                                                                      serverName.section(u' ', 1), QDateTime::currentDateTime());
+    if (startButton == StartButton::DineIn)
+        check_.orderInfo = GuestCheck::newCheckInfo(serverName.section(u' ', 0, 0), serverName.section(u' ', 1),
+                                                    QDateTime::currentDateTime());
     // Dine-in starts at the seating chart (the menu follows the table);
     // quick serve goes straight to the menu; delivery and the bar start on an
     // empty item area until a category is touched.
@@ -546,7 +560,8 @@ void frmMenu::printFinished(qint64 checkId, bool guestCheck)
     if (guestCheck) receipts::print_guest_check(db, *printing_, checkId);
     // Only lines not sent before reach the kitchen: a recalled check's stored
     // lines are skipped by the tickets.
-    TicketOrder order = ticketOrderOf(check_, btnOrderToGo->isChecked(), context_.current_user_id, QDateTime::currentDateTime());
+    TicketOrder order =
+        ticketOrderOf(check_, btnOrderToGo->isChecked(), context_.current_user_id, QDateTime::currentDateTime());
     order.checkIdText = QString::number(checkId);
     print_kitchen_tickets(db, *printing_, check_.lines(), order);
 }
@@ -568,8 +583,7 @@ void frmMenu::finishOrder()
             pboxNoDrinks2->show();
             pboxNoDrinks3->show();
             return;
-        case FinishOutcome::Kind::NothingToFinish:
-            return;
+        case FinishOutcome::Kind::NothingToFinish: return;
         default:
             if (out.kind == FinishOutcome::Kind::Changed) picGuests->setGuests(check_.guests);
             showCheck();
@@ -602,7 +616,10 @@ void frmMenu::openQuickPay(qint64 checkId)
                     QStringLiteral("Quick Pay"), ui::MessageIcon::Information);
 }
 
-void frmMenu::showOrderInfo() { picOrderInfo->showInfo(check_.orderInfo, check_.table); }
+void frmMenu::showOrderInfo()
+{
+    picOrderInfo->showInfo(check_.orderInfo, check_.table);
+}
 
 // ---- categories and items ------------------------------------------------------------
 
@@ -703,8 +720,8 @@ void frmMenu::itemTouched(int index)
     // Its modifier groups open by themselves.
     if (pBoxModifiers->openForItem()) showCovers(true);
 
-    const ItemLines lines = itemLines(db, name, QTime::currentTime(), rule.forceCategory, current_tax_rate_,
-                                      check_.take_out_order);
+    const ItemLines lines =
+        itemLines(db, name, QTime::currentTime(), rule.forceCategory, current_tax_rate_, check_.take_out_order);
     if (lines.forcedCategory) ++check_.drink_count;
     current_tax_rate_ = lines.taxRate;
     addLine(check_, lines.item);
@@ -817,8 +834,10 @@ void applyCategoryButton(ui::TouchButton* b, const CategoryButtonStyle& s)
     if (s.fontName) f.setFamily(*s.fontName);
     if (s.italic) f.setItalic(*s.italic);
     b->setFont(f);
-    if (s.fontColor) b->setTextColors(*s.fontColor, s.fontColorDown.value_or(*s.fontColor));
-    else if (s.fontColorDown) b->setTextColors(b->textColor(), *s.fontColorDown);
+    if (s.fontColor)
+        b->setTextColors(*s.fontColor, s.fontColorDown.value_or(*s.fontColor));
+    else if (s.fontColorDown)
+        b->setTextColors(b->textColor(), *s.fontColorDown);
     if (s.skin) b->setNormalSkin(*s.skin);
     if (s.skinDown) b->setPressedSkin(*s.skinDown);
     b->setVisible(s.visible);

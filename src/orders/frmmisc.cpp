@@ -55,7 +55,8 @@ KeySpot keySpot(int index)
     case frmMisc::kKeySpace: return {4, 6, 2.5};
     case frmMisc::kKeyBack: return {0, 10, 1};
     default:
-        if (index >= frmMisc::kFirstPunctuationKey) return {4, static_cast<double>(index - frmMisc::kFirstPunctuationKey), 1};
+        if (index >= frmMisc::kFirstPunctuationKey)
+            return {4, static_cast<double>(index - frmMisc::kFirstPunctuationKey), 1};
         return {0, 0, 1};
     }
 }
@@ -71,7 +72,6 @@ QRect keyRect(const KeySpot& spot)
     return QRect(x, y, right - x, bottom - y);
 }
 
-
 // A key of a keyboard or keypad; a toggle shows blue while it is down.
 ui::TouchButton* makeKey(QWidget* parent, const QString& name, const QString& caption, const QRect& rect, double points,
                          bool toggle = false)
@@ -82,15 +82,18 @@ ui::TouchButton* makeKey(QWidget* parent, const QString& name, const QString& ca
     return key;
 }
 
-
 // The white box a typed text or amount shows in.
 void makeEntryBox(QLabel* label)
 {
-    label->setStyleSheet(QStringLiteral("QLabel { background: #ffffff; color: #1a1a1a; border: 2px solid #8c9298;"
-                                        " border-radius: 6px; padding: 0 12px; }"));
+    label->setStyleSheet(
+        QStringLiteral("QLabel { background: #ffffff; color: #1a1a1a; border: 2px solid #8c9298;"
+                       " border-radius: 6px; padding: 0 12px; }"));
 }
 
-QString nameOf(const char* base, int index) { return QStringLiteral("%1_%2").arg(QLatin1String(base)).arg(index); }
+QString nameOf(const char* base, int index)
+{
+    return QStringLiteral("%1_%2").arg(QLatin1String(base)).arg(index);
+}
 
 // One of the window's two panels with its title at the top left.
 ui::Panel* makeTitledPanel(QWidget* screen, const QString& name, const char* titleName, const QString& title)
@@ -115,8 +118,9 @@ frmMisc::frmMisc(AppContext& context, GuestCheck& check, QWidget* parent)
     buildPricePanel();
 
     namespace d = frmmisc_detail;
-    btnCancel = d::makeButton(this, QStringLiteral("btnCancel"), QStringLiteral("Cancel"), QStringLiteral("START_MAROON_1"),
-                              QString(), QRect(d::kPanelRect.x() + 420, d::kPanelRect.y() + d::kFootY, 160, d::kFootH), 17);
+    btnCancel =
+        d::makeButton(this, QStringLiteral("btnCancel"), QStringLiteral("Cancel"), QStringLiteral("START_MAROON_1"),
+                      QString(), QRect(d::kPanelRect.x() + 420, d::kPanelRect.y() + d::kFootY, 160, d::kFootH), 17);
     connect(btnCancel, &QAbstractButton::clicked, this, &QWidget::close);
 
     // Opening: empty text and amount, the tax note, the printers, "None".
@@ -154,23 +158,28 @@ void frmMisc::buildTextPanel()
         if (caption == u"&") caption = QStringLiteral("&&");
         if (i == kKeySpace) caption = QStringLiteral("Space");
         if (i == kKeyBack) caption = QStringLiteral("\u25C4");
-        ui::TouchButton* key = d::makeKey(picMISCITEM, d::nameOf("btnKeyboard", i), caption, d::keyRect(d::keySpot(i)), 20);
-        if (i < d::kKeyCharacters.size() || i >= kFirstPunctuationKey) key->setTag(caption == u"&&" ? QStringLiteral("&") : caption);
+        ui::TouchButton* key =
+            d::makeKey(picMISCITEM, d::nameOf("btnKeyboard", i), caption, d::keyRect(d::keySpot(i)), 20);
+        if (i < d::kKeyCharacters.size() || i >= kFirstPunctuationKey)
+            key->setTag(caption == u"&&" ? QStringLiteral("&") : caption);
         if (i == kKeyBack) key->setAccessibleDescriptionName(QStringLiteral("Backspace"));
         connect(key, &QAbstractButton::clicked, this, [this, i] { typeKey(i); });
         btnKeyboard[static_cast<size_t>(i)] = key;
     }
-    btnCAPS = d::makeKey(picMISCITEM, QStringLiteral("btnCAPS"), QStringLiteral("Caps"), d::keyRect({3, 0, 1.5}), 17, true);
+    btnCAPS =
+        d::makeKey(picMISCITEM, QStringLiteral("btnCAPS"), QStringLiteral("Caps"), d::keyRect({3, 0, 1.5}), 17, true);
     connect(btnCAPS, &QAbstractButton::toggled, this, &frmMisc::setCaps);
-    btnCLEAR = d::makeKey(picMISCITEM, QStringLiteral("btnCLEAR"), QStringLiteral("Clear"), d::keyRect({4, 8.5, 2.5}), 17);
+    btnCLEAR =
+        d::makeKey(picMISCITEM, QStringLiteral("btnCLEAR"), QStringLiteral("Clear"), d::keyRect({4, 8.5, 2.5}), 17);
     connect(btnCLEAR, &QAbstractButton::clicked, this, [this] { lblMISCtext->clear(); });
 
     btnModifier = d::makeButton(picMISCITEM, QStringLiteral("btnModifier"), QStringLiteral("Modifier of\nItem Above"),
-                                QStringLiteral("KEY"), QStringLiteral("START_BLUE_1"), QRect(d::kMargin, d::kFootY, 200, d::kFootH),
-                                15);
+                                QStringLiteral("KEY"), QStringLiteral("START_BLUE_1"),
+                                QRect(d::kMargin, d::kFootY, 200, d::kFootH), 15);
     btnModifier->setToggle(true);
-    btnKitchen = d::makeButton(picMISCITEM, QStringLiteral("btnKitchen"), QStringLiteral("Kitchen"), QStringLiteral("KEY"),
-                               QStringLiteral("START_BLUE_1"), QRect(228, d::kFootY, 150, d::kFootH), 15);
+    btnKitchen =
+        d::makeButton(picMISCITEM, QStringLiteral("btnKitchen"), QStringLiteral("Kitchen"), QStringLiteral("KEY"),
+                      QStringLiteral("START_BLUE_1"), QRect(228, d::kFootY, 150, d::kFootH), 15);
     btnKitchen->setToggle(true);
     btnKitchen->hide();
     btnContinue = d::makeButton(picMISCITEM, QStringLiteral("btnContinue"), QStringLiteral("Continue \u25BA"),
@@ -229,8 +238,8 @@ void frmMisc::buildPricePanel()
     // Right: the remote printers and the tax note.
     constexpr int kRightX = d::kMargin + kPadW + 24;
     constexpr int kRightW = d::kMargin + d::kInnerW - kRightX;
-    d::makeLabel(picMISCprice, "lblRemotePrint", QStringLiteral("Select A Remote Printer"), QRect(kRightX, 100, kRightW, 32),
-                 15, true, Qt::AlignLeft | Qt::AlignVCenter);
+    d::makeLabel(picMISCprice, "lblRemotePrint", QStringLiteral("Select A Remote Printer"),
+                 QRect(kRightX, 100, kRightW, 32), 15, true, Qt::AlignLeft | Qt::AlignVCenter);
     printerGroup_ = new QButtonGroup(this);
     printerGroup_->setExclusive(true);
     constexpr int kOptionH = 58;
@@ -242,7 +251,8 @@ void frmMisc::buildPricePanel()
         } else {
             const int row = (i - 1) / 2;
             const int column = (i - 1) % 2;
-            rect = QRect(kRightX + column * (kOptionW + d::kGap), 138 + (row + 1) * (kOptionH + d::kGap), kOptionW, kOptionH);
+            rect = QRect(kRightX + column * (kOptionW + d::kGap), 138 + (row + 1) * (kOptionH + d::kGap), kOptionW,
+                         kOptionH);
         }
         ui::TouchButton* option = d::makeKey(picMISCprice, d::nameOf("optRemotePrint", i),
                                              i == 0 ? QStringLiteral("None") : QString(), rect, 16, true);
@@ -338,7 +348,8 @@ void frmMisc::setCaps(bool on)
     for (int i = 0; i < kKeySpace; ++i) {
         ui::TouchButton* key = btnKeyboard[static_cast<size_t>(i)];
         const QString character = key->tag().toString();
-        if (character.size() == 1 && character[0].isLetter()) key->setCaption(on ? character.toUpper() : character.toLower());
+        if (character.size() == 1 && character[0].isLetter())
+            key->setCaption(on ? character.toUpper() : character.toLower());
     }
 }
 

@@ -9,9 +9,10 @@ InstructionPanel::InstructionPanel(AppContext& context, QWidget* screen) : ui::P
 {
     using menulook::button, menulook::label, menulook::panel;
     menulook::makeOverlay(this, QStringLiteral("pBoxOrderPreferences"));
-    ui::Panel* card = panel(this, QStringLiteral("picOrderPreferencesCard"), QRect(140, 60, 520, 480), ui::palette::panel);
-    lblOrderPreferences = label(card, QStringLiteral("lblOrderPreferences"), QString(), QRect(16, 10, 488, 44), 15, true,
-                                Qt::AlignCenter);
+    ui::Panel* card =
+        panel(this, QStringLiteral("picOrderPreferencesCard"), QRect(140, 60, 520, 480), ui::palette::panel);
+    lblOrderPreferences = label(card, QStringLiteral("lblOrderPreferences"), QString(), QRect(16, 10, 488, 44), 15,
+                                true, Qt::AlignCenter);
     for (int i = 0; i < kInstructionButtons; ++i) {
         auto* b = button(card, QStringLiteral("btnOrderPreferences_%1").arg(i + 1), QString(),
                          QRect(16 + (i % 2) * 248, 60 + (i / 2) * 66, 240, 60), 13, "CATEGORY_BUTTON_PURPLE_LIGHT",

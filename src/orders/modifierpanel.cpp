@@ -14,14 +14,15 @@ ItemModifierPanel::ItemModifierPanel(AppContext& context, QWidget* parent) : ui:
     setFill(ui::palette::panel);
     ui::place(this, QRect(264, 4, 530, 590));
     hide();
-    lblModifiersInfo = label(this, QStringLiteral("lblModifiersInfo"), QString(), QRect(12, 6, 506, 40), 17, true,
-                             Qt::AlignCenter);
+    lblModifiersInfo =
+        label(this, QStringLiteral("lblModifiersInfo"), QString(), QRect(12, 6, 506, 40), 17, true, Qt::AlignCenter);
     for (int k = 0; k < kModifierPanels; ++k) {
         ui::Panel* group = panel(this, QStringLiteral("pic_mod_%1").arg(k + 1), QRect(8, 50 + k * 92, 514, 88),
                                  QColor(0xe4, 0xdf, 0xd4));
         group->hide();
         pic_mod[static_cast<size_t>(k)] = group;
-        ui::Label* caption = label(group, QStringLiteral("lblMods_%1").arg(k + 1), QString(), QRect(10, 2, 494, 22), 11, true);
+        ui::Label* caption =
+            label(group, QStringLiteral("lblMods_%1").arg(k + 1), QString(), QRect(10, 2, 494, 22), 11, true);
         ui::setTextColour(caption, QColor(0x5a, 0x3a, 0x10));
         QFont f = caption->font();
         f.setCapitalization(QFont::AllUppercase);
@@ -41,11 +42,11 @@ ItemModifierPanel::ItemModifierPanel(AppContext& context, QWidget* parent) : ui:
         btn_item_modifier[static_cast<size_t>(i)] = b;
         connect(b, &QAbstractButton::clicked, this, [this, b] { emit modifierChosen(b->tag().toLongLong()); });
     }
-    btnModsBack = button(this, QStringLiteral("btnModsBack"), QStringLiteral("\u25C0  BACK"), QRect(8, 522, 130, 60), 14,
-                         "START_BLUE_2", "START_2_DOWN");
+    btnModsBack = button(this, QStringLiteral("btnModsBack"), QStringLiteral("\u25C0  BACK"), QRect(8, 522, 130, 60),
+                         14, "START_BLUE_2", "START_2_DOWN");
     btnModsBack->setAccessibleDescriptionName(QStringLiteral("Previous modifier groups"));
-    btnModsForward = button(this, QStringLiteral("btnModsForward"), QStringLiteral("MORE  \u25B6"), QRect(144, 522, 130, 60),
-                            14, "START_BLUE_2", "START_2_DOWN");
+    btnModsForward = button(this, QStringLiteral("btnModsForward"), QStringLiteral("MORE  \u25B6"),
+                            QRect(144, 522, 130, 60), 14, "START_BLUE_2", "START_2_DOWN");
     btnModsForward->setAccessibleDescriptionName(QStringLiteral("More modifier groups"));
     ui::TouchButton* btnModsClose = button(this, QStringLiteral("btnModsClose"), QStringLiteral("DONE"),
                                            QRect(362, 522, 160, 60), 18, "START_GREEN_2", "START_2_DOWN");

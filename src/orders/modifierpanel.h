@@ -57,7 +57,7 @@ private:
 
     AppContext& context_;
     int page_ = 1;
-    qint64 itemId_ = 0;  // lblModifiersInfo's tag
+    qint64 itemId_ = 0;                  // lblModifiersInfo's tag
     std::vector<ModifierPanel> groups_;  // the item's groups as read when it was touched
 };
 

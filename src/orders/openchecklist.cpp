@@ -21,7 +21,8 @@ ui::CheckPickerConfig pickerConfig(AppContext& context)
     c.title = QStringLiteral("Select A Guest Check To Edit");
     c.titleName = QStringLiteral("lblMenuEditTitle");
     c.filterHeadingName = QStringLiteral("lblFilterHeading");
-    for (int i = 0; i < kCheckFilterCount; ++i) c.filterCaptions[static_cast<size_t>(i)] = checkFilters()[static_cast<size_t>(i)].caption;
+    for (int i = 0; i < kCheckFilterCount; ++i)
+        c.filterCaptions[static_cast<size_t>(i)] = checkFilters()[static_cast<size_t>(i)].caption;
     c.secondCaption = QStringLiteral("Details");
     c.secondDescription = QStringLiteral("Details of the guest check in row %1");
     c.noChecksText = QStringLiteral("No open guest checks to show");
@@ -31,7 +32,8 @@ ui::CheckPickerConfig pickerConfig(AppContext& context)
     c.clearName = QStringLiteral("btnMenuEditClear");
     c.noticeTitle = QStringLiteral("Invalid Check ID");
     c.list = [&context](int filter, int page) {
-        return ui::CheckPickerPage::of(orders::get_all_checks(context.database(), filterOfButton(filter), page, context.current_user_id));
+        return ui::CheckPickerPage::of(
+            orders::get_all_checks(context.database(), filterOfButton(filter), page, context.current_user_id));
     };
     return c;
 }
@@ -54,12 +56,12 @@ OpenCheckList::OpenCheckList(AppContext& context, QWidget* parent)
 void OpenCheckList::buildDetails()
 {
     picCheckDetails = ui::makePanel(this, QStringLiteral("picCheckDetails"),
-                                                  QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight), ui::palette::scrim);
+                                    QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight), ui::palette::scrim);
     picCheckDetails->hide();
     ui::Panel* card = ui::makePanel(picCheckDetails, QStringLiteral("picCheckDetailsCard"), QRect(50, 20, 700, 560),
-                                                  ui::palette::panel);
-    ui::makeLabel(card, QStringLiteral("lblCheckDetailsTitle"), QStringLiteral("Guest Check Details"), QRect(16, 8, 668, 42), 20,
-                  true, Qt::AlignCenter);
+                                    ui::palette::panel);
+    ui::makeLabel(card, QStringLiteral("lblCheckDetailsTitle"), QStringLiteral("Guest Check Details"),
+                  QRect(16, 8, 668, 42), 20, true, Qt::AlignCenter);
 
     // The lines with their totals on the left.
     lines = ui::makeCheckLines(card,

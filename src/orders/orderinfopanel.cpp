@@ -10,8 +10,8 @@ OrderInfoPanel::OrderInfoPanel(QWidget* screen) : ui::Panel(screen)
     using menulook::button, menulook::label, menulook::panel;
     menulook::makeOverlay(this, QStringLiteral("picOrderInfo"));
     ui::Panel* info = panel(this, QStringLiteral("picOrderInfoCard"), QRect(170, 80, 460, 440), ui::palette::panel);
-    label(info, QStringLiteral("lblOrderInfoTitle"), QStringLiteral("Guest Check Details"), QRect(16, 10, 428, 44), 18, true,
-          Qt::AlignCenter);
+    label(info, QStringLiteral("lblOrderInfoTitle"), QStringLiteral("Guest Check Details"), QRect(16, 10, 428, 44), 18,
+          true, Qt::AlignCenter);
     facts = ui::makeFactRows(info,
                              {{"CHECK ID:", "lblCheckID_Edit"},
                               {"SERVER NAME:", "lblServerName_Edit"},

@@ -20,8 +20,8 @@ namespace seatingchart_detail {
 constexpr int kColumns = 12;
 constexpr int kCell = 64;
 constexpr int kFloorMargin = 8;
-constexpr int kFloorWidth = kColumns * kCell + 2 * kFloorMargin;   // 784
-constexpr int kFloorHeight = 6 * kCell + 2 * kFloorMargin;         // 400
+constexpr int kFloorWidth = kColumns * kCell + 2 * kFloorMargin;  // 784
+constexpr int kFloorHeight = 6 * kCell + 2 * kFloorMargin;        // 400
 
 // The floor colour the table pictures are drawn on, so they blend into it.
 
@@ -162,7 +162,9 @@ void TableInUseMark::paintEvent(QPaintEvent*)
 // ---- the chart -------------------------------------------------------------------------
 
 SeatingChart::SeatingChart(AppContext& context, QWidget* parent, const QString& imagesFolder)
-    : ui::Panel(parent), context_(context), imagesFolder_(imagesFolder.isEmpty() ? resources::imagesFolder() : imagesFolder)
+    : ui::Panel(parent),
+      context_(context),
+      imagesFolder_(imagesFolder.isEmpty() ? resources::imagesFolder() : imagesFolder)
 {
     setObjectName(QStringLiteral("picTables"));
     setFill(ui::palette::background);
@@ -178,8 +180,8 @@ QRect SeatingChart::placeRect(int place)
 {
     namespace d = seatingchart_detail;
     const int index = std::clamp(place, 1, kTablePlaces) - 1;
-    return {d::kFloorMargin + (index % d::kColumns) * d::kCell, d::kFloorMargin + (index / d::kColumns) * d::kCell, d::kCell,
-            d::kCell};
+    return {d::kFloorMargin + (index % d::kColumns) * d::kCell, d::kFloorMargin + (index / d::kColumns) * d::kCell,
+            d::kCell, d::kCell};
 }
 
 void SeatingChart::buildHeader()
@@ -251,8 +253,9 @@ void SeatingChart::buildFooter()
                                     d::kRoomHighlightSkin.toString(), QRect(0, 0, 60, 44), 12);
     btnTableYellow->hide();
     for (int r = 1; r <= kRoomButtons; ++r) {
-        ui::TouchButton* b = ui::makeButton(this, QStringLiteral("btnTableGroup_%1").arg(r), QString(), btnTableYellow->normalSkin(),
-                                            btnTableYellow->pressedSkin(), QRect(16 + (r - 1) * 128, 500, 120, 84), 14);
+        ui::TouchButton* b =
+            ui::makeButton(this, QStringLiteral("btnTableGroup_%1").arg(r), QString(), btnTableYellow->normalSkin(),
+                           btnTableYellow->pressedSkin(), QRect(16 + (r - 1) * 128, 500, 120, 84), 14);
         b->setTextColors(Qt::black, Qt::white);
         b->hide();
         btnTableGroup[static_cast<size_t>(r - 1)] = b;
@@ -336,9 +339,10 @@ void SeatingChart::loadChart(const QString& chartTable)
         b->setEnabled(!p.imageOnly);
         const QString shown = p.shownCaption();
         b->setCaption(QString(shown).replace(QLatin1Char('&'), QStringLiteral("&&")));
-        b->setAccessibleDescriptionName(!shown.isEmpty() ? QString()
-                                        : p.imageOnly  ? p.image
-                                                       : QStringLiteral("Table %1").arg(p.caption.isEmpty() ? QString::number(p.id) : p.caption));
+        b->setAccessibleDescriptionName(
+            !shown.isEmpty() ? QString()
+            : p.imageOnly    ? p.image
+                             : QStringLiteral("Table %1").arg(p.caption.isEmpty() ? QString::number(p.id) : p.caption));
         b->setTag(p.guests);
         const QString file = pictures.path(p.image);
         const QPixmap picture = file.isEmpty() ? QPixmap() : QPixmap(file);

@@ -70,7 +70,8 @@ private:
             p.fillPath(shape, g);
         };
         auto chip = [&] {
-            const QRectF chipRect(c.left() + c.width() * 0.1, c.top() + c.height() * 0.32, c.width() * 0.15, c.height() * 0.22);
+            const QRectF chipRect(c.left() + c.width() * 0.1, c.top() + c.height() * 0.32, c.width() * 0.15,
+                                  c.height() * 0.22);
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(0xe8, 0xc5, 0x6a));
             p.drawRoundedRect(chipRect, 3, 3);
@@ -90,8 +91,8 @@ private:
             p.drawText(medal, Qt::AlignCenter, QStringLiteral("$"));
             p.setPen(QColor(0xf4, 0xfa, 0xf1));
             p.setFont(face(h * 0.15));
-            p.drawText(QRectF(c.left() + h * 0.1, c.top() + h * 0.08, c.width() * 0.3, h * 0.2), Qt::AlignLeft | Qt::AlignVCenter,
-                       QStringLiteral("CASH"));
+            p.drawText(QRectF(c.left() + h * 0.1, c.top() + h * 0.08, c.width() * 0.3, h * 0.2),
+                       Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("CASH"));
             break;
         }
         case Picture::Visa:
@@ -100,7 +101,8 @@ private:
             chip();
             p.setPen(Qt::white);
             p.setFont(face(h * 0.3, true, true));
-            p.drawText(c.adjusted(0, 0, -h * 0.12, -h * 0.22), Qt::AlignRight | Qt::AlignBottom, QStringLiteral("VISA"));
+            p.drawText(c.adjusted(0, 0, -h * 0.12, -h * 0.22), Qt::AlignRight | Qt::AlignBottom,
+                       QStringLiteral("VISA"));
             break;
         case Picture::Amex: {
             fill(QColor(0x2e, 0x77, 0xbb), QColor(0x6c, 0xb2, 0xe6));
@@ -124,7 +126,8 @@ private:
             p.drawEllipse(QRectF(mid.x() - d * 0.2, mid.y() - d / 2, d, d));
             p.setPen(Qt::white);
             p.setFont(face(h * 0.12));
-            p.drawText(QRectF(c.left(), c.bottom() - h * 0.26, c.width(), h * 0.2), Qt::AlignCenter, QStringLiteral("MasterCard"));
+            p.drawText(QRectF(c.left(), c.bottom() - h * 0.26, c.width(), h * 0.2), Qt::AlignCenter,
+                       QStringLiteral("MasterCard"));
             break;
         }
         case Picture::Discover: {
@@ -153,7 +156,8 @@ private:
             chip();
             p.setPen(Qt::white);
             p.setFont(face(h * 0.2));
-            p.drawText(c.adjusted(h * 0.1, 0, -h * 0.1, -h * 0.14), Qt::AlignRight | Qt::AlignBottom, QStringLiteral("DEBIT"));
+            p.drawText(c.adjusted(h * 0.1, 0, -h * 0.1, -h * 0.14), Qt::AlignRight | Qt::AlignBottom,
+                       QStringLiteral("DEBIT"));
             p.setFont(face(h * 0.1, false));
             p.drawText(c.adjusted(h * 0.1, h * 0.1, -h * 0.1, 0), Qt::AlignRight | Qt::AlignTop, QStringLiteral("ATM"));
             break;
@@ -185,22 +189,27 @@ frmQuickPay::frmQuickPay(AppContext& context, printing::Printing& printing, QWid
 
 void frmQuickPay::buildCashOut()
 {
-    picCashOut = qd::makePanel(this, QStringLiteral("picCashOut"), QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight), ui::palette::background);
-    ui::makeLabel(picCashOut, QStringLiteral("lblQuickPayTitle"), QStringLiteral("Quick Pay"), QRect(16, 4, 500, 42), 20, true,
-             Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
+    picCashOut = qd::makePanel(this, QStringLiteral("picCashOut"), QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight),
+                               ui::palette::background);
+    ui::makeLabel(picCashOut, QStringLiteral("lblQuickPayTitle"), QStringLiteral("Quick Pay"), QRect(16, 4, 500, 42),
+                  20, true, Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
 
-    ui::Panel* info = qd::makePanel(picCashOut, QStringLiteral("picCheckInfo"), QRect(8, 52, 292, 380), ui::palette::panel);
+    ui::Panel* info =
+        qd::makePanel(picCashOut, QStringLiteral("picCheckInfo"), QRect(8, 52, 292, 380), ui::palette::panel);
     lblCheckID = infoRow(info, QStringLiteral("lblCheckID"), QStringLiteral("CHECK ID:"), 12, 292, false);
     lblOrderType = infoRow(info, QStringLiteral("lblOrderType"), QStringLiteral("ORDER TYPE:"), 48, 292, false);
     lblServerName = infoRow(info, QStringLiteral("lblServerName"), QStringLiteral("SERVER NAME:"), 84, 292, false);
     lblTotalDue = infoRow(info, QStringLiteral("lblTotalDue"), QStringLiteral("TOTAL DUE:"), 130, 292, true);
     lblBalanceDue = balanceDueBox(info, QRect(12, 176, 268, 120), QRect(8, 42, 248, 64));
-    lblNotice = ui::makeLabel(info, QStringLiteral("lblNotice"), QString(), QRect(12, 304, 268, 68), 11, true, Qt::AlignCenter, Qt::white);
+    lblNotice = ui::makeLabel(info, QStringLiteral("lblNotice"), QString(), QRect(12, 304, 268, 68), 11, true,
+                              Qt::AlignCenter, Qt::white);
     lblNotice->setWordWrap(true);
-    lblNotice->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 6px; padding: 4px; }").arg(ui::palette::danger.name()));
+    lblNotice->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; border-radius: 6px; padding: 4px; }").arg(ui::palette::danger.name()));
 
-    btnChangePaymentMethod = ui::makeButton(picCashOut, QStringLiteral("btnChangePaymentMethod"), QStringLiteral("Change"),
-                                            QStringLiteral("KEY"), QStringLiteral("KEY"), QRect(8, 442, 292, 68), 16);
+    btnChangePaymentMethod =
+        ui::makeButton(picCashOut, QStringLiteral("btnChangePaymentMethod"), QStringLiteral("Change"),
+                       QStringLiteral("KEY"), QStringLiteral("KEY"), QRect(8, 442, 292, 68), 16);
     btnChangePaymentMethod->setAccessibleDescriptionName(QStringLiteral("Change payment method"));
     connect(btnChangePaymentMethod, &QAbstractButton::clicked, this, &frmQuickPay::changeTouched);
     ui::TouchButton* payLater = ui::makeButton(picCashOut, QStringLiteral("btnCancelTransaction"),
@@ -211,9 +220,10 @@ void frmQuickPay::buildCashOut()
 
 void frmQuickPay::buildPaymentButtons()
 {
-    picPaymentButtons = qd::makePanel(picCashOut, QStringLiteral("picPaymentButtons"), QRect(308, 52, 484, 540), ui::palette::panel);
-    ui::makeLabel(picPaymentButtons, QStringLiteral("lblPaymentMethodTitle"), QStringLiteral("Payment Method"), QRect(14, 8, 456, 36), 16,
-                  true, Qt::AlignLeft | Qt::AlignVCenter);
+    picPaymentButtons =
+        qd::makePanel(picCashOut, QStringLiteral("picPaymentButtons"), QRect(308, 52, 484, 540), ui::palette::panel);
+    ui::makeLabel(picPaymentButtons, QStringLiteral("lblPaymentMethodTitle"), QStringLiteral("Payment Method"),
+                  QRect(14, 8, 456, 36), 16, true, Qt::AlignLeft | Qt::AlignVCenter);
     const struct {
         const char* name;
         qd::Picture picture;
@@ -265,30 +275,35 @@ void frmQuickPay::buildAmountEntry()
 
 void frmQuickPay::buildComplete()
 {
-    picTransactionComplete = qd::makePanel(this, QStringLiteral("picTransactionComplete"), QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight),
-                                          ui::palette::background);
-    ui::makeLabel(picTransactionComplete, QStringLiteral("lblCompleteTitle"), QStringLiteral("Transaction Complete"), QRect(16, 4, 500, 42), 20,
-             true, Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
-    ui::Panel* change = qd::makePanel(picTransactionComplete, QStringLiteral("picChangeDue"), QRect(8, 52, 784, 250), ui::palette::panel);
-    ui::makeLabel(change, QStringLiteral("lblChangeCaption"), QStringLiteral("Change Due"), QRect(20, 14, 400, 40), 20, true,
-                  Qt::AlignLeft | Qt::AlignVCenter);
+    picTransactionComplete = qd::makePanel(this, QStringLiteral("picTransactionComplete"),
+                                           QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight), ui::palette::background);
+    ui::makeLabel(picTransactionComplete, QStringLiteral("lblCompleteTitle"), QStringLiteral("Transaction Complete"),
+                  QRect(16, 4, 500, 42), 20, true, Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
+    ui::Panel* change = qd::makePanel(picTransactionComplete, QStringLiteral("picChangeDue"), QRect(8, 52, 784, 250),
+                                      ui::palette::panel);
+    ui::makeLabel(change, QStringLiteral("lblChangeCaption"), QStringLiteral("Change Due"), QRect(20, 14, 400, 40), 20,
+                  true, Qt::AlignLeft | Qt::AlignVCenter);
     lblPaidWith = ui::makeLabel(change, QStringLiteral("lblPaidWith"), QString(), QRect(420, 14, 344, 40), 15, true,
-                           Qt::AlignRight | Qt::AlignVCenter, ui::palette::highlighted);
+                                Qt::AlignRight | Qt::AlignVCenter, ui::palette::highlighted);
     lblChange = ui::makeAmountLabel(change, QStringLiteral("lblChange"), QRect(20, 70, 744, 150), 60, ui::palette::ok);
 
-    ui::Panel* figures = qd::makePanel(picTransactionComplete, QStringLiteral("picCompleteFigures"), QRect(8, 310, 784, 134), ui::palette::panelDark);
-    ui::makeLabel(figures, QStringLiteral("lblTotalDue_CompleteCaption"), QStringLiteral("Total Due:"), QRect(20, 14, 300, 48), 17, true,
-             Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
-    lblTotalDue_Complete = ui::makeAmountLabel(figures, QStringLiteral("lblTotalDue_Complete"), QRect(420, 14, 344, 48), 20, Qt::white);
-    ui::makeLabel(figures, QStringLiteral("lblAmountTendered_CompleteCaption"), QStringLiteral("Amt Tendered:"), QRect(20, 72, 300, 48), 17,
-             true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
-    lblAmountTendered_Complete = ui::makeAmountLabel(figures, QStringLiteral("lblAmountTendered_Complete"), QRect(420, 72, 344, 48), 20, Qt::white);
+    ui::Panel* figures = qd::makePanel(picTransactionComplete, QStringLiteral("picCompleteFigures"),
+                                       QRect(8, 310, 784, 134), ui::palette::panelDark);
+    ui::makeLabel(figures, QStringLiteral("lblTotalDue_CompleteCaption"), QStringLiteral("Total Due:"),
+                  QRect(20, 14, 300, 48), 17, true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
+    lblTotalDue_Complete =
+        ui::makeAmountLabel(figures, QStringLiteral("lblTotalDue_Complete"), QRect(420, 14, 344, 48), 20, Qt::white);
+    ui::makeLabel(figures, QStringLiteral("lblAmountTendered_CompleteCaption"), QStringLiteral("Amt Tendered:"),
+                  QRect(20, 72, 300, 48), 17, true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
+    lblAmountTendered_Complete = ui::makeAmountLabel(figures, QStringLiteral("lblAmountTendered_Complete"),
+                                                     QRect(420, 72, 344, 48), 20, Qt::white);
 
     ui::TouchButton* finished =
         ui::makeButton(picTransactionComplete, QStringLiteral("btnFinished"), QStringLiteral("FINISHED"),
                        QStringLiteral("START_GREEN_2"), QStringLiteral("START_2_DOWN"), QRect(8, 456, 384, 136), 24);
-    btnPrintReceipt = ui::makeButton(picTransactionComplete, QStringLiteral("btnPrintReceipt"), QStringLiteral("PRINT RECEIPT"),
-                                     QStringLiteral("START_BLUE_2"), QStringLiteral("START_2_DOWN"), QRect(400, 456, 392, 64), 17);
+    btnPrintReceipt =
+        ui::makeButton(picTransactionComplete, QStringLiteral("btnPrintReceipt"), QStringLiteral("PRINT RECEIPT"),
+                       QStringLiteral("START_BLUE_2"), QStringLiteral("START_2_DOWN"), QRect(400, 456, 392, 64), 17);
     ui::makeButton(picTransactionComplete, QStringLiteral("btnFrequentDiner"), QStringLiteral("FREQUENT DINER TRACK"),
                    QStringLiteral("KEY"), QStringLiteral("KEY"), QRect(400, 528, 392, 64), 14);
     connect(finished, &QAbstractButton::clicked, this, &QWidget::close);

@@ -62,7 +62,7 @@ private:
     ui::Label* lblServerName = nullptr;
     ui::Label* lblTotalDue = nullptr;
     ui::Label* lblBalanceDue = nullptr;
-    ui::Label* lblNotice = nullptr;  // a check that cannot be paid here, and why
+    ui::Label* lblNotice = nullptr;                     // a check that cannot be paid here, and why
     ui::TouchButton* btnChangePaymentMethod = nullptr;  // "Change"
 
     // --- picPaymentButtons ---------------------------------------------------

@@ -70,10 +70,11 @@ void frmSettle::buildList()
 
 void frmSettle::buildDetails()
 {
-    picCheckDetails = sd::makePanel(picSelectCheck, QStringLiteral("picCheckDetails"), QRect(8, 8, 540, 584), ui::palette::panel);
+    picCheckDetails =
+        sd::makePanel(picSelectCheck, QStringLiteral("picCheckDetails"), QRect(8, 8, 540, 584), ui::palette::panel);
     picCheckDetails->hide();
-    ui::makeLabel(picCheckDetails, QStringLiteral("lblCheckDetailsHeading"), QStringLiteral("Guest Check Details"), QRect(16, 8, 508, 34),
-                  18, true, Qt::AlignLeft | Qt::AlignVCenter);
+    ui::makeLabel(picCheckDetails, QStringLiteral("lblCheckDetailsHeading"), QStringLiteral("Guest Check Details"),
+                  QRect(16, 8, 508, 34), 18, true, Qt::AlignLeft | Qt::AlignVCenter);
     detailsFacts = ui::makeFactRows(picCheckDetails,
                                     {{"Check ID:", "lblDetailsCheckID"},
                                      {"Order Type:", "lblDetailsOrderType"},
@@ -111,12 +112,13 @@ void frmSettle::buildDetails()
 void frmSettle::buildPayment()
 {
     picCashOut = sd::makePanel(this, QStringLiteral("picCashOut"), QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight),
-                              ui::palette::background);
+                               ui::palette::background);
     picCashOut->hide();
-    ui::makeLabel(picCashOut, QStringLiteral("lblCashOutTitle"), QStringLiteral("Guest Check Payment"), QRect(16, 4, 500, 42), 19, true,
-             Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
+    ui::makeLabel(picCashOut, QStringLiteral("lblCashOutTitle"), QStringLiteral("Guest Check Payment"),
+                  QRect(16, 4, 500, 42), 19, true, Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
 
-    ui::Panel* info = sd::makePanel(picCashOut, QStringLiteral("picCheckInfo"), QRect(8, 52, 292, 392), ui::palette::panel);
+    ui::Panel* info =
+        sd::makePanel(picCashOut, QStringLiteral("picCheckInfo"), QRect(8, 52, 292, 392), ui::palette::panel);
     lblCheckID = infoRow(info, QStringLiteral("lblCheckID"), QStringLiteral("CHECK ID:"), 10, 292, false);
     lblOrderType = infoRow(info, QStringLiteral("lblOrderType"), QStringLiteral("ORDER TYPE:"), 44, 292, false);
     lblServerName = infoRow(info, QStringLiteral("lblServerName"), QStringLiteral("SERVER NAME:"), 78, 292, false);
@@ -127,23 +129,25 @@ void frmSettle::buildPayment()
         infoRow(info, QStringLiteral("lblTotalReceived"), QStringLiteral("TOTAL RECEIVED:"), 224, 292, true);
     lblBalanceDue = balanceDueBox(info, QRect(12, 266, 268, 114), QRect(8, 40, 248, 62));
 
-    lblSettledNotice = ui::makeLabel(picCashOut, QStringLiteral("lblSettledNotice"), QString(), QRect(8, 452, 292, 140), 12, true,
-                                Qt::AlignCenter, Qt::white);
+    lblSettledNotice = ui::makeLabel(picCashOut, QStringLiteral("lblSettledNotice"), QString(), QRect(8, 452, 292, 140),
+                                     12, true, Qt::AlignCenter, Qt::white);
     lblSettledNotice->setWordWrap(true);
-    lblSettledNotice->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 8px; padding: 8px; }")
-                                        .arg(ui::palette::danger.name()));
+    lblSettledNotice->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; border-radius: 8px; padding: 8px; }").arg(ui::palette::danger.name()));
     lblSettledNotice->hide();
 
-    picCanadianCurrency = sd::makePanel(picCashOut, QStringLiteral("picCanadianCurrency"), QRect(8, 452, 292, 140), ui::palette::canadian);
+    picCanadianCurrency = sd::makePanel(picCashOut, QStringLiteral("picCanadianCurrency"), QRect(8, 452, 292, 140),
+                                        ui::palette::canadian);
     picCanadianCurrency->hide();
     ui::makeLabel(picCanadianCurrency, QStringLiteral("lblCanadianCurrencyTitle"), QStringLiteral("CANADIAN CURRENCY"),
-             QRect(12, 6, 268, 30), 14, true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::danger);
-    lblCanadianExchangeRate = ui::makeLabel(picCanadianCurrency, QStringLiteral("lblCanadianExchangeRate"), QString(), QRect(12, 36, 268, 24),
-                                       11, false, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::text);
-    ui::makeLabel(picCanadianCurrency, QStringLiteral("lblBalanceDueCanadianCaption"), QStringLiteral("BALANCE DUE"), QRect(12, 64, 268, 24),
-             11, true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::caption);
-    lblBalanceDueCanadian = ui::makeAmountLabel(picCanadianCurrency, QStringLiteral("lblBalanceDueCanadian"), QRect(12, 88, 268, 44), 24,
-                                      ui::palette::danger);
+                  QRect(12, 6, 268, 30), 14, true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::danger);
+    lblCanadianExchangeRate =
+        ui::makeLabel(picCanadianCurrency, QStringLiteral("lblCanadianExchangeRate"), QString(), QRect(12, 36, 268, 24),
+                      11, false, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::text);
+    ui::makeLabel(picCanadianCurrency, QStringLiteral("lblBalanceDueCanadianCaption"), QStringLiteral("BALANCE DUE"),
+                  QRect(12, 64, 268, 24), 11, true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::caption);
+    lblBalanceDueCanadian = ui::makeAmountLabel(picCanadianCurrency, QStringLiteral("lblBalanceDueCanadian"),
+                                                QRect(12, 88, 268, 44), 24, ui::palette::danger);
 
     buildTenders(picCashOut);
     buildAmountEntry(picCashOut);
@@ -151,9 +155,11 @@ void frmSettle::buildPayment()
 
 void frmSettle::buildTenders(ui::Panel* host)
 {
-    picPaymentButtons = sd::makePanel(host, QStringLiteral("picPaymentButtons"), QRect(308, 52, 484, 540), ui::palette::panel);
-    ui::makeLabel(picPaymentButtons, QStringLiteral("lblPaymentMethodTitle"), QStringLiteral("Select The Payment Method"),
-                  QRect(14, 8, 456, 36), 16, true, Qt::AlignLeft | Qt::AlignVCenter);
+    picPaymentButtons =
+        sd::makePanel(host, QStringLiteral("picPaymentButtons"), QRect(308, 52, 484, 540), ui::palette::panel);
+    ui::makeLabel(picPaymentButtons, QStringLiteral("lblPaymentMethodTitle"),
+                  QStringLiteral("Select The Payment Method"), QRect(14, 8, 456, 36), 16, true,
+                  Qt::AlignLeft | Qt::AlignVCenter);
     const struct {
         ui::TouchButton** target;
         const char* name;
@@ -167,13 +173,15 @@ void frmSettle::buildTenders(ui::Panel* host)
         {&btnPaymentMethodHouse, "btnPaymentMethodHouse", "HOUSE\nACCOUNT", "START_YELLOW_2", kTenderHouseAccount},
         {&btnPaymentMethodDebit, "btnPaymentMethodDebit", "ATM / DEBIT", "START_BLUE_2", kTenderDebit},
         {&btnPaymentMethodComp, "btnPaymentMethodComp", "COMP", "CATEGORY_BUTTON_ORANGE", kTenderComp},
-        {&btnPaymentMethodCanadian, "btnPaymentMethodCanadian", "CANADIAN\nCURRENCY", "START_MAROON_2", kTenderCanadian},
+        {&btnPaymentMethodCanadian, "btnPaymentMethodCanadian", "CANADIAN\nCURRENCY", "START_MAROON_2",
+         kTenderCanadian},
     };
     int slot = 0;
     for (const auto& t : tenders) {
         const QRect rect(14 + (slot % 2) * 232, 52 + (slot / 2) * 120, 224, 110);
-        ui::TouchButton* b = ui::makeButton(picPaymentButtons, QString::fromLatin1(t.name), QString::fromLatin1(t.caption),
-                                            QString::fromLatin1(t.skin), QStringLiteral("START_2_DOWN"), rect, 17);
+        ui::TouchButton* b =
+            ui::makeButton(picPaymentButtons, QString::fromLatin1(t.name), QString::fromLatin1(t.caption),
+                           QString::fromLatin1(t.skin), QStringLiteral("START_2_DOWN"), rect, 17);
         b->setTag(t.tender);
         *t.target = b;
         const QString tender = t.tender;
@@ -189,23 +197,25 @@ void frmSettle::buildTenders(ui::Panel* host)
     });
 
     // A check a card service authorized already: settled there, not here.
-    picFinalizeCC = sd::makePanel(picPaymentButtons, QStringLiteral("picFinalizeCC"), QRect(0, 0, 484, 540), ui::palette::panel);
+    picFinalizeCC =
+        sd::makePanel(picPaymentButtons, QStringLiteral("picFinalizeCC"), QRect(0, 0, 484, 540), ui::palette::panel);
     picFinalizeCC->hide();
-    ui::makeLabel(picFinalizeCC, QStringLiteral("lblFinalizeCCTitle"), QStringLiteral("Finalize CC Transaction"), QRect(14, 8, 456, 40), 18,
-                  true, Qt::AlignLeft | Qt::AlignVCenter);
-    ui::Label* text = ui::makeLabel(picFinalizeCC, QStringLiteral("lblFinalizeCCText"),
-                                    QStringLiteral("This guest check has already been authorized. Click the button to finalize the "
-                                                   "transaction."),
-                                    QRect(14, 56, 456, 80), 13, false, Qt::AlignLeft | Qt::AlignTop);
+    ui::makeLabel(picFinalizeCC, QStringLiteral("lblFinalizeCCTitle"), QStringLiteral("Finalize CC Transaction"),
+                  QRect(14, 8, 456, 40), 18, true, Qt::AlignLeft | Qt::AlignVCenter);
+    ui::Label* text =
+        ui::makeLabel(picFinalizeCC, QStringLiteral("lblFinalizeCCText"),
+                      QStringLiteral("This guest check has already been authorized. Click the button to finalize the "
+                                     "transaction."),
+                      QRect(14, 56, 456, 80), 13, false, Qt::AlignLeft | Qt::AlignTop);
     text->setWordWrap(true);
-    ui::makeLabel(picFinalizeCC, QStringLiteral("lblCheckIDCCCaption"), QStringLiteral("CHECK ID:"), QRect(14, 150, 140, 30), 12, true,
-             Qt::AlignLeft | Qt::AlignVCenter, ui::palette::caption);
-    lblCheckIDCC = ui::makeLabel(picFinalizeCC, QStringLiteral("lblCheckIDCC"), QString(), QRect(154, 150, 300, 30), 13, true,
-                            Qt::AlignLeft | Qt::AlignVCenter, ui::palette::text);
-    ui::makeLabel(picFinalizeCC, QStringLiteral("lblServerCaption"), QStringLiteral("SERVER:"), QRect(14, 184, 140, 30), 12, true,
-             Qt::AlignLeft | Qt::AlignVCenter, ui::palette::caption);
+    ui::makeLabel(picFinalizeCC, QStringLiteral("lblCheckIDCCCaption"), QStringLiteral("CHECK ID:"),
+                  QRect(14, 150, 140, 30), 12, true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::caption);
+    lblCheckIDCC = ui::makeLabel(picFinalizeCC, QStringLiteral("lblCheckIDCC"), QString(), QRect(154, 150, 300, 30), 13,
+                                 true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::text);
+    ui::makeLabel(picFinalizeCC, QStringLiteral("lblServerCaption"), QStringLiteral("SERVER:"), QRect(14, 184, 140, 30),
+                  12, true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::caption);
     lblServer = ui::makeLabel(picFinalizeCC, QStringLiteral("lblServer"), QString(), QRect(154, 184, 300, 30), 13, true,
-                         Qt::AlignLeft | Qt::AlignVCenter, ui::palette::text);
+                              Qt::AlignLeft | Qt::AlignVCenter, ui::palette::text);
     ui::TouchButton* cancel = ui::makeButton(picFinalizeCC, QStringLiteral("btnFinalizeCancel"),
                                              QStringLiteral("CANCEL"), QStringLiteral("CATEGORY_BUTTON_MAROON"),
                                              QStringLiteral("CATEGORY_BUTTON_RED"), QRect(14, 452, 456, 76), 17);
@@ -242,61 +252,73 @@ void frmSettle::buildAmountEntry(ui::Panel* host)
 
 void frmSettle::buildComplete()
 {
-    picTransactionComplete = sd::makePanel(this, QStringLiteral("picTransactionComplete"), QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight),
-                                          ui::palette::background);
+    picTransactionComplete = sd::makePanel(this, QStringLiteral("picTransactionComplete"),
+                                           QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight), ui::palette::background);
     picTransactionComplete->hide();
-    ui::makeLabel(picTransactionComplete, QStringLiteral("lblCompleteTitle"), QStringLiteral("Transaction Complete"), QRect(16, 4, 500, 42),
-             20, true, Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
+    ui::makeLabel(picTransactionComplete, QStringLiteral("lblCompleteTitle"), QStringLiteral("Transaction Complete"),
+                  QRect(16, 4, 500, 42), 20, true, Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
 
-    ui::Panel* change = sd::makePanel(picTransactionComplete, QStringLiteral("picChangeDue"), QRect(8, 52, 520, 250), ui::palette::panel);
-    ui::makeLabel(change, QStringLiteral("lblChangeCaption"), QStringLiteral("Change Due"), QRect(20, 14, 480, 40), 20, true,
-                  Qt::AlignLeft | Qt::AlignVCenter);
+    ui::Panel* change = sd::makePanel(picTransactionComplete, QStringLiteral("picChangeDue"), QRect(8, 52, 520, 250),
+                                      ui::palette::panel);
+    ui::makeLabel(change, QStringLiteral("lblChangeCaption"), QStringLiteral("Change Due"), QRect(20, 14, 480, 40), 20,
+                  true, Qt::AlignLeft | Qt::AlignVCenter);
     lblChange = ui::makeAmountLabel(change, QStringLiteral("lblChange"), QRect(20, 70, 480, 140), 56, ui::palette::ok);
 
-    ui::Panel* figures = sd::makePanel(picTransactionComplete, QStringLiteral("picCompleteFigures"), QRect(8, 310, 520, 134), ui::palette::panelDark);
-    ui::makeLabel(figures, QStringLiteral("lblTotalDue_CompleteCaption"), QStringLiteral("Total Due:"), QRect(20, 14, 220, 48), 17, true,
-             Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
-    lblTotalDue_Complete = ui::makeAmountLabel(figures, QStringLiteral("lblTotalDue_Complete"), QRect(240, 14, 260, 48), 20, Qt::white);
-    ui::makeLabel(figures, QStringLiteral("lblAmountTendered_CompleteCaption"), QStringLiteral("Amt Tendered:"), QRect(20, 72, 220, 48), 17,
-             true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
-    lblAmountTendered_Complete = ui::makeAmountLabel(figures, QStringLiteral("lblAmountTendered_Complete"), QRect(240, 72, 260, 48), 20, Qt::white);
+    ui::Panel* figures = sd::makePanel(picTransactionComplete, QStringLiteral("picCompleteFigures"),
+                                       QRect(8, 310, 520, 134), ui::palette::panelDark);
+    ui::makeLabel(figures, QStringLiteral("lblTotalDue_CompleteCaption"), QStringLiteral("Total Due:"),
+                  QRect(20, 14, 220, 48), 17, true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
+    lblTotalDue_Complete =
+        ui::makeAmountLabel(figures, QStringLiteral("lblTotalDue_Complete"), QRect(240, 14, 260, 48), 20, Qt::white);
+    ui::makeLabel(figures, QStringLiteral("lblAmountTendered_CompleteCaption"), QStringLiteral("Amt Tendered:"),
+                  QRect(20, 72, 220, 48), 17, true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
+    lblAmountTendered_Complete = ui::makeAmountLabel(figures, QStringLiteral("lblAmountTendered_Complete"),
+                                                     QRect(240, 72, 260, 48), 20, Qt::white);
 
-    ui::Panel* countdown = sd::makePanel(picTransactionComplete, QStringLiteral("picCountdown"), QRect(536, 52, 256, 150), ui::palette::panelDark);
+    ui::Panel* countdown = sd::makePanel(picTransactionComplete, QStringLiteral("picCountdown"),
+                                         QRect(536, 52, 256, 150), ui::palette::panelDark);
     ui::Label* seconds = ui::makeLabel(countdown, QStringLiteral("lblTimer"), QStringLiteral("30"),
                                        QRect(8, 8, 240, 92), 48, true, Qt::AlignCenter, ui::palette::figure);
     // Nobody touching the screen for 30 seconds closes it.
     timer = new ui::Countdown(30, seconds, this);
     timer->setObjectName(QStringLiteral("timer"));
     connect(timer, &ui::Countdown::finished, this, &QWidget::close);
-    ui::makeLabel(countdown, QStringLiteral("lblTimerCaption"), QStringLiteral("Seconds To Exit"), QRect(8, 100, 240, 38), 14, false,
-             Qt::AlignCenter, ui::palette::muted);
+    ui::makeLabel(countdown, QStringLiteral("lblTimerCaption"), QStringLiteral("Seconds To Exit"),
+                  QRect(8, 100, 240, 38), 14, false, Qt::AlignCenter, ui::palette::muted);
 
-    picPaidWith = sd::makePanel(picTransactionComplete, QStringLiteral("picPaidWith"), QRect(536, 210, 256, 234), ui::palette::panelDark);
-    ui::makeLabel(picPaidWith, QStringLiteral("lblPaidWithCaption"), QStringLiteral("PAID BY"), QRect(12, 12, 232, 28), 13, true,
-             Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
-    lblPaidWith = ui::makeLabel(picPaidWith, QStringLiteral("lblPaidWith"), QString(), QRect(12, 44, 232, 120), 22, true,
-                           Qt::AlignLeft | Qt::AlignTop, Qt::white);
+    picPaidWith = sd::makePanel(picTransactionComplete, QStringLiteral("picPaidWith"), QRect(536, 210, 256, 234),
+                                ui::palette::panelDark);
+    ui::makeLabel(picPaidWith, QStringLiteral("lblPaidWithCaption"), QStringLiteral("PAID BY"), QRect(12, 12, 232, 28),
+                  13, true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
+    lblPaidWith = ui::makeLabel(picPaidWith, QStringLiteral("lblPaidWith"), QString(), QRect(12, 44, 232, 120), 22,
+                                true, Qt::AlignLeft | Qt::AlignTop, Qt::white);
     lblPaidWith->setWordWrap(true);
 
-    picCanadianChange = sd::makePanel(picTransactionComplete, QStringLiteral("picCanadianChange"), QRect(536, 210, 256, 234), ui::palette::canadian);
+    picCanadianChange = sd::makePanel(picTransactionComplete, QStringLiteral("picCanadianChange"),
+                                      QRect(536, 210, 256, 234), ui::palette::canadian);
     picCanadianChange->hide();
-    ui::Label* title = ui::makeLabel(picCanadianChange, QStringLiteral("lblCanadianChangeTitle"), QStringLiteral("CANADIAN CURRENCY TRANSACTION"),
-                                QRect(10, 6, 236, 44), 12, true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::danger);
+    ui::Label* title = ui::makeLabel(picCanadianChange, QStringLiteral("lblCanadianChangeTitle"),
+                                     QStringLiteral("CANADIAN CURRENCY TRANSACTION"), QRect(10, 6, 236, 44), 12, true,
+                                     Qt::AlignLeft | Qt::AlignVCenter, ui::palette::danger);
     title->setWordWrap(true);
-    lblCanadianExchangeRate2 = ui::makeLabel(picCanadianChange, QStringLiteral("lblCanadianExchangeRate2"), QString(), QRect(10, 50, 236, 22), 11,
-                                        false, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::text);
-    ui::makeLabel(picCanadianChange, QStringLiteral("lblCanadianChangeDueCaption"), QStringLiteral("CHANGE DUE"), QRect(10, 74, 236, 22), 11,
-             true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::caption);
-    ui::makeLabel(picCanadianChange, QStringLiteral("lblChangeDue_USCaption"), QStringLiteral("U.S. Currency"), QRect(10, 98, 236, 18), 10,
-             false, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::text);
-    lblChangeDue_US = ui::makeAmountLabel(picCanadianChange, QStringLiteral("lblChangeDue_US"), QRect(10, 114, 236, 28), 16, ui::palette::text);
-    ui::makeLabel(picCanadianChange, QStringLiteral("lblChangeDue_CanadianCaption"), QStringLiteral("Canadian Currency"), QRect(10, 144, 236, 18),
-             10, false, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::text);
-    lblChangeDue_Canadian =
-        ui::makeAmountLabel(picCanadianChange, QStringLiteral("lblChangeDue_Canadian"), QRect(10, 160, 236, 28), 16, ui::palette::danger);
-    ui::Label* note = ui::makeLabel(picCanadianChange, QStringLiteral("lblCanadianChangeNote"),
-                               QStringLiteral("THIS IS THE CHANGE DUE ONLY WHEN GIVING CHANGE IN CANADIAN CURRENCY"),
-                               QRect(10, 190, 236, 40), 8, true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::caption);
+    lblCanadianExchangeRate2 =
+        ui::makeLabel(picCanadianChange, QStringLiteral("lblCanadianExchangeRate2"), QString(), QRect(10, 50, 236, 22),
+                      11, false, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::text);
+    ui::makeLabel(picCanadianChange, QStringLiteral("lblCanadianChangeDueCaption"), QStringLiteral("CHANGE DUE"),
+                  QRect(10, 74, 236, 22), 11, true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::caption);
+    ui::makeLabel(picCanadianChange, QStringLiteral("lblChangeDue_USCaption"), QStringLiteral("U.S. Currency"),
+                  QRect(10, 98, 236, 18), 10, false, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::text);
+    lblChangeDue_US = ui::makeAmountLabel(picCanadianChange, QStringLiteral("lblChangeDue_US"), QRect(10, 114, 236, 28),
+                                          16, ui::palette::text);
+    ui::makeLabel(picCanadianChange, QStringLiteral("lblChangeDue_CanadianCaption"),
+                  QStringLiteral("Canadian Currency"), QRect(10, 144, 236, 18), 10, false,
+                  Qt::AlignLeft | Qt::AlignVCenter, ui::palette::text);
+    lblChangeDue_Canadian = ui::makeAmountLabel(picCanadianChange, QStringLiteral("lblChangeDue_Canadian"),
+                                                QRect(10, 160, 236, 28), 16, ui::palette::danger);
+    ui::Label* note =
+        ui::makeLabel(picCanadianChange, QStringLiteral("lblCanadianChangeNote"),
+                      QStringLiteral("THIS IS THE CHANGE DUE ONLY WHEN GIVING CHANGE IN CANADIAN CURRENCY"),
+                      QRect(10, 190, 236, 40), 8, true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::caption);
     note->setWordWrap(true);
 
     ui::TouchButton* finished =
@@ -305,8 +327,9 @@ void frmSettle::buildComplete()
     ui::TouchButton* next =
         ui::makeButton(picTransactionComplete, QStringLiteral("btnNext"), QStringLiteral("SETTLE ANOTHER\nGUEST CHECK"),
                        QStringLiteral("START_BLUE_2"), QStringLiteral("START_2_DOWN"), QRect(266, 456, 262, 136), 17);
-    btnPrintReceipt = ui::makeButton(picTransactionComplete, QStringLiteral("btnPrintReceipt"), QStringLiteral("PRINT RECEIPT"),
-                                     QStringLiteral("KEY"), QStringLiteral("KEY"), QRect(536, 456, 256, 64), 15);
+    btnPrintReceipt =
+        ui::makeButton(picTransactionComplete, QStringLiteral("btnPrintReceipt"), QStringLiteral("PRINT RECEIPT"),
+                       QStringLiteral("KEY"), QStringLiteral("KEY"), QRect(536, 456, 256, 64), 15);
     ui::TouchButton* frequentDiner = ui::makeButton(picTransactionComplete, QStringLiteral("btnFrequentDiner"),
                                                     QStringLiteral("FREQUENT DINER TRACK"), QStringLiteral("KEY"),
                                                     QStringLiteral("KEY"), QRect(536, 528, 256, 64), 13);
@@ -395,7 +418,8 @@ void frmSettle::payForCheck(qint64 checkId)
     picSelectCheck->clearField();
     setUpdatesEnabled(true);
     if (check->closed)
-        ui::showMessage(this, alreadySettledMessage(*check), QStringLiteral("Guest Check Payment"), ui::MessageIcon::Information);
+        ui::showMessage(this, alreadySettledMessage(*check), QStringLiteral("Guest Check Payment"),
+                        ui::MessageIcon::Information);
 }
 
 void frmSettle::reloadCheck()
@@ -436,8 +460,8 @@ void frmSettle::changePaymentMethod()
 
 void frmSettle::billTouched(int dollars)
 {
-    const BillOutcome r =
-        addBill(fieldAmount(picEnterCashAmount->field()), Money::fromUnits(dollars), balanceInTender(tender_, balance_, rate_));
+    const BillOutcome r = addBill(fieldAmount(picEnterCashAmount->field()), Money::fromUnits(dollars),
+                                  balanceInTender(tender_, balance_, rate_));
     picEnterCashAmount->setField(r.field.toText());
     if (r.enter) enterPayment();
 }

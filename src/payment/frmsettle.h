@@ -126,7 +126,7 @@ private:
     ui::Label* lblTotalDue_Complete = nullptr;
     ui::Label* lblAmountTendered_Complete = nullptr;
     ui::TouchButton* btnPrintReceipt = nullptr;  // tagged with the check
-    ui::Panel* picPaidWith = nullptr;  // the tender, for every tender but the Canadian
+    ui::Panel* picPaidWith = nullptr;            // the tender, for every tender but the Canadian
     ui::Label* lblPaidWith = nullptr;
     ui::Panel* picCanadianChange = nullptr;
     ui::Label* lblCanadianExchangeRate2 = nullptr;
@@ -155,9 +155,9 @@ private:
     QString tender_;
     qint64 detailsCheckId_ = 0;
     PaymentCheck check_;
-    Money balance_;        // local dollars
-    QString token_;        // this payment's token while the check is shown
-    CanadianRate rate_;    // Canadian dollars per local dollar, read when the Canadian tender is chosen
+    Money balance_;      // local dollars
+    QString token_;      // this payment's token while the check is shown
+    CanadianRate rate_;  // Canadian dollars per local dollar, read when the Canadian tender is chosen
 };
 
 }  // namespace tamzo::payment

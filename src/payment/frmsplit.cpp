@@ -24,7 +24,10 @@ namespace frmsplit_detail {
 constexpr int kSlipTop = 64;
 constexpr int kSlipWidth = 190;
 constexpr int kSlipHeight = 456;
-constexpr int slipLeft(int slip) { return 8 + (slip - 1) * 198; }
+constexpr int slipLeft(int slip)
+{
+    return 8 + (slip - 1) * 198;
+}
 // The move buttons' row inside a slip's column.
 constexpr int kMoveTop = 368;
 constexpr int kMoveHeight = 82;
@@ -33,7 +36,8 @@ constexpr int kMoveWidth = 182;
 
 using ui::setTextColour;
 
-ui::Label* amount(QWidget* parent, const QString& name, const QRect& rect, double points, bool bold, const QColor& colour)
+ui::Label* amount(QWidget* parent, const QString& name, const QRect& rect, double points, bool bold,
+                  const QColor& colour)
 {
     ui::Label* a = ui::Label::amount(parent);
     a->setObjectName(name);
@@ -85,21 +89,26 @@ ui::TouchButton* frmSplit::moveButton(int from, int to) const
 void frmSplit::buildBoard()
 {
     namespace d = frmsplit_detail;
-    ui::makeLabel(this, QStringLiteral("lblSplitTitle"), QStringLiteral("Split Guest Check"), QRect(12, 2, 380, 34), 20, true, Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
-    ui::makeLabel(this, QStringLiteral("lblSplitHint"), QStringLiteral("Touch an item, then an arrow to move it to another slip"),
-             QRect(12, 36, 390, 22), 10, false, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
-    ui::Label* count = ui::makeLabel(this, QStringLiteral("lblNumberOfSlips"), QStringLiteral("Number Of Slips"), QRect(400, 6, 170, 52),
-                                13, true, Qt::AlignRight | Qt::AlignVCenter, ui::palette::muted);
+    ui::makeLabel(this, QStringLiteral("lblSplitTitle"), QStringLiteral("Split Guest Check"), QRect(12, 2, 380, 34), 20,
+                  true, Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
+    ui::makeLabel(this, QStringLiteral("lblSplitHint"),
+                  QStringLiteral("Touch an item, then an arrow to move it to another slip"), QRect(12, 36, 390, 22), 10,
+                  false, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
+    ui::Label* count =
+        ui::makeLabel(this, QStringLiteral("lblNumberOfSlips"), QStringLiteral("Number Of Slips"),
+                      QRect(400, 6, 170, 52), 13, true, Qt::AlignRight | Qt::AlignVCenter, ui::palette::muted);
     count->setWordWrap(true);
     const struct {
         ui::TouchButton** button;
         const char* name;
         int slips;
-    } counts[] = {{&btnTwoChecks, "btnTwoChecks", 2}, {&btnThreeChecks, "btnThreeChecks", 3}, {&btnFourChecks, "btnFourChecks", 4}};
+    } counts[] = {{&btnTwoChecks, "btnTwoChecks", 2},
+                  {&btnThreeChecks, "btnThreeChecks", 3},
+                  {&btnFourChecks, "btnFourChecks", 4}};
     for (const auto& c : counts) {
-        ui::TouchButton* b = ui::makeButton(this, QString::fromLatin1(c.name), QString::number(c.slips),
-                                            QStringLiteral("CATEGORY_BUTTON_GRAY_MEDIUM"), QStringLiteral("CATEGORY_BUTTON_ORANGE"),
-                                            QRect(578 + (c.slips - 2) * 72, 6, 66, 52), 20);
+        ui::TouchButton* b = ui::makeButton(
+            this, QString::fromLatin1(c.name), QString::number(c.slips), QStringLiteral("CATEGORY_BUTTON_GRAY_MEDIUM"),
+            QStringLiteral("CATEGORY_BUTTON_ORANGE"), QRect(578 + (c.slips - 2) * 72, 6, 66, 52), 20);
         b->setToggle(true);
         b->setAccessibleDescriptionName(QStringLiteral("%1 slips").arg(c.slips));
         const int slips = c.slips;
@@ -125,14 +134,17 @@ void frmSplit::buildBoard()
                 {"Guests", &lblGuests, "lblGuests", 384, 562}};
     for (const auto& i : info) {
         ui::makeLabel(this, QString::fromLatin1(i.name) + QStringLiteral("Caption"), QString::fromLatin1(i.caption),
-                 QRect(i.x, i.y, 100, 30), 11, false, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
-        *i.value = ui::makeLabel(this, QString::fromLatin1(i.name), QString(), QRect(i.x + 100, i.y, 96, 30), 14, true, Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
+                      QRect(i.x, i.y, 100, 30), 11, false, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
+        *i.value = ui::makeLabel(this, QString::fromLatin1(i.name), QString(), QRect(i.x + 100, i.y, 96, 30), 14, true,
+                                 Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
     }
-    lblCheckID = ui::makeLabel(this, QStringLiteral("lblCheckID"), QString(), QRect(0, 0, 10, 10), 8, false, Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
+    lblCheckID = ui::makeLabel(this, QStringLiteral("lblCheckID"), QString(), QRect(0, 0, 10, 10), 8, false,
+                               Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
     lblCheckID->hide();
 
-    makeCheckButton = ui::makeButton(this, QStringLiteral("makeCheckButton"), QStringLiteral("PRINT SLIPS"),
-                                     QStringLiteral("START_GREEN_2"), QStringLiteral("START_2_DOWN"), QRect(590, 528, 202, 64), 19);
+    makeCheckButton =
+        ui::makeButton(this, QStringLiteral("makeCheckButton"), QStringLiteral("PRINT SLIPS"),
+                       QStringLiteral("START_GREEN_2"), QStringLiteral("START_2_DOWN"), QRect(590, 528, 202, 64), 19);
     makeCheckButton->setEnabled(false);
     connect(makeCheckButton, &QAbstractButton::clicked, this, &frmSplit::printSlips);
 }
@@ -141,11 +153,12 @@ void frmSplit::buildSlip(int slip)
 {
     namespace d = frmsplit_detail;
     const size_t k = static_cast<size_t>(slip - 1);
-    ui::Panel* column = ui::makePanel(this, QStringLiteral("picSlip%1").arg(slip),
-                                 QRect(d::slipLeft(slip), d::kSlipTop, d::kSlipWidth, d::kSlipHeight), ui::palette::panel);
+    ui::Panel* column =
+        ui::makePanel(this, QStringLiteral("picSlip%1").arg(slip),
+                      QRect(d::slipLeft(slip), d::kSlipTop, d::kSlipWidth, d::kSlipHeight), ui::palette::panel);
     picSlip[k] = column;
-    ui::makeLabel(column, QStringLiteral("lblSlip%1").arg(slip), QStringLiteral("Slip %1").arg(slip), QRect(8, 2, 174, 30), 15, true,
-                  Qt::AlignLeft | Qt::AlignVCenter);
+    ui::makeLabel(column, QStringLiteral("lblSlip%1").arg(slip), QStringLiteral("Slip %1").arg(slip),
+                  QRect(8, 2, 174, 30), 15, true, Qt::AlignLeft | Qt::AlignVCenter);
 
     auto* list = new ui::GuestCheckList(column);
     list->setObjectName(slip == 1   ? QStringLiteral("guestcheck")
@@ -160,14 +173,17 @@ void frmSplit::buildSlip(int slip)
     connect(list, &QTreeWidget::itemPressed, this, [this, slip] { lineTouched(slip); });
     connect(list, &QTreeWidget::currentItemChanged, this, [this, slip] { lineTouched(slip); });
 
-    ui::Panel* totals = ui::makePanel(column, QStringLiteral("picSlipTotals%1").arg(slip), QRect(4, 274, 182, 88), ui::palette::panelDark);
-    ui::makeLabel(totals, QStringLiteral("lblSubtotalCaption%1").arg(slip), QStringLiteral("Subtotal:"), QRect(6, 4, 86, 22), 10, false, Qt::AlignLeft | Qt::AlignVCenter,
-             ui::palette::muted);
-    lblSubtotal[k] = d::amount(totals, QStringLiteral("lblSubtotal%1").arg(slip), QRect(88, 4, 88, 22), 11, false, Qt::white);
-    ui::makeLabel(totals, QStringLiteral("lblTaxCaption%1").arg(slip), QStringLiteral("Tax:"), QRect(6, 26, 86, 22), 10, false, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
+    ui::Panel* totals = ui::makePanel(column, QStringLiteral("picSlipTotals%1").arg(slip), QRect(4, 274, 182, 88),
+                                      ui::palette::panelDark);
+    ui::makeLabel(totals, QStringLiteral("lblSubtotalCaption%1").arg(slip), QStringLiteral("Subtotal:"),
+                  QRect(6, 4, 86, 22), 10, false, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
+    lblSubtotal[k] =
+        d::amount(totals, QStringLiteral("lblSubtotal%1").arg(slip), QRect(88, 4, 88, 22), 11, false, Qt::white);
+    ui::makeLabel(totals, QStringLiteral("lblTaxCaption%1").arg(slip), QStringLiteral("Tax:"), QRect(6, 26, 86, 22), 10,
+                  false, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
     lblTax[k] = d::amount(totals, QStringLiteral("lblTax%1").arg(slip), QRect(88, 26, 88, 22), 11, false, Qt::white);
-    ui::makeLabel(totals, QStringLiteral("lblTotalCaption%1").arg(slip), QStringLiteral("Dine-In Total:"), QRect(6, 52, 86, 30), 10, true, Qt::AlignLeft | Qt::AlignVCenter,
-             Qt::white);
+    ui::makeLabel(totals, QStringLiteral("lblTotalCaption%1").arg(slip), QStringLiteral("Dine-In Total:"),
+                  QRect(6, 52, 86, 30), 10, true, Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
     lblTotal[k] = d::amount(totals, QStringLiteral("lblTotal%1").arg(slip), QRect(84, 52, 92, 30), 13, true, Qt::white);
 
     for (int to = 1; to <= kMaxSlips; ++to) {
@@ -176,14 +192,15 @@ void frmSplit::buildSlip(int slip)
         ui::TouchButton* b = ui::makeButton(column, QStringLiteral("move%1_%2").arg(slip).arg(to), caption,
                                             QStringLiteral("START_BLUE_2"), QStringLiteral("START_2_DOWN"),
                                             QRect(d::kMoveLeft, d::kMoveTop, 56, d::kMoveHeight), 18);
-        b->setAccessibleDescriptionName(QStringLiteral("Move the selected item from slip %1 to slip %2").arg(slip).arg(to));
+        b->setAccessibleDescriptionName(
+            QStringLiteral("Move the selected item from slip %1 to slip %2").arg(slip).arg(to));
         connect(b, &QAbstractButton::clicked, this, [this, slip, to] { moveTouched(slip, to); });
         move[k][static_cast<size_t>(to - 1)] = b;
     }
 
     lblSlipUnused[k] = ui::makeLabel(column, QStringLiteral("lblSlipUnused%1").arg(slip),
-                                QStringLiteral("Touch %1 above to use a %2 slip").arg(slip).arg(d::ordinal(slip)),
-                                QRect(12, 120, 166, 150), 14, true, Qt::AlignCenter, ui::palette::muted);
+                                     QStringLiteral("Touch %1 above to use a %2 slip").arg(slip).arg(d::ordinal(slip)),
+                                     QRect(12, 120, 166, 150), 14, true, Qt::AlignCenter, ui::palette::muted);
     lblSlipUnused[k]->setWordWrap(true);
     lblSlipUnused[k]->hide();
 }
@@ -212,11 +229,13 @@ void frmSplit::buildList()
 void frmSplit::buildDetails()
 {
     namespace d = frmsplit_detail;
-    picCheckDetails = ui::makePanel(this, QStringLiteral("picCheckDetails"), QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight), ui::palette::scrimDeep);
+    picCheckDetails = ui::makePanel(this, QStringLiteral("picCheckDetails"),
+                                    QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight), ui::palette::scrimDeep);
     picCheckDetails->hide();
-    ui::Panel* card = ui::makePanel(picCheckDetails, QStringLiteral("picCheckDetailsCard"), QRect(40, 20, 720, 560), ui::palette::panel);
-    ui::makeLabel(card, QStringLiteral("lblCheckDetailsTitle"), QStringLiteral("Guest Check Details"), QRect(16, 8, 688, 42), 20,
-                  true, Qt::AlignCenter);
+    ui::Panel* card = ui::makePanel(picCheckDetails, QStringLiteral("picCheckDetailsCard"), QRect(40, 20, 720, 560),
+                                    ui::palette::panel);
+    ui::makeLabel(card, QStringLiteral("lblCheckDetailsTitle"), QStringLiteral("Guest Check Details"),
+                  QRect(16, 8, 688, 42), 20, true, Qt::AlignCenter);
 
     detailsLines = ui::makeCheckLines(card,
                                       {.list = QStringLiteral("guestcheck_details"),
@@ -309,8 +328,7 @@ bool frmSplit::loadCheck(qint64 checkId)
         picSelectCheck->clearField();
         ui::showWarning(this, kVoidedCheckRefused);
         return false;
-    case SplitRefusal::None:
-        break;
+    case SplitRefusal::None: break;
     }
 
     setUpdatesEnabled(false);
@@ -386,7 +404,8 @@ void frmSplit::showSlipCount()
         const int n = static_cast<int>(shown.size());
         const int width = (d::kMoveWidth - kGap * (n - 1)) / n;
         for (int i = 0; i < n; ++i)
-            ui::setDesignRect(shown[static_cast<size_t>(i)], QRect(d::kMoveLeft + i * (width + kGap), d::kMoveTop, width, d::kMoveHeight));
+            ui::setDesignRect(shown[static_cast<size_t>(i)],
+                              QRect(d::kMoveLeft + i * (width + kGap), d::kMoveTop, width, d::kMoveHeight));
     }
 }
 
@@ -413,7 +432,8 @@ void frmSplit::recolour(int slip)
     const int selected = board_.selected(slip);
     int groupEnd = selected;
     if (selected >= 0 && !lines[static_cast<size_t>(selected)].isAttached())
-        while (groupEnd + 1 < static_cast<int>(lines.size()) && lines[static_cast<size_t>(groupEnd + 1)].isAttached()) ++groupEnd;
+        while (groupEnd + 1 < static_cast<int>(lines.size()) && lines[static_cast<size_t>(groupEnd + 1)].isAttached())
+            ++groupEnd;
     if (selected < 0 && list->currentItem()) {
         // A later touch of the same line selects it again.
         const QSignalBlocker block(list);
@@ -421,7 +441,8 @@ void frmSplit::recolour(int slip)
     }
     for (int i = 0; i < list->lineCount(); ++i) {
         const bool highlighted = selected >= 0 && i >= selected && i <= groupEnd;
-        list->setLineColor(i, highlighted ? ui::GuestCheckList::LineColor::Highlighted : ui::GuestCheckList::LineColor::New);
+        list->setLineColor(
+            i, highlighted ? ui::GuestCheckList::LineColor::Highlighted : ui::GuestCheckList::LineColor::New);
     }
 }
 
@@ -507,8 +528,7 @@ void frmSplit::printSlips()
         ui::showWarning(this, kVoidedCheckRefused);
         leaveBoard();
         return;
-    case SplitOutcome::Kind::Nothing:
-        return;
+    case SplitOutcome::Kind::Nothing: return;
     case SplitOutcome::Kind::Unknown:
         log_error(context_, QStringLiteral("FR_SP#0102"), QStringLiteral("The split's outcome is unknown"),
                   outcome.message);
@@ -521,10 +541,10 @@ void frmSplit::printSlips()
                       .arg(checkId));
         return;
     case SplitOutcome::Kind::Failed:
-    case SplitOutcome::Kind::Split:
-        break;
+    case SplitOutcome::Kind::Split: break;
     }
-    log_error(context_, QStringLiteral("FR_SP#0101"), QStringLiteral("The split slips could not be stored"), outcome.message);
+    log_error(context_, QStringLiteral("FR_SP#0101"), QStringLiteral("The split slips could not be stored"),
+              outcome.message);
     ui::showWarning(this,
                     QStringLiteral("The slips could not be stored, so nothing was changed: check %1 is as it was.\r"
                                    "Touch PRINT SLIPS to try again.\r\r%2")

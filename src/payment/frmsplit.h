@@ -70,7 +70,7 @@ protected:
 private:
     // --- the board -----------------------------------------------------------
     std::array<ui::GuestCheckList*, kMaxSlips> slipLists{};  // guestcheck, guestcheck2, guestcheck3, guestCheck4
-    std::array<ui::Panel*, kMaxSlips> picSlip{};  // the slips' columns
+    std::array<ui::Panel*, kMaxSlips> picSlip{};             // the slips' columns
     std::array<ui::Label*, kMaxSlips> lblSlipUnused{};
     std::array<ui::Label*, kMaxSlips> lblSubtotal{};  // lblSubtotal1 … 4 at [0] … [3]
     std::array<ui::Label*, kMaxSlips> lblTax{};

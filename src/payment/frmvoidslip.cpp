@@ -67,15 +67,17 @@ void frmVoidSlip::buildList()
 void frmVoidSlip::buildDetails()
 {
     namespace d = frmvoidslip_detail;
-    picCheckDetails = ui::makePanel(this, QStringLiteral("picCheckDetails"), QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight),
-                               ui::palette::background);
+    picCheckDetails = ui::makePanel(this, QStringLiteral("picCheckDetails"),
+                                    QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight), ui::palette::background);
     picCheckDetails->hide();
 
     // The check on the left.
-    ui::Panel* card = ui::makePanel(picCheckDetails, QStringLiteral("picCheckCard"), QRect(8, 8, 388, 584), ui::palette::panel);
-    ui::makeLabel(card, QStringLiteral("lblCheckDetailsTitle"), QStringLiteral("Guest Check Details"), QRect(14, 6, 360, 36), 18, true,
-                  Qt::AlignLeft | Qt::AlignVCenter);
-    ui::makeLabel(card, QStringLiteral("lblCheckIDCaption"), QStringLiteral("CHECK ID:"), QRect(14, 44, 90, 30), 12, true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::caption);
+    ui::Panel* card =
+        ui::makePanel(picCheckDetails, QStringLiteral("picCheckCard"), QRect(8, 8, 388, 584), ui::palette::panel);
+    ui::makeLabel(card, QStringLiteral("lblCheckDetailsTitle"), QStringLiteral("Guest Check Details"),
+                  QRect(14, 6, 360, 36), 18, true, Qt::AlignLeft | Qt::AlignVCenter);
+    ui::makeLabel(card, QStringLiteral("lblCheckIDCaption"), QStringLiteral("CHECK ID:"), QRect(14, 44, 90, 30), 12,
+                  true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::caption);
     lblCheckID = ui::makeLabel(card, QStringLiteral("lblCheckID"), QString(), QRect(104, 44, 110, 30), 16, true,
                                Qt::AlignLeft | Qt::AlignVCenter);
     lblCheckStatus = ui::makeLabel(card, QStringLiteral("lblCheckStatus"), QString(), QRect(214, 44, 160, 30), 11, true,
@@ -110,8 +112,8 @@ void frmVoidSlip::buildDetails()
                     .zeroAtStart = true}});
 
     // The reason on the right.
-    ui::makeLabel(picCheckDetails, QStringLiteral("lblSelectReason"), QStringLiteral("SELECT REASON BELOW"), QRect(408, 8, 384, 28), 13,
-             true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
+    ui::makeLabel(picCheckDetails, QStringLiteral("lblSelectReason"), QStringLiteral("SELECT REASON BELOW"),
+                  QRect(408, 8, 384, 28), 13, true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
     cboVoidReason = new QListWidget(picCheckDetails);
     cboVoidReason->setObjectName(QStringLiteral("cboVoidReason"));
     cboVoidReason->setAccessibleName(QStringLiteral("Void reasons"));
@@ -120,22 +122,24 @@ void frmVoidSlip::buildDetails()
     cboVoidReason->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     cboVoidReason->setFocusPolicy(Qt::NoFocus);
     cboVoidReason->setUniformItemSizes(true);
-    cboVoidReason->setStyleSheet(QStringLiteral(
-        "QListWidget { background: #f4f1ea; color: #1a1a1a; border: 2px solid #3a4a5e; border-radius: 6px; outline: 0; }"
-        "QListWidget::item { padding: 8px 10px; border-bottom: 1px solid #d8d2c4; }"
-        "QListWidget::item:selected { background: #f08a24; color: white; }"));
+    cboVoidReason->setStyleSheet(
+        QStringLiteral("QListWidget { background: #f4f1ea; color: #1a1a1a; border: 2px solid #3a4a5e; border-radius: "
+                       "6px; outline: 0; }"
+                       "QListWidget::item { padding: 8px 10px; border-bottom: 1px solid #d8d2c4; }"
+                       "QListWidget::item:selected { background: #f08a24; color: white; }"));
     ui::place(cboVoidReason, QRect(408, 38, 318, 208), 14);
     ui::makePageKeys(picCheckDetails, cboVoidReason, QStringLiteral("btnReasonsUp"), QStringLiteral("btnReasonsDown"),
                      QStringLiteral("void reasons"), QRect(732, 38, 60, 100), QRect(732, 146, 60, 100));
 
-    ui::makeLabel(picCheckDetails, QStringLiteral("lblTypeReason"), QStringLiteral("OR TYPE REASON BELOW"), QRect(408, 256, 384, 28), 13,
-             true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
+    ui::makeLabel(picCheckDetails, QStringLiteral("lblTypeReason"), QStringLiteral("OR TYPE REASON BELOW"),
+                  QRect(408, 256, 384, 28), 13, true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
     txtVoid = new QLineEdit(picCheckDetails);
     txtVoid->setObjectName(QStringLiteral("txtVoid"));
     txtVoid->setAccessibleName(QStringLiteral("Typed void reason"));
     txtVoid->setMaxLength(255);
     txtVoid->setStyleSheet(
-        QStringLiteral("QLineEdit { background: white; color: #1a1a1a; border: 2px solid #f08a24; border-radius: 4px; padding: 0 8px; }"));
+        QStringLiteral("QLineEdit { background: white; color: #1a1a1a; border: 2px solid #f08a24; border-radius: 4px; "
+                       "padding: 0 8px; }"));
     ui::place(txtVoid, QRect(408, 286, 300, 56), 15);
     txtVoid->installEventFilter(this);
     ui::TouchButton* clear = ui::makeButton(picCheckDetails, QStringLiteral("btnClearReason"), QStringLiteral("Clear"),
@@ -148,14 +152,16 @@ void frmVoidSlip::buildDetails()
     type->setAccessibleDescriptionName(QStringLiteral("Type a reason"));
     connect(type, &QAbstractButton::clicked, this, &frmVoidSlip::openKeyboard);
 
-    ui::Label* note = ui::makeLabel(picCheckDetails, QStringLiteral("lblVoidNote"),
-                               QStringLiteral("The whole check is voided. It keeps its items; only a manager can settle or "
-                                              "split it afterwards."),
-                               QRect(408, 418, 384, 70), 11, false, Qt::AlignLeft | Qt::AlignTop, ui::palette::muted);
+    ui::Label* note =
+        ui::makeLabel(picCheckDetails, QStringLiteral("lblVoidNote"),
+                      QStringLiteral("The whole check is voided. It keeps its items; only a manager can settle or "
+                                     "split it afterwards."),
+                      QRect(408, 418, 384, 70), 11, false, Qt::AlignLeft | Qt::AlignTop, ui::palette::muted);
     note->setWordWrap(true);
 
-    btnExitCheckDetails = ui::makeButton(picCheckDetails, QStringLiteral("btnExitCheckDetails"), QStringLiteral("Go Back"),
-                                         QStringLiteral("KEY"), QStringLiteral("KEY"), QRect(408, 500, 150, 92), 18);
+    btnExitCheckDetails =
+        ui::makeButton(picCheckDetails, QStringLiteral("btnExitCheckDetails"), QStringLiteral("Go Back"),
+                       QStringLiteral("KEY"), QStringLiteral("KEY"), QRect(408, 500, 150, 92), 18);
     connect(btnExitCheckDetails, &QAbstractButton::clicked, this, &frmVoidSlip::goBack);
     btnVoidSlip = ui::makeButton(picCheckDetails, QStringLiteral("btnVoidSlip"), QStringLiteral("Void"),
                                  QStringLiteral("CATEGORY_BUTTON_RED"), QStringLiteral("CATEGORY_BUTTON_MAROON"),
@@ -167,7 +173,8 @@ void frmVoidSlip::buildKeyboard()
 {
     namespace d = frmvoidslip_detail;
     // Over the lower part of the details, below the typed reason.
-    picKeyboard = ui::makePanel(picCheckDetails, QStringLiteral("picKeyboard"), QRect(0, 350, ui::kDesignWidth, 250), ui::palette::panelDark);
+    picKeyboard = ui::makePanel(picCheckDetails, QStringLiteral("picKeyboard"), QRect(0, 350, ui::kDesignWidth, 250),
+                                ui::palette::panelDark);
     picKeyboard->hide();
     auto* keyboard = new ui::OnScreenKeyboard(picKeyboard);
     keyboard->setObjectName(QStringLiteral("keyboard"));
@@ -184,11 +191,15 @@ void frmVoidSlip::buildKeyboard()
 void frmVoidSlip::buildConfirm()
 {
     namespace d = frmvoidslip_detail;
-    picConfirm = ui::makePanel(this, QStringLiteral("picConfirm"), QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight), ui::palette::scrimDeep);
+    picConfirm = ui::makePanel(this, QStringLiteral("picConfirm"), QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight),
+                               ui::palette::scrimDeep);
     picConfirm->hide();
-    ui::Panel* card = ui::makePanel(picConfirm, QStringLiteral("picConfirmCard"), QRect(120, 110, 560, 380), ui::palette::panel);
-    ui::Label* bang = ui::makeLabel(card, QStringLiteral("lblConfirmMark"), QStringLiteral("!"), QRect(240, 22, 80, 80), 34, true);
-    bang->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 40px; }").arg(ui::palette::danger.name()));
+    ui::Panel* card =
+        ui::makePanel(picConfirm, QStringLiteral("picConfirmCard"), QRect(120, 110, 560, 380), ui::palette::panel);
+    ui::Label* bang =
+        ui::makeLabel(card, QStringLiteral("lblConfirmMark"), QStringLiteral("!"), QRect(240, 22, 80, 80), 34, true);
+    bang->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 40px; }")
+                            .arg(ui::palette::danger.name()));
     ui::Label* text =
         ui::makeLabel(card, QStringLiteral("lblConfirm"),
                       QStringLiteral("The guest check has been voided. Further actions on this guest check are not "
@@ -218,7 +229,8 @@ void frmVoidSlip::showCheck(qint64 checkId)
         lblCheckStatus->setText(QStringLiteral("VOIDED: ") + details->voidReason);
     else
         lblCheckStatus->setText(details->closed ? QStringLiteral("SETTLED") : QStringLiteral("OPEN"));
-    frmvoidslip_detail::setTextColour(lblCheckStatus, details->voided || details->closed ? ui::palette::danger : ui::palette::ok);
+    frmvoidslip_detail::setTextColour(lblCheckStatus,
+                                      details->voided || details->closed ? ui::palette::danger : ui::palette::ok);
     lines.totals.show(details->subtotal, details->tax, details->total());
     for (const VoidCheckLine& line : details->lines) lines.list->addLine({line.text, line.priceText});
     lines.list->scrollToTop();
@@ -256,7 +268,8 @@ void frmVoidSlip::voidTouched()
         picSelectCheck->refresh();
         return;
     case VoidOutcome::Kind::Failed:
-        log_error(context_, QStringLiteral("FR_VS#0101"), QStringLiteral("The guest check could not be voided"), outcome.message);
+        log_error(context_, QStringLiteral("FR_VS#0101"), QStringLiteral("The guest check could not be voided"),
+                  outcome.message);
         ui::showWarning(this, QStringLiteral("Check %1 could not be voided; nothing was changed.\r\r%2")
                                   .arg(shownCheck_)
                                   .arg(outcome.message));

@@ -76,9 +76,9 @@ private:
     ui::Label* lblCheckStatus = nullptr;  // "OPEN", "SETTLED", "VOIDED: <reason>"
     // guestcheck with btnLinesUp and btnLinesDown; lblSubtotal, lblTax, lblTotal
     ui::CheckLines lines;
-    QListWidget* cboVoidReason = nullptr;       // "SELECT REASON BELOW"
-    QLineEdit* txtVoid = nullptr;               // "OR TYPE REASON BELOW" (btnTypeReason, btnClearReason)
-    ui::TouchButton* btnVoidSlip = nullptr;     // "Void"
+    QListWidget* cboVoidReason = nullptr;            // "SELECT REASON BELOW"
+    QLineEdit* txtVoid = nullptr;                    // "OR TYPE REASON BELOW" (btnTypeReason, btnClearReason)
+    ui::TouchButton* btnVoidSlip = nullptr;          // "Void"
     ui::TouchButton* btnExitCheckDetails = nullptr;  // "Go Back"
 
     // --- picKeyboard ---------------------------------------------------------

@@ -13,11 +13,11 @@ namespace tamzo::printing {
 
 // Functions the receipt printer carries out for a letter of its "control" font.
 enum class Control : char {
-    StoredLogo = 'G',    // print the logo stored in the printer
-    Drawer1 = 'A',       // open cash drawer 1
-    Drawer2 = 'a',       // open cash drawer 2
-    FullCut = 'F',       // full paper cut
-    PartialCut = 'P',    // partial paper cut
+    StoredLogo = 'G',  // print the logo stored in the printer
+    Drawer1 = 'A',     // open cash drawer 1
+    Drawer2 = 'a',     // open cash drawer 2
+    FullCut = 'F',     // full paper cut
+    PartialCut = 'P',  // partial paper cut
 };
 
 struct Font {
@@ -32,8 +32,8 @@ public:
     enum class Kind { Line, Control };
     struct Op {
         Kind kind = Kind::Line;
-        Font font;         // the font in force for this line
-        QString text;      // Line: the text (may be empty: an empty line)
+        Font font;          // the font in force for this line
+        QString text;       // Line: the text (may be empty: an empty line)
         Control control{};  // Control: the function
     };
 

@@ -82,11 +82,11 @@ QByteArray lineBytes(const QString& text)
 
 QByteArray renderEscPos(const PrintDocument& document)
 {
-    using escpos_detail::command, escpos_detail::ESC, escpos_detail::GS, escpos_detail::FS, escpos_detail::LF;
     using escpos_detail::CharacterSize;
+    using escpos_detail::command, escpos_detail::ESC, escpos_detail::GS, escpos_detail::FS, escpos_detail::LF;
     QByteArray out;
-    command(out, {ESC, '@'});       // initialise: Font A, normal size, no emphasis, left aligned
-    command(out, {ESC, 't', 16});   // code page WPC1252
+    command(out, {ESC, '@'});      // initialise: Font A, normal size, no emphasis, left aligned
+    command(out, {ESC, 't', 16});  // code page WPC1252
 
     // The printer's state after ESC @; a command goes out only when it changes.
     CharacterSize size;
@@ -139,8 +139,8 @@ QByteArray storedLogoDefinition(const QImage& picture)
     const int y = (height + 7) / 8;
 
     QByteArray out;
-    command(out, {GS, 'r', 1});              // paper sensor status (the answer is not read)
-    command(out, {ESC, '@', FS, 'q', 1});    // initialise; define one stored image
+    command(out, {GS, 'r', 1});            // paper sensor status (the answer is not read)
+    command(out, {ESC, '@', FS, 'q', 1});  // initialise; define one stored image
     command(out, {x & 0xFF, x >> 8, y & 0xFF, y >> 8});
 
     // Column by column from the left, each column y bytes from the top, the
@@ -150,8 +150,8 @@ QByteArray storedLogoDefinition(const QImage& picture)
     for (int column = 0; column < width; ++column) {
         for (int row = 0; row < height; ++row) {
             const QRgb pixel = image.pixel(column, row);
-            const bool white = qAlpha(pixel) == 0 ||
-                               (qRed(pixel) == 255 && qGreen(pixel) == 255 && qBlue(pixel) == 255);
+            const bool white =
+                qAlpha(pixel) == 0 || (qRed(pixel) == 255 && qGreen(pixel) == 255 && qBlue(pixel) == 255);
             if (white) continue;
             data[qsizetype(column) * y + row / 8] |= static_cast<char>(0x80 >> (row % 8));
         }

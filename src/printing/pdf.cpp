@@ -44,7 +44,10 @@ constexpr double kMinPaperHeight = 60;
 // 0.8 % wider, and 34 characters would no longer fit).
 constexpr int kResolution = 720;
 
-double mm(double millimetres) { return millimetres * kResolution / 25.4; }
+double mm(double millimetres)
+{
+    return millimetres * kResolution / 25.4;
+}
 
 constexpr QStringView kMono = u"Liberation Mono";
 constexpr QStringView kSans = u"Liberation Sans";
@@ -52,8 +55,8 @@ constexpr QStringView kSans = u"Liberation Sans";
 bool isCode39Font(const QString& name)
 {
     const QString n = name.simplified();
-    return n.compare(QLatin1String("Code 39"), Qt::CaseInsensitive) == 0
-        || n.compare(QLatin1String("Code39"), Qt::CaseInsensitive) == 0;
+    return n.compare(QLatin1String("Code 39"), Qt::CaseInsensitive) == 0 ||
+           n.compare(QLatin1String("Code39"), Qt::CaseInsensitive) == 0;
 }
 
 QString familyFor(const QString& name)
@@ -61,7 +64,8 @@ QString familyFor(const QString& name)
     const QString n = name.simplified();
     if (n.compare(QLatin1String("Courier New"), Qt::CaseInsensitive) == 0) return kMono.toString();
     if (n.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0) return kSans.toString();
-    if (n.compare(QLatin1String("Times New Roman"), Qt::CaseInsensitive) == 0) return QStringLiteral("Liberation Serif");
+    if (n.compare(QLatin1String("Times New Roman"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Liberation Serif");
     if (!n.isEmpty() && QFontDatabase::hasFamily(n)) return n;
     return kMono.toString();  // printouts are laid out for a fixed-pitch font
 }
@@ -77,7 +81,10 @@ QFont makeFont(const QString& family, double points, bool bold, bool italic = fa
     return font;
 }
 
-QFont textFont(const Font& font) { return makeFont(familyFor(font.name), font.size, font.bold); }
+QFont textFont(const Font& font)
+{
+    return makeFont(familyFor(font.name), font.size, font.bold);
+}
 
 QFont noteFont()
 {
@@ -149,8 +156,14 @@ double code39Modules(const QString& symbols)
 
 // Sizes of a code for a font of the given size: at 14 points a 0.3 mm narrow
 // element and 12 mm tall bars.
-double code39Narrow(double points) { return mm(0.3) * (points > 0 ? points : 14) / 14; }
-double code39BarHeight(double points) { return mm(12) * (points > 0 ? points : 14) / 14; }
+double code39Narrow(double points)
+{
+    return mm(0.3) * (points > 0 ? points : 14) / 14;
+}
+double code39BarHeight(double points)
+{
+    return mm(12) * (points > 0 ? points : 14) / 14;
+}
 constexpr double kCodePadding = 1.5;  // mm above the bars and below the caption
 constexpr double kCaptionGap = 0.8;   // mm between the bars and the caption
 
@@ -179,8 +192,8 @@ double blockHeight(const PrintDocument::Op& op, QPaintDevice* device)
     if (isCode39Font(op.font.name)) {
         if (code39Symbols(op.text).isEmpty())  // a blank line in the bar-code font
             return QFontMetricsF(makeFont(kMono.toString(), op.font.size, false), device).lineSpacing();
-        return code39BarHeight(op.font.size) + mm(kCaptionGap)
-            + QFontMetricsF(barCodeCaptionFont(), device).lineSpacing() + 2 * mm(kCodePadding);
+        return code39BarHeight(op.font.size) + mm(kCaptionGap) +
+               QFontMetricsF(barCodeCaptionFont(), device).lineSpacing() + 2 * mm(kCodePadding);
     }
     return QFontMetricsF(textFont(op.font), device).lineSpacing();
 }
@@ -239,8 +252,9 @@ void drawCode39(QPainter& painter, const PrintDocument::Op& op, double top)
     painter.setFont(caption);
     painter.setPen(Qt::black);
     const double captionWidth = metrics.horizontalAdvance(symbols);
-    painter.drawText(QPointF(mm(kSideMargin) + (band - captionWidth) / 2, barTop + barHeight + mm(kCaptionGap) + metrics.ascent()),
-                     symbols);
+    painter.drawText(
+        QPointF(mm(kSideMargin) + (band - captionWidth) / 2, barTop + barHeight + mm(kCaptionGap) + metrics.ascent()),
+        symbols);
 }
 
 // A control function leaves a note; a cut is also shown as a dashed line.
@@ -298,10 +312,12 @@ bool renderPdf(const PrintDocument& document, QIODevice* out, QString* error)
         blocks.push_back({&op, blockHeight(op, &writer)});
         contentHeight += blocks.back().height;
     }
-    const double paperHeight = std::max(kMinPaperHeight, kTopMargin + contentHeight * 25.4 / kResolution + kBottomMargin);
-    const QPageSize pageSize(QSizeF(kPaperWidth, paperHeight), QPageSize::Millimeter, QStringLiteral("Receipt roll 80 mm"),
-                             QPageSize::ExactMatch);
-    if (!writer.setPageLayout(QPageLayout(pageSize, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter)))
+    const double paperHeight =
+        std::max(kMinPaperHeight, kTopMargin + contentHeight * 25.4 / kResolution + kBottomMargin);
+    const QPageSize pageSize(QSizeF(kPaperWidth, paperHeight), QPageSize::Millimeter,
+                             QStringLiteral("Receipt roll 80 mm"), QPageSize::ExactMatch);
+    if (!writer.setPageLayout(
+            QPageLayout(pageSize, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter)))
         return fail(error, QStringLiteral("cannot set up the PDF page"));
 
     QPainter painter;

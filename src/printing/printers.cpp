@@ -42,7 +42,7 @@ namespace {
 QAtomicInteger<quint32> jobCounter;
 
 constexpr quint32 kJobMagic = 0x545a4a42;  // "TZJB"
-constexpr qint32 kJobVersion = 2;  // 1: without the reprint and status marks
+constexpr qint32 kJobVersion = 2;          // 1: without the reprint and status marks
 constexpr int kCupsListSeconds = 30;
 // How long a caller waits for the first list of CUPS queues; later lists are
 // fetched in the background and the last one is used meanwhile.
@@ -125,15 +125,13 @@ SendResult send(const StoredJob& job, const SendLimits& limits)
     switch (job.target.kind) {
     case PrinterTarget::Kind::EscPosTcp:
         return sendTcp(job.target.address, job.target.port, data, job.target.askStatus, limits);
-    case PrinterTarget::Kind::EscPosDevice:
-        return sendDevice(job.target.address, data, job.target.askStatus, limits);
+    case PrinterTarget::Kind::EscPosDevice: return sendDevice(job.target.address, data, job.target.askStatus, limits);
     case PrinterTarget::Kind::Cups: {
         SendResult r;
         r.ok = cupsSubmit(job.target.address, data, job.raw, job.title, &r.error);
         return r;
     }
-    case PrinterTarget::Kind::Spool:
-        break;
+    case PrinterTarget::Kind::Spool: break;
     }
     SendResult r;
     r.error = QStringLiteral("a spool printer's jobs are not sent");
@@ -233,12 +231,15 @@ QString PrinterTarget::describe(const QString& spoolRoot) const
     switch (kind) {
     case Kind::Spool:
         return spoolRoot.isEmpty() ? QStringLiteral("spool folder") : QStringLiteral("spool folder %1").arg(spoolRoot);
-    case Kind::Cups:
-        return QStringLiteral("CUPS queue %1").arg(address);
+    case Kind::Cups: return QStringLiteral("CUPS queue %1").arg(address);
     case Kind::EscPosTcp:
-        return QStringLiteral("ESC/POS printer at %1:%2%3").arg(address).arg(port).arg(askStatus ? QStringLiteral(", answers status") : QString());
+        return QStringLiteral("ESC/POS printer at %1:%2%3")
+            .arg(address)
+            .arg(port)
+            .arg(askStatus ? QStringLiteral(", answers status") : QString());
     case Kind::EscPosDevice:
-        return QStringLiteral("ESC/POS printer on %1%2").arg(address, askStatus ? QStringLiteral(", answers status") : QString());
+        return QStringLiteral("ESC/POS printer on %1%2")
+            .arg(address, askStatus ? QStringLiteral(", answers status") : QString());
     }
     return {};
 }
@@ -337,8 +338,8 @@ void refreshCups(const std::shared_ptr<CupsDirectory>& cups)
 {
     {
         std::lock_guard lock(cups->mutex);
-        const bool fresh =
-            cups->everListed && std::chrono::steady_clock::now() - cups->listedAt < std::chrono::seconds(kCupsListSeconds);
+        const bool fresh = cups->everListed &&
+                           std::chrono::steady_clock::now() - cups->listedAt < std::chrono::seconds(kCupsListSeconds);
         if (cups->listing || fresh) return;
         cups->listing = true;
     }
@@ -421,10 +422,10 @@ struct Printing::Delivery {
     QObject* worker = nullptr;
     struct PendingPdf {
         PrintDocument document;
-        QString path;     // spool: the PDF to write; CUPS: the .job file to keep
+        QString path;  // spool: the PDF to write; CUPS: the .job file to keep
         QString printer;
         std::optional<StoredJob> cupsJob;
-        QString folder;   // CUPS: the printer's folder, whose worker is kicked
+        QString folder;  // CUPS: the printer's folder, whose worker is kicked
     };
     QMutex pdfMutex;
     QWaitCondition pdfsDone;
@@ -471,13 +472,13 @@ struct Printing::Delivery {
                 QBuffer buffer(&job.cupsJob->data);
                 buffer.open(QIODevice::WriteOnly);
                 if (!renderPdf(job.document, &buffer, &error) || !writeJob(job.path, *job.cupsJob, &error))
-                    std::fprintf(stderr, "tamzo: printing: %s: the job could not be kept: %s\n", qPrintable(job.printer),
-                                 qPrintable(error));
+                    std::fprintf(stderr, "tamzo: printing: %s: the job could not be kept: %s\n",
+                                 qPrintable(job.printer), qPrintable(error));
                 else
                     kick(job.folder, job.printer);
             } else if (!writePdf(job.document, job.path, &error)) {
-                std::fprintf(stderr, "tamzo: printing: %s: no PDF, the transcript is kept: %s\n", qPrintable(job.printer),
-                             qPrintable(error));
+                std::fprintf(stderr, "tamzo: printing: %s: no PDF, the transcript is kept: %s\n",
+                             qPrintable(job.printer), qPrintable(error));
             }
             lock.relock();
             drawing = false;
@@ -558,7 +559,10 @@ struct Printing::Delivery {
 // Printing
 
 Printing::Printing(ConfigStore config, QString spoolRoot, bool useCups)
-    : config_(std::move(config)), spoolRoot_(std::move(spoolRoot)), useCups_(useCups), delivery_(std::make_unique<Delivery>())
+    : config_(std::move(config)),
+      spoolRoot_(std::move(spoolRoot)),
+      useCups_(useCups),
+      delivery_(std::make_unique<Delivery>())
 {
     if (spoolRoot_.isEmpty()) spoolRoot_ = defaultSpoolRoot(config_);
     delivery_->spoolRoot = spoolRoot_;
@@ -690,7 +694,8 @@ PrintOutcome Printing::submit(const PrintJob& job)
     // The current printer may have been removed from the settings meanwhile:
     // its printouts are kept rather than lost.
     const PrinterTarget target =
-        findPrinter(job.printer).value_or(PrinterTarget{kSpoolPrinterName.toString(), PrinterTarget::Kind::Spool, {}, 9100});
+        findPrinter(job.printer)
+            .value_or(PrinterTarget{kSpoolPrinterName.toString(), PrinterTarget::Kind::Spool, {}, 9100});
     const QString folder = folderOf(target.name);
     const QString stem = jobStem();
     QString error;
@@ -719,9 +724,11 @@ PrintOutcome Printing::submit(const PrintJob& job)
                 // not wait for it. The transcript is kept already.
                 {
                     QMutexLocker lock(&delivery_->pdfMutex);
-                    delivery_->pdfs.push_back({job.document, base + QStringLiteral(".pdf"), target.name, std::nullopt, {}});
+                    delivery_->pdfs.push_back(
+                        {job.document, base + QStringLiteral(".pdf"), target.name, std::nullopt, {}});
                 }
-                QMetaObject::invokeMethod(delivery_->worker, [d = delivery_.get()] { d->drawPendingPdfs(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    delivery_->worker, [d = delivery_.get()] { d->drawPendingPdfs(); }, Qt::QueuedConnection);
                 outcome.path = base + QStringLiteral(".pdf");
             } else if (writePdf(job.document, base + QStringLiteral(".pdf"), &error)) {
                 outcome.path = base + QStringLiteral(".pdf");
@@ -755,7 +762,8 @@ PrintOutcome Printing::submit(const PrintJob& job)
             QMutexLocker lock(&delivery_->pdfMutex);
             delivery_->pdfs.push_back({job.document, jobPath, target.name, stored, folder});
         }
-        QMetaObject::invokeMethod(delivery_->worker, [d = delivery_.get()] { d->drawPendingPdfs(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            delivery_->worker, [d = delivery_.get()] { d->drawPendingPdfs(); }, Qt::QueuedConnection);
         outcome.path = jobPath;
         outcome.state = PrintOutcome::State::Waiting;
         outcome.message = QStringLiteral("being sent");
@@ -791,8 +799,9 @@ PrintOutcome Printing::submit(const PrintJob& job)
     const FolderResult sent = delivery_->deliverNow(folder);
     if (QFile::exists(outcome.path)) {
         outcome.state = PrintOutcome::State::Waiting;
-        outcome.message = QStringLiteral("%1: %2; the job waits and is sent again later")
-                              .arg(target.describe(), sent.lastError.isEmpty() ? QStringLiteral("not reached") : sent.lastError);
+        outcome.message =
+            QStringLiteral("%1: %2; the job waits and is sent again later")
+                .arg(target.describe(), sent.lastError.isEmpty() ? QStringLiteral("not reached") : sent.lastError);
     } else {
         outcome.state = PrintOutcome::State::Printed;
         outcome.path.clear();

@@ -46,7 +46,7 @@ inline constexpr QStringView kSpoolPrinterName = u"TAMZO Spool";
 
 struct PrinterTarget {
     enum class Kind { Spool, Cups, EscPosTcp, EscPosDevice };
-    QString name;     // the device name printouts choose it by
+    QString name;  // the device name printouts choose it by
     Kind kind = Kind::Spool;
     QString address;  // CUPS queue, host name, or device path
     int port = 9100;

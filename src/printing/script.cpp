@@ -62,9 +62,11 @@ PrintDocument testPage(const QString& printerName)
     doc.printLine(center_line(QString(30, QChar(0xAF))));
     doc.printLine(QStringLiteral("0123456789012345678901234567890123"));
     doc.printLine(expand_line(QStringLiteral("  Burger"), QStringLiteral("12.50 ")));
-    doc.printLine(expand_line(QStringLiteral("  ") + QChar(0xBD) + QStringLiteral(" Pepperoni"), QStringLiteral("1.25 ")));
+    doc.printLine(
+        expand_line(QStringLiteral("  ") + QChar(0xBD) + QStringLiteral(" Pepperoni"), QStringLiteral("1.25 ")));
     doc.printLine(expand_line(QStringLiteral("  ") + QChar(0xBC) + QStringLiteral(" Olives"), QStringLiteral("0.50 ")));
-    doc.printLine(QChar(0xBA) + QStringLiteral("Special characters: ") + QChar(0xAF) + QChar(0xBA) + QChar(0xBC) + QChar(0xBD));
+    doc.printLine(QChar(0xBA) + QStringLiteral("Special characters: ") + QChar(0xAF) + QChar(0xBA) + QChar(0xBC) +
+                  QChar(0xBD));
     for (const double size : {8.0, 9.0, 10.0, 12.0, 15.0, 18.0, 24.0}) {
         doc.setFontSize(size);
         doc.printLine(QStringLiteral("Courier New %1 pt").arg(size));

@@ -151,7 +151,8 @@ int readStatus(int fd, const SendLimits& limits, QString* error, const QString& 
     int skip = 0;
     for (;;) {
         short revents = 0;
-        const int w = waitFor(fd, POLLIN, static_cast<int>(std::max<qint64>(0, deadline.remainingTime())), limits, &revents);
+        const int w =
+            waitFor(fd, POLLIN, static_cast<int>(std::max<qint64>(0, deadline.remainingTime())), limits, &revents);
         if (w <= 0) {
             *error = QStringLiteral("%1 did not answer the status question").arg(where);
             return -1;
@@ -187,12 +188,14 @@ QByteArray statusQuery()
 QString statusError(unsigned char answer)
 {
     if ((answer & kStatusFixedMask) != kStatusFixedBits)
-        return QStringLiteral("the printer's status answer (0x%1) is not a status").arg(answer, 2, 16, QLatin1Char('0'));
+        return QStringLiteral("the printer's status answer (0x%1) is not a status")
+            .arg(answer, 2, 16, QLatin1Char('0'));
     QStringList problems;
     if (answer & kCoverOpen) problems << QStringLiteral("cover open");
     if (answer & kPaperEndStop) problems << QStringLiteral("paper out");
     if (answer & kErrorOccurred) problems << QStringLiteral("printer error");
-    return problems.isEmpty() ? QString() : QStringLiteral("the printer reports: %1").arg(problems.join(QStringLiteral(", ")));
+    return problems.isEmpty() ? QString()
+                              : QStringLiteral("the printer reports: %1").arg(problems.join(QStringLiteral(", ")));
 }
 
 namespace {
@@ -280,8 +283,8 @@ SendResult sendTcp(const QString& host, int port, const QByteArray& data, bool a
     char sink[512];
     for (;;) {
         short revents = 0;
-        const int w =
-            waitFor(sock.get(), POLLIN, static_cast<int>(std::max<qint64>(0, deadline.remainingTime())), limits, &revents);
+        const int w = waitFor(sock.get(), POLLIN, static_cast<int>(std::max<qint64>(0, deadline.remainingTime())),
+                              limits, &revents);
         if (w <= 0) {
             result.error = w == -2 ? QStringLiteral("%1: stopped while the printer was reading").arg(where)
                                    : QStringLiteral("%1 did not finish reading the job").arg(where);

@@ -30,8 +30,8 @@ struct SendLimits {
 
 struct SendResult {
     bool ok = false;
-    qint64 written = 0;   // bytes the printer or the device took
-    QString error;        // why not, when !ok
+    qint64 written = 0;  // bytes the printer or the device took
+    QString error;       // why not, when !ok
     // True when the printer may have printed some or all of the job: bytes
     // went out before the failure. Such a job is marked as a reprint.
     bool partial() const { return !ok && written > 0; }

@@ -79,10 +79,11 @@ xBO_frmGuestCheckSetup::xBO_frmGuestCheckSetup(AppContext& context, printing::Pr
         *rows[i].text = text;
     }
     grid->setColumnStretch(1, 1);
-    auto* hint = new QLabel(QStringLiteral("Lines print centred, %1 characters to a line; a line is printed only when its box "
-                                           "is ticked.")
-                                .arg(static_cast<int>(printing::LineWidth::Receipt)),
-                            lines);
+    auto* hint =
+        new QLabel(QStringLiteral("Lines print centred, %1 characters to a line; a line is printed only when its box "
+                                  "is ticked.")
+                       .arg(static_cast<int>(printing::LineWidth::Receipt)),
+                   lines);
     hint->setObjectName(QStringLiteral("lblLinesHint"));
     hint->setWordWrap(true);
     grid->addWidget(hint, gridRow, 0, 1, 2);
@@ -186,8 +187,9 @@ void xBO_frmGuestCheckSetup::saveChanges()
 {
     const bool saved = writeGuestCheckOptions(context_.database(), shownOptions());
     loadSettings();
-    lblStatus->setText(saved ? QStringLiteral("Changes saved.")
-                             : QStringLiteral("Nothing was saved: the database holds no settings row to save them in."));
+    lblStatus->setText(saved
+                           ? QStringLiteral("Changes saved.")
+                           : QStringLiteral("Nothing was saved: the database holds no settings row to save them in."));
 }
 
 printing::PrintOutcome xBO_frmGuestCheckSetup::testPrint()

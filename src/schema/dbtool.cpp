@@ -35,7 +35,8 @@ ToolResult initSqlite(const QString& folder, bool demo)
     const bool dataExisted = QFileInfo::exists(dataDir);
     if (!fileaccess::makeFolder(dataDir)) return fail(QStringLiteral("cannot create the folder %1").arg(dataDir));
 
-    const QString temp = QDir(dataDir).filePath(QStringLiteral(".POS.DBX.") + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".tmp"));
+    const QString temp = QDir(dataDir).filePath(QStringLiteral(".POS.DBX.") +
+                                                QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".tmp"));
     QString error;
     {
         db::Database database(db::ConnectionInfo::sqlite(temp));
@@ -68,7 +69,8 @@ ToolResult initSqlite(const QString& folder, bool demo)
         if (!dataExisted) QDir().rmdir(dataDir);
         return fail(QStringLiteral("the database was not created: %1").arg(error));
     }
-    return {true, QStringLiteral("created %1%2").arg(target, demo ? QStringLiteral(" with the demo restaurant") : QString())};
+    return {true,
+            QStringLiteral("created %1%2").arg(target, demo ? QStringLiteral(" with the demo restaurant") : QString())};
 }
 
 ToolResult initPostgres(const db::ConnectionInfo& info, bool demo)
@@ -85,22 +87,26 @@ ToolResult initPostgres(const db::ConnectionInfo& info, bool demo)
             db::Database admin(maintenance);
             if (!admin.open())
                 return fail(QStringLiteral("cannot reach %1: %2").arg(info.describe(), probe.lastError()));
-            const db::Result exists = admin.query(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {info.database});
+            const db::Result exists =
+                admin.query(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {info.database});
             if (!exists.ok()) return fail(exists.status.message);
-            if (!exists.empty()) return fail(QStringLiteral("cannot open %1: %2").arg(info.describe(), probe.lastError()));
+            if (!exists.empty())
+                return fail(QStringLiteral("cannot open %1: %2").arg(info.describe(), probe.lastError()));
             if (!db::Database::isValidIdentifier(info.database))
-                return fail(QStringLiteral("\"%1\" is not a database name this tool creates (letters, digits, _)").arg(info.database));
+                return fail(QStringLiteral("\"%1\" is not a database name this tool creates (letters, digits, _)")
+                                .arg(info.database));
             const db::ExecResult c = admin.exec(QStringLiteral("CREATE DATABASE ") + admin.quote(info.database) +
                                                 QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"));
-            if (!c.ok()) return fail(QStringLiteral("cannot create the database %1: %2").arg(info.database, c.status.message));
+            if (!c.ok())
+                return fail(QStringLiteral("cannot create the database %1: %2").arg(info.database, c.status.message));
             created = true;
         }
     }
     QString error;
     {
         db::Database database(info);
-        const db::Result existing = database.query(
-            QStringLiteral("SELECT COUNT(*) AS N FROM information_schema.tables WHERE table_schema = current_schema()"));
+        const db::Result existing = database.query(QStringLiteral(
+            "SELECT COUNT(*) AS N FROM information_schema.tables WHERE table_schema = current_schema()"));
         if (!existing.ok())
             error = existing.status.message;
         else if (existing.rows.front().integer(u"N") > 0)
@@ -128,7 +134,8 @@ ToolResult initPostgres(const db::ConnectionInfo& info, bool demo)
         }
         return fail(QStringLiteral("the database was not created: %1").arg(error));
     }
-    return {true, QStringLiteral("created %1%2").arg(info.describe(), demo ? QStringLiteral(" with the demo restaurant") : QString())};
+    return {true, QStringLiteral("created %1%2")
+                      .arg(info.describe(), demo ? QStringLiteral(" with the demo restaurant") : QString())};
 }
 
 ToolResult migrateDatabase(const db::ConnectionInfo& info)
@@ -137,8 +144,12 @@ ToolResult migrateDatabase(const db::ConnectionInfo& info)
     if (const db::Status s = database.open(); !s) return fail(s.message);
     const int before = schemaVersion(database);
     if (const db::Status s = migrate(database); !s) return fail(s.message);
-    if (before == kSchemaVersion) return {true, QStringLiteral("%1 is at schema version %2; nothing to do").arg(info.describe()).arg(before)};
-    return {true, QStringLiteral("%1 upgraded from schema version %2 to %3").arg(info.describe()).arg(before).arg(kSchemaVersion)};
+    if (before == kSchemaVersion)
+        return {true, QStringLiteral("%1 is at schema version %2; nothing to do").arg(info.describe()).arg(before)};
+    return {true, QStringLiteral("%1 upgraded from schema version %2 to %3")
+                      .arg(info.describe())
+                      .arg(before)
+                      .arg(kSchemaVersion)};
 }
 
 ToolResult checkDatabase(const db::ConnectionInfo& info)
@@ -147,7 +158,9 @@ ToolResult checkDatabase(const db::ConnectionInfo& info)
     if (const db::Status s = database.open(); !s) return fail(s.message);
     const CheckReport report = checkSchema(database);
     if (!report.ok()) return fail(report.problems.join(u'\n'));
-    return {true, QStringLiteral("%1: every table, column and view is in place (schema version %2)").arg(info.describe()).arg(kSchemaVersion)};
+    return {true, QStringLiteral("%1: every table, column and view is in place (schema version %2)")
+                      .arg(info.describe())
+                      .arg(kSchemaVersion)};
 }
 
 }  // namespace tamzo::schema

@@ -22,17 +22,20 @@ QString q(const QString& name, Engine e)
 // Sums of money columns stay whole numbers of ten-thousandths in both engines.
 QString sumMoney(const QString& expr, Engine e)
 {
-    return e == Engine::PostgreSQL ? QStringLiteral("CAST(SUM(%1) AS BIGINT)").arg(expr) : QStringLiteral("SUM(%1)").arg(expr);
+    return e == Engine::PostgreSQL ? QStringLiteral("CAST(SUM(%1) AS BIGINT)").arg(expr)
+                                   : QStringLiteral("SUM(%1)").arg(expr);
 }
 
 QString countOf(const QString& expr, Engine e)
 {
-    return e == Engine::PostgreSQL ? QStringLiteral("CAST(COUNT(%1) AS BIGINT)").arg(expr) : QStringLiteral("COUNT(%1)").arg(expr);
+    return e == Engine::PostgreSQL ? QStringLiteral("CAST(COUNT(%1) AS BIGINT)").arg(expr)
+                                   : QStringLiteral("COUNT(%1)").arg(expr);
 }
 
 QString sumInt(const QString& expr, Engine e)
 {
-    return e == Engine::PostgreSQL ? QStringLiteral("CAST(SUM(%1) AS BIGINT)").arg(expr) : QStringLiteral("SUM(%1)").arg(expr);
+    return e == Engine::PostgreSQL ? QStringLiteral("CAST(SUM(%1) AS BIGINT)").arg(expr)
+                                   : QStringLiteral("SUM(%1)").arg(expr);
 }
 
 QString hourOf(const QString& expr, Engine e)
@@ -60,7 +63,8 @@ constexpr QStringView kVoidCheck = u"M.VOID = TRUE";
 
 QString serverName(const QString& u)
 {
-    return QStringLiteral("COALESCE(%1.FIRST_NAME, '') || ' ' || COALESCE(substr(%1.LAST_NAME, 1, 1), '') || '.'").arg(u);
+    return QStringLiteral("COALESCE(%1.FIRST_NAME, '') || ' ' || COALESCE(substr(%1.LAST_NAME, 1, 1), '') || '.'")
+        .arg(u);
 }
 
 QString voidsFrom(const QString& masterTable, Engine e)
@@ -69,7 +73,8 @@ QString voidsFrom(const QString& masterTable, Engine e)
                "SELECT M.%1 AS %1, M.CHECK_ID AS CHECK_ID, M.SUB_TOTAL AS SUB_TOTAL, M.TAX AS TAX, "
                "COALESCE(M.SUB_TOTAL, 0) + COALESCE(M.TAX, 0) AS TOTAL, %2 AS SERVER, M.CUSTOMER_ID AS CUSTOMER_ID, "
                "CASE WHEN M.CUSTOMER_ID IN (1, 2, 3) THEN 'General Customer' ELSE C.NAME END AS CUSTOMER_NAME, "
-               "M.GUESTS AS GUESTS, M.TABLE_STRING AS TABLE_STRING, M.VOID_REASON AS VOID_REASON, M.VOIDED_BY AS VOIDED_BY "
+               "M.GUESTS AS GUESTS, M.TABLE_STRING AS TABLE_STRING, M.VOID_REASON AS VOID_REASON, M.VOIDED_BY AS "
+               "VOIDED_BY "
                "FROM %3 M LEFT JOIN USERS U ON U.USER_ID = M.USER_ID "
                "LEFT JOIN CUSTOMERS C ON C.CUSTOMER_ID = M.CUSTOMER_ID WHERE %4")
         .arg(q(QStringLiteral("DATE"), e), serverName(QStringLiteral("U")), masterTable, kVoidCheck);
@@ -97,27 +102,30 @@ std::vector<View> buildViews()
                             {QStringLiteral("guests_count"), CT::Integer}};
 
     // The revenue totals of the checks settled since the last drawer reset.
-    v.push_back(makeView(QStringLiteral("qrySalesByTransactionType"),
-                         {{QStringLiteral("SumOfSUB_TOTAL"), CT::Money},
-                          {QStringLiteral("SumOfTAX"), CT::Money},
-                          {QStringLiteral("CountofCHECK_ID"), CT::Integer},
-                          {QStringLiteral("SumOfDiscount"), CT::Money},
-                          {QStringLiteral("Total"), CT::Money}},
-                         [](Engine e) -> QString {
-                             return QStringLiteral("SELECT %1 AS SumOfSUB_TOTAL, %2 AS SumOfTAX, %3 AS CountofCHECK_ID, "
-                                                   "%4 AS SumOfDiscount, %5 AS Total FROM GUEST_CHECK_MASTER M WHERE %6")
-                                 .arg(sumMoney(QStringLiteral("M.SUB_TOTAL"), e), sumMoney(QStringLiteral("M.TAX"), e),
-                                      countOf(QStringLiteral("M.CHECK_ID"), e), sumMoney(QStringLiteral("M.DISCOUNT"), e),
-                                      sumMoney(QStringLiteral("COALESCE(M.SUB_TOTAL, 0) + COALESCE(M.TAX, 0)"), e), kSoldCheck);
-                         }));
+    v.push_back(
+        makeView(QStringLiteral("qrySalesByTransactionType"),
+                 {{QStringLiteral("SumOfSUB_TOTAL"), CT::Money},
+                  {QStringLiteral("SumOfTAX"), CT::Money},
+                  {QStringLiteral("CountofCHECK_ID"), CT::Integer},
+                  {QStringLiteral("SumOfDiscount"), CT::Money},
+                  {QStringLiteral("Total"), CT::Money}},
+                 [](Engine e) -> QString {
+                     return QStringLiteral(
+                                "SELECT %1 AS SumOfSUB_TOTAL, %2 AS SumOfTAX, %3 AS CountofCHECK_ID, "
+                                "%4 AS SumOfDiscount, %5 AS Total FROM GUEST_CHECK_MASTER M WHERE %6")
+                         .arg(sumMoney(QStringLiteral("M.SUB_TOTAL"), e), sumMoney(QStringLiteral("M.TAX"), e),
+                              countOf(QStringLiteral("M.CHECK_ID"), e), sumMoney(QStringLiteral("M.DISCOUNT"), e),
+                              sumMoney(QStringLiteral("COALESCE(M.SUB_TOTAL, 0) + COALESCE(M.TAX, 0)"), e), kSoldCheck);
+                 }));
 
     // Sales of those checks by line type.
     v.push_back(makeView(QStringLiteral("qrySalesByTransactionType_ItemType"),
                          {{QStringLiteral("ITEM_TYPE"), CT::Text}, {QStringLiteral("SumOfPRICE"), CT::Money}},
                          [](Engine e) -> QString {
-                             return QStringLiteral("SELECT D.ITEM_TYPE AS ITEM_TYPE, %1 AS SumOfPRICE FROM GUEST_CHECK_DETAILS D "
-                                                   "INNER JOIN GUEST_CHECK_MASTER M ON M.CHECK_ID = D.CHECK_ID WHERE %2 "
-                                                   "GROUP BY D.ITEM_TYPE")
+                             return QStringLiteral(
+                                        "SELECT D.ITEM_TYPE AS ITEM_TYPE, %1 AS SumOfPRICE FROM GUEST_CHECK_DETAILS D "
+                                        "INNER JOIN GUEST_CHECK_MASTER M ON M.CHECK_ID = D.CHECK_ID WHERE %2 "
+                                        "GROUP BY D.ITEM_TYPE")
                                  .arg(sumMoney(QStringLiteral("D.PRICE"), e), kSoldCheck);
                          }));
 
@@ -129,8 +137,9 @@ std::vector<View> buildViews()
                           {QStringLiteral("guest_count"), CT::Integer}},
                          [](Engine e) -> QString {
                              const QString hour = hourOf(QStringLiteral("M.") + q(QStringLiteral("DATE"), e), e);
-                             return QStringLiteral("SELECT %1 AS HOUR_OF_DAY, %2 AS check_count, %3 AS Total, %4 AS guest_count "
-                                                   "FROM GUEST_CHECK_MASTER M WHERE %5 GROUP BY %1")
+                             return QStringLiteral(
+                                        "SELECT %1 AS HOUR_OF_DAY, %2 AS check_count, %3 AS Total, %4 AS guest_count "
+                                        "FROM GUEST_CHECK_MASTER M WHERE %5 GROUP BY %1")
                                  .arg(hour, countOf(QStringLiteral("M.CHECK_ID"), e),
                                       sumMoney(QStringLiteral("COALESCE(M.SUB_TOTAL, 0) + COALESCE(M.TAX, 0)"), e),
                                       sumInt(QStringLiteral("M.GUESTS"), e), kSoldCheck);
@@ -144,17 +153,20 @@ std::vector<View> buildViews()
                           {QStringLiteral("guests_count"), CT::Integer},
                           {QStringLiteral("USER_ID"), CT::Integer}},
                          [](Engine e) -> QString {
-                             return QStringLiteral("SELECT U.LAST_NAME AS LAST_NAME, U.FIRST_NAME AS FIRST_NAME, %1 AS Total, "
-                                                   "%2 AS check_count, %3 AS guests_count, M.USER_ID AS USER_ID "
-                                                   "FROM GUEST_CHECK_MASTER M INNER JOIN USERS U ON U.USER_ID = M.USER_ID "
-                                                   "WHERE %4 GROUP BY M.USER_ID, U.LAST_NAME, U.FIRST_NAME")
+                             return QStringLiteral(
+                                        "SELECT U.LAST_NAME AS LAST_NAME, U.FIRST_NAME AS FIRST_NAME, %1 AS Total, "
+                                        "%2 AS check_count, %3 AS guests_count, M.USER_ID AS USER_ID "
+                                        "FROM GUEST_CHECK_MASTER M INNER JOIN USERS U ON U.USER_ID = M.USER_ID "
+                                        "WHERE %4 GROUP BY M.USER_ID, U.LAST_NAME, U.FIRST_NAME")
                                  .arg(sumMoney(QStringLiteral("COALESCE(M.SUB_TOTAL, 0) + COALESCE(M.TAX, 0)"), e),
-                                      countOf(QStringLiteral("M.CHECK_ID"), e), sumInt(QStringLiteral("M.GUESTS"), e), kSoldCheck);
+                                      countOf(QStringLiteral("M.CHECK_ID"), e), sumInt(QStringLiteral("M.GUESTS"), e),
+                                      kSoldCheck);
                          }));
 
     v.push_back(makeView(QStringLiteral("qrySalesByTerminal"), terminalCols, [](Engine e) -> QString {
-        return QStringLiteral("SELECT M.TERMINAL_ID AS TERMINAL_ID, %1 AS Total, %2 AS check_count, %3 AS guests_count "
-                              "FROM GUEST_CHECK_MASTER M WHERE %4 GROUP BY M.TERMINAL_ID")
+        return QStringLiteral(
+                   "SELECT M.TERMINAL_ID AS TERMINAL_ID, %1 AS Total, %2 AS check_count, %3 AS guests_count "
+                   "FROM GUEST_CHECK_MASTER M WHERE %4 GROUP BY M.TERMINAL_ID")
             .arg(sumMoney(QStringLiteral("COALESCE(M.SUB_TOTAL, 0) + COALESCE(M.TAX, 0)"), e),
                  countOf(QStringLiteral("M.CHECK_ID"), e), sumInt(QStringLiteral("M.GUESTS"), e), kSoldCheck);
     }));
@@ -164,10 +176,12 @@ std::vector<View> buildViews()
     Cols servingCols = terminalCols;
     servingCols.push_back({QStringLiteral("avg_minutes"), CT::Number});
     v.push_back(makeView(QStringLiteral("qryServingTimeReport"), servingCols, [](Engine e) -> QString {
-        const QString minutes = QStringLiteral("(%1) * 60.0").arg(hoursBetween(QStringLiteral("M.") + q(QStringLiteral("DATE"), e),
-                                                                           QStringLiteral("M.TIME_CLOSED"), e));
-        return QStringLiteral("SELECT M.TERMINAL_ID AS TERMINAL_ID, %1 AS Total, %2 AS check_count, %3 AS guests_count, "
-                              "AVG(%4) AS avg_minutes FROM GUEST_CHECK_MASTER M WHERE %5 GROUP BY M.TERMINAL_ID")
+        const QString minutes = QStringLiteral("(%1) * 60.0")
+                                    .arg(hoursBetween(QStringLiteral("M.") + q(QStringLiteral("DATE"), e),
+                                                      QStringLiteral("M.TIME_CLOSED"), e));
+        return QStringLiteral(
+                   "SELECT M.TERMINAL_ID AS TERMINAL_ID, %1 AS Total, %2 AS check_count, %3 AS guests_count, "
+                   "AVG(%4) AS avg_minutes FROM GUEST_CHECK_MASTER M WHERE %5 GROUP BY M.TERMINAL_ID")
             .arg(sumMoney(QStringLiteral("COALESCE(M.SUB_TOTAL, 0) + COALESCE(M.TAX, 0)"), e),
                  countOf(QStringLiteral("M.CHECK_ID"), e), sumInt(QStringLiteral("M.GUESTS"), e), minutes, kSoldCheck);
     }));
@@ -188,45 +202,47 @@ std::vector<View> buildViews()
     }));
 
     // Every modifier with its group (a modifier whose group is gone still shows).
-    v.push_back(makeView(QStringLiteral("qryModifiers"),
-                         {{QStringLiteral("MODIFIER_GROUP_NUMBER"), CT::Integer},
-                          {QStringLiteral("MODIFIER_GROUP_DESCRIPTION"), CT::Text},
-                          {QStringLiteral("GROUP_CAPTION"), CT::Text},
-                          {QStringLiteral("ID"), CT::Counter},
-                          {QStringLiteral("MODIFIER_NAME"), CT::Text},
-                          {QStringLiteral("PRICE"), CT::Money},
-                          {QStringLiteral("TAX_RATE"), CT::Text},
-                          {QStringLiteral("DISABLE"), CT::YesNo},
-                          {QStringLiteral("POSITION"), CT::Integer}},
-                         [](Engine) -> QString {
-                             return QStringLiteral(
-                                 "SELECT M.MODIFIER_GROUP_NUMBER AS MODIFIER_GROUP_NUMBER, "
-                                 "G.MODIFIER_GROUP_DESCRIPTION AS MODIFIER_GROUP_DESCRIPTION, G.Caption AS GROUP_CAPTION, "
-                                 "M.ID AS ID, M.MODIFIER_NAME AS MODIFIER_NAME, M.PRICE AS PRICE, M.TAX_RATE AS TAX_RATE, "
-                                 "M.DISABLE AS DISABLE, M.POSITION AS POSITION FROM MODIFIERS M "
-                                 "LEFT JOIN MODIFIER_GROUP_LIST G ON G.MODIFIER_GROUP_NUMBER = M.MODIFIER_GROUP_NUMBER");
-                         }));
+    v.push_back(
+        makeView(QStringLiteral("qryModifiers"),
+                 {{QStringLiteral("MODIFIER_GROUP_NUMBER"), CT::Integer},
+                  {QStringLiteral("MODIFIER_GROUP_DESCRIPTION"), CT::Text},
+                  {QStringLiteral("GROUP_CAPTION"), CT::Text},
+                  {QStringLiteral("ID"), CT::Counter},
+                  {QStringLiteral("MODIFIER_NAME"), CT::Text},
+                  {QStringLiteral("PRICE"), CT::Money},
+                  {QStringLiteral("TAX_RATE"), CT::Text},
+                  {QStringLiteral("DISABLE"), CT::YesNo},
+                  {QStringLiteral("POSITION"), CT::Integer}},
+                 [](Engine) -> QString {
+                     return QStringLiteral(
+                         "SELECT M.MODIFIER_GROUP_NUMBER AS MODIFIER_GROUP_NUMBER, "
+                         "G.MODIFIER_GROUP_DESCRIPTION AS MODIFIER_GROUP_DESCRIPTION, G.Caption AS GROUP_CAPTION, "
+                         "M.ID AS ID, M.MODIFIER_NAME AS MODIFIER_NAME, M.PRICE AS PRICE, M.TAX_RATE AS TAX_RATE, "
+                         "M.DISABLE AS DISABLE, M.POSITION AS POSITION FROM MODIFIERS M "
+                         "LEFT JOIN MODIFIER_GROUP_LIST G ON G.MODIFIER_GROUP_NUMBER = M.MODIFIER_GROUP_NUMBER");
+                 }));
 
     // One row per shift worked, with its employee; total hours stay empty while
     // the shift is open.
-    v.push_back(makeView(QStringLiteral("qryTimeSheetEdit"),
-                         {{QStringLiteral("JOB_TYPE"), CT::Text},
-                          {QStringLiteral("USER_NAME"), CT::Text},
-                          {QStringLiteral("TOTAL_HOURS"), CT::Number},
-                          {QStringLiteral("shift_start"), CT::DateTime},
-                          {QStringLiteral("shift_end"), CT::DateTime},
-                          {QStringLiteral("SHIFT_DATE"), CT::DateTime},
-                          {QStringLiteral("ID"), CT::Counter},
-                          {QStringLiteral("USER_ID"), CT::Integer}},
-                         [](Engine e) -> QString {
-                             return QStringLiteral(
-                                        "SELECT U.JOB_TYPE AS JOB_TYPE, COALESCE(U.FIRST_NAME, '') || ' ' || COALESCE(U.LAST_NAME, '') "
-                                        "AS USER_NAME, %1 AS TOTAL_HOURS, T.shift_start AS shift_start, T.shift_end AS shift_end, "
-                                        "%2 AS SHIFT_DATE, T.ID AS ID, T.USER_ID AS USER_ID "
-                                        "FROM TIME_SHEET T INNER JOIN USERS U ON U.USER_ID = T.USER_ID")
-                                 .arg(hoursBetween(QStringLiteral("T.shift_start"), QStringLiteral("T.shift_end"), e),
-                                      dateOnly(QStringLiteral("T.shift_start"), e));
-                         }));
+    v.push_back(makeView(
+        QStringLiteral("qryTimeSheetEdit"),
+        {{QStringLiteral("JOB_TYPE"), CT::Text},
+         {QStringLiteral("USER_NAME"), CT::Text},
+         {QStringLiteral("TOTAL_HOURS"), CT::Number},
+         {QStringLiteral("shift_start"), CT::DateTime},
+         {QStringLiteral("shift_end"), CT::DateTime},
+         {QStringLiteral("SHIFT_DATE"), CT::DateTime},
+         {QStringLiteral("ID"), CT::Counter},
+         {QStringLiteral("USER_ID"), CT::Integer}},
+        [](Engine e) -> QString {
+            return QStringLiteral(
+                       "SELECT U.JOB_TYPE AS JOB_TYPE, COALESCE(U.FIRST_NAME, '') || ' ' || COALESCE(U.LAST_NAME, '') "
+                       "AS USER_NAME, %1 AS TOTAL_HOURS, T.shift_start AS shift_start, T.shift_end AS shift_end, "
+                       "%2 AS SHIFT_DATE, T.ID AS ID, T.USER_ID AS USER_ID "
+                       "FROM TIME_SHEET T INNER JOIN USERS U ON U.USER_ID = T.USER_ID")
+                .arg(hoursBetween(QStringLiteral("T.shift_start"), QStringLiteral("T.shift_end"), e),
+                     dateOnly(QStringLiteral("T.shift_start"), e));
+        }));
     return v;
 }
 
@@ -267,7 +283,8 @@ QString createTable(const Table& t, Engine e)
 {
     QStringList cols;
     for (const Column& c : t.columns) cols << q(c.name, e) + u' ' + columnSqlType(c.type, e);
-    return QStringLiteral("CREATE TABLE ") + q(t.name, e) + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + u')';
+    return QStringLiteral("CREATE TABLE ") + q(t.name, e) + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) +
+           u')';
 }
 
 }  // namespace
@@ -292,19 +309,14 @@ QString columnSqlType(ColumnType type, Engine e)
     case ColumnType::Counter:
         return pg ? QStringLiteral("BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY")
                   : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
-    case ColumnType::Integer:
-        return pg ? QStringLiteral("BIGINT") : QStringLiteral("INTEGER");
-    case ColumnType::Number:
-        return pg ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL");
+    case ColumnType::Integer: return pg ? QStringLiteral("BIGINT") : QStringLiteral("INTEGER");
+    case ColumnType::Number: return pg ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL");
     case ColumnType::Money:  // ten-thousandths, exact
         return pg ? QStringLiteral("BIGINT") : QStringLiteral("INTEGER");
     case ColumnType::Text:
-    case ColumnType::Memo:
-        return pg ? QStringLiteral("CITEXT") : QStringLiteral("TEXT COLLATE NOCASE");
-    case ColumnType::YesNo:
-        return QStringLiteral("BOOLEAN DEFAULT FALSE");
-    case ColumnType::DateTime:
-        return pg ? QStringLiteral("TIMESTAMP(0)") : QStringLiteral("DATETIME");
+    case ColumnType::Memo: return pg ? QStringLiteral("CITEXT") : QStringLiteral("TEXT COLLATE NOCASE");
+    case ColumnType::YesNo: return QStringLiteral("BOOLEAN DEFAULT FALSE");
+    case ColumnType::DateTime: return pg ? QStringLiteral("TIMESTAMP(0)") : QStringLiteral("DATETIME");
     }
     return {};
 }
@@ -316,7 +328,8 @@ QStringList createStatements(Engine e)
     for (const Table& t : tables()) out << createTable(t, e);
     for (const IndexDef& i : kIndexes) out << createIndex(i, e);
     for (const View& v : views())
-        out << QStringLiteral("CREATE VIEW ") + q(v.name, e) + QStringLiteral(" AS ") + (e == Engine::PostgreSQL ? v.postgres : v.sqlite);
+        out << QStringLiteral("CREATE VIEW ") + q(v.name, e) + QStringLiteral(" AS ") +
+                   (e == Engine::PostgreSQL ? v.postgres : v.sqlite);
     out << QStringLiteral("CREATE TABLE ") + q(kVersionTable.toString(), e) + QStringLiteral(" (") +
                q(QStringLiteral("VERSION"), e) + u' ' + columnSqlType(ColumnType::Integer, e) +
                QStringLiteral(" NOT NULL)");
@@ -353,9 +366,12 @@ bool createTableIfMissing(db::Database& d, const QString& name)
     // Asked of the catalogue: a failing probe would abort PostgreSQL's transaction.
     const db::Result found =
         d.engine() == Engine::PostgreSQL
-            ? d.query(QStringLiteral("SELECT 1 AS X FROM information_schema.tables WHERE table_schema = current_schema() AND table_name = ?"),
+            ? d.query(QStringLiteral("SELECT 1 AS X FROM information_schema.tables WHERE table_schema = "
+                                     "current_schema() AND table_name = ?"),
                       {t->name.toLower()})
-            : d.query(QStringLiteral("SELECT 1 AS X FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {t->name});
+            : d.query(
+                  QStringLiteral("SELECT 1 AS X FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                  {t->name});
     if (!found.ok()) return false;
     if (!found.empty()) return true;
     return d.exec(createTable(*t, d.engine())).ok();
@@ -384,7 +400,8 @@ const std::vector<Step>& steps()
 
 QStringList columnsOf(db::Database& database, const QString& relation, bool* exists)
 {
-    const db::Result r = database.query(QStringLiteral("SELECT * FROM ") + database.quote(relation) + QStringLiteral(" WHERE 1 = 0"));
+    const db::Result r =
+        database.query(QStringLiteral("SELECT * FROM ") + database.quote(relation) + QStringLiteral(" WHERE 1 = 0"));
     *exists = r.ok();
     return r.columns;
 }
@@ -394,7 +411,8 @@ QStringList columnsOf(db::Database& database, const QString& relation, bool* exi
 db::Status migrate(db::Database& database)
 {
     const int from = schemaVersion(database);
-    if (from == 0) return db::Status::failure(QStringLiteral("this database has no TAMZO schema version; create it with init"));
+    if (from == 0)
+        return db::Status::failure(QStringLiteral("this database has no TAMZO schema version; create it with init"));
     if (from > kSchemaVersion)
         return db::Status::failure(QStringLiteral("this database has schema version %1, newer than this program's %2")
                                        .arg(from)
@@ -409,7 +427,8 @@ db::Status migrate(db::Database& database)
                       {v + 1})
                 .ok();
         });
-        if (!s) return db::Status::failure(QStringLiteral("upgrading from version %1 failed: %2").arg(v).arg(s.message));
+        if (!s)
+            return db::Status::failure(QStringLiteral("upgrading from version %1 failed: %2").arg(v).arg(s.message));
     }
     return db::Status::success();
 }
@@ -427,13 +446,15 @@ CheckReport checkSchema(db::Database& database)
         QSet<QString> lower;
         for (const QString& c : have) lower.insert(c.toLower());
         for (const Column& c : columns)
-            if (!lower.contains(c.name.toLower())) report.problems << QStringLiteral("column %1.%2 is missing").arg(name, c.name);
+            if (!lower.contains(c.name.toLower()))
+                report.problems << QStringLiteral("column %1.%2 is missing").arg(name, c.name);
     };
     for (const Table& t : tables()) checkRelation(t.name, t.columns, "table");
     for (const View& v : views()) checkRelation(v.name, v.columns, "view");
     const int version = schemaVersion(database);
     if (version != kSchemaVersion)
-        report.problems << QStringLiteral("schema version is %1, this program expects %2").arg(version).arg(kSchemaVersion);
+        report.problems
+            << QStringLiteral("schema version is %1, this program expects %2").arg(version).arg(kSchemaVersion);
     return report;
 }
 
@@ -447,7 +468,9 @@ db::Status syncCounters(db::Database& database)
             const QString table = d.quote(t.name);
             const QString col = d.quote(counter);
             // The next key is one past the highest (1 for an empty table).
-            const QString sql = QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), COALESCE((SELECT MAX(%3) FROM %4), 0) + 1, false)")
+            const QString sql = QStringLiteral(
+                                    "SELECT setval(pg_get_serial_sequence('%1', '%2'), COALESCE((SELECT MAX(%3) FROM "
+                                    "%4), 0) + 1, false)")
                                     .arg(t.name.toLower(), counter.toLower(), col, table);
             if (!d.query(sql).ok()) return false;
         }

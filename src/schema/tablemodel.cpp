@@ -18,8 +18,8 @@ bool TableModel::fail(const QString& message)
     return false;
 }
 
-bool TableModel::bindTable(const QString& table, const QString& keyColumn, const QString& where, const db::Params& params,
-                           const QString& orderBy)
+bool TableModel::bindTable(const QString& table, const QString& keyColumn, const QString& where,
+                           const db::Params& params, const QString& orderBy)
 {
     const Table* t = db::Database::isValidIdentifier(table) ? findTable(table) : nullptr;
     if (!t) {
@@ -86,8 +86,8 @@ QVariant TableModel::keyOf(int row) const
 
 db::Result TableModel::selectByKey(const QVariant& key)
 {
-    return db_.query(QStringLiteral("SELECT * FROM ") + db_.quote(table_->name) + QStringLiteral(" WHERE ") + db_.quote(key_) +
-                         QStringLiteral(" = ?"),
+    return db_.query(QStringLiteral("SELECT * FROM ") + db_.quote(table_->name) + QStringLiteral(" WHERE ") +
+                         db_.quote(key_) + QStringLiteral(" = ?"),
                      {key});
 }
 
@@ -98,10 +98,10 @@ bool TableModel::update(int row, const QString& column, const QVariant& value)
     const Column* c = db::Database::isValidIdentifier(column) ? table_->column(column) : nullptr;
     if (!c) return fail(QStringLiteral("\"%1\" is not a column of %2").arg(column, table_->name));
     const QVariant key = keyOf(row);
-    const db::ExecResult w = db_.exec(QStringLiteral("UPDATE ") + db_.quote(table_->name) + QStringLiteral(" SET ") +
-                                          db_.quote(c->name) + QStringLiteral(" = ? WHERE ") + db_.quote(key_) +
-                                          QStringLiteral(" = ?"),
-                                      {value, key});
+    const db::ExecResult w =
+        db_.exec(QStringLiteral("UPDATE ") + db_.quote(table_->name) + QStringLiteral(" SET ") + db_.quote(c->name) +
+                     QStringLiteral(" = ? WHERE ") + db_.quote(key_) + QStringLiteral(" = ?"),
+                 {value, key});
     if (!w.ok()) return fail(w.status.message);
     if (w.rowsAffected == 0) return fail(QStringLiteral("The row is no longer in %1").arg(table_->name));
     // The row as the database now holds it (the key itself may have changed).
@@ -156,8 +156,8 @@ bool TableModel::remove(int row)
 {
     if (!table_) return fail(QStringLiteral("This list cannot be changed"));
     if (row < 0 || row >= rowCount()) return fail(QStringLiteral("There is no row %1").arg(row + 1));
-    const db::ExecResult r = db_.exec(QStringLiteral("DELETE FROM ") + db_.quote(table_->name) + QStringLiteral(" WHERE ") +
-                                          db_.quote(key_) + QStringLiteral(" = ?"),
+    const db::ExecResult r = db_.exec(QStringLiteral("DELETE FROM ") + db_.quote(table_->name) +
+                                          QStringLiteral(" WHERE ") + db_.quote(key_) + QStringLiteral(" = ?"),
                                       {keyOf(row)});
     if (!r.ok()) return fail(r.status.message);
     lastError_.clear();

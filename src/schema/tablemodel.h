@@ -22,8 +22,8 @@ public:
     // SELECT * FROM table [WHERE where] [ORDER BY orderBy] (a counter key:
     // in the order the rows were added); the rows are edited by keyColumn.
     // An unknown table or key column unbinds the model and fails.
-    bool bindTable(const QString& table, const QString& keyColumn, const QString& where = {}, const db::Params& params = {},
-                   const QString& orderBy = {});
+    bool bindTable(const QString& table, const QString& keyColumn, const QString& where = {},
+                   const db::Params& params = {}, const QString& orderBy = {});
     // Any statement, read-only.
     bool bindQuery(const QString& sql, const db::Params& params = {});
     // Reads the rows again.

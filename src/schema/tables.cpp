@@ -22,17 +22,16 @@ using Columns = std::vector<Column>;
 
 void add(Columns& columns, std::initializer_list<const char*> names, ColumnType type)
 {
-    for (const char* name : names)
-        columns.push_back({QString::fromLatin1(name), type});
+    for (const char* name : names) columns.push_back({QString::fromLatin1(name), type});
 }
 
 // prefix + n + suffix for n = from … to, n written with at least `width` digits.
-void addNumbered(Columns& columns, const char* prefix, int from, int to, const char* suffix,
-                 ColumnType type, int width = 1)
+void addNumbered(Columns& columns, const char* prefix, int from, int to, const char* suffix, ColumnType type,
+                 int width = 1)
 {
     for (int n = from; n <= to; ++n)
-        columns.push_back({QString::fromLatin1(prefix) + QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'))
-                               + QString::fromLatin1(suffix),
+        columns.push_back({QString::fromLatin1(prefix) + QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')) +
+                               QString::fromLatin1(suffix),
                            type});
 }
 
@@ -104,8 +103,7 @@ Columns archived(Columns live, std::size_t count)
 {
     live.resize(count);
     for (Column& column : live)
-        if (column.type == ColumnType::Counter)
-            column.type = ColumnType::Integer;
+        if (column.type == ColumnType::Counter) column.type = ColumnType::Integer;
     return live;
 }
 
@@ -154,8 +152,9 @@ Columns menuItems()
         c.push_back({QStringLiteral("SPC_TIME_END_") + w, DateTime});
     }
     add(c, {"ADDITIONAL_PREP_TIME"}, Text);
-    add(c, {"RESTRICT_DAYS", "MONDAY_ACTIVE", "TUESDAY_ACTIVE", "WEDNESDAY_ACTIVE", "THURSDAY_ACTIVE",
-            "FRIDAY_ACTIVE", "SATURDAY_ACTIVE", "SUNDAY_ACTIVE"},
+    add(c,
+        {"RESTRICT_DAYS", "MONDAY_ACTIVE", "TUESDAY_ACTIVE", "WEDNESDAY_ACTIVE", "THURSDAY_ACTIVE", "FRIDAY_ACTIVE",
+         "SATURDAY_ACTIVE", "SUNDAY_ACTIVE"},
         YesNo);
     // One column per modifier group; MODIFIER_GROUP_LIST.MODIFIER_GROUP names it.
     addNumbered(c, "MODIFIER_GROUP_", 1, 195, "", YesNo, 3);
@@ -292,24 +291,27 @@ Columns preferences()
     add(c, {"FORCE_CATEGORY", "START_UP_CATEGORY"}, Text);
     add(c, {"FORCE_TABLE", "PRINT_CHECK_BUTTON", "CASH_DRAWER_A", "CASH_DRAWER_B"}, YesNo);
     add(c, {"CAN_EX_SELL"}, Number);
-    add(c, {"WEEK_START", "RESTAURANT_NAME", "RESTAURANT_ADDRESS", "RESTAURANT_CITY", "RESTAURANT_STATE",
-            "RESTAURANT_ZIP", "RESTAURANT_PHONE"},
+    add(c,
+        {"WEEK_START", "RESTAURANT_NAME", "RESTAURANT_ADDRESS", "RESTAURANT_CITY", "RESTAURANT_STATE", "RESTAURANT_ZIP",
+         "RESTAURANT_PHONE"},
         Text);
     add(c, {"FIRST_LINE", "SECOND_LINE", "THIRD_LINE"}, Text);
     add(c, {"FIRST_LINE_ENABLE", "SECOND_LINE_ENABLE", "THIRD_LINE_ENABLE"}, YesNo);
     add(c, {"THIRD_LAST_LINE", "SECOND_LAST_LINE", "LAST_LINE"}, Text);
     add(c, {"THIRD_LAST_LINE_ENABLE", "SECOND_LAST_LINE_ENABLE", "LAST_LINE_ENABLE"}, YesNo);
-    add(c, {"PRINT_LOGO", "PRINT_CREDIT_CARD_INFO", "PRINT_TIME_ON_BOTTOM", "PRINT_BARCODE", "PRINT_MODIFIERS",
-            "SYSTEM_BEEP"},
+    add(c,
+        {"PRINT_LOGO", "PRINT_CREDIT_CARD_INFO", "PRINT_TIME_ON_BOTTOM", "PRINT_BARCODE", "PRINT_MODIFIERS",
+         "SYSTEM_BEEP"},
         YesNo);
     add(c, {"shifts"}, Integer);
     add(c, {"shift1Start", "shift2Start", "shift3Start"}, Text);
     add(c, {"BACKUP_LOCATION", "PC_ANYWHERE", "START_UP_MODE"}, Text);
-    add(c, {"SET_RESOLUTION", "DISPLAY_MOUSE_POINTER", "SLIP_PRINTER", "BAR_CODE_SCANNER", "POLE_DISPLAY",
-            "TIME_CLOCK"},
+    add(c,
+        {"SET_RESOLUTION", "DISPLAY_MOUSE_POINTER", "SLIP_PRINTER", "BAR_CODE_SCANNER", "POLE_DISPLAY", "TIME_CLOCK"},
         YesNo);
-    add(c, {"ALLOW_SERVER_DELETE", "ALLOW_SERVER_VOID", "ALLOW_NO_SALE", "SERVER_NO_SALE", "SPLIT_CHECK",
-            "EDIT_CHECK", "VOID_CHECK", "SERVER_LOGIN", "MANAGER_LOGIN"},
+    add(c,
+        {"ALLOW_SERVER_DELETE", "ALLOW_SERVER_VOID", "ALLOW_NO_SALE", "SERVER_NO_SALE", "SPLIT_CHECK", "EDIT_CHECK",
+         "VOID_CHECK", "SERVER_LOGIN", "MANAGER_LOGIN"},
         YesNo);
     add(c, {"NUMBERCHARTS", "DEFAULT_CHART"}, Integer);
     add(c, {"CHART1", "CHART2", "CHART3", "CHART4", "CHART5"}, YesNo);
@@ -351,8 +353,9 @@ Columns jobTypes()
     Columns c;
     add(c, {"JOB_ID"}, Counter);
     add(c, {"JOB_TYPE"}, Text);
-    add(c, {"DECLARE_TIPS", "ALLOW_CASHIER", "ALLOW_NO_SALE", "ALLOW_MANAGER_SCREEN", "ALLOW_TIME_CLOCK",
-            "ALLOW_MESSAGES"},
+    add(c,
+        {"DECLARE_TIPS", "ALLOW_CASHIER", "ALLOW_NO_SALE", "ALLOW_MANAGER_SCREEN", "ALLOW_TIME_CLOCK",
+         "ALLOW_MESSAGES"},
         YesNo);
     add(c, {"PAY_TYPE"}, Integer);
     add(c, {"PAY_RATE"}, Number);
@@ -632,9 +635,9 @@ Columns customers()
     // Rows 1, 2 and 3 are the default dine-in, take-out and delivery customers
     // and stand for no real customer.
     add(c, {"CUSTOMER_ID"}, Counter);
-    add(c, {"NAME", "NICK_NAME", "PHONE", "PHONE_2", "ADDRESS_STREET", "ADDRESS_CROSS_STREET", "ADDRESS_CITY",
-            "ADDRESS_STATE", "ADDRESS_ZIP", "ROUTE", "NOTES", "TRANSACTION_TYPE", "CC_NUMBER", "CC_EXPIRES",
-            "CC_CODE"},
+    add(c,
+        {"NAME", "NICK_NAME", "PHONE", "PHONE_2", "ADDRESS_STREET", "ADDRESS_CROSS_STREET", "ADDRESS_CITY",
+         "ADDRESS_STATE", "ADDRESS_ZIP", "ROUTE", "NOTES", "TRANSACTION_TYPE", "CC_NUMBER", "CC_EXPIRES", "CC_CODE"},
         Text);
     add(c, {"DELIVERY_CHARGE"}, Money);
     return c;
@@ -834,8 +837,7 @@ std::vector<Table> buildTables()
 // (any case).
 bool isPrefixAndLetter(QStringView name, QLatin1StringView prefix, QLatin1StringView lastChars)
 {
-    if (name.size() != prefix.size() + 1 || !name.startsWith(prefix, Qt::CaseInsensitive))
-        return false;
+    if (name.size() != prefix.size() + 1 || !name.startsWith(prefix, Qt::CaseInsensitive)) return false;
     return lastChars.contains(name.back(), Qt::CaseInsensitive);
 }
 
@@ -843,12 +845,10 @@ bool isPrefixAndLetter(QStringView name, QLatin1StringView prefix, QLatin1String
 // value lies in [low, high].
 bool isPrefixAndNumber(QStringView name, QLatin1StringView prefix, int digits, int low, int high)
 {
-    if (name.size() != prefix.size() + digits || !name.startsWith(prefix, Qt::CaseInsensitive))
-        return false;
+    if (name.size() != prefix.size() + digits || !name.startsWith(prefix, Qt::CaseInsensitive)) return false;
     int value = 0;
     for (QChar ch : name.sliced(prefix.size())) {
-        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
-            return false;
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return false;
         value = value * 10 + (ch.unicode() - u'0');
     }
     return value >= low && value <= high;
@@ -860,16 +860,14 @@ bool isPrefixAndNumber(QStringView name, QLatin1StringView prefix, int digits, i
 const Column* Table::column(QStringView wanted) const
 {
     for (const Column& c : columns)
-        if (QStringView(c.name).compare(wanted, Qt::CaseInsensitive) == 0)
-            return &c;
+        if (QStringView(c.name).compare(wanted, Qt::CaseInsensitive) == 0) return &c;
     return nullptr;
 }
 
 QString Table::counterColumn() const
 {
     for (const Column& c : columns)
-        if (c.type == ColumnType::Counter)
-            return c.name;
+        if (c.type == ColumnType::Counter) return c.name;
     return {};
 }
 
@@ -882,8 +880,7 @@ const std::vector<Table>& tables()
 const Table* findTable(QStringView name)
 {
     for (const Table& t : tables())
-        if (QStringView(t.name).compare(name, Qt::CaseInsensitive) == 0)
-            return &t;
+        if (QStringView(t.name).compare(name, Qt::CaseInsensitive) == 0) return &t;
     return nullptr;
 }
 

@@ -1,6 +1,5 @@
 #include "setup/drawergroups.h"
 
-
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
@@ -15,10 +14,10 @@ namespace drawergroups_detail {
 // The hour lists' labels as the drawer screens have always shown them (the
 // two "11AM"/"11PM" labels without their blank included).
 const char* const kHourLabels[24] = {
-    "12 AM - 1 AM", "1 AM - 2 AM",   "2 AM - 3 AM",   "3 AM - 4 AM",   "4 AM - 5 AM",   "5 AM - 6 AM",
-    "6 AM - 7 AM",  "7 AM - 8 AM",   "8 AM - 9 AM",   "9 AM - 10 AM",  "10 AM - 11 AM", "11AM - 12 PM",
-    "12 PM - 1 PM", "1 PM - 2 PM",   "2 PM - 3 PM",   "3 PM - 4 PM",   "4 PM - 5 PM",   "5 PM - 6 PM",
-    "6 PM - 7 PM",  "7 PM - 8 PM",   "8 PM - 9 PM",   "9 PM - 10 PM",  "10 PM - 11 PM", "11PM - 12 AM",
+    "12 AM - 1 AM", "1 AM - 2 AM", "2 AM - 3 AM", "3 AM - 4 AM",  "4 AM - 5 AM",   "5 AM - 6 AM",
+    "6 AM - 7 AM",  "7 AM - 8 AM", "8 AM - 9 AM", "9 AM - 10 AM", "10 AM - 11 AM", "11AM - 12 PM",
+    "12 PM - 1 PM", "1 PM - 2 PM", "2 PM - 3 PM", "3 PM - 4 PM",  "4 PM - 5 PM",   "5 PM - 6 PM",
+    "6 PM - 7 PM",  "7 PM - 8 PM", "8 PM - 9 PM", "9 PM - 10 PM", "10 PM - 11 PM", "11PM - 12 AM",
 };
 
 constexpr QColor kEnabledBox{0xff, 0xff, 0xff};  // white
@@ -59,8 +58,7 @@ void setBoxEnabled(QLineEdit* box, bool enabled)
 QStringList countEntries()
 {
     QStringList entries;
-    for (int n = 1; n <= 8; ++n)
-        entries << QString::number(n);
+    for (int n = 1; n <= 8; ++n) entries << QString::number(n);
     return entries;
 }
 
@@ -96,8 +94,7 @@ DrawerHoursGroup::DrawerHoursGroup(QWidget* parent) : QWidget(parent)
         cbo[static_cast<size_t>(h)] = list;
     }
     // A little air above each row of labels, so each label sits with its list.
-    for (int r = 2; r < 8; r += 2)
-        grid->setRowMinimumHeight(r, 22);
+    for (int r = 2; r < 8; r += 2) grid->setRowMinimumHeight(r, 22);
 }
 
 void DrawerHoursGroup::load(const TerminalSettings& settings)
@@ -124,7 +121,8 @@ DrawerCodesGroup::DrawerCodesGroup(bool enableRule, QWidget* parent) : QWidget(p
     row->setSpacing(12);
 
     for (int drawer = 0; drawer < 2; ++drawer) {
-        auto* frame = new QGroupBox(drawer == 0 ? QStringLiteral("CASH DRAWER A") : QStringLiteral("CASH DRAWER B"), this);
+        auto* frame =
+            new QGroupBox(drawer == 0 ? QStringLiteral("CASH DRAWER A") : QStringLiteral("CASH DRAWER B"), this);
         frame->setObjectName(drawer == 0 ? QStringLiteral("fraCashDrawerA") : QStringLiteral("fraCashDrawerB"));
         QFont bold = frame->font();
         bold.setBold(true);
@@ -141,8 +139,9 @@ DrawerCodesGroup::DrawerCodesGroup(bool enableRule, QWidget* parent) : QWidget(p
         QFont plain = prompt->font();
         plain.setBold(false);
         prompt->setFont(plain);
-        QComboBox* count = drawergroups_detail::makeList(drawer == 0 ? QStringLiteral("cboCashDrawerOneCodes") : QStringLiteral("cboCashDrawerTwoCodes"),
-                                    drawergroups_detail::countEntries(), frame);
+        QComboBox* count = drawergroups_detail::makeList(
+            drawer == 0 ? QStringLiteral("cboCashDrawerOneCodes") : QStringLiteral("cboCashDrawerTwoCodes"),
+            drawergroups_detail::countEntries(), frame);
         count->setFont(plain);
         count->setAccessibleName(frame->title() + QStringLiteral(": ") + prompt->text());
         prompt->setBuddy(count);
@@ -166,12 +165,10 @@ DrawerCodesGroup::DrawerCodesGroup(bool enableRule, QWidget* parent) : QWidget(p
             txtCashDrawerCode[static_cast<size_t>(first + i)] = box;
         }
         grid->setColumnMinimumWidth(1, 4);
-        for (int c = 2; c < 6; ++c)
-            grid->setColumnStretch(c, 1);
+        for (int c = 2; c < 6; ++c) grid->setColumnStretch(c, 1);
 
         connect(count, &QComboBox::currentIndexChanged, this, [this, first](int index) {
-            if (enableRule_)
-                applyCount(first, index + 1);
+            if (enableRule_) applyCount(first, index + 1);
         });
         row->addWidget(frame, 1);
     }
@@ -196,10 +193,10 @@ void DrawerCodesGroup::load(const TerminalSettings& settings)
         QComboBox* count = drawer == 0 ? cboCashDrawerOneCodes : cboCashDrawerTwoCodes;
         drawergroups_detail::selectIndex(count, drawergroups_detail::wholeNumber(settings.codeCounts[d], 0) - 1, 0);
         for (int i = 1; i <= 8; ++i)
-            txtCashDrawerCode[static_cast<size_t>(drawer * 8 + i)]->setText(settings.codes[d][static_cast<size_t>(i - 1)]);
+            txtCashDrawerCode[static_cast<size_t>(drawer * 8 + i)]->setText(
+                settings.codes[d][static_cast<size_t>(i - 1)]);
         // The rule follows the list even when loading left its position unchanged.
-        if (enableRule_)
-            applyCount(drawer * 8 + 1, count->currentIndex() + 1);
+        if (enableRule_) applyCount(drawer * 8 + 1, count->currentIndex() + 1);
     }
 }
 
@@ -210,7 +207,8 @@ void DrawerCodesGroup::store(TerminalSettings& settings) const
         const QComboBox* count = drawer == 0 ? cboCashDrawerOneCodes : cboCashDrawerTwoCodes;
         settings.codeCounts[d] = QString::number(count->currentIndex() + 1);
         for (int i = 1; i <= 8; ++i)
-            settings.codes[d][static_cast<size_t>(i - 1)] = txtCashDrawerCode[static_cast<size_t>(drawer * 8 + i)]->text();
+            settings.codes[d][static_cast<size_t>(i - 1)] =
+                txtCashDrawerCode[static_cast<size_t>(drawer * 8 + i)]->text();
     }
 }
 

@@ -91,9 +91,10 @@ void xBO_frmCashDrawers::saveSettings()
     drawerHours->store(settings);
     drawerCodes->store(settings);
     if (!settings.write(context_.config(), TerminalSettings::DrawerCodesHours)) {
-        ui::showMessage(this,
-                        QStringLiteral("The Cash Drawer Settings Have Not Been Updated!\nPlease Check The Settings & Try Again"),
-                        QStringLiteral("Tamzo POS Registry Update Error"), ui::MessageIcon::Critical);
+        ui::showMessage(
+            this,
+            QStringLiteral("The Cash Drawer Settings Have Not Been Updated!\nPlease Check The Settings & Try Again"),
+            QStringLiteral("Tamzo POS Registry Update Error"), ui::MessageIcon::Critical);
         return;
     }
     ui::showMessage(this, QStringLiteral("The Cash Drawer Settings Have Been Updated Successfully"),
@@ -108,8 +109,7 @@ void xBO_frmCashDrawers::testDrawer()
 void xBO_frmCashDrawers::saveScreenshots(const QString& dir)
 {
     QDir().mkpath(dir);
-    if (!isVisible())
-        show();
+    if (!isVisible()) show();
     QCoreApplication::processEvents();
     grab().save(QDir(dir).filePath(QStringLiteral("cash_drawer_setup.png")));
 }

@@ -62,13 +62,11 @@ QComboBox* makeList(const QString& name, const QStringList& entries, bool editab
     auto* list = new QComboBox(parent);
     list->setObjectName(name);
     list->setEditable(editable);
-    if (editable)
-        list->setInsertPolicy(QComboBox::NoInsert);
+    if (editable) list->setInsertPolicy(QComboBox::NoInsert);
     list->addItems(entries);
     list->setMinimumHeight(kControlHeight);
     return list;
 }
-
 
 // Selects the entry whose text is value; a value that is not an entry selects
 // the fallback entry.
@@ -162,9 +160,10 @@ QWidget* frmSetup::buildDatabaseTab()
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(6);
 
-    column->addWidget(ui::formText(QStringLiteral("Is this location a server or a terminal? There can only be one server on the "
-                                                 "system. Every other terminal must be configured with the server location."),
-                                  tab, QStringLiteral("lblRole")));
+    column->addWidget(
+        ui::formText(QStringLiteral("Is this location a server or a terminal? There can only be one server on the "
+                                    "system. Every other terminal must be configured with the server location."),
+                     tab, QStringLiteral("lblRole")));
     auto* roles = new QHBoxLayout;
     roles->setSpacing(40);
     auto* group = new QButtonGroup(tab);
@@ -173,7 +172,8 @@ QWidget* frmSetup::buildDatabaseTab()
         auto* option = new QRadioButton(roleNames[i], tab);
         option->setObjectName(QStringLiteral("Option1_%1").arg(i));
         option->setMinimumHeight(kControlHeight);
-        option->setStyleSheet(QStringLiteral("QRadioButton { spacing: 10px; } QRadioButton::indicator { width: 24px; height: 24px; }"));
+        option->setStyleSheet(
+            QStringLiteral("QRadioButton { spacing: 10px; } QRadioButton::indicator { width: 24px; height: 24px; }"));
         group->addButton(option, i);
         roles->addWidget(option);
         Option1[static_cast<size_t>(i)] = option;
@@ -184,10 +184,11 @@ QWidget* frmSetup::buildDatabaseTab()
     // The server's text and the server path panel share one place.
     rolePlace_ = new QStackedLayout;
     QStackedLayout* place = rolePlace_;
-    lblServerRole = ui::formText(QStringLiteral("This location is configured as a server. You must map a network drive to this "
-                                               "location from every other terminal. Select \"Terminal\" if you wish to use a "
-                                               "database that is served from another terminal."),
-                                tab, QStringLiteral("lblServerRole"));
+    lblServerRole =
+        ui::formText(QStringLiteral("This location is configured as a server. You must map a network drive to this "
+                                    "location from every other terminal. Select \"Terminal\" if you wish to use a "
+                                    "database that is served from another terminal."),
+                     tab, QStringLiteral("lblServerRole"));
     lblServerRole->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     lblServerRole->setContentsMargins(0, 8, 0, 0);
     place->addWidget(lblServerRole);
@@ -197,27 +198,31 @@ QWidget* frmSetup::buildDatabaseTab()
     auto* panel = new QVBoxLayout(Picture1);
     panel->setContentsMargins(12, 8, 12, 8);
     panel->setSpacing(4);
-    QLabel* heading = ui::formText(QStringLiteral("Select Tamzo POS Server Location"), Picture1, QStringLiteral("lblServerHeading"));
+    QLabel* heading =
+        ui::formText(QStringLiteral("Select Tamzo POS Server Location"), Picture1, QStringLiteral("lblServerHeading"));
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
     panel->addWidget(heading);
-    panel->addWidget(ui::formText(QStringLiteral("Please select the path to the Tamzo POS Server on the network. Note that you must "
-                                                "share the Tamzo POS folder on the remote terminal and subsequently map a network "
-                                                "drive to that folder."),
-                                 Picture1, QStringLiteral("lblServerPath")));
+    panel->addWidget(
+        ui::formText(QStringLiteral("Please select the path to the Tamzo POS Server on the network. Note that you must "
+                                    "share the Tamzo POS folder on the remote terminal and subsequently map a network "
+                                    "drive to that folder."),
+                     Picture1, QStringLiteral("lblServerPath")));
     auto* pathRow = new QHBoxLayout;
     pathRow->setSpacing(8);
     txtServerPath = d::makeField(QStringLiteral("txtServerPath"), Picture1);
     txtServerPath->setAccessibleName(QStringLiteral("Tamzo POS Server Location"));
-    btnOpenFolder = ui::formButton(QStringLiteral("btnOpenFolder"), QStringLiteral("Browse\u2026"), Picture1, QSize(150, 52));
+    btnOpenFolder =
+        ui::formButton(QStringLiteral("btnOpenFolder"), QStringLiteral("Browse\u2026"), Picture1, QSize(150, 52));
     btnOpenFolder->setMinimumSize(120, kControlHeight);
     pathRow->addWidget(txtServerPath, 1);
     pathRow->addWidget(btnOpenFolder);
     panel->addLayout(pathRow);
-    panel->addWidget(ui::formText(QStringLiteral("Note: You must select he path to the program directory on the remote server. For "
-                                                "example: \"Z:\\Program Files\\Tamzo POS\""),
-                                 Picture1, QStringLiteral("lblServerNote")));
+    panel->addWidget(
+        ui::formText(QStringLiteral("Note: You must select he path to the program directory on the remote server. For "
+                                    "example: \"Z:\\Program Files\\Tamzo POS\""),
+                     Picture1, QStringLiteral("lblServerNote")));
     place->addWidget(Picture1);
     column->addLayout(place);
 
@@ -230,7 +235,8 @@ QWidget* frmSetup::buildDatabaseTab()
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(6);
     grid->setContentsMargins(10, 6, 10, 8);
-    cboDbEngine = d::makeList(QStringLiteral("cboDbEngine"), {QStringLiteral("SQLite"), QStringLiteral("PostgreSQL")}, false, fraPostgres);
+    cboDbEngine = d::makeList(QStringLiteral("cboDbEngine"), {QStringLiteral("SQLite"), QStringLiteral("PostgreSQL")},
+                              false, fraPostgres);
     txtPgHost = d::makeField(QStringLiteral("txtPgHost"), fraPostgres);
     txtPgPort = d::makeField(QStringLiteral("txtPgPort"), fraPostgres);
     txtPgPort->setValidator(new QIntValidator(1, 65535, txtPgPort));
@@ -241,8 +247,12 @@ QWidget* frmSetup::buildDatabaseTab()
     txtPgPassword->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhNoPredictiveText | Qt::ImhSensitiveData);
 
     const std::pair<QString, QWidget*> cells[2][3] = {
-        {{QStringLiteral("Engine:"), cboDbEngine}, {QStringLiteral("Host:"), txtPgHost}, {QStringLiteral("Port:"), txtPgPort}},
-        {{QStringLiteral("Database:"), txtPgDatabase}, {QStringLiteral("User:"), txtPgUser}, {QStringLiteral("Password:"), txtPgPassword}},
+        {{QStringLiteral("Engine:"), cboDbEngine},
+         {QStringLiteral("Host:"), txtPgHost},
+         {QStringLiteral("Port:"), txtPgPort}},
+        {{QStringLiteral("Database:"), txtPgDatabase},
+         {QStringLiteral("User:"), txtPgUser},
+         {QStringLiteral("Password:"), txtPgPassword}},
     };
     QFont plain = fraPostgres->font();
     plain.setBold(false);
@@ -274,26 +284,28 @@ QWidget* frmSetup::buildGeneralTab()
 
     txtRestaurantName = d::makeField(QStringLiteral("txtRestaurantName"), tab);
     QStringList terminals;
-    for (int n = 1; n <= 20; ++n)
-        terminals << QStringLiteral("TERMINAL%1").arg(n, 2, 10, QLatin1Char('0'));
+    for (int n = 1; n <= 20; ++n) terminals << QStringLiteral("TERMINAL%1").arg(n, 2, 10, QLatin1Char('0'));
     terminals << QStringLiteral("BackOffice");
     cboTerminalName = d::makeList(QStringLiteral("cboTerminalName"), terminals, true, tab);
     cboTerminalName->setMaxVisibleItems(11);
-    cboDefaultSeatingChart = d::makeList(QStringLiteral("cboDefaultSeatingChart"),
-                                         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")},
-                                         false, tab);
-    cboNumberDrawers = d::makeList(QStringLiteral("cboNumberDrawers"), {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}, false, tab);
+    cboDefaultSeatingChart = d::makeList(
+        QStringLiteral("cboDefaultSeatingChart"),
+        {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")},
+        false, tab);
+    cboNumberDrawers = d::makeList(QStringLiteral("cboNumberDrawers"),
+                                   {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}, false, tab);
 
     grid->addWidget(d::makeCaption(QStringLiteral("Restaurant Name:"), txtRestaurantName, tab), 0, 0);
     grid->addWidget(txtRestaurantName, 0, 1, 1, 2);
     grid->addWidget(d::makeCaption(QStringLiteral("Terminal ID:"), cboTerminalName, tab), 1, 0);
     grid->addWidget(cboTerminalName, 1, 1);
-    grid->addWidget(ui::formText(QStringLiteral("Select A Unique Terminal ID. This must be the same as the \"Computer Name\" "
-                                               "specified during network setup. Consult the help file installation section for "
-                                               "details. If this value is incorrect, the system will malfunction. However, this "
-                                               "can be disregarded if your system only has one terminal. "),
-                                tab, QStringLiteral("lblTerminalAdvice")),
-                    2, 1, 1, 2);
+    grid->addWidget(
+        ui::formText(QStringLiteral("Select A Unique Terminal ID. This must be the same as the \"Computer Name\" "
+                                    "specified during network setup. Consult the help file installation section for "
+                                    "details. If this value is incorrect, the system will malfunction. However, this "
+                                    "can be disregarded if your system only has one terminal. "),
+                     tab, QStringLiteral("lblTerminalAdvice")),
+        2, 1, 1, 2);
     grid->addWidget(d::makeCaption(QStringLiteral("Default Seating Chart:"), cboDefaultSeatingChart, tab), 3, 0);
     grid->addWidget(cboDefaultSeatingChart, 3, 1);
     grid->addWidget(d::makeCaption(QStringLiteral("Number Of Cash Drawers:"), cboNumberDrawers, tab), 4, 0);
@@ -329,8 +341,9 @@ void frmSetup::showRole()
 void frmSetup::showEngine()
 {
     const bool postgres = cboDbEngine->currentIndex() == 1;
-    for (QWidget* field : {static_cast<QWidget*>(txtPgHost), static_cast<QWidget*>(txtPgPort), static_cast<QWidget*>(txtPgDatabase),
-                           static_cast<QWidget*>(txtPgUser), static_cast<QWidget*>(txtPgPassword)})
+    for (QWidget* field :
+         {static_cast<QWidget*>(txtPgHost), static_cast<QWidget*>(txtPgPort), static_cast<QWidget*>(txtPgDatabase),
+          static_cast<QWidget*>(txtPgUser), static_cast<QWidget*>(txtPgPassword)})
         field->setEnabled(postgres);
 }
 
@@ -396,8 +409,7 @@ void frmSetup::browseForFolder()
 {
     QString chosen = chooseFolder_(this, QStringLiteral("Select the Application Path"), txtServerPath->text());
     const qsizetype nul = chosen.indexOf(QChar(0));
-    if (nul >= 0)
-        chosen.truncate(nul);
+    if (nul >= 0) chosen.truncate(nul);
     // Cancelling the chooser leaves the field empty.
     txtServerPath->setText(chosen);
 }
@@ -406,15 +418,19 @@ void frmSetup::showMapDriveHelp()
 {
     // There are no drive letters to map here: the server's shared folder is
     // mounted by the system, and this window only stores where it is mounted.
-    const QString text = QStringList{
-        QStringLiteral("There are no drive letters here: the server's shared Tamzo POS folder is mounted as a folder."),
-        QStringLiteral("1. On the server, share the Tamzo POS folder (the one with the DATA folder), e.g. with Samba."),
-        QStringLiteral("2. Add a line to /etc/fstab on this terminal, e.g.:"),
-        QStringLiteral("//server/tamzo /mnt/tamzo cifs guest,_netdev 0 0"),
-        QStringLiteral("3. Run 'sudo mount -a'; it is mounted again at every start."),
-        QStringLiteral("4. Select /mnt/tamzo as the server location and save the settings."),
-        QStringLiteral("With several terminals, a PostgreSQL server is the safer choice."),
-    }.join(u'\n');
+    const QString text =
+        QStringList{
+            QStringLiteral(
+                "There are no drive letters here: the server's shared Tamzo POS folder is mounted as a folder."),
+            QStringLiteral(
+                "1. On the server, share the Tamzo POS folder (the one with the DATA folder), e.g. with Samba."),
+            QStringLiteral("2. Add a line to /etc/fstab on this terminal, e.g.:"),
+            QStringLiteral("//server/tamzo /mnt/tamzo cifs guest,_netdev 0 0"),
+            QStringLiteral("3. Run 'sudo mount -a'; it is mounted again at every start."),
+            QStringLiteral("4. Select /mnt/tamzo as the server location and save the settings."),
+            QStringLiteral("With several terminals, a PostgreSQL server is the safer choice."),
+        }
+            .join(u'\n');
     ui::showMessage(this, text, QStringLiteral("How To Map A Network Drive"), ui::MessageIcon::Information);
 }
 
@@ -422,8 +438,7 @@ void frmSetup::saveScreenshots(const QString& dir)
 {
     static const char* const kNames[] = {"database", "general", "drawer_hours", "drawer_codes"};
     QDir().mkpath(dir);
-    if (!isVisible())
-        show();
+    if (!isVisible()) show();
     const int current = SSTab1->currentIndex();
     for (int i = 0; i < SSTab1->count() && i < 4; ++i) {
         SSTab1->setCurrentIndex(i);

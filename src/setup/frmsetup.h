@@ -64,8 +64,8 @@ private:
     DrawerCodesGroup* drawerCodes = nullptr;
 
     QTabWidget* SSTab1 = nullptr;
-    QLabel* lblServerRole = nullptr;         // shown while "Server" is chosen
-    ui::Panel* Picture1 = nullptr;           // the server path, while "Terminal" is chosen
+    QLabel* lblServerRole = nullptr;  // shown while "Server" is chosen
+    ui::Panel* Picture1 = nullptr;    // the server path, while "Terminal" is chosen
     QLineEdit* txtServerPath = nullptr;
     ui::TouchButton* btnOpenFolder = nullptr;
     QGroupBox* fraPostgres = nullptr;

@@ -50,10 +50,8 @@ bool signsOutFirst(StartButton b)
     case StartButton::TimeClock:
     case StartButton::NoSale:
     case StartButton::Duplicate:
-    case StartButton::Logout:
-        return true;
-    default:
-        return false;
+    case StartButton::Logout: return true;
+    default: return false;
     }
 }
 
@@ -65,16 +63,17 @@ QFrame* frame(QWidget* parent, const char* name, const QRect& rect)
     auto* f = new QFrame(parent);
     f->setObjectName(QString::fromLatin1(name));
     f->setFrameShape(QFrame::NoFrame);
-    f->setStyleSheet(QStringLiteral("QFrame#%1 { border: 2px solid #f08a24; border-radius: 10px; background: transparent; }")
-                         .arg(QString::fromLatin1(name)));
+    f->setStyleSheet(
+        QStringLiteral("QFrame#%1 { border: 2px solid #f08a24; border-radius: 10px; background: transparent; }")
+            .arg(QString::fromLatin1(name)));
     f->setAttribute(Qt::WA_TransparentForMouseEvents);
     ui::place(f, rect);
     return f;
 }
 
 // The toolkit's label, wrapping its text.
-ui::Label* label(QWidget* parent, const char* name, const QString& text, const QRect& rect, double points, bool bold = false,
-                 Qt::Alignment align = Qt::AlignCenter)
+ui::Label* label(QWidget* parent, const char* name, const QString& text, const QRect& rect, double points,
+                 bool bold = false, Qt::Alignment align = Qt::AlignCenter)
 {
     ui::Label* l = ui::makeLabel(parent, QString::fromLatin1(name), text, rect, points, bold, align);
     l->setWordWrap(true);
@@ -82,8 +81,8 @@ ui::Label* label(QWidget* parent, const char* name, const QString& text, const Q
 }
 
 // A big skinned button of the sign-in card's notices.
-ui::TouchButton* cardButton(QWidget* parent, const char* name, const QString& caption, const char* skin, const QRect& rect,
-                            double points)
+ui::TouchButton* cardButton(QWidget* parent, const char* name, const QString& caption, const char* skin,
+                            const QRect& rect, double points)
 {
     auto* b = new ui::TouchButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -109,7 +108,8 @@ frmStart::frmStart(AppContext& context, printing::Printing& printing, orders::fr
 
     // Loading the screen: logos, pressed skins, the order-type buttons, an empty ID.
     loadLogos();
-    for (int i = startButtonNumber(StartButton::BackOffice); i <= kStartButtons; ++i) startButton(i)->setPressedSkin(QStringLiteral("START_4_DOWN"));
+    for (int i = startButtonNumber(StartButton::BackOffice); i <= kStartButtons; ++i)
+        startButton(i)->setPressedSkin(QStringLiteral("START_4_DOWN"));
     layoutOrderTypeButtons();
     lblUserID->clear();
 
@@ -133,9 +133,11 @@ void frmStart::buildStartButtons()
     imgLogoSmall->setAlignment(Qt::AlignCenter);
     imgLogoSmall->setScaledContents(false);
     ui::place(imgLogoSmall, 12, 46, 160, 48);
-    lblWelcome = label(header, "lblWelcome", QString(), QRect(184, 20, 386, 56), 20, true, Qt::AlignLeft | Qt::AlignVCenter);
+    lblWelcome =
+        label(header, "lblWelcome", QString(), QRect(184, 20, 386, 56), 20, true, Qt::AlignLeft | Qt::AlignVCenter);
     lblWelcome->setStyleSheet(QStringLiteral("color: white;"));
-    lblClockedInSince = label(header, "lblClockedInSince", QString(), QRect(184, 80, 386, 40), 12, false, Qt::AlignLeft | Qt::AlignVCenter);
+    lblClockedInSince = label(header, "lblClockedInSince", QString(), QRect(184, 80, 386, 40), 12, false,
+                              Qt::AlignLeft | Qt::AlignVCenter);
     lblClockedInSince->setStyleSheet(QStringLiteral("color: #d9e2ec;"));
 
     Shape4 = frame(this, "Shape4", QRect(kCol[1] - 4, 444, 194, 145));
@@ -180,16 +182,20 @@ void frmStart::buildLoginPanel()
     imgLogo->setAccessibleName(QStringLiteral("Restaurant logo"));
     imgLogo->setAlignment(Qt::AlignCenter);
     ui::place(imgLogo, 24, 150, 400, 120);
-    auto* name = label(picLogin, "lblRestaurantName", restaurantName(context_.database()), QRect(24, 90, 400, 44), 20, true);
+    auto* name =
+        label(picLogin, "lblRestaurantName", restaurantName(context_.database()), QRect(24, 90, 400, 44), 20, true);
     name->setStyleSheet(QStringLiteral("color: white;"));
-    auto* hint = label(picLogin, "lblSignInHint", QStringLiteral("Enter your five-digit user ID"), QRect(24, 300, 400, 40), 16);
+    auto* hint =
+        label(picLogin, "lblSignInHint", QStringLiteral("Enter your five-digit user ID"), QRect(24, 300, 400, 40), 16);
     hint->setStyleSheet(QStringLiteral("color: #d9e2ec;"));
-    auto* clock = label(picLogin, "lblClock", QDateTime::currentDateTime().toString(QStringLiteral("dddd, MMMM d  h:mm AP")),
-                        QRect(24, 350, 400, 30), 12);
+    auto* clock =
+        label(picLogin, "lblClock", QDateTime::currentDateTime().toString(QStringLiteral("dddd, MMMM d  h:mm AP")),
+              QRect(24, 350, 400, 30), 12);
     clock->setStyleSheet(QStringLiteral("color: #8fa3b8;"));
     auto* tick = new QTimer(clock);
-    connect(tick, &QTimer::timeout, clock,
-            [clock] { clock->setText(QDateTime::currentDateTime().toString(QStringLiteral("dddd, MMMM d  h:mm AP"))); });
+    connect(tick, &QTimer::timeout, clock, [clock] {
+        clock->setText(QDateTime::currentDateTime().toString(QStringLiteral("dddd, MMMM d  h:mm AP")));
+    });
     tick->start(20000);
 
     lblUserID = new QLineEdit(picLogin);
@@ -199,9 +205,10 @@ void frmStart::buildLoginPanel()
     lblUserID->setFocusPolicy(Qt::NoFocus);
     lblUserID->setAlignment(Qt::AlignCenter);
     lblUserID->setEchoMode(QLineEdit::Normal);
-    lblUserID->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: #1a1a1a; border: 2px solid #8fa3b8; border-radius: 8px;"
-                                            " font-family: '%1'; letter-spacing: 6px; }")
-                                 .arg(ui::monoFamily()));
+    lblUserID->setStyleSheet(
+        QStringLiteral("QLineEdit { background: white; color: #1a1a1a; border: 2px solid #8fa3b8; border-radius: 8px;"
+                       " font-family: '%1'; letter-spacing: 6px; }")
+            .arg(ui::monoFamily()));
     ui::place(lblUserID, 470, 40, 300, 64, 28);
 
     auto* pad = new ui::NumberPad(QStringLiteral("btnNumber"), QStringLiteral("btnClear"), QStringLiteral("btnEnter"),
@@ -220,10 +227,12 @@ void frmStart::buildLoginPanel()
     ui::place(picInvalidID, box);
     auto* bang = label(picInvalidID, "lblInvalidBang", QStringLiteral("!"), QRect(20, 20, 80, 100), 48, true);
     bang->setStyleSheet(QStringLiteral("color: #b31b1b;"));
-    auto* invalid = label(picInvalidID, "lblInvalidUser", QStringLiteral("INVALID USER"), QRect(100, 24, 380, 50), 24, true);
+    auto* invalid =
+        label(picInvalidID, "lblInvalidUser", QStringLiteral("INVALID USER"), QRect(100, 24, 380, 50), 24, true);
     invalid->setStyleSheet(QStringLiteral("color: #b31b1b;"));
     label(picInvalidID, "lblInvalidTry", QStringLiteral("Check Your User ID & Try Again"), QRect(100, 80, 380, 40), 14);
-    label(picInvalidID, "lblInvalidLogged", QStringLiteral("This Operation Has Been Logged"), QRect(100, 124, 380, 30), 11);
+    label(picInvalidID, "lblInvalidLogged", QStringLiteral("This Operation Has Been Logged"), QRect(100, 124, 380, 30),
+          11);
     ui::TouchButton* btnHidePicInvalidID = cardButton(picInvalidID, "btnHidePicInvalidID", QStringLiteral("Try Again"),
                                                       "START_BLUE_2", QRect(150, 200, 200, 90), 18);
     connect(btnHidePicInvalidID, &QAbstractButton::clicked, picInvalidID, &QWidget::hide);
@@ -232,7 +241,8 @@ void frmStart::buildLoginPanel()
     picClockIn = new ui::Panel(picLogin);
     picClockIn->setObjectName(QStringLiteral("picClockIn"));
     ui::place(picClockIn, box);
-    label(picClockIn, "lblClockInQuestion", QStringLiteral("Would You Like To Clock In?"), QRect(20, 40, 460, 80), 22, true);
+    label(picClockIn, "lblClockInQuestion", QStringLiteral("Would You Like To Clock In?"), QRect(20, 40, 460, 80), 22,
+          true);
     ui::TouchButton* btnClockInOK = cardButton(picClockIn, "btnClockInOK", QStringLiteral("Yes, Clock In"),
                                                "START_GREEN_2", QRect(30, 170, 210, 110), 18);
     ui::TouchButton* btnClockInSkip = cardButton(picClockIn, "btnClockInSkip", QStringLiteral("Skip"), "START_MAROON_2",
@@ -251,8 +261,10 @@ void frmStart::buildLoginPanel()
     picNoSale->setObjectName(QStringLiteral("picNoSale"));
     ui::place(picNoSale, box);
     label(picNoSale, "lblNoSaleTitle", QStringLiteral("Cash Drawer Open"), QRect(20, 14, 460, 40), 20, true);
-    lblNoSaleLine1 = label(picNoSale, "lblNoSaleLine1", QStringLiteral("Please Close The Drawer"), QRect(20, 58, 460, 34), 16);
-    lblNoSaleLine2 = label(picNoSale, "lblNoSaleLine2", QStringLiteral("Click Finished To Exit & Logout"), QRect(20, 94, 460, 34), 14);
+    lblNoSaleLine1 =
+        label(picNoSale, "lblNoSaleLine1", QStringLiteral("Please Close The Drawer"), QRect(20, 58, 460, 34), 16);
+    lblNoSaleLine2 = label(picNoSale, "lblNoSaleLine2", QStringLiteral("Click Finished To Exit & Logout"),
+                           QRect(20, 94, 460, 34), 14);
     lblTimer = label(picNoSale, "lblTimer", QStringLiteral("15"), QRect(40, 150, 120, 80), 40, true);
     lblTimer->setFont(QFont(ui::monoFamily(), lblTimer->font().pointSize(), QFont::Bold));
     label(picNoSale, "lblSecondsToExit", QStringLiteral("Seconds To Exit"), QRect(20, 230, 160, 30), 12);
@@ -272,8 +284,10 @@ void frmStart::loadLogos()
     if (type == u"1") {
         const QString large = context_.config().readText(key, QStringLiteral("LOGO PATH LARGE"));
         const QString small = context_.config().readText(key, QStringLiteral("LOGO PATH SMALL"));
-        if (!large.isEmpty() && QFileInfo::exists(large)) imgLogo->setPixmap(QPixmap(large).scaled(400, 120, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        if (!small.isEmpty() && QFileInfo::exists(small)) imgLogoSmall->setPixmap(QPixmap(small).scaled(160, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        if (!large.isEmpty() && QFileInfo::exists(large))
+            imgLogo->setPixmap(QPixmap(large).scaled(400, 120, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        if (!small.isEmpty() && QFileInfo::exists(small))
+            imgLogoSmall->setPixmap(QPixmap(small).scaled(160, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     } else if (type == u"2") {
         imgLogo->clear();
         imgLogoSmall->clear();
@@ -336,17 +350,10 @@ void frmStart::enter()
     emit userSignedIn(user.userId);
 
     switch (out.next) {
-    case SignInOutcome::Next::StartButtons:
-        picLogin->hide();
-        break;
-    case SignInOutcome::Next::OfferClockIn:
-        picClockIn->showOver();
-        break;
-    case SignInOutcome::Next::OpenTimeClock:
-        openTimeClock(true);
-        break;
-    case SignInOutcome::Next::Stay:
-        break;
+    case SignInOutcome::Next::StartButtons: picLogin->hide(); break;
+    case SignInOutcome::Next::OfferClockIn: picClockIn->showOver(); break;
+    case SignInOutcome::Next::OpenTimeClock: openTimeClock(true); break;
+    case SignInOutcome::Next::Stay: break;
     }
 }
 
@@ -394,14 +401,9 @@ void frmStart::startButtonPressed(StartButton button)
             context_.menu_edit_mode = MenuEditMode::MenuEdit;
             if (!opener_ || !opener_(button)) openPlaceholder(button);
             break;
-        case StartButton::TimeClock:
-            openTimeClock(true);
-            break;
-        case StartButton::NoSale:
-            noSale();
-            break;
-        case StartButton::Logout:
-            break;
+        case StartButton::TimeClock: openTimeClock(true); break;
+        case StartButton::NoSale: noSale(); break;
+        case StartButton::Logout: break;
         default:
             if (!opener_ || !opener_(button)) openPlaceholder(button);
             break;
@@ -458,7 +460,8 @@ void frmStart::openPlaceholder(StartButton button)
     auto* card = new ui::Panel(screen);
     ui::place(card, 150, 150, 500, 300);
     label(card, "lblPlaceholderTitle", caption, QRect(20, 24, 460, 50), 24, true);
-    label(card, "lblPlaceholderText", QStringLiteral("This screen is not part of this version of TAMZO yet."), QRect(20, 90, 460, 70), 15);
+    label(card, "lblPlaceholderText", QStringLiteral("This screen is not part of this version of TAMZO yet."),
+          QRect(20, 90, 460, 70), 15);
     auto* close = new ui::TouchButton(QStringLiteral("Close"), card);
     close->setObjectName(QStringLiteral("btnClosePlaceholder"));
     close->setSkins(QStringLiteral("START_BLUE_2"), QStringLiteral("START_2_DOWN"));

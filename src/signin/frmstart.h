@@ -30,7 +30,8 @@ class frmStart : public ui::Screen {
 public:
     // orderScreen may be null (tests): the order-type buttons then open the
     // placeholder.
-    frmStart(AppContext& context, printing::Printing& printing, orders::frmMenu* orderScreen = nullptr, QWidget* parent = nullptr);
+    frmStart(AppContext& context, printing::Printing& printing, orders::frmMenu* orderScreen = nullptr,
+             QWidget* parent = nullptr);
 
     // The caption a start button shows (btnStartUp_1 … _16).
     QString startCaption(StartButton button) const { return startButton(button)->shownCaption(); }

@@ -25,8 +25,6 @@ constexpr int kButtonH = 84;
 const QRect kPanelRect(270, 20, 510, 560);
 constexpr int kPanelW = 510;
 
-
-
 void setTextColour(QWidget* widget, const QColor& colour)
 {
     QPalette pal = widget->palette();
@@ -73,8 +71,8 @@ frmTimeClock::frmTimeClock(AppContext& context, printing::Printing& printing, QW
     if (parent) setWindowFlags(Qt::Window);
 
     // ---- left column
-    ui::Label* title = d::makeLabel(this, "lblTitle", QStringLiteral("TIME CLOCK"), QRect(d::kColumnX, 22, d::kColumnW, 52),
-                                    22, true);
+    ui::Label* title =
+        d::makeLabel(this, "lblTitle", QStringLiteral("TIME CLOCK"), QRect(d::kColumnX, 22, d::kColumnW, 52), 22, true);
     title->setAccessibleName(QStringLiteral("Time Clock"));
     const QString blue = QStringLiteral("START_BLUE_1");
     const QString blueDown = QStringLiteral("START_1_DOWN");
@@ -101,7 +99,8 @@ frmTimeClock::frmTimeClock(AppContext& context, printing::Printing& printing, QW
     rule->setAutoFillBackground(true);
     rule->setStyleSheet(QStringLiteral("background: #cfc8b8;"));
     ui::place(rule, QRect(40, 176, d::kPanelW - 80, 2));
-    lblIntsructions = d::makeLabel(picStatus, "lblIntsructions", QString(), QRect(20, 198, d::kPanelW - 40, 40), 18, true);
+    lblIntsructions =
+        d::makeLabel(picStatus, "lblIntsructions", QString(), QRect(20, 198, d::kPanelW - 40, 40), 18, true);
     lblUserStatus = d::makeLabel(picStatus, "lblUserStatus", QString(), QRect(30, 240, d::kPanelW - 60, 76), 15, false);
     lblUserStatus->setWordWrap(true);
     const QRect action((d::kPanelW - 320) / 2, 352, 320, 112);

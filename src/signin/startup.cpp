@@ -32,8 +32,8 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QProgressBar>
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 namespace tamzo::signin {
 
@@ -64,7 +64,8 @@ void trace(const QElapsedTimer& since, const char* step)
 
 QString serverDatabaseMissingText()
 {
-    return QStringLiteral("Your server database is not available.\rPlease contact support for assistance.\rPOS will now exit.");
+    return QStringLiteral(
+        "Your server database is not available.\rPlease contact support for assistance.\rPOS will now exit.");
 }
 
 QString terminalDatabaseMissingText()
@@ -121,8 +122,9 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     Progress1->setValue(0);
     Progress1->setTextVisible(false);
     Progress1->setGeometry(40, 236, 440, 18);
-    Progress1->setStyleSheet(QStringLiteral("QProgressBar { background: #2b3a4d; border: 1px solid #8fa3b8; border-radius: 6px; }"
-                                            "QProgressBar::chunk { background: #f08a24; border-radius: 5px; }"));
+    Progress1->setStyleSheet(
+        QStringLiteral("QProgressBar { background: #2b3a4d; border: 1px solid #8fa3b8; border-radius: 6px; }"
+                       "QProgressBar::chunk { background: #f08a24; border-radius: 5px; }"));
     auto* lblResolution = new QLabel(
         QStringLiteral("Please set your screen resolution to 800x600 pixels to view this program correctly."), this);
     lblResolution->setObjectName(QStringLiteral("lblResolution"));
@@ -142,7 +144,8 @@ void frmSplash::advance(int by)
 void frmSplash::status(const QString& text, const QColor& colour)
 {
     lblStatus->setText(text);
-    lblStatus->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(colour == Qt::black ? QStringLiteral("white") : colour.name()));
+    lblStatus->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;")
+                                 .arg(colour == Qt::black ? QStringLiteral("white") : colour.name()));
 }
 
 bool shutDownComputer(bool restart, QString* error)
@@ -195,8 +198,8 @@ int runPointOfSale(int argc, char** argv)
     ui::MessageRecorder automationMessages;
     if (automation) ui::installMessageSink(&app, &automationMessages);
     if (!available) {
-        ui::showMessage(nullptr, role == u"0" ? serverDatabaseMissingText() : terminalDatabaseMissingText(), kCriticalTitle.toString(),
-                        ui::MessageIcon::Critical);
+        ui::showMessage(nullptr, role == u"0" ? serverDatabaseMissingText() : terminalDatabaseMissingText(),
+                        kCriticalTitle.toString(), ui::MessageIcon::Critical);
         if (automation)
             for (const auto& m : automationMessages.messages())
                 std::fprintf(stderr, "message: %s\n%s\n", qPrintable(m.title), qPrintable(m.text));

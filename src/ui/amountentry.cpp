@@ -8,15 +8,16 @@
 
 namespace tamzo::ui {
 
-AmountEntryPanel::AmountEntryPanel(AmountEntryConfig config, QWidget* parent) : Panel(parent), config_(std::move(config))
+AmountEntryPanel::AmountEntryPanel(AmountEntryConfig config, QWidget* parent)
+    : Panel(parent), config_(std::move(config))
 {
     const bool quick = config_.style == AmountEntryConfig::Style::Quick;
     setObjectName(QStringLiteral("picEnterCashAmount"));
     setFill(palette::panel);
     place(this, QRect(308, 52, 484, 540));
     hide();
-    makeLabel(this, QStringLiteral("lblAmountTenderedTitle"), QStringLiteral("Amount Tendered"), QRect(14, 6, 220, 30), 15, true,
-              Qt::AlignLeft | Qt::AlignVCenter);
+    makeLabel(this, QStringLiteral("lblAmountTenderedTitle"), QStringLiteral("Amount Tendered"), QRect(14, 6, 220, 30),
+              15, true, Qt::AlignLeft | Qt::AlignVCenter);
     lblTenderName = makeLabel(this, QStringLiteral("lblTenderName"), QString(), QRect(234, 6, 236, 30), 13, true,
                               Qt::AlignRight | Qt::AlignVCenter);
     setTextColour(lblTenderName, palette::highlighted);
@@ -48,9 +49,10 @@ AmountEntryPanel::AmountEntryPanel(AmountEntryConfig config, QWidget* parent) : 
         const int dollars = config_.bills[i];
         const int column = quick ? static_cast<int>(i) : static_cast<int>(i % 3);
         const int row = quick ? 0 : static_cast<int>(i / 3);
-        TouchButton* b = makeButton(this, QStringLiteral("btnBill_%1").arg(dollars), QStringLiteral("$%1").arg(dollars),
-                                    QStringLiteral("CATEGORY_BUTTON_GREEN_LIGHT"), QStringLiteral("CATEGORY_BUTTON_GREEN"),
-                                    QRect(252 + column * 76, 108 + row * 68, 68, keyHeight), quick ? 17 : 16);
+        TouchButton* b =
+            makeButton(this, QStringLiteral("btnBill_%1").arg(dollars), QStringLiteral("$%1").arg(dollars),
+                       QStringLiteral("CATEGORY_BUTTON_GREEN_LIGHT"), QStringLiteral("CATEGORY_BUTTON_GREEN"),
+                       QRect(252 + column * 76, 108 + row * 68, 68, keyHeight), quick ? 17 : 16);
         b->setTag(dollars);
         connect(b, &QAbstractButton::clicked, this, [this, dollars] { emit billTouched(dollars); });
     }

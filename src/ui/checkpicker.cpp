@@ -49,21 +49,22 @@ protected:
         for (double size = start; size > start * 0.6; size -= 0.5) {
             top.setPointSizeF(size);
             bottom.setPointSizeF(size * 0.92);
-            if (QFontMetrics(top).horizontalAdvance(first) <= content.width()
-                && QFontMetrics(bottom).horizontalAdvance(second) <= content.width())
+            if (QFontMetrics(top).horizontalAdvance(first) <= content.width() &&
+                QFontMetrics(bottom).horizontalAdvance(second) <= content.width())
                 break;
         }
         const QColor colour = pushed ? touchedTextColor() : textColor();
         const int half = content.height() / 2;
         painter.setPen(colour);
         painter.setFont(top);
-        painter.drawText(QRect(content.left(), content.top(), content.width(), half), Qt::AlignLeft | Qt::AlignVCenter, first);
+        painter.drawText(QRect(content.left(), content.top(), content.width(), half), Qt::AlignLeft | Qt::AlignVCenter,
+                         first);
         painter.setFont(bottom);
         QColor amounts = colour;
         amounts.setAlphaF(0.85);
         painter.setPen(amounts);
-        painter.drawText(QRect(content.left(), content.top() + half, content.width(), half), Qt::AlignLeft | Qt::AlignVCenter,
-                         second);
+        painter.drawText(QRect(content.left(), content.top() + half, content.width(), half),
+                         Qt::AlignLeft | Qt::AlignVCenter, second);
     }
 };
 
@@ -94,16 +95,54 @@ struct Geometry {
 
 const Geometry& geometry(CheckPickerConfig::Style style)
 {
-    static const Geometry keypad{QRect(16, 6, 560, 40), 20, QRect(16, 48, 300, 24), 12, true, 110, 74, 104, 56, 12,
-                                 QStringLiteral("CATEGORY_BUTTON_GRAY_MEDIUM"), QStringLiteral("CATEGORY_BUTTON_ORANGE"),
-                                 142, 76, 70, 92, QRect(16, 142, 538, 70),
-                                 QRect(16, 526, 110, 64), QRect(132, 526, 306, 64), QRect(444, 526, 110, 64), 20, 16,
-                                 QStringLiteral("\u25C0"), QStringLiteral("\u25B6")};
-    static const Geometry numberPad{QRect(16, 4, 530, 36), 19, QRect(16, 40, 300, 22), 11, false, 76, 64, 72, 52, 10,
-                                    QStringLiteral("START_BLUE_2"), QStringLiteral("START_2_DOWN"),
-                                    124, 78, 72, 82, QRect(16, 124, 528, 72),
-                                    QRect(16, 520, 130, 70), QRect(150, 520, 260, 70), QRect(414, 520, 130, 70), 13, 14,
-                                    QStringLiteral("\u25C0  BACK"), QStringLiteral("NEXT  \u25B6")};
+    static const Geometry keypad{QRect(16, 6, 560, 40),
+                                 20,
+                                 QRect(16, 48, 300, 24),
+                                 12,
+                                 true,
+                                 110,
+                                 74,
+                                 104,
+                                 56,
+                                 12,
+                                 QStringLiteral("CATEGORY_BUTTON_GRAY_MEDIUM"),
+                                 QStringLiteral("CATEGORY_BUTTON_ORANGE"),
+                                 142,
+                                 76,
+                                 70,
+                                 92,
+                                 QRect(16, 142, 538, 70),
+                                 QRect(16, 526, 110, 64),
+                                 QRect(132, 526, 306, 64),
+                                 QRect(444, 526, 110, 64),
+                                 20,
+                                 16,
+                                 QStringLiteral("\u25C0"),
+                                 QStringLiteral("\u25B6")};
+    static const Geometry numberPad{QRect(16, 4, 530, 36),
+                                    19,
+                                    QRect(16, 40, 300, 22),
+                                    11,
+                                    false,
+                                    76,
+                                    64,
+                                    72,
+                                    52,
+                                    10,
+                                    QStringLiteral("START_BLUE_2"),
+                                    QStringLiteral("START_2_DOWN"),
+                                    124,
+                                    78,
+                                    72,
+                                    82,
+                                    QRect(16, 124, 528, 72),
+                                    QRect(16, 520, 130, 70),
+                                    QRect(150, 520, 260, 70),
+                                    QRect(414, 520, 130, 70),
+                                    13,
+                                    14,
+                                    QStringLiteral("\u25C0  BACK"),
+                                    QStringLiteral("NEXT  \u25B6")};
     return style == CheckPickerConfig::Style::Keypad ? keypad : numberPad;
 }
 
@@ -171,13 +210,14 @@ void CheckPicker::buildList()
     namespace d = checkpicker_detail;
     const d::Geometry& g = d::geometry(config_.style);
     d::label(this, config_.titleName, config_.title, g.title, g.titlePoints, true, Qt::white);
-    d::label(this, config_.filterHeadingName, QStringLiteral("Filter Guest Checks By:"), g.heading, g.headingPoints, g.headingBold,
-             palette::muted);
+    d::label(this, config_.filterHeadingName, QStringLiteral("Filter Guest Checks By:"), g.heading, g.headingPoints,
+             g.headingBold, palette::muted);
 
     for (int i = 0; i < kPickerFilterCount; ++i) {
-        TouchButton* b = makeButton(this, QStringLiteral("btnQuery_%1").arg(i), config_.filterCaptions[static_cast<size_t>(i)],
-                                    g.filterSkin, g.filterPressedSkin,
-                                    QRect(16 + i * g.filterStep, g.filterTop, g.filterWidth, g.filterHeight), g.filterPoints);
+        TouchButton* b =
+            makeButton(this, QStringLiteral("btnQuery_%1").arg(i), config_.filterCaptions[static_cast<size_t>(i)],
+                       g.filterSkin, g.filterPressedSkin,
+                       QRect(16 + i * g.filterStep, g.filterTop, g.filterWidth, g.filterHeight), g.filterPoints);
         b->setToggle(true);
         btnQuery[static_cast<size_t>(i)] = b;
         connect(b, &QAbstractButton::clicked, this, [this, i] { chooseFilter(i); });
@@ -196,24 +236,27 @@ void CheckPicker::buildList()
             place(caption, captionRect, config_.rowPoints);
         } else {
             caption = makeButton(this, QStringLiteral("btnOrderDetails_%1").arg(slot + 1), QString(),
-                                 QStringLiteral("CATEGORY_BUTTON_WHITE"), QStringLiteral("CATEGORY_BUTTON_GRAY_LIGHT"), captionRect,
-                                 config_.rowPoints);
+                                 QStringLiteral("CATEGORY_BUTTON_WHITE"), QStringLiteral("CATEGORY_BUTTON_GRAY_LIGHT"),
+                                 captionRect, config_.rowPoints);
         }
         caption->hide();
         btnOrderDetails[static_cast<size_t>(slot)] = caption;
-        connect(caption, &QAbstractButton::clicked, this, [this, caption] { emit checkChosen(caption->tag().toLongLong()); });
+        connect(caption, &QAbstractButton::clicked, this,
+                [this, caption] { emit checkChosen(caption->tag().toLongLong()); });
 
         TouchButton* second = makeButton(this, QStringLiteral("btnRecallOrder_%1").arg(slot + 1), config_.secondCaption,
-                                         config_.secondSkin, QStringLiteral("START_2_DOWN"), QRect(462, top, g.secondWidth, g.rowHeight),
-                                         config_.secondPoints);
-        if (!config_.secondDescription.isEmpty()) second->setAccessibleDescriptionName(config_.secondDescription.arg(slot + 1));
+                                         config_.secondSkin, QStringLiteral("START_2_DOWN"),
+                                         QRect(462, top, g.secondWidth, g.rowHeight), config_.secondPoints);
+        if (!config_.secondDescription.isEmpty())
+            second->setAccessibleDescriptionName(config_.secondDescription.arg(slot + 1));
         second->hide();
         btnRecallOrder[static_cast<size_t>(slot)] = second;
-        connect(second, &QAbstractButton::clicked, this, [this, second] { emit detailsRequested(second->tag().toLongLong()); });
+        connect(second, &QAbstractButton::clicked, this,
+                [this, second] { emit detailsRequested(second->tag().toLongLong()); });
     }
     if (!config_.noChecksText.isEmpty()) {
-        lblNoChecks = d::label(this, QStringLiteral("lblNoChecks"), config_.noChecksText, g.noChecks, 15, false, palette::muted,
-                               Qt::AlignCenter);
+        lblNoChecks = d::label(this, QStringLiteral("lblNoChecks"), config_.noChecksText, g.noChecks, 15, false,
+                               palette::muted, Qt::AlignCenter);
         lblNoChecks->hide();
     }
 
@@ -223,8 +266,8 @@ void CheckPicker::buildList()
     back->hide();
     lblOpenChecksPage = d::label(this, QStringLiteral("lblOpenChecksPage"), QStringLiteral("Page 1 Of 1"), g.pageLabel,
                                  g.pageLabelPoints, true, Qt::white, Qt::AlignCenter);
-    btnOpenChecksForward = makeButton(this, QStringLiteral("btnOpenChecksForward"), g.forwardCaption, QStringLiteral("KEY"),
-                                      QStringLiteral("KEY"), g.forward, g.pagerPoints);
+    btnOpenChecksForward = makeButton(this, QStringLiteral("btnOpenChecksForward"), g.forwardCaption,
+                                      QStringLiteral("KEY"), QStringLiteral("KEY"), g.forward, g.pagerPoints);
     btnOpenChecksForward->setAccessibleDescriptionName(QStringLiteral("Next page of guest checks"));
     btnOpenChecksForward->hide();
     connect(back, &QAbstractButton::clicked, this, [this] {
@@ -338,25 +381,29 @@ void CheckPicker::connectClearAndCancel(TouchButton* clear, TouchButton* cancel)
 void CheckPicker::buildNotice()
 {
     // A dimmed backdrop takes every touch while the notice is up.
-    picDoesntExist = makePanel(this, QStringLiteral("picDoesntExist"), QRect(0, 0, kDesignWidth, kDesignHeight), config_.scrim);
+    picDoesntExist =
+        makePanel(this, QStringLiteral("picDoesntExist"), QRect(0, 0, kDesignWidth, kDesignHeight), config_.scrim);
     picDoesntExist->hide();
     const bool titled = !config_.noticeTitle.isEmpty();
     Panel* card = makePanel(picDoesntExist, QStringLiteral("picDoesntExistCard"),
                             titled ? QRect(170, 140, 460, 320) : QRect(170, 150, 460, 300), palette::panel);
-    Label* bang = makeLabel(card, QStringLiteral("lblDoesntExistMark"), QStringLiteral("!"), QRect(20, 20, 60, 60), 26, true);
-    bang->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 30px; }").arg(palette::danger.name()));
+    Label* bang =
+        makeLabel(card, QStringLiteral("lblDoesntExistMark"), QStringLiteral("!"), QRect(20, 20, 60, 60), 26, true);
+    bang->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; color: white; border-radius: 30px; }").arg(palette::danger.name()));
     if (titled) {
         makeLabel(card, QStringLiteral("lblDoesntExistTitle"), config_.noticeTitle, QRect(96, 20, 344, 60), 20, true,
                   Qt::AlignLeft | Qt::AlignVCenter);
-        makeLabel(card, QStringLiteral("lblDoesntExist"), QStringLiteral("The Check ID Does Not Exist"), QRect(20, 96, 420, 34), 15,
-                  true, Qt::AlignLeft | Qt::AlignVCenter);
+        makeLabel(card, QStringLiteral("lblDoesntExist"), QStringLiteral("The Check ID Does Not Exist"),
+                  QRect(20, 96, 420, 34), 15, true, Qt::AlignLeft | Qt::AlignVCenter);
     } else {
-        makeLabel(card, QStringLiteral("lblDoesntExist"), QStringLiteral("The Check ID Does Not Exist"), QRect(96, 20, 344, 60), 18,
-                  true, Qt::AlignLeft | Qt::AlignVCenter);
+        makeLabel(card, QStringLiteral("lblDoesntExist"), QStringLiteral("The Check ID Does Not Exist"),
+                  QRect(96, 20, 344, 60), 18, true, Qt::AlignLeft | Qt::AlignVCenter);
     }
-    Label* hint = makeLabel(card, QStringLiteral("lblDoesntExistHint"),
-                            QStringLiteral("Please verify that the check number is correct and try again."),
-                            titled ? QRect(20, 132, 420, 70) : QRect(20, 100, 420, 70), 14, false, Qt::AlignLeft | Qt::AlignTop);
+    Label* hint =
+        makeLabel(card, QStringLiteral("lblDoesntExistHint"),
+                  QStringLiteral("Please verify that the check number is correct and try again."),
+                  titled ? QRect(20, 132, 420, 70) : QRect(20, 100, 420, 70), 14, false, Qt::AlignLeft | Qt::AlignTop);
     hint->setWordWrap(true);
     TouchButton* tryAgain =
         makeButton(card, QStringLiteral("btnTryAgain"), QStringLiteral("Try Again"), QStringLiteral("START_BLUE_2"),

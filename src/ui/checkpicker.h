@@ -24,8 +24,8 @@ inline constexpr int kPickerRowCount = 5;     // rows 1 … 5
 
 // The check-number field filled by the keypad (only digits are ever typed).
 struct CheckNumberRule {
-    int maxDigits = 6;          // a further digit is refused …
-    QString overflowPrompt;     // … or, when set, replaces the field; the next digit starts over
+    int maxDigits = 6;                // a further digit is refused …
+    QString overflowPrompt;           // … or, when set, replaces the field; the next digit starts over
     bool backspaceKeepsZero = false;  // backspace only on a field that reads as 1 or more
 };
 namespace checkNumberField {
@@ -44,7 +44,7 @@ struct CheckPickerPage {
         QString caption;  // two lines, broken by "\r" or "\n"
     };
     int checkCount = 0;
-    int page = 1;       // the page shown, within 1 … pageCount
+    int page = 1;  // the page shown, within 1 … pageCount
     int pageCount = 1;
     QString pageLabel = QStringLiteral("Page 1 Of 1");
     bool showForward = false;  // the forward button appears (it stays once shown)
@@ -81,13 +81,13 @@ struct CheckPickerConfig {
     QString titleName = QStringLiteral("lblSelectCheck");
     QString filterHeadingName = QStringLiteral("lblFilter");
     std::array<QString, kPickerFilterCount> filterCaptions;
-    double rowPoints = 13;              // the caption buttons
-    bool alignedCaptions = true;        // false: the caption centred as on any button
-    QString secondCaption;              // the second button of a row: "Details", "Select"…
+    double rowPoints = 13;        // the caption buttons
+    bool alignedCaptions = true;  // false: the caption centred as on any button
+    QString secondCaption;        // the second button of a row: "Details", "Select"…
     QString secondSkin = QStringLiteral("START_BLUE_2");
-    QString secondDescription;          // its accessible name, "%1" the row
+    QString secondDescription;  // its accessible name, "%1" the row
     double secondPoints = 13;
-    QString noChecksText;               // shown when a page is empty; none when empty
+    QString noChecksText;  // shown when a page is empty; none when empty
     QString fieldName = QStringLiteral("txtCheckID_LOGIN");
     QString fieldAccessibleName = QStringLiteral("Guest Check ID");
     double fieldPoints = 22;
@@ -95,10 +95,10 @@ struct CheckPickerConfig {
     QString digitPrefix = QStringLiteral("btnNumber");
     QString clearName = QStringLiteral("btnClearSlipNumber");
     QString searchCaption = QStringLiteral("Go");
-    double searchPoints = 0;            // the NumberPad style's enter key (0: as the pad sizes it)
+    double searchPoints = 0;  // the NumberPad style's enter key (0: as the pad sizes it)
     QString cancelCaption = QStringLiteral("Cancel");
-    QString noticeTitle;                // "Invalid Check ID" above the notice, or none
-    QColor scrim;                       // behind the notice (the palette's scrim when invalid)
+    QString noticeTitle;  // "Invalid Check ID" above the notice, or none
+    QColor scrim;         // behind the notice (the palette's scrim when invalid)
     // The listing: filter (0 to 6) and page → that page.
     std::function<CheckPickerPage(int filter, int page)> list;
 };

@@ -25,10 +25,11 @@ CheckTotals makeCheckTotals(QWidget* parent, const CheckTotalsNames& names, cons
         const int height = total ? look.totalHeight : look.rowHeight;
         const double points = total ? look.totalPoints : look.points;
         makeLabel(out.panel, names.amounts[i] + QStringLiteral("Caption"), QString::fromLatin1(kCaptions[i]),
-                  QRect(look.captionLeft, look.tops[i], look.captionWidth, height), points, total, Qt::AlignLeft | Qt::AlignVCenter,
-                  total ? QColor(Qt::white) : palette::muted);
-        Label* amount = makeAmountLabel(out.panel, names.amounts[i], QRect(look.amountLeft, look.tops[i], look.amountWidth, height),
-                                        points, Qt::white, total);
+                  QRect(look.captionLeft, look.tops[i], look.captionWidth, height), points, total,
+                  Qt::AlignLeft | Qt::AlignVCenter, total ? QColor(Qt::white) : palette::muted);
+        Label* amount =
+            makeAmountLabel(out.panel, names.amounts[i], QRect(look.amountLeft, look.tops[i], look.amountWidth, height),
+                            points, Qt::white, total);
         if (look.zeroAtStart) amount->setText(Money().toText());
         *targets[i] = amount;
     }

@@ -16,18 +16,18 @@
 namespace tamzo::ui {
 
 struct CheckTotalsLook {
-    QRect panel;                    // the panel's design rectangle in its parent
-    int captionLeft = 12;           // in the panel; the rule starts there too
+    QRect panel;           // the panel's design rectangle in its parent
+    int captionLeft = 12;  // in the panel; the rule starts there too
     int captionWidth = 200;
     int amountLeft = 220;
     int amountWidth = 276;
-    std::array<int, 3> tops{};      // subtotal, tax, total
+    std::array<int, 3> tops{};  // subtotal, tax, total
     int rowHeight = 26;
     int totalHeight = 34;
     double points = 12;
     double totalPoints = 16;
-    int ruleTop = -1;               // a thin rule across the panel above the total; none when < 0
-    bool zeroAtStart = false;       // the amounts read $0.00 before a check is shown
+    int ruleTop = -1;          // a thin rule across the panel above the total; none when < 0
+    bool zeroAtStart = false;  // the amounts read $0.00 before a check is shown
 };
 
 // The object names: the panel, the three amounts (each caption is named after

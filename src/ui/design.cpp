@@ -20,7 +20,10 @@ namespace design_detail {
 // change of scale can resize it in proportion.
 constexpr const char* kFontScaleProperty = "tamzoFontScale";
 
-int scaled(int value, double scale) { return static_cast<int>(std::lround(value * scale)); }
+int scaled(int value, double scale)
+{
+    return static_cast<int>(std::lround(value * scale));
+}
 
 // Edges are rounded rather than sizes, so that controls that touch at design
 // size still touch at any scale.
@@ -35,16 +38,14 @@ QRect scaledRect(const QRect& r, double scale)
 
 QPoint originOf(const QWidget* parent)
 {
-    if (const auto* screen = qobject_cast<const Screen*>(parent))
-        return screen->origin();
+    if (const auto* screen = qobject_cast<const Screen*>(parent)) return screen->origin();
     return {};
 }
 
 void setFontPoints(QWidget* widget, double points)
 {
     QFont font = widget->font();
-    if (std::abs(font.pointSizeF() - points) < 0.001 && (font.resolveMask() & QFont::SizeResolved))
-        return;
+    if (std::abs(font.pointSizeF() - points) < 0.001 && (font.resolveMask() & QFont::SizeResolved)) return;
     font.setPointSizeF(points);
     widget->setFont(font);
 }
@@ -52,8 +53,7 @@ void setFontPoints(QWidget* widget, double points)
 void applyGeometry(QWidget* widget, double scale)
 {
     const QRect rect = designRect(widget);
-    if (!rect.isValid())
-        return;
+    if (!rect.isValid()) return;
     widget->setGeometry(scaledRect(rect, scale).translated(originOf(widget->parentWidget())));
 }
 
@@ -66,8 +66,7 @@ double fontSize(const QFont& font)
 void setFontSize(QWidget* widget, double size)
 {
     QFont font = widget->font();
-    if (std::abs(fontSize(font) - size) < 0.001)
-        return;
+    if (std::abs(fontSize(font) - size) < 0.001) return;
     if (font.pointSizeF() > 0)
         font.setPointSizeF(size);
     else
@@ -89,8 +88,7 @@ void applyFont(QWidget* widget, double scale, double sizeBefore, double defaultS
         return;
     }
     const double previous = recorded.isValid() ? recorded.toDouble() : defaultScale;
-    if (previous <= 0 || sizeBefore <= 0)
-        return;
+    if (previous <= 0 || sizeBefore <= 0) return;
     setFontSize(widget, sizeBefore * scale / previous);
 }
 
@@ -101,16 +99,13 @@ void rescale(QWidget* root, double scale, double previousScale, double rootFontP
     const auto children = root->findChildren<QWidget*>();
     std::vector<double> before;
     before.reserve(static_cast<size_t>(children.size()));
-    for (const QWidget* child : children)
-        before.push_back(fontSize(child->font()));
-    if (rootFontPoints > 0)
-        setFontPoints(root, rootFontPoints * scale);
+    for (const QWidget* child : children) before.push_back(fontSize(child->font()));
+    if (rootFontPoints > 0) setFontPoints(root, rootFontPoints * scale);
     root->setProperty(kFontScaleProperty, scale);
     // Parents come before their children, so inherited fonts are settled first.
     for (qsizetype i = 0; i < children.size(); ++i) {
         QWidget* child = children[i];
-        if (child->isWindow())
-            continue;  // dialogs look after themselves
+        if (child->isWindow()) continue;  // dialogs look after themselves
         applyGeometry(child, scale);
         applyFont(child, scale, before[static_cast<size_t>(i)], previousScale);
     }
@@ -120,17 +115,14 @@ void rescale(QWidget* root, double scale, double previousScale, double rootFontP
 
 void place(QWidget* widget, const QRect& rect, double fontPoints)
 {
-    if (!widget)
-        return;
+    if (!widget) return;
     const double scale = scaleOf(widget->parentWidget());
     if (!widget->property(design_detail::kFontScaleProperty).isValid())
         widget->setProperty(design_detail::kFontScaleProperty, scale);
-    if (fontPoints > 0)
-        widget->setProperty(kDesignFontProperty, fontPoints);
+    if (fontPoints > 0) widget->setProperty(kDesignFontProperty, fontPoints);
     widget->setProperty(kDesignRectProperty, rect);
     design_detail::applyGeometry(widget, scale);
-    if (fontPoints > 0)
-        design_detail::setFontPoints(widget, fontPoints * scale);
+    if (fontPoints > 0) design_detail::setFontPoints(widget, fontPoints * scale);
 }
 
 void place(QWidget* widget, int x, int y, int w, int h, double fontPoints)
@@ -140,24 +132,21 @@ void place(QWidget* widget, int x, int y, int w, int h, double fontPoints)
 
 QRect designRect(const QWidget* widget)
 {
-    if (!widget)
-        return {};
+    if (!widget) return {};
     const QVariant value = widget->property(kDesignRectProperty);
     return value.isValid() ? value.toRect() : QRect();
 }
 
 void setDesignRect(QWidget* widget, const QRect& rect)
 {
-    if (!widget)
-        return;
+    if (!widget) return;
     widget->setProperty(kDesignRectProperty, rect);
     design_detail::applyGeometry(widget, scaleOf(widget->parentWidget()));
 }
 
 void setDesignFontSize(QWidget* widget, double points)
 {
-    if (!widget || points <= 0)
-        return;
+    if (!widget || points <= 0) return;
     const double scale = scaleOf(widget->parentWidget());
     widget->setProperty(kDesignFontProperty, points);
     widget->setProperty(design_detail::kFontScaleProperty, scale);
@@ -167,16 +156,14 @@ void setDesignFontSize(QWidget* widget, double points)
 double scaleOf(const QWidget* widget)
 {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        if (const auto* screen = qobject_cast<const Screen*>(w))
-            return screen->scale();
+        if (const auto* screen = qobject_cast<const Screen*>(w)) return screen->scale();
     }
     return 1.0;
 }
 
 void applyScale(QWidget* root, double scale)
 {
-    if (!root || scale <= 0)
-        return;
+    if (!root || scale <= 0) return;
     const QVariant recorded = root->property(design_detail::kFontScaleProperty);
     design_detail::rescale(root, scale, recorded.isValid() ? recorded.toDouble() : 1.0, 0);
 }
@@ -233,7 +220,8 @@ void Screen::showScreen()
         return;
     }
     const QScreen* primary = QGuiApplication::primaryScreen();
-    const bool touchTerminal = (primary && primary->size().width() == kDesignWidth) || qgetenv("TAMZO_FULLSCREEN") == "1";
+    const bool touchTerminal =
+        (primary && primary->size().width() == kDesignWidth) || qgetenv("TAMZO_FULLSCREEN") == "1";
     if (touchTerminal) {
         showFullScreen();
     } else {
@@ -246,9 +234,9 @@ void Screen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     const QSize size = event->size();
-    const double scale = std::min(static_cast<double>(size.width()) / kDesignWidth, static_cast<double>(size.height()) / kDesignHeight);
-    if (scale <= 0)
-        return;
+    const double scale =
+        std::min(static_cast<double>(size.width()) / kDesignWidth, static_cast<double>(size.height()) / kDesignHeight);
+    if (scale <= 0) return;
     const double previous = scale_;
     scale_ = scale;
     origin_ = QPoint(static_cast<int>((size.width() - std::lround(kDesignWidth * scale)) / 2),

@@ -12,7 +12,10 @@ inline constexpr int kDesignWidth = 800;
 inline constexpr int kDesignHeight = 600;
 
 // Positions given in twips (1/1440 inch) are pixels × 15.
-constexpr int twips(double value) { return static_cast<int>(value / 15.0 + (value >= 0 ? 0.5 : -0.5)); }
+constexpr int twips(double value)
+{
+    return static_cast<int>(value / 15.0 + (value >= 0 ? 0.5 : -0.5));
+}
 
 // Places a control at a design rectangle (relative to its parent, in design
 // pixels); fontPoints > 0 also fixes its design font size. The control is

@@ -32,12 +32,9 @@ int twipsToPixels(double twips)
 QColor lineColour(GuestCheckList::LineColor color)
 {
     switch (color) {
-    case GuestCheckList::LineColor::Stored:
-        return palette::stored;
-    case GuestCheckList::LineColor::Highlighted:
-        return palette::highlighted;
-    case GuestCheckList::LineColor::New:
-        break;
+    case GuestCheckList::LineColor::Stored: return palette::stored;
+    case GuestCheckList::LineColor::Highlighted: return palette::highlighted;
+    case GuestCheckList::LineColor::New: break;
     }
     return QColor(Qt::black);
 }
@@ -64,15 +61,17 @@ constexpr QStringView kTimeFormat = u"h:mm AP";
 const QStringList& dateTimeInputFormats()
 {
     static const QStringList formats = {
-        QStringLiteral("M/d/yyyy h:mm:ss AP"), QStringLiteral("M/d/yyyy h:mm AP"), QStringLiteral("M/d/yyyy H:mm:ss"),
-        QStringLiteral("M/d/yyyy H:mm"),       QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm"),
+        QStringLiteral("M/d/yyyy h:mm:ss AP"), QStringLiteral("M/d/yyyy h:mm AP"),
+        QStringLiteral("M/d/yyyy H:mm:ss"),    QStringLiteral("M/d/yyyy H:mm"),
+        QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm"),
         QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
     };
     return formats;
 }
 const QStringList& dateInputFormats()
 {
-    static const QStringList formats = {QStringLiteral("M/d/yyyy"), QStringLiteral("M/d/yy"), QStringLiteral("yyyy-MM-dd")};
+    static const QStringList formats = {QStringLiteral("M/d/yyyy"), QStringLiteral("M/d/yy"),
+                                        QStringLiteral("yyyy-MM-dd")};
     return formats;
 }
 const QStringList& timeInputFormats()
@@ -81,7 +80,6 @@ const QStringList& timeInputFormats()
                                         QStringLiteral("H:mm:ss"), QStringLiteral("H:mm")};
     return formats;
 }
-
 
 bool isBlank(const QVariant& v)
 {
@@ -265,9 +263,9 @@ public:
     using Kind = GridColumn::Kind;
 
     struct ColumnInfo {
-        QString name;                                   // the declared name, or the query's
-        std::optional<schema::ColumnType> declared;     // a bound table's declaration
-        Kind inferred = Kind::Text;                     // the kind the data itself suggests
+        QString name;                                // the declared name, or the query's
+        std::optional<schema::ColumnType> declared;  // a bound table's declaration
+        Kind inferred = Kind::Text;                  // the kind the data itself suggests
     };
 
     GridModel(db::Database& database, QObject* parent) : QAbstractTableModel(parent), data_(database) {}
@@ -339,12 +337,10 @@ public:
         if (!s) return inferred;
         switch (s->kind) {
         case Kind::Auto:
-        case Kind::ReadOnly:
-            return inferred;
+        case Kind::ReadOnly: return inferred;
         case Kind::Text:  // a text box: the declared type still decides the look
             return inferred == Kind::CheckBox ? Kind::Text : inferred;
-        default:
-            return s->kind;
+        default: return s->kind;
         }
     }
 
@@ -366,10 +362,7 @@ public:
 
     // --- reading -----------------------------------------------------------
 
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : data_.rowCount();
-    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : data_.rowCount(); }
     int columnCount(const QModelIndex& parent = {}) const override
     {
         return parent.isValid() ? 0 : static_cast<int>(columns_.size());
@@ -387,19 +380,13 @@ public:
         if (!c.declared) return r.value(column);
         switch (*c.declared) {
         case schema::ColumnType::Counter:
-        case schema::ColumnType::Integer:
-            return r.integer(c.name);
-        case schema::ColumnType::Number:
-            return r.number(c.name);
-        case schema::ColumnType::Money:
-            return QVariant::fromValue(r.money(c.name));
-        case schema::ColumnType::YesNo:
-            return r.yesNo(c.name);
-        case schema::ColumnType::DateTime:
-            return r.dateTime(c.name);
+        case schema::ColumnType::Integer: return r.integer(c.name);
+        case schema::ColumnType::Number: return r.number(c.name);
+        case schema::ColumnType::Money: return QVariant::fromValue(r.money(c.name));
+        case schema::ColumnType::YesNo: return r.yesNo(c.name);
+        case schema::ColumnType::DateTime: return r.dateTime(c.name);
         case schema::ColumnType::Text:
-        case schema::ColumnType::Memo:
-            break;
+        case schema::ColumnType::Memo: break;
         }
         return r.text(c.name);
     }
@@ -412,8 +399,7 @@ public:
         switch (role) {
         case Qt::DisplayRole:
             return kind == Kind::CheckBox ? QVariant() : QVariant(displayText(index.row(), column, kind));
-        case Qt::EditRole:
-            return editValue(index.row(), column, kind);
+        case Qt::EditRole: return editValue(index.row(), column, kind);
         case Qt::CheckStateRole:
             if (kind != Kind::CheckBox) return {};
             return static_cast<int>(checked(index.row(), column) ? Qt::Checked : Qt::Unchecked);
@@ -428,8 +414,7 @@ public:
                 return mono;
             }
             return {};
-        default:
-            return {};
+        default: return {};
         }
     }
 
@@ -464,11 +449,10 @@ public:
         const ColumnInfo& c = columns_[static_cast<size_t>(column)];
         if (!isEditable(column)) {
             return failCell(index, data_.table() ? QStringLiteral("The column %1 cannot be changed here").arg(c.name)
-                                          : QStringLiteral("This list cannot be changed"));
+                                                 : QStringLiteral("This list cannot be changed"));
         }
         QVariant input = value;
-        if (role == Qt::CheckStateRole)
-            input = value.toInt() == Qt::Checked;
+        if (role == Qt::CheckStateRole) input = value.toInt() == Qt::Checked;
         QString why;
         const std::optional<QVariant> stored = toStored(column, input, &why);
         if (!stored) return failCell(index, why);
@@ -556,17 +540,12 @@ private:
         switch (type) {
         case schema::ColumnType::Counter:
         case schema::ColumnType::Integer:
-        case schema::ColumnType::Number:
-            return Kind::Number;
-        case schema::ColumnType::Money:
-            return Kind::Money;
-        case schema::ColumnType::YesNo:
-            return Kind::CheckBox;
-        case schema::ColumnType::DateTime:
-            return Kind::DateTime;
+        case schema::ColumnType::Number: return Kind::Number;
+        case schema::ColumnType::Money: return Kind::Money;
+        case schema::ColumnType::YesNo: return Kind::CheckBox;
+        case schema::ColumnType::DateTime: return Kind::DateTime;
         case schema::ColumnType::Text:
-        case schema::ColumnType::Memo:
-            break;
+        case schema::ColumnType::Memo: break;
         }
         return Kind::Text;
     }
@@ -612,8 +591,9 @@ private:
             const Money m = r.money(c.name);
             return decimals == 4 ? m.toPlain4() : m.toPlain2();
         }
-        const bool integral = c.declared ? (*c.declared == schema::ColumnType::Integer || *c.declared == schema::ColumnType::Counter)
-                                         : isIntegerType(id);
+        const bool integral =
+            c.declared ? (*c.declared == schema::ColumnType::Integer || *c.declared == schema::ColumnType::Counter)
+                       : isIntegerType(id);
         if (integral && decimals < 0) return QString::number(r.integer(c.name));
         const double d = r.number(c.name);
         if (decimals >= 0) return QString::number(d, 'f', decimals);
@@ -631,16 +611,11 @@ private:
         const QString& name = columns_[static_cast<size_t>(column)].name;
         if (r.isNull(name)) return {};
         switch (kind) {
-        case Kind::Money:
-            return moneyOf(row, column).toText();
-        case Kind::Number:
-            return numberText(row, column);
-        case Kind::DateTime:
-            return dateTimeOf(row, column).toString(lists_detail::kDateTimeFormat);
-        case Kind::Date:
-            return dateTimeOf(row, column).toString(lists_detail::kDateFormat);
-        case Kind::Time:
-            return dateTimeOf(row, column).toString(lists_detail::kTimeFormat);
+        case Kind::Money: return moneyOf(row, column).toText();
+        case Kind::Number: return numberText(row, column);
+        case Kind::DateTime: return dateTimeOf(row, column).toString(lists_detail::kDateTimeFormat);
+        case Kind::Date: return dateTimeOf(row, column).toString(lists_detail::kDateFormat);
+        case Kind::Time: return dateTimeOf(row, column).toString(lists_detail::kTimeFormat);
         case Kind::ValueList: {
             const QString stored = r.text(name);
             const GridColumn* s = setting(column);
@@ -653,8 +628,7 @@ private:
             }
             return stored;
         }
-        default:
-            return r.text(name);
+        default: return r.text(name);
         }
     }
 
@@ -663,8 +637,7 @@ private:
         const db::Row& r = data_.rows()[static_cast<size_t>(row)];
         const QString& name = columns_[static_cast<size_t>(column)].name;
         switch (kind) {
-        case Kind::CheckBox:
-            return checked(row, column);
+        case Kind::CheckBox: return checked(row, column);
         case Kind::DateTime:
         case Kind::Date:
         case Kind::Time: {
@@ -677,12 +650,9 @@ private:
             if (kind == Kind::Time) return dt.time();
             return dt;
         }
-        case Kind::Money:
-            return r.isNull(name) ? QString() : moneyOf(row, column).toText();
-        case Kind::Number:
-            return r.isNull(name) ? QString() : numberText(row, column);
-        default:
-            return r.text(name);
+        case Kind::Money: return r.isNull(name) ? QString() : moneyOf(row, column).toText();
+        case Kind::Number: return r.isNull(name) ? QString() : numberText(row, column);
+        default: return r.text(name);
         }
     }
 
@@ -753,8 +723,7 @@ private:
             return std::nullopt;
         }
         case schema::ColumnType::Text:
-        case schema::ColumnType::Memo:
-            break;
+        case schema::ColumnType::Memo: break;
         }
         if (kind == Kind::CheckBox) return QVariant(in.toBool() ? QStringLiteral("True") : QStringLiteral("False"));
         if (!in.isValid() || in.isNull()) return QVariant(QString());
@@ -837,8 +806,9 @@ public:
         }
         if (auto* edit = qobject_cast<QDateTimeEdit*>(editor)) {
             const Kind kind = model_->displayKind(index.column());
-            const QVariant v = kind == Kind::Date ? QVariant(edit->date()) : kind == Kind::Time ? QVariant(edit->time())
-                                                                                                : QVariant(edit->dateTime());
+            const QVariant v = kind == Kind::Date   ? QVariant(edit->date())
+                               : kind == Kind::Time ? QVariant(edit->time())
+                                                    : QVariant(edit->dateTime());
             model->setData(index, v, Qt::EditRole);
             return;
         }
@@ -863,7 +833,8 @@ public:
         QStyleOptionViewItem box(opt);
         const int side = std::max(12, std::min(22, opt.rect.height() - 10));
         box.rect = QRect(opt.rect.center().x() - side / 2, opt.rect.center().y() - side / 2, side, side);
-        box.state = (opt.state & ~(QStyle::State_HasFocus | QStyle::State_Selected)) | (on ? QStyle::State_On : QStyle::State_Off);
+        box.state = (opt.state & ~(QStyle::State_HasFocus | QStyle::State_Selected)) |
+                    (on ? QStyle::State_On : QStyle::State_Off);
         if (!(index.flags() & Qt::ItemIsUserCheckable)) box.state &= ~QStyle::State_Enabled;
         style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, widget);
     }
@@ -872,7 +843,8 @@ protected:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override
     {
-        if (model_->displayKind(index.column()) != GridColumn::Kind::CheckBox || !(index.flags() & Qt::ItemIsUserCheckable))
+        if (model_->displayKind(index.column()) != GridColumn::Kind::CheckBox ||
+            !(index.flags() & Qt::ItemIsUserCheckable))
             return QStyledItemDelegate::editorEvent(event, model, option, index);
         bool toggle = false;
         switch (event->type()) {
@@ -881,15 +853,13 @@ protected:
             toggle = me->button() == Qt::LeftButton && option.rect.contains(me->position().toPoint());
             break;
         }
-        case QEvent::MouseButtonDblClick:
-            return true;  // the second touch of a double tap toggles on its release
+        case QEvent::MouseButtonDblClick: return true;  // the second touch of a double tap toggles on its release
         case QEvent::KeyPress: {
             const int key = static_cast<QKeyEvent*>(event)->key();
             toggle = key == Qt::Key_Space || key == Qt::Key_Select;
             break;
         }
-        default:
-            break;
+        default: break;
         }
         if (!toggle) return false;
         const bool on = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
@@ -906,7 +876,8 @@ private:
 // ---------------------------------------------------------------------------
 // GridEditor
 
-GridEditor::GridEditor(db::Database& database, QWidget* parent) : QTableView(parent), model_(new GridModel(database, this))
+GridEditor::GridEditor(db::Database& database, QWidget* parent)
+    : QTableView(parent), model_(new GridModel(database, this))
 {
     model_->onError = [this](const QString& message) { emit error(message); };
     model_->onRowWritten = [this](int row) { emit rowChanged(row); };
@@ -930,8 +901,8 @@ GridEditor::GridEditor(db::Database& database, QWidget* parent) : QTableView(par
 
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
-                    QAbstractItemView::AnyKeyPressed);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setWordWrap(false);
@@ -964,8 +935,8 @@ void GridEditor::applyColumns()
     }
 }
 
-bool GridEditor::bindTable(const QString& table, const QString& keyColumn, const QString& where, const db::Params& params,
-                           const QString& orderBy)
+bool GridEditor::bindTable(const QString& table, const QString& keyColumn, const QString& where,
+                           const db::Params& params, const QString& orderBy)
 {
     const bool ok = model_->bindTable(table, keyColumn, where, params, orderBy);
     applyColumns();

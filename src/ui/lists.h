@@ -18,7 +18,20 @@ namespace tamzo::ui {
 class GuestCheckList : public QTreeWidget {
     Q_OBJECT
 public:
-    enum Column { ITEM_NAME, ITEM_PRICE, ITEM_TAX, ITEM_TYPE, ITEM_ID, BOUND_ITEM, TAKE_OUT, TAX_RATE, ROUTE_CLASS, ROUTE_PRINTER, COLUMN_10, ColumnCount };
+    enum Column {
+        ITEM_NAME,
+        ITEM_PRICE,
+        ITEM_TAX,
+        ITEM_TYPE,
+        ITEM_ID,
+        BOUND_ITEM,
+        TAKE_OUT,
+        TAX_RATE,
+        ROUTE_CLASS,
+        ROUTE_PRINTER,
+        COLUMN_10,
+        ColumnCount
+    };
     enum class LineColor { New, Stored, Highlighted };
 
     explicit GuestCheckList(QWidget* parent = nullptr);
@@ -48,10 +61,10 @@ struct GridColumn {
     QString toolTip{};
     bool hidden = false;
     double widthTwips = 0;
-    Kind kind = Kind::Auto;   // Auto: from the table's declared column type
-    QStringList values{};     // ValueList: the choices (shown and stored as given)
-    QStringList valueTexts{}; // ValueList: the text shown for each value (empty: the value itself)
-    int decimals = -1;        // numbers: shown with this many decimals (-1: as stored)
+    Kind kind = Kind::Auto;    // Auto: from the table's declared column type
+    QStringList values{};      // ValueList: the choices (shown and stored as given)
+    QStringList valueTexts{};  // ValueList: the text shown for each value (empty: the value itself)
+    int decimals = -1;         // numbers: shown with this many decimals (-1: as stored)
 };
 
 // A grid bound to a table (editable: changes are written at once, rows added
@@ -67,8 +80,8 @@ public:
 
     // SELECT * FROM table [WHERE where] [ORDER BY orderBy]; the rows are edited
     // by their key column (a counter or another unique column).
-    bool bindTable(const QString& table, const QString& keyColumn, const QString& where = {}, const db::Params& params = {},
-                   const QString& orderBy = {});
+    bool bindTable(const QString& table, const QString& keyColumn, const QString& where = {},
+                   const db::Params& params = {}, const QString& orderBy = {});
     // Any statement, shown read-only.
     bool bindQuery(const QString& sql, const db::Params& params = {});
     bool reload();

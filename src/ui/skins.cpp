@@ -105,7 +105,8 @@ void paintButton(QPainter& painter, const QRectF& outer, const QColor& colour, b
     } else {
         // A faint highlight along the top edge.
         painter.setPen(QPen(QColor(255, 255, 255, 80), 1.0));
-        painter.drawLine(QPointF(body.left() + radius, body.top() + 1.5), QPointF(body.right() - radius, body.top() + 1.5));
+        painter.drawLine(QPointF(body.left() + radius, body.top() + 1.5),
+                         QPointF(body.right() - radius, body.top() + 1.5));
     }
     painter.restore();
 }
@@ -126,8 +127,7 @@ void paintPanel(QPainter& painter, const QRectF& rect, const QColor& colour, boo
 QStringList skinNames()
 {
     QStringList names;
-    for (const auto& entry : skins_detail::table())
-        names << entry.first;
+    for (const auto& entry : skins_detail::table()) names << entry.first;
     return names;
 }
 
@@ -191,9 +191,8 @@ void paintSkin(QPainter& painter, const QRectF& rect, const QString& name, bool 
                             .arg(size.height())
                             .arg(pressed ? 1 : 0)
                             .arg(ratio);
-    const QPixmap picture = cachedPicture(key, size, ratio, [&](QPainter& p) {
-        paintSkinDirect(p, QRectF(QPointF(0, 0), QSizeF(size)), name, pressed);
-    });
+    const QPixmap picture = cachedPicture(
+        key, size, ratio, [&](QPainter& p) { paintSkinDirect(p, QRectF(QPointF(0, 0), QSizeF(size)), name, pressed); });
     painter.drawPixmap(rect.topLeft(), picture);
 }
 
@@ -209,16 +208,12 @@ void paintSkinDirect(QPainter& painter, const QRectF& rect, const QString& name,
     }
     const skins_detail::Skin& skin = it->second;
     switch (skin.kind) {
-    case skins_detail::Kind::Panel:
-        skins_detail::paintPanel(painter, rect, skin.colour, pressed);
-        break;
+    case skins_detail::Kind::Panel: skins_detail::paintPanel(painter, rect, skin.colour, pressed); break;
     case skins_detail::Kind::Pressed:
         skins_detail::paintButton(painter, rect, pressed ? skin.colour.darker(130) : skin.colour.lighter(150), true);
         break;
     case skins_detail::Kind::Button:
-    case skins_detail::Kind::Key:
-        skins_detail::paintButton(painter, rect, skin.colour, pressed);
-        break;
+    case skins_detail::Kind::Key: skins_detail::paintButton(painter, rect, skin.colour, pressed); break;
     }
 }
 
@@ -233,15 +228,17 @@ QColor textColorOn(const QColor& fill)
 
 QString sansFamily()
 {
-    static const QString family = QFontDatabase::hasFamily(QStringLiteral("Liberation Sans")) ? QStringLiteral("Liberation Sans")
-                                                                                             : QStringLiteral("DejaVu Sans");
+    static const QString family = QFontDatabase::hasFamily(QStringLiteral("Liberation Sans"))
+                                      ? QStringLiteral("Liberation Sans")
+                                      : QStringLiteral("DejaVu Sans");
     return family;
 }
 
 QString monoFamily()
 {
-    static const QString family = QFontDatabase::hasFamily(QStringLiteral("Liberation Mono")) ? QStringLiteral("Liberation Mono")
-                                                                                             : QStringLiteral("DejaVu Sans Mono");
+    static const QString family = QFontDatabase::hasFamily(QStringLiteral("Liberation Mono"))
+                                      ? QStringLiteral("Liberation Mono")
+                                      : QStringLiteral("DejaVu Sans Mono");
     return family;
 }
 

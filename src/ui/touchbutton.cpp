@@ -30,13 +30,11 @@ QFont fittingFont(const QFont& base, const QString& text, const QRect& rect)
 {
     QFont font = base;
     const double start = base.pointSizeF() > 0 ? base.pointSizeF() : 0;
-    if (start <= 0 || text.isEmpty())
-        return font;
+    if (start <= 0 || text.isEmpty()) return font;
     for (double size = start; size >= start * 0.66; size -= std::max(0.5, start * 0.05)) {
         font.setPointSizeF(size);
         const QRect needed = QFontMetrics(font).boundingRect(rect, kTextFlags, text);
-        if (needed.width() <= rect.width() && needed.height() <= rect.height())
-            return font;
+        if (needed.width() <= rect.width() && needed.height() <= rect.height()) return font;
     }
     return font;
 }
@@ -79,8 +77,7 @@ void TouchButton::setCaption(const QString& caption)
     setText(shown);
     // The caption is not a mnemonic: no Alt shortcut on a touch button.
     setShortcut(QKeySequence());
-    if (!descriptiveName_)
-        setAccessibleName(shown);
+    if (!descriptiveName_) setAccessibleName(shown);
     updateGeometry();
     update();
 }
@@ -119,8 +116,7 @@ void TouchButton::setTextColors(const QColor& normal, const QColor& touched, con
 {
     textColor_ = normal;
     touchedColor_ = touched.isValid() ? touched : normal;
-    if (disabled.isValid())
-        disabledColor_ = disabled;
+    if (disabled.isValid()) disabledColor_ = disabled;
     update();
 }
 
@@ -128,7 +124,8 @@ QSize TouchButton::sizeHint() const
 {
     const QFontMetrics metrics(font());
     const QRect text = metrics.boundingRect(QRect(0, 0, 400, 400), touchbutton_detail::kTextFlags, shownCaption());
-    return {std::max(touchbutton_detail::kMinWidth, text.width() + 24), std::max(touchbutton_detail::kMinHeight, text.height() + 16)};
+    return {std::max(touchbutton_detail::kMinWidth, text.width() + 24),
+            std::max(touchbutton_detail::kMinHeight, text.height() + 16)};
 }
 
 void TouchButton::paintEvent(QPaintEvent*)
@@ -172,8 +169,7 @@ void TouchButton::paintFace(QPainter& painter, bool pushed) const
     painter.setRenderHint(QPainter::TextAntialiasing, true);
 
     const QRectF area = rect();
-    if (!isEnabled())
-        painter.setOpacity(0.55);
+    if (!isEnabled()) painter.setOpacity(0.55);
     if (!pushed)
         paintSkin(painter, area, normalSkin_, false);
     else if (pressedSkin_.isEmpty() || pressedSkin_ == normalSkin_)
@@ -186,8 +182,7 @@ void TouchButton::paintFace(QPainter& painter, bool pushed) const
     const double s = scaleOf(this);
     const int margin = std::max(3, static_cast<int>(6 * s));
     QRect content = rect().adjusted(margin, margin / 2, -margin, -margin / 2 - 2);
-    if (pushed)
-        content.translate(0, 1);
+    if (pushed) content.translate(0, 1);
 
     const QString shown = shownCaption();
     if (!icon().isNull()) {
@@ -203,8 +198,7 @@ void TouchButton::paintFace(QPainter& painter, bool pushed) const
         }
         icon().paint(&painter, iconRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
     }
-    if (shown.isEmpty())
-        return;
+    if (shown.isEmpty()) return;
 
     const QColor colour = !isEnabled() ? disabledColor_ : (pushed ? touchedColor_ : textColor_);
     painter.setPen(colour);

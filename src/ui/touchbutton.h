@@ -42,7 +42,11 @@ public:
     void setToggle(bool toggle) { setCheckable(toggle); }
 
     // An optional picture drawn above or instead of the caption (arrows).
-    void setIcon(const QIcon& icon) { QAbstractButton::setIcon(icon); update(); }
+    void setIcon(const QIcon& icon)
+    {
+        QAbstractButton::setIcon(icon);
+        update();
+    }
 
     // The caption as shown for a designed caption (the "&" rules above).
     static QString shownCaptionOf(const QString& caption);

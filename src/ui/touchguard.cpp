@@ -16,7 +16,7 @@ namespace {
 struct GuardState {
     std::function<qint64()> clock;
     QElapsedTimer monotonic;
-    qint64 lastChange = -1;  // no change yet
+    qint64 lastChange = -1;                        // no change yet
     std::vector<QPointer<const QWidget>> exposed;  // the buttons visible before it
 };
 
@@ -69,8 +69,7 @@ void noteChange(const QWidget* closingWindow)
             if (!isExposedAt(b, b->rect().center())) continue;
             const QPoint global = b->mapToGlobal(b->rect().center());
             bool covered = false;
-            for (const QWidget* w : front)
-                covered = covered || (w != top && w->frameGeometry().contains(global));
+            for (const QWidget* w : front) covered = covered || (w != top && w->frameGeometry().contains(global));
             if (!covered) s.exposed.emplace_back(b);
         }
     }

@@ -14,10 +14,10 @@
 #include <QtCore/QTimer>
 #include <QtCore/QVariant>
 #include <QtGui/QPainter>
-#include <QtWidgets/QScrollBar>
-#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -291,8 +291,7 @@ void NumberPad::layoutKeys(int width, int height)
         place(key, QRect(x, y, right - x, bottom - y), points);
     };
     // 1 2 3 / 4 5 6 / 7 8 9 / back 0 enter
-    for (int d = 1; d <= 9; ++d)
-        put(digits_[static_cast<size_t>(d)], (d - 1) / 3, (d - 1) % 3);
+    for (int d = 1; d <= 9; ++d) put(digits_[static_cast<size_t>(d)], (d - 1) / 3, (d - 1) % 3);
     put(back_, 3, 0);
     put(digits_[0], 3, 1);
     put(enter_, 3, 2);
@@ -312,8 +311,7 @@ OnScreenKeyboard::OnScreenKeyboard(QWidget* parent) : KeyArea(parent)
     auto* back = addKey(QStringLiteral("key_BACK"), QStringLiteral("\u25C4"), 0, 10, 1);
     back->setAccessibleDescriptionName(QStringLiteral("Back"));
     connect(back, &QAbstractButton::clicked, this, [this] {
-        if (target_)
-            target_->backspace();
+        if (target_) target_->backspace();
     });
 
     const QString rows[] = {QStringLiteral("QWERTYUIOP"), QStringLiteral("ASDFGHJKL"), QStringLiteral("ZXCVBNM")};
@@ -345,8 +343,8 @@ OnScreenKeyboard::OnScreenKeyboard(QWidget* parent) : KeyArea(parent)
         int row;
         double column;
     } punctuation[] = {
-        {"key_COMMA", ",", 2, 10},     {"key_APOSTROPHE", "'", 4, 0}, {"key_QUOTE", "\"", 4, 1},
-        {"key_HASH", "#", 4, 8},       {"key_LPAREN", "(", 4, 9},     {"key_RPAREN", ")", 4, 10},
+        {"key_COMMA", ",", 2, 10}, {"key_APOSTROPHE", "'", 4, 0}, {"key_QUOTE", "\"", 4, 1},
+        {"key_HASH", "#", 4, 8},   {"key_LPAREN", "(", 4, 9},     {"key_RPAREN", ")", 4, 10},
     };
     for (const auto& p : punctuation) {
         const QString character = QString::fromLatin1(p.character);
@@ -372,8 +370,7 @@ TouchButton* OnScreenKeyboard::addKey(const QString& name, const QString& captio
 TouchButton* OnScreenKeyboard::key(const QString& objectName) const
 {
     for (const Key& k : keys_) {
-        if (k.button->objectName() == objectName)
-            return k.button;
+        if (k.button->objectName() == objectName) return k.button;
     }
     return nullptr;
 }
@@ -398,8 +395,7 @@ void OnScreenKeyboard::layoutKeys(int width, int height)
 void OnScreenKeyboard::setCaps(bool on)
 {
     caps_ = on;
-    if (capsKey_)
-        capsKey_->setChecked(on);
+    if (capsKey_) capsKey_->setChecked(on);
     for (TouchButton* key : letters_) {
         const QString letter = key->objectName().mid(4);
         key->setCaption(on ? letter : letter.toLower());
@@ -408,8 +404,7 @@ void OnScreenKeyboard::setCaps(bool on)
 
 void OnScreenKeyboard::type(const QString& text)
 {
-    if (target_)
-        target_->insert(text);
+    if (target_) target_->insert(text);
 }
 
 // ---------------------------------------------------------------- messages
@@ -458,8 +453,8 @@ bool askYesNo(QWidget* parent, const QString& text, const QString& title, Messag
 {
     if (MessageSink* sink = messageSinkFor(parent))
         return sink->deliver({widgets_detail::normalisedText(text), title, icon}, true);
-    return widgets_detail::runBox(parent, text, title, icon, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        == QMessageBox::Yes;
+    return widgets_detail::runBox(parent, text, title, icon, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 TouchButton* makeButton(QWidget* parent, const QString& objectName, const QString& caption, const QString& skin,
@@ -520,8 +515,9 @@ QLineEdit* makeAmountField(QWidget* parent, const QString& objectName, const QRe
     mono.setStyleHint(QFont::Monospace);
     mono.setBold(true);
     field->setFont(mono);
-    field->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: #1a1a1a; border: 3px solid #f08a24; "
-                                        "border-radius: 6px; padding: 0 12px; }"));
+    field->setStyleSheet(
+        QStringLiteral("QLineEdit { background: white; color: #1a1a1a; border: 3px solid #f08a24; "
+                       "border-radius: 6px; padding: 0 12px; }"));
     place(field, designRect, points);
     return field;
 }
@@ -533,8 +529,8 @@ void setTextColour(QWidget* widget, const QColor& colour)
     widget->setPalette(p);
 }
 
-Label* makeLabel(QWidget* parent, const QString& objectName, const QString& text, const QRect& designRect, double points, bool bold,
-                 Qt::Alignment align)
+Label* makeLabel(QWidget* parent, const QString& objectName, const QString& text, const QRect& designRect,
+                 double points, bool bold, Qt::Alignment align)
 {
     auto* l = new Label(text, parent);
     l->setObjectName(objectName);
@@ -546,16 +542,16 @@ Label* makeLabel(QWidget* parent, const QString& objectName, const QString& text
     return l;
 }
 
-Label* makeLabel(QWidget* parent, const QString& objectName, const QString& text, const QRect& designRect, double points, bool bold,
-                 Qt::Alignment align, const QColor& colour)
+Label* makeLabel(QWidget* parent, const QString& objectName, const QString& text, const QRect& designRect,
+                 double points, bool bold, Qt::Alignment align, const QColor& colour)
 {
     Label* l = makeLabel(parent, objectName, text, designRect, points, bold, align);
     setTextColour(l, colour);
     return l;
 }
 
-Label* makeAmountLabel(QWidget* parent, const QString& objectName, const QRect& designRect, double points, const QColor& colour,
-                       bool bold)
+Label* makeAmountLabel(QWidget* parent, const QString& objectName, const QRect& designRect, double points,
+                       const QColor& colour, bool bold)
 {
     Label* a = Label::amount(parent);
     a->setObjectName(objectName);
@@ -577,9 +573,11 @@ PageKeys makePageKeys(QWidget* parent, QAbstractItemView* view, const QString& u
                       const QString& what, const QRect& upRect, const QRect& downRect, double points)
 {
     PageKeys keys;
-    keys.up = makeButton(parent, upName, QStringLiteral("\u25B2"), QStringLiteral("KEY"), QStringLiteral("KEY"), upRect, points);
+    keys.up = makeButton(parent, upName, QStringLiteral("\u25B2"), QStringLiteral("KEY"), QStringLiteral("KEY"), upRect,
+                         points);
     keys.up->setAccessibleDescriptionName(QStringLiteral("Earlier ") + what);
-    keys.down = makeButton(parent, downName, QStringLiteral("\u25BC"), QStringLiteral("KEY"), QStringLiteral("KEY"), downRect, points);
+    keys.down = makeButton(parent, downName, QStringLiteral("\u25BC"), QStringLiteral("KEY"), QStringLiteral("KEY"),
+                           downRect, points);
     keys.down->setAccessibleDescriptionName(QStringLiteral("Later ") + what);
     QObject::connect(keys.up, &QAbstractButton::clicked, view, [view] { scrollByPage(view, -1); });
     QObject::connect(keys.down, &QAbstractButton::clicked, view, [view] { scrollByPage(view, 1); });

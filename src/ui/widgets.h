@@ -164,15 +164,15 @@ QLineEdit* makeAmountField(QWidget* parent, const QString& objectName, const QRe
 // The colour a widget writes its text in.
 void setTextColour(QWidget* widget, const QColor& colour);
 // A label named, aligned, bold or not, placed at a design rectangle.
-Label* makeLabel(QWidget* parent, const QString& objectName, const QString& text, const QRect& designRect, double points,
-                 bool bold = false, Qt::Alignment align = Qt::AlignCenter);
+Label* makeLabel(QWidget* parent, const QString& objectName, const QString& text, const QRect& designRect,
+                 double points, bool bold = false, Qt::Alignment align = Qt::AlignCenter);
 // The same in a text colour.
-Label* makeLabel(QWidget* parent, const QString& objectName, const QString& text, const QRect& designRect, double points, bool bold,
-                 Qt::Alignment align, const QColor& colour);
+Label* makeLabel(QWidget* parent, const QString& objectName, const QString& text, const QRect& designRect,
+                 double points, bool bold, Qt::Alignment align, const QColor& colour);
 // An amount (Label::amount: fixed-pitch, right-aligned) named, in a colour,
 // bold or not, placed at a design rectangle.
-Label* makeAmountLabel(QWidget* parent, const QString& objectName, const QRect& designRect, double points, const QColor& colour,
-                       bool bold = true);
+Label* makeAmountLabel(QWidget* parent, const QString& objectName, const QRect& designRect, double points,
+                       const QColor& colour, bool bold = true);
 
 // Moves a list a page at a time (a line of the last page stays in view);
 // direction -1 up, 1 down.
@@ -190,7 +190,8 @@ PageKeys makePageKeys(QWidget* parent, QAbstractItemView* view, const QString& u
 // carriage returns, big touch buttons.
 enum class MessageIcon { None, Information, Warning, Critical, Question };
 // OK only.
-void showMessage(QWidget* parent, const QString& text, const QString& title, MessageIcon icon = MessageIcon::Information);
+void showMessage(QWidget* parent, const QString& text, const QString& title,
+                 MessageIcon icon = MessageIcon::Information);
 // A warning titled "TAMZO".
 void showWarning(QWidget* parent, const QString& text);
 // Yes / No; true for Yes.

@@ -28,21 +28,26 @@ namespace {
 
 using tamzo::test::s;
 
-QByteArray readAll(const QString& path) {
+QByteArray readAll(const QString& path)
+{
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-bool writeAll(const QString& path, const QByteArray& data) {
+bool writeAll(const QString& path, const QByteArray& data)
+{
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }
 
 // A marker row of a table every database of this system has.
-void putMarker(db::Database& db, const char* name) {
-    ASSERT_TRUE(db.exec(s("INSERT INTO VOID_REASONS (VOID_REASON) VALUES (?)"), {s(name)}).ok()) << db.lastError().toStdString();
+void putMarker(db::Database& db, const char* name)
+{
+    ASSERT_TRUE(db.exec(s("INSERT INTO VOID_REASONS (VOID_REASON) VALUES (?)"), {s(name)}).ok())
+        << db.lastError().toStdString();
 }
-QStringList markers(db::Database& db) {
+QStringList markers(db::Database& db)
+{
     QStringList out;
     const db::Result r = db.query(s("SELECT VOID_REASON FROM VOID_REASONS ORDER BY VOID_REASON"));
     EXPECT_TRUE(r.ok()) << r.status.message.toStdString();
@@ -50,10 +55,10 @@ QStringList markers(db::Database& db) {
     return out;
 }
 
-
 }  // namespace
 
-TEST(SqliteBackup, CopyWhileAnotherConnectionWritesIsConsistent) {
+TEST(SqliteBackup, CopyWhileAnotherConnectionWritesIsConsistent)
+{
     auto holder = test::makeTestDatabase(db::Engine::SQLite);
     ASSERT_TRUE(holder);
     ASSERT_TRUE(holder->db().exec(s("CREATE TABLE PROBE (N INTEGER NOT NULL)")).ok());
@@ -93,7 +98,8 @@ TEST(SqliteBackup, CopyWhileAnotherConnectionWritesIsConsistent) {
     EXPECT_FALSE(QFileInfo::exists(copy + s(".part")));
 }
 
-TEST(SqliteBackup, FolderGetsPosDbxAndABakThatDecodesToIt) {
+TEST(SqliteBackup, FolderGetsPosDbxAndABakThatDecodesToIt)
+{
     auto holder = test::makeTestDatabase(db::Engine::SQLite);
     ASSERT_TRUE(holder);
     putMarker(holder->db(), "KEPT");
@@ -117,7 +123,8 @@ TEST(SqliteBackup, FolderGetsPosDbxAndABakThatDecodesToIt) {
     EXPECT_TRUE(QFileInfo::exists(first.plainFile));
 }
 
-TEST(SqliteBackup, BackupPathIsStoredWithoutTrailingSeparator) {
+TEST(SqliteBackup, BackupPathIsStoredWithoutTrailingSeparator)
+{
     QTemporaryDir configDir;
     auto holder = test::makeTestDatabase(db::Engine::SQLite);
     ASSERT_TRUE(holder);
@@ -129,7 +136,8 @@ TEST(SqliteBackup, BackupPathIsStoredWithoutTrailingSeparator) {
     EXPECT_FALSE(r.compressedFile.isEmpty());
 }
 
-TEST(SqliteRestore, RefusesUnusableBackupsAndReplacesNothing) {
+TEST(SqliteRestore, RefusesUnusableBackupsAndReplacesNothing)
+{
     auto holder = test::makeTestDatabase(db::Engine::SQLite);
     ASSERT_TRUE(holder);
     db::Database& live = holder->db();
@@ -162,7 +170,8 @@ TEST(SqliteRestore, RefusesUnusableBackupsAndReplacesNothing) {
         {"a byte changed", flipped, ""},
         {"not in the backup format", plain, "identification"},
         {"a text file", encode(QByteArray("just some notes\n")).data, "not a backup of this system"},
-        {"another program's database", encode(readAll(other.filePath(s("other.db")))).data, "not a backup of this system"},
+        {"another program's database", encode(readAll(other.filePath(s("other.db")))).data,
+         "not a backup of this system"},
         {"half a database", encode(plain.left(plain.size() / 2)).data, ""},
         {"a damaged database", encode(damagedPage).data, ""},
     };
@@ -182,7 +191,8 @@ TEST(SqliteRestore, RefusesUnusableBackupsAndReplacesNothing) {
     EXPECT_FALSE(restoreBackup(live, out.filePath(s("missing.BAK"))).ok);
 }
 
-TEST(SqliteRestore, ReplacesTheDatabaseAndTheDataIsBack) {
+TEST(SqliteRestore, ReplacesTheDatabaseAndTheDataIsBack)
+{
     auto holder = test::makeTestDatabase(db::Engine::SQLite);
     ASSERT_TRUE(holder);
     db::Database& live = holder->db();
@@ -209,7 +219,8 @@ TEST(SqliteRestore, ReplacesTheDatabaseAndTheDataIsBack) {
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(holder->info().path).dir().filePath(s("POS55.DBX"))));
 }
 
-TEST(SqliteRestore, RefusedWhileAnotherConnectionHoldsTheDatabase) {
+TEST(SqliteRestore, RefusedWhileAnotherConnectionHoldsTheDatabase)
+{
     auto holder = test::makeTestDatabase(db::Engine::SQLite);
     ASSERT_TRUE(holder);
     putMarker(holder->db(), "OLD");
@@ -228,7 +239,8 @@ TEST(SqliteRestore, RefusedWhileAnotherConnectionHoldsTheDatabase) {
     terminal->close();
 }
 
-TEST(PostgresBackup, DumpAndRestoreIntoTheConfiguredDatabase) {
+TEST(PostgresBackup, DumpAndRestoreIntoTheConfiguredDatabase)
+{
     auto holder = test::makeTestDatabase(db::Engine::PostgreSQL);
     if (!holder) {
         if (test::ciRequiresEngines()) FAIL() << "database engine not available";
@@ -273,7 +285,8 @@ TEST(PostgresBackup, DumpAndRestoreIntoTheConfiguredDatabase) {
 // A database name needs PostgreSQL's identifier quoting (a double quote, a
 // blank, capitals); a login that may not create databases is told so before
 // anything starts.
-TEST(PostgresRestore, QuotesTheDatabaseNameAndNeedsTheRightToCreateDatabases) {
+TEST(PostgresRestore, QuotesTheDatabaseNameAndNeedsTheRightToCreateDatabases)
+{
     const auto maintenance = test::postgresAdmin();
     if (!maintenance) {
         if (test::ciRequiresEngines()) FAIL() << "database engine not available";
@@ -284,12 +297,15 @@ TEST(PostgresRestore, QuotesTheDatabaseNameAndNeedsTheRightToCreateDatabases) {
     const QString quoted = s("\"Tamzo \"\"odd\"\" name ") + stamp + s("\"");
     const QString role = s("tamzo_nocreate_") + stamp;
     db::Database server(*maintenance);
-    ASSERT_TRUE(server.exec(s("CREATE DATABASE ") + quoted + s(" TEMPLATE template0 ENCODING 'UTF8'")).ok()) << server.lastError().toStdString();
-    ASSERT_TRUE(server.exec(s("CREATE ROLE ") + role + s(" LOGIN PASSWORD 'pw' NOCREATEDB")).ok()) << server.lastError().toStdString();
+    ASSERT_TRUE(server.exec(s("CREATE DATABASE ") + quoted + s(" TEMPLATE template0 ENCODING 'UTF8'")).ok())
+        << server.lastError().toStdString();
+    ASSERT_TRUE(server.exec(s("CREATE ROLE ") + role + s(" LOGIN PASSWORD 'pw' NOCREATEDB")).ok())
+        << server.lastError().toStdString();
     struct Cleanup {
         db::Database& server;
         QString quoted, role;
-        ~Cleanup() {
+        ~Cleanup()
+        {
             server.exec(s("DROP DATABASE IF EXISTS ") + quoted + s(" WITH (FORCE)"));
             server.exec(s("DROP ROLE IF EXISTS ") + role);
         }
@@ -328,7 +344,8 @@ TEST(PostgresRestore, QuotesTheDatabaseNameAndNeedsTheRightToCreateDatabases) {
     db::Database again(info);
     EXPECT_EQ(markers(again), QStringList{s("KEPT")});
     again.close();
-    const db::Result left = server.query(s("SELECT datname FROM pg_database WHERE datname LIKE ?"), {QString(s("Tamzo%") + stamp + s("%"))});
+    const db::Result left = server.query(s("SELECT datname FROM pg_database WHERE datname LIKE ?"),
+                                         {QString(s("Tamzo%") + stamp + s("%"))});
     ASSERT_TRUE(left.ok());
     EXPECT_EQ(left.rows.size(), 1u) << "only the restored database under its own name";
 }

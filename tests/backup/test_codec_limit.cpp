@@ -16,8 +16,7 @@ namespace {
 QByteArray mixed(int n)
 {
     QByteArray data;
-    for (int i = 0; i < n; ++i)
-        data += static_cast<char>("abcabcaabz"[i % 10]);
+    for (int i = 0; i < n; ++i) data += static_cast<char>("abcabcaabz"[i % 10]);
     return data;
 }
 
@@ -70,18 +69,22 @@ TEST(CodecLimit, TheAdminCommandEndsOnAnEndlessInput)
     const QString out = dir.filePath(QStringLiteral("out"));
     {
         QProcess admin;
-        admin.start(QStringLiteral(TAMZO_ADMIN_PATH), {QStringLiteral("codec"), QStringLiteral("decode"), QStringLiteral("/dev/zero"), out});
+        admin.start(QStringLiteral(TAMZO_ADMIN_PATH),
+                    {QStringLiteral("codec"), QStringLiteral("decode"), QStringLiteral("/dev/zero"), out});
         ASSERT_TRUE(admin.waitForFinished(60000));
         EXPECT_EQ(admin.exitCode(), 1);
-        EXPECT_TRUE(QString::fromUtf8(admin.readAllStandardError()).contains(QString::fromLatin1(kErrorIdentification)));
+        EXPECT_TRUE(
+            QString::fromUtf8(admin.readAllStandardError()).contains(QString::fromLatin1(kErrorIdentification)));
     }
     {
         QProcess feeder;
         QProcess admin;
         feeder.setStandardOutputProcess(&admin);
-        feeder.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf 'HE0\\r'; exec cat /dev/zero")});
-        admin.start(QStringLiteral(TAMZO_ADMIN_PATH), {QStringLiteral("codec"), QStringLiteral("decode"), QStringLiteral("/dev/stdin"),
-                                                       out, QStringLiteral("--limit"), QStringLiteral("1000000")});
+        feeder.start(QStringLiteral("/bin/sh"),
+                     {QStringLiteral("-c"), QStringLiteral("printf 'HE0\\r'; exec cat /dev/zero")});
+        admin.start(QStringLiteral(TAMZO_ADMIN_PATH),
+                    {QStringLiteral("codec"), QStringLiteral("decode"), QStringLiteral("/dev/stdin"), out,
+                     QStringLiteral("--limit"), QStringLiteral("1000000")});
         ASSERT_TRUE(admin.waitForFinished(60000));
         feeder.kill();
         feeder.waitForFinished();

@@ -6,10 +6,10 @@
 #include "backup/frmrestore.h"
 #include "backup/service/backup.h"
 #include "backup/service/codec.h"
-#include "common/widgets/controls.h"
 #include "common/fixtures.h"
 #include "common/testdb.h"
 #include "common/text.h"
+#include "common/widgets/controls.h"
 #include "common/widgets/messages.h"
 #include "core/context.h"
 #include "ui/widgets.h"
@@ -35,7 +35,8 @@ protected:
     std::unique_ptr<test::TestDatabase> holder;
     std::unique_ptr<AppContext> context;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         test::messages().setAnswer(true);
         test::messages().clear();
         holder = test::makeTestDatabase(db::Engine::SQLite);
@@ -44,17 +45,24 @@ protected:
         context = std::make_unique<AppContext>(holder->info(), ConfigStore(configDir.path()));
         mark("FIRST");
     }
-    void TearDown() override { if (context) context->database().close(); }
-    void mark(const char* reason) {
+    void TearDown() override
+    {
+        if (context) context->database().close();
+    }
+    void mark(const char* reason)
+    {
         ASSERT_TRUE(context->database().exec(s("INSERT INTO VOID_REASONS (VOID_REASON) VALUES (?)"), {s(reason)}).ok());
     }
-    QStringList reasons() {
+    QStringList reasons()
+    {
         QStringList out;
-        for (const db::Row& r : context->database().query(s("SELECT VOID_REASON FROM VOID_REASONS ORDER BY VOID_REASON")).rows)
+        for (const db::Row& r :
+             context->database().query(s("SELECT VOID_REASON FROM VOID_REASONS ORDER BY VOID_REASON")).rows)
             out << r.text(u"VOID_REASON");
         return out;
     }
-    static void write(const QString& path, const QByteArray& data) {
+    static void write(const QString& path, const QByteArray& data)
+    {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(data);
@@ -63,7 +71,8 @@ protected:
 
 }  // namespace
 
-TEST_F(BackupWindows, BackupAsksForAFolderThenCopiesAndRemembersIt) {
+TEST_F(BackupWindows, BackupAsksForAFolderThenCopiesAndRemembersIt)
+{
     frmBackUp window(*context);
     EXPECT_EQ(window.windowTitle(), s("Back up Database ..."));
     EXPECT_TRUE(test::control<QLineEdit>(window, "Text2")->text().isEmpty());
@@ -89,7 +98,8 @@ TEST_F(BackupWindows, BackupAsksForAFolderThenCopiesAndRemembersIt) {
     EXPECT_EQ(test::control<QLineEdit>(next, "Text2")->text(), folder);
 }
 
-TEST_F(BackupWindows, RestoreListsBakFilesAndRestoresWithProgress) {
+TEST_F(BackupWindows, RestoreListsBakFilesAndRestoresWithProgress)
+{
     const BackupResult made = backupNow(*context, out.path());
     ASSERT_TRUE(made.ok) << made.error.toStdString();
     context->database().exec(s("DELETE FROM VOID_REASONS"));
@@ -101,7 +111,8 @@ TEST_F(BackupWindows, RestoreListsBakFilesAndRestoresWithProgress) {
     frmRestoreDatabase window(*context);
     EXPECT_EQ(window.currentFolder(), QDir::cleanPath(out.path()));
     QStringList files;
-    for (int i = 0; i < test::control<QListWidget>(window, "File1")->count(); ++i) files << test::control<QListWidget>(window, "File1")->item(i)->text();
+    for (int i = 0; i < test::control<QListWidget>(window, "File1")->count(); ++i)
+        files << test::control<QListWidget>(window, "File1")->item(i)->text();
     EXPECT_EQ(files, (QStringList{s("damaged.bak"), QFileInfo(made.compressedFile).fileName()}));
     EXPECT_TRUE(test::control<QListWidget>(window, "Dir1")->findItems(s("older"), Qt::MatchExactly).size() == 1);
     EXPECT_FALSE(test::control<QProgressBar>(window, "ProgressBar1")->isVisible());
@@ -136,7 +147,8 @@ TEST_F(BackupWindows, RestoreListsBakFilesAndRestoresWithProgress) {
     EXPECT_EQ(reasons(), QStringList{s("FIRST")});
 }
 
-TEST_F(BackupWindows, RestoreFolderThatCannotBeOpened) {
+TEST_F(BackupWindows, RestoreFolderThatCannotBeOpened)
+{
     frmRestoreDatabase window(*context);
     const QString before = window.currentFolder();
     EXPECT_FALSE(window.setFolder(out.filePath(s("no such folder"))));
@@ -147,7 +159,8 @@ TEST_F(BackupWindows, RestoreFolderThatCannotBeOpened) {
 }
 
 // Pictures for review (scripts/screenshots.sh).
-TEST_F(BackupWindows, Screenshots) {
+TEST_F(BackupWindows, Screenshots)
+{
     const QString shots = test::screenshotFolder();
     ASSERT_FALSE(shots.isEmpty());
     QDir().mkpath(shots);

@@ -26,7 +26,8 @@ CheckBuilder& CheckBuilder::set(const QString& column, const QVariant& value)
     return *this;
 }
 
-CheckBuilder& CheckBuilder::line(const QString& item, const QVariant& price, const QVariant& tax, const QString& itemType)
+CheckBuilder& CheckBuilder::line(const QString& item, const QVariant& price, const QVariant& tax,
+                                 const QString& itemType)
 {
     db::Fields fields = {{QStringLiteral("ITEM_NAME"), item}, {QStringLiteral("PRICE"), price}};
     if (tax.isValid()) fields.emplace_back(QStringLiteral("TAX"), tax);
@@ -51,7 +52,8 @@ qint64 CheckBuilder::store()
             given = true;
         }
     }
-    const db::InsertResult master = db_.insert(QStringLiteral("GUEST_CHECK_MASTER"), master_, given ? QString() : idColumn);
+    const db::InsertResult master =
+        db_.insert(QStringLiteral("GUEST_CHECK_MASTER"), master_, given ? QString() : idColumn);
     if (!master.ok()) {
         failed("storing a guest check", master.status.message);
         return 0;

@@ -35,12 +35,16 @@ public:
     }
     CheckBuilder& closed(bool closed = true) { return set(QStringLiteral("CLOSED"), closed); }
     CheckBuilder& voided(bool voided = true) { return set(QStringLiteral("VOID"), voided); }
-    CheckBuilder& tender(const QVariant& transactionType) { return set(QStringLiteral("TRANSACTION_TYPE"), transactionType); }
+    CheckBuilder& tender(const QVariant& transactionType)
+    {
+        return set(QStringLiteral("TRANSACTION_TYPE"), transactionType);
+    }
     // Any other column of the master row.
     CheckBuilder& set(const QString& column, const QVariant& value);
 
     // A line: its name, price, tax and item type (an empty one is not written).
-    CheckBuilder& line(const QString& item, const QVariant& price, const QVariant& tax = {}, const QString& itemType = {});
+    CheckBuilder& line(const QString& item, const QVariant& price, const QVariant& tax = {},
+                       const QString& itemType = {});
     // A line with exactly these columns (CHECK_ID is added).
     CheckBuilder& line(const db::Fields& fields);
 

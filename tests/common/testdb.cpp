@@ -59,11 +59,14 @@ std::unique_ptr<TestDatabase> makeTestDatabase(db::Engine engine, bool withSchem
     } else {
         auto admin = postgresAdmin();
         if (!admin) return nullptr;
-        t->pgName_ = QStringLiteral("tamzo_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
+        t->pgName_ =
+            QStringLiteral("tamzo_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
         {
             db::Database a(*admin);
             a.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + t->pgName_);
-            if (!a.exec(QStringLiteral("CREATE DATABASE ") + t->pgName_ + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'")).ok())
+            if (!a.exec(QStringLiteral("CREATE DATABASE ") + t->pgName_ +
+                        QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"))
+                     .ok())
                 return nullptr;
         }
         t->info_ = *admin;

@@ -47,7 +47,10 @@ std::string engineName(const ::testing::TestParamInfo<db::Engine>& info);
 
 namespace tamzo::db {
 // How a test's listing shows the engine parameter ("GetParam() = SQLite").
-inline void PrintTo(Engine engine, std::ostream* os) { *os << (engine == Engine::SQLite ? "SQLite" : "PostgreSQL"); }
+inline void PrintTo(Engine engine, std::ostream* os)
+{
+    *os << (engine == Engine::SQLite ? "SQLite" : "PostgreSQL");
+}
 }  // namespace tamzo::db
 
 namespace tamzo::test {

@@ -77,13 +77,10 @@ TEST_F(ConfigFileTest, ParsedOnceAndReadAgainWhenTheFileChanges)
     for (int t = 0; t < 4; ++t)
         readers.emplace_back([this] {
             const ConfigStore own(dir.path());
-            for (int i = 0; i < 100; ++i)
-                EXPECT_EQ(own.readText(kKey, QStringLiteral("PG HOST")), u"alpha");
+            for (int i = 0; i < 100; ++i) EXPECT_EQ(own.readText(kKey, QStringLiteral("PG HOST")), u"alpha");
         });
-    for (std::thread& t : readers)
-        t.join();
-    for (int i = 0; i < 100; ++i)
-        EXPECT_EQ(store.valueNames(kHklm, kKey), QStringList{QStringLiteral("PG HOST")});
+    for (std::thread& t : readers) t.join();
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(store.valueNames(kHklm, kKey), QStringList{QStringLiteral("PG HOST")});
     EXPECT_EQ(tamzo::configStoreFileReads(), before);
 
     const ConfigStore other(dir.path());
@@ -100,7 +97,8 @@ TEST_F(ConfigFileTest, ParsedOnceAndReadAgainWhenTheFileChanges)
     EXPECT_EQ(store.readText(kKey, QStringLiteral("PG HOST")), u"deltaX-longer");
 
     QFile::remove(path());
-    EXPECT_EQ(store.read_setting(kHklm, kKey, QStringLiteral("PG HOST"), QStringLiteral("S"), {}).status, status::notFound);
+    EXPECT_EQ(store.read_setting(kHklm, kKey, QStringLiteral("PG HOST"), QStringLiteral("S"), {}).status,
+              status::notFound);
 }
 
 // A write changes the line it sets; every other line keeps its bytes (its
@@ -118,13 +116,15 @@ TEST_F(ConfigFileTest, AWriteKeepsEveryOtherLineByteForByte)
     };
     const QList<Case> cases = {
         {"Latin-1 text stays Latin-1",
-         "; caf\xe9 au lait\r\n[Software\\KELDO\\TAMZOPOS\\POS\\DB]\r\nNOTE=S:cr\xe8me br\xfbl\xe9\r\nPG HOST=S:old\r\n",
+         "; caf\xe9 au lait\r\n[Software\\KELDO\\TAMZOPOS\\POS\\DB]\r\nNOTE=S:cr\xe8me br\xfbl\xe9\r\nPG "
+         "HOST=S:old\r\n",
          QStringLiteral("PG HOST"), QStringLiteral("new"),
-         "; caf\xe9 au lait\r\n[Software\\KELDO\\TAMZOPOS\\POS\\DB]\r\nNOTE=S:cr\xe8me br\xfbl\xe9\r\nPG HOST=S:new\r\n",
+         "; caf\xe9 au lait\r\n[Software\\KELDO\\TAMZOPOS\\POS\\DB]\r\nNOTE=S:cr\xe8me br\xfbl\xe9\r\nPG "
+         "HOST=S:new\r\n",
          QStringLiteral("NOTE"), QStringLiteral("crème brûlé")},
         {"a Latin-1 file is given characters it cannot hold as escapes",
-         "[Software\\KELDO\\TAMZOPOS\\POS\\DB]\nNOTE=S:\xe9t\xe9\n",
-         QStringLiteral("PG DATABASE"), QStringLiteral("Ω café"),
+         "[Software\\KELDO\\TAMZOPOS\\POS\\DB]\nNOTE=S:\xe9t\xe9\n", QStringLiteral("PG DATABASE"),
+         QStringLiteral("Ω café"),
          "[Software\\KELDO\\TAMZOPOS\\POS\\DB]\nNOTE=S:\xe9t\xe9\nPG DATABASE=S:\\u03A9 caf\xe9\n",
          QStringLiteral("PG DATABASE"), QStringLiteral("Ω café")},
         {"UTF-8 text stays UTF-8, a missing last LF stays missing",
@@ -132,11 +132,10 @@ TEST_F(ConfigFileTest, AWriteKeepsEveryOtherLineByteForByte)
          QStringLiteral("PG HOST"), QStringLiteral("Ω"),
          "\xef\xbb\xbf[Software\\KELDO\\TAMZOPOS\\POS\\DB]\nPG HOST=S:\xce\xa9\n  NOTE  =  S:caf\xc3\xa9  ",
          QStringLiteral("NOTE"), QStringLiteral("café")},
-        {"a value added after a last line without LF",
-         "[Software\\KELDO\\TAMZOPOS\\POS\\DB]\nNOTE=S:a",
+        {"a value added after a last line without LF", "[Software\\KELDO\\TAMZOPOS\\POS\\DB]\nNOTE=S:a",
          QStringLiteral("PG PORT"), QStringLiteral("5432"),
-         "[Software\\KELDO\\TAMZOPOS\\POS\\DB]\nNOTE=S:a\nPG PORT=S:5432\n",
-         QStringLiteral("NOTE"), QStringLiteral("a")},
+         "[Software\\KELDO\\TAMZOPOS\\POS\\DB]\nNOTE=S:a\nPG PORT=S:5432\n", QStringLiteral("NOTE"),
+         QStringLiteral("a")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -153,7 +152,8 @@ TEST_F(ConfigFileTest, AWriteKeepsEveryOtherLineByteForByte)
 // taken as empty, and a write leaves it as it is.
 TEST_F(ConfigFileTest, AFileThatIsNotTextIsRefusedAndNamed)
 {
-    const QByteArray utf16 = QByteArray("\xff\xfe") + QByteArray::fromRawData(reinterpret_cast<const char*>(u"[A]\nB=S:c\n"), 20);
+    const QByteArray utf16 =
+        QByteArray("\xff\xfe") + QByteArray::fromRawData(reinterpret_cast<const char*>(u"[A]\nB=S:c\n"), 20);
     const QList<std::pair<const char*, QByteArray>> cases = {
         {"UTF-16 with its byte-order mark", utf16},
         {"binary data", QByteArray("PG HOST=S:x\n\0\x01\x02\xff", 16)},
@@ -163,7 +163,8 @@ TEST_F(ConfigFileTest, AFileThatIsNotTextIsRefusedAndNamed)
         SCOPED_TRACE(what);
         writeInPlace(content);
         testing::internal::CaptureStderr();
-        const auto r = store.read_setting(kHklm, kKey, QStringLiteral("PG HOST"), QStringLiteral("S"), QStringLiteral("dflt"));
+        const auto r =
+            store.read_setting(kHklm, kKey, QStringLiteral("PG HOST"), QStringLiteral("S"), QStringLiteral("dflt"));
         const QString readMessage = QString::fromStdString(testing::internal::GetCapturedStderr());
         EXPECT_EQ(r.status, status::failed);
         EXPECT_EQ(r.value, QVariant(QStringLiteral("dflt")));
@@ -184,7 +185,8 @@ TEST_F(ConfigFileTest, WrittenFilesAreTheOwnersAlone)
     const QString folder = QDir(dir.path()).filePath(QStringLiteral("made/here"));
     const ConfigStore fresh(folder);
     ASSERT_EQ(fresh.writeText(kKey, QStringLiteral("PG PASSWORD"), QStringLiteral("secret")), status::ok);
-    ASSERT_TRUE(fresh.save_user_setting(QStringLiteral("RIZevevozu"), QStringLiteral("Settings"), QStringLiteral("port"), 1));
+    ASSERT_TRUE(
+        fresh.save_user_setting(QStringLiteral("RIZevevozu"), QStringLiteral("Settings"), QStringLiteral("port"), 1));
     EXPECT_EQ(mode(folder), 0700u);
     EXPECT_EQ(mode(QDir(folder).filePath(QStringLiteral("HKLM.ini"))), 0600u);
     EXPECT_EQ(mode(QDir(folder).filePath(QStringLiteral("user-RIZevevozu.ini"))), 0600u);
@@ -196,9 +198,11 @@ TEST_F(ConfigFileTest, WrittenFilesAreTheOwnersAlone)
 
     const QString group = ownGroup();
     ASSERT_FALSE(group.isEmpty());
-    ASSERT_EQ(fresh.writeText(fileaccess::kSecurityKey.toString(), fileaccess::kSharedGroupName.toString(), group), status::ok);
+    ASSERT_EQ(fresh.writeText(fileaccess::kSecurityKey.toString(), fileaccess::kSharedGroupName.toString(), group),
+              status::ok);
     EXPECT_EQ(mode(QDir(folder).filePath(QStringLiteral("HKLM.ini"))), 0640u);
-    ASSERT_TRUE(fresh.save_user_setting(QStringLiteral("RIZevevozu"), QStringLiteral("Settings"), QStringLiteral("port"), 2));
+    ASSERT_TRUE(
+        fresh.save_user_setting(QStringLiteral("RIZevevozu"), QStringLiteral("Settings"), QStringLiteral("port"), 2));
     EXPECT_EQ(mode(QDir(folder).filePath(QStringLiteral("user-RIZevevozu.ini"))), 0640u);
     EXPECT_EQ(groupOf(QDir(folder).filePath(QStringLiteral("user-RIZevevozu.ini"))), ::getgid());
 }
@@ -249,7 +253,9 @@ TEST_F(ConfigFileTest, StartUpTightensExistingFilesAndFolders)
             else
                 make(e.path, e.given);
         }
-        ASSERT_EQ(settings.writeText(fileaccess::kSecurityKey.toString(), fileaccess::kSharedGroupName.toString(), shared), status::ok);
+        ASSERT_EQ(
+            settings.writeText(fileaccess::kSecurityKey.toString(), fileaccess::kSharedGroupName.toString(), shared),
+            status::ok);
         ::chmod(QFile::encodeName(config + QStringLiteral("/HKLM.ini")).constData(), 0644);
         fileaccess::tightenAtStart(settings, {spool}, {data + QStringLiteral("/POS.DBX")});
         EXPECT_EQ(fileaccess::sharedGroup(), shared);

@@ -41,7 +41,8 @@ TEST_F(ConfigStoreTest, NeverWrittenValueReadsTheCallersDefault)
     // No file at all, then a file and key holding only another value.
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
-        const auto r = store.read_setting(kHklm, kDrawers, QStringLiteral("HOUR_05"), QStringLiteral("S"), QStringLiteral("0"));
+        const auto r =
+            store.read_setting(kHklm, kDrawers, QStringLiteral("HOUR_05"), QStringLiteral("S"), QStringLiteral("0"));
         EXPECT_EQ(r.status, status::notFound);
         EXPECT_EQ(r.value, QVariant(QStringLiteral("0")));
         EXPECT_EQ(store.readText(kDrawers, QStringLiteral("OPEN_CODE_A_CODES"), QStringLiteral("1")), u"1");
@@ -64,13 +65,15 @@ TEST_F(ConfigStoreTest, TextsAndNamesRoundTripExactly)
         {QStringLiteral("#hash"), QStringLiteral("#")},
         {QStringLiteral("lines"), QStringLiteral("one\ntwo\r\nthree\r")},
         {QStringLiteral("escapes"), QStringLiteral("\\n is not a newline, \\s not a blank, \\u0041 not A\\")},
-        {QStringLiteral("controls"), QStringLiteral("tab\there") + QChar(0) + QChar(0x1b) + QChar(0x2028) + QChar(0xd800)},
+        {QStringLiteral("controls"),
+         QStringLiteral("tab\there") + QChar(0) + QChar(0x1b) + QChar(0x2028) + QChar(0xd800)},
         {QStringLiteral("ünïcode €"), QStringLiteral("Café ½ ¯ º 🍕")},
         {QString(), QStringLiteral("the unnamed value")},
         {QStringLiteral("back\\slash\\"), QStringLiteral("S:B:FFFF")},
     };
     for (const auto& [name, text] : cases)
-        ASSERT_EQ(store.write_setting(kHklm, kDrawers, name, QStringLiteral("S"), text), status::ok) << qPrintable(name);
+        ASSERT_EQ(store.write_setting(kHklm, kDrawers, name, QStringLiteral("S"), text), status::ok)
+            << qPrintable(name);
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(qPrintable(name));
         const auto r = store.read_setting(kHklm, kDrawers, name, QStringLiteral("S"), QStringLiteral("DEFAULT"));
@@ -153,16 +156,20 @@ TEST_F(ConfigStoreTest, UnknownRootOrTypeFailsAndWritesNothing)
     };
     for (const auto& [root, type] : bad) {
         SCOPED_TRACE(qPrintable(root + u'/' + type));
-        EXPECT_EQ(fresh.write_setting(root, kDrawers, QStringLiteral("HOUR_05"), type, QStringLiteral("1")), status::failed);
+        EXPECT_EQ(fresh.write_setting(root, kDrawers, QStringLiteral("HOUR_05"), type, QStringLiteral("1")),
+                  status::failed);
         const auto r = fresh.read_setting(root, kDrawers, QStringLiteral("HOUR_05"), type, QStringLiteral("0"));
         EXPECT_EQ(r.status, status::failed);
         EXPECT_EQ(r.value, QVariant(QStringLiteral("0")));
     }
-    EXPECT_EQ(fresh.write_setting(kHklm, QStringLiteral("A\nB"), QStringLiteral("X"), QStringLiteral("S"), QStringLiteral("1")), status::failed);
+    EXPECT_EQ(fresh.write_setting(kHklm, QStringLiteral("A\nB"), QStringLiteral("X"), QStringLiteral("S"),
+                                  QStringLiteral("1")),
+              status::failed);
     EXPECT_FALSE(QDir(fresh.folder()).exists());
 
     // The six accepted roots each keep their own values.
-    const QStringList roots = {QStringLiteral("HKLM"), QStringLiteral("HKCU"), QStringLiteral("HKU"), QStringLiteral("HKDD"), QStringLiteral("HKCC"), QStringLiteral("HKCR")};
+    const QStringList roots = {QStringLiteral("HKLM"), QStringLiteral("HKCU"), QStringLiteral("HKU"),
+                               QStringLiteral("HKDD"), QStringLiteral("HKCC"), QStringLiteral("HKCR")};
     for (const QString& root : roots)
         ASSERT_EQ(fresh.write_setting(root, kDrawers, QStringLiteral("ROOT"), QStringLiteral("s"), root), status::ok);
     for (const QString& root : roots)
@@ -185,8 +192,9 @@ TEST_F(ConfigStoreTest, KeysAndNamesCompareWithoutRegardToCase)
 TEST_F(ConfigStoreTest, ReadsAHandEditedFileAndKeepsItsComments)
 {
     writeFile(QStringLiteral("HKLM.ini"),
-              QStringLiteral("\xef\xbb\xbf; set up by hand\r\n[software\\keldo\\tamzopos\\pos\\config]\r\n"
-                             "  TOUCH SCREEN ID  =  s:TERMINAL07  \r\n# the name of the place\r\nRESTAURANT NAME=S:Joe's\r\n"));
+              QStringLiteral(
+                  "\xef\xbb\xbf; set up by hand\r\n[software\\keldo\\tamzopos\\pos\\config]\r\n"
+                  "  TOUCH SCREEN ID  =  s:TERMINAL07  \r\n# the name of the place\r\nRESTAURANT NAME=S:Joe's\r\n"));
     const QString config = QStringLiteral("Software\\KELDO\\TAMZOPOS\\POS\\CONFIG");
     EXPECT_EQ(store.readText(config, QStringLiteral("TOUCH SCREEN ID")), u"TERMINAL07");
     ASSERT_EQ(store.writeText(config, QStringLiteral("LOGO TYPE"), QStringLiteral("2")), status::ok);
@@ -196,7 +204,8 @@ TEST_F(ConfigStoreTest, ReadsAHandEditedFileAndKeepsItsComments)
     EXPECT_TRUE(text.contains(u"; set up by hand"));
     EXPECT_TRUE(text.contains(u"# the name of the place"));
     EXPECT_EQ(store.valueNames(QStringLiteral("HKLM"), config.toLower()),
-              (QStringList{QStringLiteral("TOUCH SCREEN ID"), QStringLiteral("RESTAURANT NAME"), QStringLiteral("LOGO TYPE")}));
+              (QStringList{QStringLiteral("TOUCH SCREEN ID"), QStringLiteral("RESTAURANT NAME"),
+                           QStringLiteral("LOGO TYPE")}));
     EXPECT_TRUE(store.valueNames(QStringLiteral("HKLM"), QStringLiteral("Software\\NOWHERE")).isEmpty());
 }
 
@@ -215,31 +224,40 @@ TEST_F(ConfigStoreTest, ConcurrentWritersLoseNothing)
     b.join();
     for (const QString& prefix : {QStringLiteral("A_"), QStringLiteral("B_")}) {
         for (int i = 0; i < kWrites; ++i)
-            EXPECT_EQ(store.readText(kDrawers, prefix + QString::number(i)), QString::number(i)) << qPrintable(prefix) << i;
+            EXPECT_EQ(store.readText(kDrawers, prefix + QString::number(i)), QString::number(i))
+                << qPrintable(prefix) << i;
     }
 }
 
 TEST_F(ConfigStoreTest, UserSettingsKeepNumbersAsNumbers)
 {
     const QString app = QStringLiteral("RIZevevozu");
-    EXPECT_EQ(store.get_user_setting(app, QStringLiteral("Settings"), QStringLiteral("broadcastPort"), 6699), QVariant(6699));
+    EXPECT_EQ(store.get_user_setting(app, QStringLiteral("Settings"), QStringLiteral("broadcastPort"), 6699),
+              QVariant(6699));
 
     ASSERT_TRUE(store.save_user_setting(app, QStringLiteral("Settings"), QStringLiteral("broadcastPort"), 7000));
-    ASSERT_TRUE(store.save_user_setting(app, QStringLiteral("Settings"), QStringLiteral("logFile"), QStringLiteral("C:\\whozzcalling.log")));
+    ASSERT_TRUE(store.save_user_setting(app, QStringLiteral("Settings"), QStringLiteral("logFile"),
+                                        QStringLiteral("C:\\whozzcalling.log")));
     ASSERT_TRUE(store.save_user_setting(app, QStringLiteral("Settings"), QStringLiteral("logEnable"), true));
     ASSERT_TRUE(store.save_user_setting(app, QStringLiteral("Settings"), QStringLiteral("ratio"), 0.1));
-    ASSERT_TRUE(store.save_user_setting(app, QStringLiteral("Settings"), QStringLiteral("digits"), QStringLiteral("6699")));
+    ASSERT_TRUE(
+        store.save_user_setting(app, QStringLiteral("Settings"), QStringLiteral("digits"), QStringLiteral("6699")));
 
     const QVariant port = store.get_user_setting(app, QStringLiteral("SETTINGS"), QStringLiteral("BROADCASTPORT"), 0);
     EXPECT_EQ(port.typeId(), QMetaType::Int);
     EXPECT_EQ(port.toInt(), 7000);
-    EXPECT_EQ(store.get_user_setting(app, QStringLiteral("settings"), QStringLiteral("logfile"), {}), QVariant(QStringLiteral("C:\\whozzcalling.log")));
+    EXPECT_EQ(store.get_user_setting(app, QStringLiteral("settings"), QStringLiteral("logfile"), {}),
+              QVariant(QStringLiteral("C:\\whozzcalling.log")));
     EXPECT_EQ(store.get_user_setting(app, QStringLiteral("Settings"), QStringLiteral("logEnable"), 0), QVariant(1));
     EXPECT_EQ(store.get_user_setting(app, QStringLiteral("Settings"), QStringLiteral("ratio"), 0), QVariant(0.1));
-    EXPECT_EQ(store.get_user_setting(app, QStringLiteral("Settings"), QStringLiteral("digits"), 0).typeId(), QMetaType::QString);
+    EXPECT_EQ(store.get_user_setting(app, QStringLiteral("Settings"), QStringLiteral("digits"), 0).typeId(),
+              QMetaType::QString);
     // Another section and another application are apart.
-    EXPECT_EQ(store.get_user_setting(app, QStringLiteral("ClientSettings"), QStringLiteral("broadcastPort"), 6699), QVariant(6699));
-    EXPECT_EQ(store.get_user_setting(QStringLiteral("Other"), QStringLiteral("Settings"), QStringLiteral("broadcastPort"), 6699), QVariant(6699));
+    EXPECT_EQ(store.get_user_setting(app, QStringLiteral("ClientSettings"), QStringLiteral("broadcastPort"), 6699),
+              QVariant(6699));
+    EXPECT_EQ(store.get_user_setting(QStringLiteral("Other"), QStringLiteral("Settings"),
+                                     QStringLiteral("broadcastPort"), 6699),
+              QVariant(6699));
     EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("user-RIZevevozu.ini"))));
 }
 
@@ -285,20 +303,24 @@ TEST_F(ConfigStoreTest, ABatchWritesEveryValueOrNone)
 {
     using tamzo::SettingWrite;
     ASSERT_EQ(store.writeText(kDrawers, QStringLiteral("HOUR_01"), QStringLiteral("0")), status::ok);
-    const std::vector<SettingWrite> good = {{kDrawers, QStringLiteral("HOUR_01"), QStringLiteral("S"), QStringLiteral("1")},
-                                            {QStringLiteral("Software\\KELDO\\TAMZOPOS\\POS\\DB"), QStringLiteral("DB ROLE"),
-                                             QStringLiteral("S"), QStringLiteral("0")},
-                                            {kDrawers, QStringLiteral("FLAG"), QStringLiteral("B"), true}};
+    const std::vector<SettingWrite> good = {
+        {kDrawers, QStringLiteral("HOUR_01"), QStringLiteral("S"), QStringLiteral("1")},
+        {QStringLiteral("Software\\KELDO\\TAMZOPOS\\POS\\DB"), QStringLiteral("DB ROLE"), QStringLiteral("S"),
+         QStringLiteral("0")},
+        {kDrawers, QStringLiteral("FLAG"), QStringLiteral("B"), true}};
     std::vector<SettingWrite> bad = good;
     bad[0].value = QStringLiteral("9");
     bad.push_back({QStringLiteral("A\nB"), QStringLiteral("X"), QStringLiteral("S"), QStringLiteral("1")});
     EXPECT_EQ(store.write_settings(kHklm, bad), status::failed);
     EXPECT_EQ(store.readText(kDrawers, QStringLiteral("HOUR_01")), u"0");
-    EXPECT_EQ(store.readText(QStringLiteral("Software\\KELDO\\TAMZOPOS\\POS\\DB"), QStringLiteral("DB ROLE"), QStringLiteral("-")), u"-");
+    EXPECT_EQ(store.readText(QStringLiteral("Software\\KELDO\\TAMZOPOS\\POS\\DB"), QStringLiteral("DB ROLE"),
+                             QStringLiteral("-")),
+              u"-");
     EXPECT_EQ(store.write_settings(QStringLiteral("HKEY"), good), status::failed);
 
     ASSERT_EQ(store.write_settings(kHklm, good), status::ok);
     EXPECT_EQ(store.readText(kDrawers, QStringLiteral("HOUR_01")), u"1");
     EXPECT_EQ(store.readText(QStringLiteral("Software\\KELDO\\TAMZOPOS\\POS\\DB"), QStringLiteral("DB ROLE")), u"0");
-    EXPECT_EQ(store.read_setting(kHklm, kDrawers, QStringLiteral("FLAG"), QStringLiteral("B"), false).value, QVariant(true));
+    EXPECT_EQ(store.read_setting(kHklm, kDrawers, QStringLiteral("FLAG"), QStringLiteral("B"), false).value,
+              QVariant(true));
 }

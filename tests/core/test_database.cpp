@@ -10,8 +10,8 @@
 using tamzo::Money;
 using tamzo::db::Database;
 using tamzo::db::Engine;
-using tamzo::schema::ColumnType;
 using tamzo::schema::columnSqlType;
+using tamzo::schema::ColumnType;
 
 namespace {
 
@@ -21,11 +21,13 @@ protected:
     static void createItems(Database& db)
     {
         const Engine e = db.engine();
-        const QString sql = QStringLiteral("CREATE TABLE ITEMS (ID %1, ITEM_NAME %2, PRICE %3, QTY %4, RATE %5, ENABLED %6, STAMP %7, NOTES %8)")
-                                .arg(columnSqlType(ColumnType::Counter, e), columnSqlType(ColumnType::Text, e),
-                                     columnSqlType(ColumnType::Money, e), columnSqlType(ColumnType::Integer, e),
-                                     columnSqlType(ColumnType::Number, e), columnSqlType(ColumnType::YesNo, e),
-                                     columnSqlType(ColumnType::DateTime, e), columnSqlType(ColumnType::Memo, e));
+        const QString sql =
+            QStringLiteral(
+                "CREATE TABLE ITEMS (ID %1, ITEM_NAME %2, PRICE %3, QTY %4, RATE %5, ENABLED %6, STAMP %7, NOTES %8)")
+                .arg(columnSqlType(ColumnType::Counter, e), columnSqlType(ColumnType::Text, e),
+                     columnSqlType(ColumnType::Money, e), columnSqlType(ColumnType::Integer, e),
+                     columnSqlType(ColumnType::Number, e), columnSqlType(ColumnType::YesNo, e),
+                     columnSqlType(ColumnType::DateTime, e), columnSqlType(ColumnType::Memo, e));
         if (e == Engine::PostgreSQL) {
             ASSERT_TRUE(db.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext")).ok());
         }
@@ -68,7 +70,9 @@ TEST_P(DatabaseLayer, BoundValuesRoundTripAndNamesCompareWithoutCase)
     EXPECT_TRUE(row.isNull(u"NO_SUCH_COLUMN"));
 
     // LIKE ignores case too, and the table survived the text above.
-    EXPECT_EQ(db.query(QStringLiteral("SELECT ID FROM ITEMS WHERE ITEM_NAME LIKE ?"), {QStringLiteral("o'brien%")}).size(), 1);
+    EXPECT_EQ(
+        db.query(QStringLiteral("SELECT ID FROM ITEMS WHERE ITEM_NAME LIKE ?"), {QStringLiteral("o'brien%")}).size(),
+        1);
     // Yes/no compares with TRUE and FALSE and with a bound bool.
     EXPECT_EQ(db.query(QStringLiteral("SELECT ID FROM ITEMS WHERE ENABLED = TRUE")).size(), 1);
     EXPECT_EQ(db.query(QStringLiteral("SELECT ID FROM ITEMS WHERE ENABLED = ?"), {false}).size(), 0);
@@ -83,12 +87,13 @@ TEST_P(DatabaseLayer, MoneyIsExactToTheTenThousandth)
 {
     auto& db = this->db();
     createItems(db);
-    const std::vector<std::int64_t> amounts = {0,          1,           -1,          99995,         125000,
-                                               -123456789, 10000000001, 99999999999, 9223372036854775807LL / 100};
+    const std::vector<std::int64_t> amounts = {
+        0, 1, -1, 99995, 125000, -123456789, 10000000001, 99999999999, 9223372036854775807LL / 100};
     for (const auto raw : amounts)
-        ASSERT_TRUE(db.insert(QStringLiteral("ITEMS"), {{QStringLiteral("ITEM_NAME"), QString::number(raw)},
-                                                        {QStringLiteral("PRICE"), QVariant::fromValue(Money::fromRaw(raw))}})
-                        .ok());
+        ASSERT_TRUE(
+            db.insert(QStringLiteral("ITEMS"), {{QStringLiteral("ITEM_NAME"), QString::number(raw)},
+                                                {QStringLiteral("PRICE"), QVariant::fromValue(Money::fromRaw(raw))}})
+                .ok());
     const auto r = db.query(QStringLiteral("SELECT ITEM_NAME, PRICE FROM ITEMS ORDER BY ID"));
     ASSERT_EQ(r.size(), static_cast<int>(amounts.size()));
     for (size_t i = 0; i < amounts.size(); ++i) EXPECT_EQ(r.rows[i].money(u"price").raw(), amounts[i]) << i;
@@ -97,7 +102,9 @@ TEST_P(DatabaseLayer, MoneyIsExactToTheTenThousandth)
     ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM ITEMS")).ok());
     ASSERT_TRUE(db.transaction([](Database& d) {
         for (int i = 0; i < 1000; ++i)
-            if (!d.insert(QStringLiteral("ITEMS"), {{QStringLiteral("PRICE"), QVariant::fromValue(Money::fromRaw(1))}}).ok()) return false;
+            if (!d.insert(QStringLiteral("ITEMS"), {{QStringLiteral("PRICE"), QVariant::fromValue(Money::fromRaw(1))}})
+                     .ok())
+                return false;
         return true;
     }));
     const auto sum = db.query(QStringLiteral("SELECT SUM(PRICE) AS S FROM ITEMS"));
@@ -130,7 +137,9 @@ TEST_P(DatabaseLayer, ATransactionCommitsOrRollsBackAsAWhole)
     auto& db = this->db();
     createItems(db);
     auto count = [&] { return db.query(QStringLiteral("SELECT ID FROM ITEMS")).size(); };
-    auto add = [](Database& d, int qty) { return d.insert(QStringLiteral("ITEMS"), {{QStringLiteral("QTY"), qty}}).ok(); };
+    auto add = [](Database& d, int qty) {
+        return d.insert(QStringLiteral("ITEMS"), {{QStringLiteral("QTY"), qty}}).ok();
+    };
 
     // A failing statement in the middle: nothing of the work stays, even
     // though the work itself goes on and says yes.
@@ -218,8 +227,9 @@ TEST_P(DatabaseLayer, ValuesComeBackAsTheSameTypesOnBothEngines)
         const auto ins = db.insert(QStringLiteral("ITEMS"), {{column, c.bound}}, QStringLiteral("ID"));
         ASSERT_TRUE(ins.ok()) << ins.status.message.toStdString();
         // With a bound value and without one: the same types.
-        for (const auto& r : {db.query(QStringLiteral("SELECT %1 FROM ITEMS WHERE ID = ?").arg(column), {ins.key}),
-                              db.query(QStringLiteral("SELECT %1 FROM ITEMS WHERE ID = %2").arg(column).arg(ins.key))}) {
+        for (const auto& r :
+             {db.query(QStringLiteral("SELECT %1 FROM ITEMS WHERE ID = ?").arg(column), {ins.key}),
+              db.query(QStringLiteral("SELECT %1 FROM ITEMS WHERE ID = %2").arg(column).arg(ins.key))}) {
             ASSERT_TRUE(r.ok()) << r.status.message.toStdString();
             ASSERT_EQ(r.size(), 1);
             const QVariant v = r.rows.front().value(0);
@@ -249,9 +259,12 @@ TEST_P(DatabaseLayer, PlaceholdersAreCountedOutsideQuotesAndComments)
 {
     auto& db = this->db();
     createItems(db);
-    ASSERT_TRUE(db.insert(QStringLiteral("ITEMS"), {{QStringLiteral("ITEM_NAME"), QStringLiteral("it's ?")}, {QStringLiteral("QTY"), 3}}).ok());
-    const QString sql = QStringLiteral("SELECT ITEM_NAME AS \"what?\" FROM ITEMS -- one value?\n"
-                                       "WHERE ITEM_NAME = 'it''s ?' /* ? */ AND QTY = ?");
+    ASSERT_TRUE(db.insert(QStringLiteral("ITEMS"),
+                          {{QStringLiteral("ITEM_NAME"), QStringLiteral("it's ?")}, {QStringLiteral("QTY"), 3}})
+                    .ok());
+    const QString sql = QStringLiteral(
+        "SELECT ITEM_NAME AS \"what?\" FROM ITEMS -- one value?\n"
+        "WHERE ITEM_NAME = 'it''s ?' /* ? */ AND QTY = ?");
     const auto r = db.query(sql, {3});
     ASSERT_TRUE(r.ok()) << r.status.message.toStdString();
     ASSERT_EQ(r.size(), 1);
@@ -272,7 +285,9 @@ TEST_P(DatabaseLayer, AStatementKeptPreparedFollowsAChangedTable)
     ASSERT_EQ(before.size(), 1);
     EXPECT_FALSE(before.rows.front().has(u"EXTRA"));
 
-    ASSERT_TRUE(db.exec(QStringLiteral("ALTER TABLE ITEMS ADD COLUMN EXTRA ") + columnSqlType(ColumnType::Integer, db.engine())).ok());
+    ASSERT_TRUE(
+        db.exec(QStringLiteral("ALTER TABLE ITEMS ADD COLUMN EXTRA ") + columnSqlType(ColumnType::Integer, db.engine()))
+            .ok());
     ASSERT_TRUE(db.exec(QStringLiteral("UPDATE ITEMS SET EXTRA = ?"), {7}).ok());
     const auto after = db.query(sql, {5});
     ASSERT_TRUE(after.ok()) << after.status.message.toStdString();
@@ -291,12 +306,14 @@ TEST_P(DatabaseLayer, AConnectionTheServerDroppedIsOpenedAgain)
     ASSERT_EQ(pid.size(), 1);
     auto other = testDatabase().connectAgain();
     // Waits until the server process has ended.
-    ASSERT_TRUE(other->query(QStringLiteral("SELECT pg_terminate_backend(?, 10000)"), {pid.rows.front().integer(u"PID")}).ok());
+    ASSERT_TRUE(
+        other->query(QStringLiteral("SELECT pg_terminate_backend(?, 10000)"), {pid.rows.front().integer(u"PID")}).ok());
 
     const auto r = db.query(sql, {0});
     ASSERT_TRUE(r.ok()) << r.status.message.toStdString();
     EXPECT_EQ(r.rows.front().integer(u"N"), 0);
-    EXPECT_NE(db.query(QStringLiteral("SELECT pg_backend_pid() AS PID")).rows.front().integer(u"PID"), pid.rows.front().integer(u"PID"));
+    EXPECT_NE(db.query(QStringLiteral("SELECT pg_backend_pid() AS PID")).rows.front().integer(u"PID"),
+              pid.rows.front().integer(u"PID"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DatabaseLayer, tamzo::test::kEngines, tamzo::test::engineName);

@@ -23,15 +23,16 @@ TEST(DatabaseLocation, RoleAndPathGiveTheDatabaseFile)
         const char* expected;
     };
     const Case cases[] = {
-        {"0", "/ignored", "/srv/tamzo/DATA/POS.DBX"},        // the server: its own folder
-        {"1", "/mnt/server", "/mnt/server/DATA/POS.DBX"},     // a terminal
-        {"1", "/mnt/server/", "/mnt/server/DATA/POS.DBX"},    // one trailing separator dropped
-        {"1", "\\\\srv\\pos\\", "\\\\srv\\pos/DATA/POS.DBX"}, // … either kind
-        {"1", "", "/DATA/POS.DBX"},                           // empty: at the root
-        {"7", "/x", "/x/DATA/POS.DBX"},                       // any role but "0" is a terminal
+        {"0", "/ignored", "/srv/tamzo/DATA/POS.DBX"},          // the server: its own folder
+        {"1", "/mnt/server", "/mnt/server/DATA/POS.DBX"},      // a terminal
+        {"1", "/mnt/server/", "/mnt/server/DATA/POS.DBX"},     // one trailing separator dropped
+        {"1", "\\\\srv\\pos\\", "\\\\srv\\pos/DATA/POS.DBX"},  // … either kind
+        {"1", "", "/DATA/POS.DBX"},                            // empty: at the root
+        {"7", "/x", "/x/DATA/POS.DBX"},                        // any role but "0" is a terminal
     };
     for (const Case& c : cases)
-        EXPECT_EQ(db::databaseFilePath(QString::fromLatin1(c.role), QString::fromLatin1(c.path), QStringLiteral("/srv/tamzo")),
+        EXPECT_EQ(db::databaseFilePath(QString::fromLatin1(c.role), QString::fromLatin1(c.path),
+                                       QStringLiteral("/srv/tamzo")),
                   QString::fromLatin1(c.expected))
             << c.role << " " << c.path;
 }
@@ -66,7 +67,8 @@ TEST(TerminalSettings, DefaultsRoundTripAndGroupsWriteOnlyTheirValues)
     all.pgHost = QStringLiteral("db.local");
     all.touchScreenId = QStringLiteral("TERMINAL04");
     ASSERT_TRUE(all.write(config));
-    EXPECT_FALSE(config.valueNames(QStringLiteral("HKLM"), TerminalSettings::kDbKey.toString()).contains(QStringLiteral("PG PASSWORD")));
+    EXPECT_FALSE(config.valueNames(QStringLiteral("HKLM"), TerminalSettings::kDbKey.toString())
+                     .contains(QStringLiteral("PG PASSWORD")));
     all.pgPassword = QStringLiteral("s3cret");
     ASSERT_TRUE(all.write(config));
     const TerminalSettings back = TerminalSettings::read(config);

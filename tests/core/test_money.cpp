@@ -25,15 +25,15 @@ TEST(Money, RoundsToTheCentHalfAwayFromZero)
         std::int64_t cents;
     };
     const Case cases[] = {
-        {50, 1},          // 0.005
-        {-50, -1},        // -0.005
-        {49, 0},          // 0.0049
-        {-49, 0},         // -0.0049
-        {12350, 124},     // 1.2350
-        {12349, 123},     // 1.2349
-        {-12350, -124},   // -1.2350
-        {150, 2},         // 0.015
-        {250, 3},         // 0.025: away from zero, not to even
+        {50, 1},         // 0.005
+        {-50, -1},       // -0.005
+        {49, 0},         // 0.0049
+        {-49, 0},        // -0.0049
+        {12350, 124},    // 1.2350
+        {12349, 123},    // 1.2349
+        {-12350, -124},  // -1.2350
+        {150, 2},        // 0.015
+        {250, 3},        // 0.025: away from zero, not to even
         {-250, -3},
         {0, 0},
         {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max() / 100},
@@ -42,7 +42,8 @@ TEST(Money, RoundsToTheCentHalfAwayFromZero)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.raw);
         EXPECT_EQ(raw(c.raw).cents(), c.cents);
-        if (c.raw > std::numeric_limits<std::int64_t>::min() / 2 && c.raw < std::numeric_limits<std::int64_t>::max() / 2) {
+        if (c.raw > std::numeric_limits<std::int64_t>::min() / 2 &&
+            c.raw < std::numeric_limits<std::int64_t>::max() / 2) {
             EXPECT_EQ(raw(c.raw).roundedToCent(), Money::fromCents(c.cents));
         }
     }
@@ -106,8 +107,17 @@ TEST(Money, TextFollowsOtherLocales)
 TEST(Money, TextRoundTripsExactly)
 {
     const std::int64_t amounts[] = {
-        0, 100, -100, 5000, 12345000, -12345000, 10000000000,
-        922337203685400LL, 92233720368547700LL, 9223372036854775800LL, -9223372036854775800LL,
+        0,
+        100,
+        -100,
+        5000,
+        12345000,
+        -12345000,
+        10000000000,
+        922337203685400LL,
+        92233720368547700LL,
+        9223372036854775800LL,
+        -9223372036854775800LL,
     };
     for (std::int64_t a : amounts) {
         SCOPED_TRACE(a);
@@ -215,16 +225,16 @@ TEST(Money, MultipliedByARateIsExact)
         std::int64_t product;
     };
     const Case cases[] = {
-        {10000, 0.0825, 825},        // $1.00 at 8.25%
-        {19990, 0.0825, 1649},       // 0.16491750 → 0.1649
-        {10000, 0.07, 700},          // 0.07 is 0.0700000000000000067 as a double
-        {3, 0.5, 2},                 // 0.00015 → 0.0002, half away from zero
+        {10000, 0.0825, 825},   // $1.00 at 8.25%
+        {19990, 0.0825, 1649},  // 0.16491750 → 0.1649
+        {10000, 0.07, 700},     // 0.07 is 0.0700000000000000067 as a double
+        {3, 0.5, 2},            // 0.00015 → 0.0002, half away from zero
         {-3, 0.5, -2},
         {3, -0.5, -2},
-        {499999999, 0.000000001, 0},   // 0.00004999… → 0
-        {500000000, 0.000000001, 1},   // 0.00005 → 0.0001
+        {499999999, 0.000000001, 0},  // 0.00004999… → 0
+        {500000000, 0.000000001, 1},  // 0.00005 → 0.0001
         {-500000000, 0.000000001, -1},
-        {123456789, 1.15, 141975307},  // 12345.6789 × 1.15 = 14197.530735
+        {123456789, 1.15, 141975307},    // 12345.6789 × 1.15 = 14197.530735
         {10000000000, 0.0000000004, 0},  // the factor is taken to nine decimals first
     };
     for (const Case& c : cases) {
@@ -241,7 +251,8 @@ TEST(Money, MultipliedByARateIsExact)
     }
     EXPECT_EQ(shownTax, Money::fromCents(24));
 
-    EXPECT_EQ(raw(std::numeric_limits<std::int64_t>::max()).multipliedBy(2.0).raw(), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(raw(std::numeric_limits<std::int64_t>::max()).multipliedBy(2.0).raw(),
+              std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ(raw(-10000).multipliedBy(1e300).raw(), std::numeric_limits<std::int64_t>::min());
     EXPECT_TRUE(raw(10000).multipliedBy(std::numeric_limits<double>::quiet_NaN()).isZero());
 }

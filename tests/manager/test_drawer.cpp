@@ -28,13 +28,22 @@
 using namespace tamzo;
 using namespace tamzo::manager;
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
 using tamzo::test::s;
-Money cents(qint64 c) { return Money::fromCents(c); }
-QVariant money(qint64 c) { return QVariant::fromValue(cents(c)); }
+Money cents(qint64 c)
+{
+    return Money::fromCents(c);
+}
+QVariant money(qint64 c)
+{
+    return QVariant::fromValue(cents(c));
+}
 const QLocale kUs(QLocale::English, QLocale::UnitedStates);
 const QDateTime kAt(QDate(2024, 3, 5), QTime(23, 15, 4));
 
@@ -79,15 +88,16 @@ const Check kChecks[] = {
 void seed(db::Database& db, bool withPreferences = true)
 {
     if (withPreferences) {
-        ASSERT_TRUE(db.insert(s("PREFERENCES"), {{s("RESTAURANT_NAME"), s("The Harbourside Grill and Oyster Bar Company")},
-                                                 {s("RESTAURANT_ADDRESS"), s("12 Harbour Road")},
-                                                 {s("RESTAURANT_CITY"), s("Portsmouth")},
-                                                 {s("RESTAURANT_STATE"), s("NH")},
-                                                 {s("RESTAURANT_ZIP"), s("03801")},
-                                                 {s("RESTAURANT_PHONE"), s("(603) 555-0142")},
-                                                 {s("CASH_DRAWER_A"), true},
-                                                 {s("CAN_EX_SELL"), 1.25}})
-                        .ok());
+        ASSERT_TRUE(
+            db.insert(s("PREFERENCES"), {{s("RESTAURANT_NAME"), s("The Harbourside Grill and Oyster Bar Company")},
+                                         {s("RESTAURANT_ADDRESS"), s("12 Harbour Road")},
+                                         {s("RESTAURANT_CITY"), s("Portsmouth")},
+                                         {s("RESTAURANT_STATE"), s("NH")},
+                                         {s("RESTAURANT_ZIP"), s("03801")},
+                                         {s("RESTAURANT_PHONE"), s("(603) 555-0142")},
+                                         {s("CASH_DRAWER_A"), true},
+                                         {s("CAN_EX_SELL"), 1.25}})
+                .ok());
     }
     for (const Check& c : kChecks) {
         addCheck(db, c);
@@ -102,7 +112,10 @@ qint64 countOf(db::Database& db, const QString& sql, const db::Params& params = 
     return r.ok() && !r.empty() ? r.first()->integer(u"N") : -1;
 }
 
-QString goldenPath(const char* name) { return QDir(s(TAMZO_GOLDEN_DIR)).filePath(s(name)); }
+QString goldenPath(const char* name)
+{
+    return QDir(s(TAMZO_GOLDEN_DIR)).filePath(s(name));
+}
 
 // The stored printout; with TAMZO_UPDATE_GOLDEN set, the given text replaces it first.
 QByteArray golden(const char* name, const QString& actual)
@@ -184,10 +197,12 @@ TEST_P(Drawer, NoClosedChecksGiveZerosAndAFullPrintout)
     if (HasFatalFailure()) return;
     const DrawerTotals t = refresh_drawer_totals(db, s("TERMINAL09"));
     EXPECT_EQ(t.closedCount, 0);
-    for (Money m : {t.cash, t.credit, t.houseAccount, t.comps, t.giftCertificates, t.bankChecks, t.subtotal, t.tax, t.grandTotal})
+    for (Money m :
+         {t.cash, t.credit, t.houseAccount, t.comps, t.giftCertificates, t.bankChecks, t.subtotal, t.tax, t.grandTotal})
         EXPECT_TRUE(m.isZero());
     EXPECT_EQ(t.openCount, 2);
-    const QString text = printing::renderTranscript(drawerReportDocument(db, s("TERMINAL09"), t, kXOutTitle.toString(), kAt, kUs));
+    const QString text =
+        printing::renderTranscript(drawerReportDocument(db, s("TERMINAL09"), t, kXOutTitle.toString(), kAt, kUs));
     EXPECT_TRUE(text.contains(s("0 Checks This Shift")));
     EXPECT_TRUE(text.contains(s("  Bank Checks:         0.00\n")));
     EXPECT_TRUE(text.contains(s("     Total: $0.00\n")));
@@ -221,7 +236,8 @@ TEST_P(Drawer, XOutPrintoutAndNothingChanges)
 
     // Without PREFERENCES the report has no header.
     ASSERT_TRUE(db.exec(s("DELETE FROM PREFERENCES")).ok());
-    const QString bare = printing::renderTranscript(drawerReportDocument(db, s("TERMINAL01"), t, kXOutTitle.toString(), kAt, kUs));
+    const QString bare =
+        printing::renderTranscript(drawerReportDocument(db, s("TERMINAL01"), t, kXOutTitle.toString(), kAt, kUs));
     EXPECT_FALSE(bare.contains(s("X-OUT REPORT")));
     EXPECT_TRUE(bare.startsWith(s("\n") + printing::center_line(s("TOTALS FOR TERMINAL01")) + s("\n")));
 }
@@ -237,8 +253,8 @@ TEST_P(Drawer, PrintedOnTheSlipPrinter)
     store.writeText(printing::kPrintersKey.toString(), s("PRINTER_A"), s("spool"));
     printing::Printing printing(store, spool.path(), false);
     printing.select_printer(s("PRINTER_A"));
-    const printing::PrintOutcome out = print_drawer_report(db, printing, s("TERMINAL01"), refresh_drawer_totals(db, s("TERMINAL01")),
-                                                           kXOutTitle.toString(), kAt, kUs);
+    const printing::PrintOutcome out = print_drawer_report(
+        db, printing, s("TERMINAL01"), refresh_drawer_totals(db, s("TERMINAL01")), kXOutTitle.toString(), kAt, kUs);
     EXPECT_EQ(out.printer, s("slipPrinter"));
     EXPECT_EQ(QDir(printing.folderOf(s("slipPrinter"))).entryList({s("*.txt")}).size(), 1);
 }
@@ -263,7 +279,10 @@ TEST_P(Drawer, ZOutArchivesThisTerminalsClosedChecksWithTheirLines)
     expectSameLines(zText, golden("z_out.txt", zText));
 
     // Live tables: no closed check of this terminal, nor its lines.
-    EXPECT_EQ(countOf(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER WHERE TERMINAL_ID = 'TERMINAL01' AND CLOSED = TRUE")), 0);
+    EXPECT_EQ(
+        countOf(db,
+                s("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER WHERE TERMINAL_ID = 'TERMINAL01' AND CLOSED = TRUE")),
+        0);
     EXPECT_EQ(countOf(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_DETAILS WHERE CHECK_ID BETWEEN 101 AND 110")), 0);
     // Open checks and other terminals' checks stay, with their lines.
     EXPECT_EQ(countOf(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER")), 3);
@@ -366,7 +385,8 @@ TEST_P(Drawer, ACheckClosedDuringTheResetIsNeverSplit)
     const qint64 live = countOf(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER WHERE CHECK_ID = 111"));
     const qint64 liveLines = countOf(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = 111"));
     const qint64 kept = countOf(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER_CLOSED WHERE CHECK_ID = 111"));
-    const qint64 keptLines = countOf(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_DETAILS_CLOSED WHERE CHECK_ID = 111"));
+    const qint64 keptLines =
+        countOf(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_DETAILS_CLOSED WHERE CHECK_ID = 111"));
     if (archived) {
         EXPECT_EQ(live + liveLines, 0);
         EXPECT_EQ(kept, 1);
@@ -401,7 +421,8 @@ TEST_P(Drawer, DeletingOpenChecksLogsEachAndTakesTheirLines)
     for (const OpenCheck& c : open) EXPECT_TRUE(delete_open_check(*context, c.checkId));
     EXPECT_TRUE(open_checks(context->database()).empty());
     EXPECT_FALSE(delete_open_check(*context, 301));  // already gone
-    EXPECT_EQ(countOf(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_DETAILS WHERE CHECK_ID IN (111, 202, 301, 305)")), 0);
+    EXPECT_EQ(countOf(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_DETAILS WHERE CHECK_ID IN (111, 202, 301, 305)")),
+              0);
     EXPECT_EQ(countOf(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_DETAILS")), 22);  // closed checks' lines stay
     EXPECT_EQ(countOf(db, s("SELECT COUNT(*) AS N FROM OPERATIONS WHERE Action = 'Delete Closed Check'")), 8);
     EXPECT_EQ(countOf(db, s("SELECT COUNT(*) AS N FROM OPERATIONS WHERE check_id = '305'")), 1);
@@ -412,7 +433,8 @@ TEST_P(Drawer, StartingAmountAndExchangeRate)
     auto& db = this->db();
     seed(db);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(db.insert(s("TERMINALS"), {{s("TERMINAL_ID"), s("TERMINAL01")}, {s("STARTING_AMOUNT"), s("1000.00")}}).ok());
+    ASSERT_TRUE(
+        db.insert(s("TERMINALS"), {{s("TERMINAL_ID"), s("TERMINAL01")}, {s("STARTING_AMOUNT"), s("1000.00")}}).ok());
     EXPECT_FALSE(save_starting_amount(db, s("TERMINAL01"), s("12a")));
     EXPECT_FALSE(save_starting_amount(db, s("TERMINAL01"), s("")));
     EXPECT_EQ(read_starting_amount(db, s("TERMINAL01")), *Money::fromDecimal(u"1000.00"));
@@ -441,18 +463,22 @@ TEST_P(Drawer, StartingAmountAndExchangeRate)
 TEST_P(Drawer, ChecksAndSlipsCarryTheContextsTerminalAndItsZOutArchivesThem)
 {
     auto& db = this->db();
-    ASSERT_TRUE(db.insert(s("USERS"), {{s("USER_ID"), 20001}, {s("FIRST_NAME"), s("Dana")}, {s("LAST_NAME"), s("Reed")}}).ok());
+    ASSERT_TRUE(
+        db.insert(s("USERS"), {{s("USER_ID"), 20001}, {s("FIRST_NAME"), s("Dana")}, {s("LAST_NAME"), s("Reed")}}).ok());
     // The terminal's name is the context's; the store holds no TOUCH SCREEN ID.
     auto context = terminal(testDatabase(), "TERMINAL07");
-    ASSERT_EQ(context->config().readText(s("Software\\KELDO\\TAMZOPOS\\POS\\CONFIG"), s("TOUCH SCREEN ID"), s("<unset>")),
-              s("<unset>"));
+    ASSERT_EQ(
+        context->config().readText(s("Software\\KELDO\\TAMZOPOS\\POS\\CONFIG"), s("TOUCH SCREEN ID"), s("<unset>")),
+        s("<unset>"));
     context->menu_edit_mode = MenuEditMode::NewGuestCheck;
     std::vector<qint64> stored;
     for (int i = 0; i < 2; ++i) {
         orders::GuestCheck check;
         check.startNewOrder(s("Quick Serve"));
-        check.add_guest_check_line(s("REGULAR"), s("Burger"), cents(995), cents(82), {.itemType = s("REGULAR"), .itemId = 31});
-        check.add_guest_check_line(s("REGULAR"), s("Soda"), cents(250), cents(21), {.itemType = s("REGULAR"), .itemId = 40});
+        check.add_guest_check_line(s("REGULAR"), s("Burger"), cents(995), cents(82),
+                                   {.itemType = s("REGULAR"), .itemId = 31});
+        check.add_guest_check_line(s("REGULAR"), s("Soda"), cents(250), cents(21),
+                                   {.itemType = s("REGULAR"), .itemId = 40});
         orders::CheckStamp none;
         const orders::FinishOutcome out = orders::FinishOrder(*context).run(check, none, std::nullopt);
         ASSERT_TRUE(out.ok()) << out.message.toStdString();
@@ -465,12 +491,14 @@ TEST_P(Drawer, ChecksAndSlipsCarryTheContextsTerminalAndItsZOutArchivesThem)
     board.load(source->lines);
     board.select(1, 1);
     ASSERT_TRUE(board.move(1, 2));
-    const payment::SplitOutcome split = payment::storeSplit(db, payment::splitRequestFor(*context, *source, board.slipsToStore()));
+    const payment::SplitOutcome split =
+        payment::storeSplit(db, payment::splitRequestFor(*context, *source, board.slipsToStore()));
     ASSERT_TRUE(split.ok()) << split.message.toStdString();
     ASSERT_EQ(split.newChecks.size(), 2u);
-    EXPECT_EQ(countOf(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER WHERE TERMINAL_ID = 'TERMINAL07' AND USER_ID = ?"),
-                      {qint64(20001)}),
-              3);
+    EXPECT_EQ(
+        countOf(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER WHERE TERMINAL_ID = 'TERMINAL07' AND USER_ID = ?"),
+                {qint64(20001)}),
+        3);
 
     // Settled, they are this terminal's shift: the Z-out archives all three.
     ASSERT_TRUE(db.exec(s("UPDATE GUEST_CHECK_MASTER SET CLOSED = TRUE, TRANSACTION_TYPE = 'CASH'")).ok());
@@ -484,8 +512,10 @@ TEST_P(Drawer, ChecksAndSlipsCarryTheContextsTerminalAndItsZOutArchivesThem)
 TEST_P(Drawer, MenuItemPriceEditsSayWhatWasStored)
 {
     auto& db = this->db();
-    ASSERT_TRUE(db.insert(s("MENU_ITEMS"), {{s("ID"), 7}, {s("MENU_CATEGORY"), s("Soups")}, {s("MENU_ITEM"), s("Chowder")},
-                                           {s("PRICE"), QVariant::fromValue(Money::fromCents(650))}})
+    ASSERT_TRUE(db.insert(s("MENU_ITEMS"), {{s("ID"), 7},
+                                            {s("MENU_CATEGORY"), s("Soups")},
+                                            {s("MENU_ITEM"), s("Chowder")},
+                                            {s("PRICE"), QVariant::fromValue(Money::fromCents(650))}})
                     .ok());
     const struct {
         qint64 id;
@@ -493,9 +523,9 @@ TEST_P(Drawer, MenuItemPriceEditsSayWhatWasStored)
         PriceEdit::Kind kind;
         qint64 cents;  // the price stored afterwards
     } cases[] = {
-        {7, "7.25", PriceEdit::Kind::Stored, 725},  {7, "$8.00", PriceEdit::Kind::Stored, 800},
-        {7, "abc", PriceEdit::Kind::Refused, 800},  {7, "-1.00", PriceEdit::Kind::Refused, 800},
-        {7, "", PriceEdit::Kind::Refused, 800},     {99, "5.00", PriceEdit::Kind::Failed, 0},
+        {7, "7.25", PriceEdit::Kind::Stored, 725}, {7, "$8.00", PriceEdit::Kind::Stored, 800},
+        {7, "abc", PriceEdit::Kind::Refused, 800}, {7, "-1.00", PriceEdit::Kind::Refused, 800},
+        {7, "", PriceEdit::Kind::Refused, 800},    {99, "5.00", PriceEdit::Kind::Failed, 0},
     };
     for (const auto& c : cases) {
         const PriceEdit edit = manager::setMenuItemPrice(db, c.id, s(c.typed));

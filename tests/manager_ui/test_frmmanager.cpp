@@ -4,13 +4,13 @@
 // the menu-item grid writing prices, shutting down through systemctl with its
 // failure reported, the memory figures, and pictures of every panel.
 
+#include "backup/service/backup.h"
 #include "common/checkbuilder.h"
 #include "common/fixtures.h"
 #include "common/testdb.h"
 #include "common/text.h"
 #include "common/widgets/messages.h"
 #include "core/context.h"
-#include "backup/service/backup.h"
 #include "manager/frmmanager.h"
 #include "printing/printers.h"
 #include "ui/widgets.h"
@@ -26,12 +26,18 @@
 using namespace tamzo;
 using namespace tamzo::manager;
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
 using tamzo::test::s;
-QVariant money(qint64 c) { return QVariant::fromValue(Money::fromCents(c)); }
+QVariant money(qint64 c)
+{
+    return QVariant::fromValue(Money::fromCents(c));
+}
 
 class ManagerScreen : public tamzo::test::ScreenTest {
 protected:
@@ -47,8 +53,10 @@ protected:
     }
     static void seed(db::Database& db, bool drawer = true)
     {
-        ASSERT_TRUE(db.insert(s("PREFERENCES"), {{s("RESTAURANT_NAME"), s("Harbourside Grill")}, {s("CASH_DRAWER_A"), drawer},
-                                                 {s("CASH_DRAWER_B"), false}, {s("CAN_EX_SELL"), 1.25}})
+        ASSERT_TRUE(db.insert(s("PREFERENCES"), {{s("RESTAURANT_NAME"), s("Harbourside Grill")},
+                                                 {s("CASH_DRAWER_A"), drawer},
+                                                 {s("CASH_DRAWER_B"), false},
+                                                 {s("CAN_EX_SELL"), 1.25}})
                         .ok());
         struct C {
             qint64 id;
@@ -57,8 +65,10 @@ protected:
             const char* tender;
             qint64 sub, tax;
         };
-        const C checks[] = {{11, "TERMINAL01", true, "CASH", 1000, 80}, {12, "TERMINAL01", true, "CC_VISA", 2000, 160},
-                            {13, "TERMINAL02", true, "CASH", 500, 40},  {14, "TERMINAL01", false, "", 1500, 120},
+        const C checks[] = {{11, "TERMINAL01", true, "CASH", 1000, 80},
+                            {12, "TERMINAL01", true, "CC_VISA", 2000, 160},
+                            {13, "TERMINAL02", true, "CASH", 500, 40},
+                            {14, "TERMINAL01", false, "", 1500, 120},
                             {15, "TERMINAL02", false, "", 700, 56}};
         for (const C& c : checks) {
             test::CheckBuilder(db)
@@ -75,9 +85,13 @@ protected:
                 .store();
             if (::testing::Test::HasFatalFailure()) return;
         }
-        ASSERT_TRUE(db.insert(s("TERMINALS"), {{s("TERMINAL_ID"), s("TERMINAL01")}, {s("STARTING_AMOUNT"), s("1000.00")}}).ok());
-        ASSERT_TRUE(db.insert(s("MENU_ITEMS"), {{s("MENU_CATEGORY"), s("Soups")}, {s("MENU_ITEM"), s("Chowder")},
-                                                {s("PRICE"), money(650)}, {s("DISABLED"), false}})
+        ASSERT_TRUE(
+            db.insert(s("TERMINALS"), {{s("TERMINAL_ID"), s("TERMINAL01")}, {s("STARTING_AMOUNT"), s("1000.00")}})
+                .ok());
+        ASSERT_TRUE(db.insert(s("MENU_ITEMS"), {{s("MENU_CATEGORY"), s("Soups")},
+                                                {s("MENU_ITEM"), s("Chowder")},
+                                                {s("PRICE"), money(650)},
+                                                {s("DISABLED"), false}})
                         .ok());
     }
     std::unique_ptr<AppContext> contextFor(const test::TestDatabase& t)
@@ -100,7 +114,10 @@ protected:
         ASSERT_NE(b, nullptr) << name.toStdString();
         b->press();
     }
-    int spooled(printing::Printing& p) const { return QDir(p.folderOf(s("slipPrinter"))).entryList({s("*.txt")}).size(); }
+    int spooled(printing::Printing& p) const
+    {
+        return QDir(p.folderOf(s("slipPrinter"))).entryList({s("*.txt")}).size();
+    }
 };
 
 TEST_P(ManagerScreen, OpensWithPanelsHiddenAndTheZOutFollowingTheCashDrawer)
@@ -114,8 +131,8 @@ TEST_P(ManagerScreen, OpensWithPanelsHiddenAndTheZOutFollowingTheCashDrawer)
         frmManager m(*context, printing);
         EXPECT_EQ(m.part<ui::TouchButton>(s("btnDrawerZ"))->isEnabled(), drawer);
         EXPECT_EQ(text(m, "lblTerminalName"), s("TERMINAL01"));
-        for (const char* panel : {"resetCashDrawer", "picmanageClosedChecks", "picExchangeRates", "picMenuItems", "picShutdown",
-                                  "picWorkstationOptions", "picDrawerChanged"})
+        for (const char* panel : {"resetCashDrawer", "picmanageClosedChecks", "picExchangeRates", "picMenuItems",
+                                  "picShutdown", "picWorkstationOptions", "picDrawerChanged"})
             EXPECT_TRUE(m.part(s(panel))->isHidden()) << panel;
     }
 }

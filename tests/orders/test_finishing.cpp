@@ -23,7 +23,10 @@ using namespace tamzo::orders;
 
 namespace {
 
-Money cents(std::int64_t c) { return Money::fromCents(c); }
+Money cents(std::int64_t c)
+{
+    return Money::fromCents(c);
+}
 
 void exec(db::Database& db, const QString& sql, const db::Params& params = {})
 {
@@ -33,8 +36,8 @@ void exec(db::Database& db, const QString& sql, const db::Params& params = {})
 void setTaxRates(db::Database& db)
 {
     exec(db, QStringLiteral("DELETE FROM PREFERENCES"));
-    ASSERT_TRUE(db.insert(QStringLiteral("PREFERENCES"), {{QStringLiteral("TAX_RATE_A"), 0.08},
-                                                          {QStringLiteral("TAX_RATE_B"), 0.0825}})
+    ASSERT_TRUE(db.insert(QStringLiteral("PREFERENCES"),
+                          {{QStringLiteral("TAX_RATE_A"), 0.08}, {QStringLiteral("TAX_RATE_B"), 0.0825}})
                     .ok());
 }
 
@@ -57,16 +60,20 @@ GuestCheck sampleOrder(const QString& tag = {})
     check.startNewOrder(QStringLiteral("Dine In"));
     check.table = QStringLiteral("12");
     check.guests = 2;
-    check.add_guest_check_line(QStringLiteral("REGULAR"), QStringLiteral("Burger") + tag, cents(995), cents(82),
-                               {.itemType = QStringLiteral("REGULAR"), .itemId = 31, .taxRate = QStringLiteral("TAX_RATE_B")});
+    check.add_guest_check_line(
+        QStringLiteral("REGULAR"), QStringLiteral("Burger") + tag, cents(995), cents(82),
+        {.itemType = QStringLiteral("REGULAR"), .itemId = 31, .taxRate = QStringLiteral("TAX_RATE_B")});
     check.add_guest_check_line(QStringLiteral("REGULAR"), QStringLiteral(" - Bacon"), cents(150), cents(12),
-                               {.itemType = QStringLiteral("MODIFIER"), .itemId = 501, .boundItem = 1,
+                               {.itemType = QStringLiteral("MODIFIER"),
+                                .itemId = 501,
+                                .boundItem = 1,
                                 .taxRate = QStringLiteral("TAX_RATE_B")});
     GuestCheckLine instruction;
     instruction.text = QStringLiteral(" - No Onions");
     check.appendLine(instruction);
-    check.add_guest_check_line(QStringLiteral("REGULAR"), QStringLiteral("Soda"), cents(250), cents(21),
-                               {.itemType = QStringLiteral("REGULAR"), .itemId = 40, .taxRate = QStringLiteral("TAX_RATE_B")});
+    check.add_guest_check_line(
+        QStringLiteral("REGULAR"), QStringLiteral("Soda"), cents(250), cents(21),
+        {.itemType = QStringLiteral("REGULAR"), .itemId = 40, .taxRate = QStringLiteral("TAX_RATE_B")});
     return check;
 }
 
@@ -85,9 +92,9 @@ int count(db::Database& db, const QString& sql, const db::Params& params = {})
 QStringList lineTexts(db::Database& db, qint64 checkId)
 {
     QStringList out;
-    for (const db::Row& row : db.query(QStringLiteral("SELECT ITEM_NAME FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ? ORDER BY ID"),
-                                       {checkId})
-                                  .rows)
+    for (const db::Row& row :
+         db.query(QStringLiteral("SELECT ITEM_NAME FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ? ORDER BY ID"), {checkId})
+             .rows)
         out << row.text(u"ITEM_NAME");
     return out;
 }
@@ -215,10 +222,12 @@ TEST_P(Finishing, NewCheckRowsAsStored)
     EXPECT_TRUE(instruction.isNull(u"LIST_INDEX"));
     for (const db::Row& r : lines.rows) EXPECT_TRUE(r.isNull(u"CHECK_TIME"));
 
-    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) AS N FROM OPERATIONS WHERE Action = 'NEW_GUEST_CHECK' AND check_id = ? "
-                                       "AND USER_ID = 20002"),
-                    {QString::number(out.checkId)}),
-              1);
+    EXPECT_EQ(
+        count(db,
+              QStringLiteral("SELECT COUNT(*) AS N FROM OPERATIONS WHERE Action = 'NEW_GUEST_CHECK' AND check_id = ? "
+                             "AND USER_ID = 20002"),
+              {QString::number(out.checkId)}),
+        1);
 
     // The next check of the same user gets a number of its own.
     const StoredCheckOutcome second = storeNewCheck(db, header(order), order.lines());
@@ -260,17 +269,21 @@ TEST_P(Finishing, RecalledCheckRewritten)
     EXPECT_EQ(lineTexts(db, first.checkId),
               (QStringList{QStringLiteral("Burger"), QStringLiteral(" - Bacon"), QStringLiteral(" - No Onions"),
                            QStringLiteral("Soda"), QStringLiteral("Pie")}));
-    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) AS N FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ? AND CHECK_TIME IS NULL"),
-                    {first.checkId}),
-              0);
-    const db::Row m = *db.query(QStringLiteral("SELECT * FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {first.checkId}).first();
+    EXPECT_EQ(
+        count(db,
+              QStringLiteral("SELECT COUNT(*) AS N FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ? AND CHECK_TIME IS NULL"),
+              {first.checkId}),
+        0);
+    const db::Row m =
+        *db.query(QStringLiteral("SELECT * FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {first.checkId}).first();
     EXPECT_EQ(m.integer(u"USER_ID"), 30003);
     EXPECT_EQ(m.integer(u"CUSTOMER_ID"), 5);
     EXPECT_EQ(m.money(u"SUB_TOTAL"), cents(1895));
     EXPECT_EQ(m.text(u"ORDER_TYPE"), QStringLiteral("DINE IN"));
     EXPECT_EQ(m.text(u"TERMINAL_ID"), QStringLiteral("TERMINAL03"));
     EXPECT_TRUE(m.yesNo(u"TAKEOUT", false));
-    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) AS N FROM OPERATIONS WHERE check_id = ?"), {QString::number(first.checkId)}),
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) AS N FROM OPERATIONS WHERE check_id = ?"),
+                    {QString::number(first.checkId)}),
               2);
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER")), 1);
 }
@@ -384,7 +397,9 @@ TEST_P(Finishing, TwoProcessesFinishingAtOnce)
         const QString tag = texts.first().mid(QStringLiteral("Burger").size());
         EXPECT_EQ(texts.last(), QStringLiteral("Soda")) << "check " << id;
         EXPECT_TRUE(tag == u"A" || tag == u"B");
-        EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) AS N FROM OPERATIONS WHERE check_id = ?"), {QString::number(id)}), 1);
+        EXPECT_EQ(
+            count(db, QStringLiteral("SELECT COUNT(*) AS N FROM OPERATIONS WHERE check_id = ?"), {QString::number(id)}),
+            1);
     }
     EXPECT_EQ(ids.size(), 40u);
 }
@@ -425,7 +440,8 @@ TEST_P(Finishing, FinishOrderHoldsTheDrinkRuleAndLeavesAFailedCheckAsItWas)
             EXPECT_EQ(check.checkId(), out.checkId);
             EXPECT_EQ(context.current_check_id, out.checkId);
             // Dine-in carries the order type's surcharge; quick serve none.
-            EXPECT_EQ(lineTexts(context.database(), out.checkId).size(), lines + (check.orderType == u"QUICK SERVE" ? 0 : 1));
+            EXPECT_EQ(lineTexts(context.database(), out.checkId).size(),
+                      lines + (check.orderType == u"QUICK SERVE" ? 0 : 1));
         } else {
             EXPECT_EQ(check.lineCount(), lines);
         }
@@ -444,7 +460,8 @@ TEST_P(Finishing, FinishOrderHoldsTheDrinkRuleAndLeavesAFailedCheckAsItWas)
     const FinishOutcome failed = FinishOrder(fresh).run(check, none, rule);
     exec(db, QStringLiteral("ALTER TABLE GUEST_CHECK_DETAILS_AWAY RENAME TO GUEST_CHECK_DETAILS"));
     EXPECT_EQ(failed.kind, FinishOutcome::Kind::Failed);
-    EXPECT_TRUE(failed.message.startsWith(QStringLiteral("The order could not be stored, so nothing was sent to the kitchen.\r")));
+    EXPECT_TRUE(failed.message.startsWith(
+        QStringLiteral("The order could not be stored, so nothing was sent to the kitchen.\r")));
     EXPECT_EQ(check.lineCount(), 4);
     EXPECT_FALSE(check.finishing_order);
     EXPECT_EQ(check.checkId(), 0);
@@ -459,7 +476,8 @@ TEST_P(Finishing, FinishOrderOnARecalledCheckChangedElsewhereOrGone)
     AppContext context(testDatabase().info(), ConfigStore(configDir.path()));
     context.menu_edit_mode = MenuEditMode::MenuEdit;
     // A recalled check is read with its server.
-    ASSERT_TRUE(db.insert(QStringLiteral("USERS"), {{QStringLiteral("USER_ID"), 20002}, {QStringLiteral("FIRST_NAME"), QStringLiteral("Sam")},
+    ASSERT_TRUE(db.insert(QStringLiteral("USERS"), {{QStringLiteral("USER_ID"), 20002},
+                                                    {QStringLiteral("FIRST_NAME"), QStringLiteral("Sam")},
                                                     {QStringLiteral("LAST_NAME"), QStringLiteral("Carter")}})
                     .ok());
     const GuestCheck order = sampleOrder();
@@ -469,17 +487,20 @@ TEST_P(Finishing, FinishOrderOnARecalledCheckChangedElsewhereOrGone)
 
     GuestCheck mine = recalled(db, id);
     CheckStamp stamp = readCheckStamp(db, id);
-    mine.add_guest_check_line(QStringLiteral("REGULAR"), QStringLiteral("Shake"), cents(400), cents(33), {.itemId = 10});
+    mine.add_guest_check_line(QStringLiteral("REGULAR"), QStringLiteral("Shake"), cents(400), cents(33),
+                              {.itemId = 10});
     // Another terminal adds Fries and seats a third guest first.
     GuestCheck other = recalled(db, id);
     other.guests = 3;
-    other.add_guest_check_line(QStringLiteral("REGULAR"), QStringLiteral("Fries"), cents(300), cents(25), {.itemId = 9});
+    other.add_guest_check_line(QStringLiteral("REGULAR"), QStringLiteral("Fries"), cents(300), cents(25),
+                               {.itemId = 9});
     ASSERT_TRUE(rewriteRecalledCheck(db, id, stamp, header(other), other.lines()).ok());
 
     const FinishOutcome changed = FinishOrder(context).run(mine, stamp, std::nullopt);
     EXPECT_EQ(changed.kind, FinishOutcome::Kind::Changed);
     EXPECT_TRUE(changed.recalled);
-    EXPECT_TRUE(changed.message.startsWith(QStringLiteral("Check %1 was changed on another terminal after you recalled it.\r").arg(id)));
+    EXPECT_TRUE(changed.message.startsWith(
+        QStringLiteral("Check %1 was changed on another terminal after you recalled it.\r").arg(id)));
     EXPECT_EQ(mine.lineCount(), 6);
     EXPECT_EQ(mine.line(4).text, QStringLiteral("Fries"));
     EXPECT_EQ(mine.line(5).text, QStringLiteral("Shake"));
@@ -634,7 +655,8 @@ TEST_P(Finishing, AnOrderStoredUnseenIsFoundAndBroughtUpToTheScreen)
         ASSERT_TRUE(unseen.ok());
         order.orderToken = h.token;
         if (added)
-            order.add_guest_check_line(QStringLiteral("REGULAR"), QStringLiteral("Pie"), cents(500), cents(41), {.itemId = 77});
+            order.add_guest_check_line(QStringLiteral("REGULAR"), QStringLiteral("Pie"), cents(500), cents(41),
+                                       {.itemId = 77});
         context.menu_edit_mode = MenuEditMode::NewGuestCheck;
         CheckStamp stamp;
         const FinishOutcome done = FinishOrder(context).run(order, stamp, std::nullopt);

@@ -11,10 +11,16 @@
 
 // Readable failure messages.
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 QT_END_NAMESPACE
 namespace tamzo {
-inline void PrintTo(Money m, std::ostream* os) { *os << m.toPlain4().toStdString(); }
+inline void PrintTo(Money m, std::ostream* os)
+{
+    *os << m.toPlain4().toStdString();
+}
 }  // namespace tamzo
 
 using namespace tamzo;
@@ -22,7 +28,10 @@ using namespace tamzo::orders;
 
 namespace {
 
-Money cents(std::int64_t c) { return Money::fromCents(c); }
+Money cents(std::int64_t c)
+{
+    return Money::fromCents(c);
+}
 
 QStringList texts(const GuestCheck& check)
 {
@@ -41,14 +50,16 @@ std::vector<LineColor> colors(const GuestCheck& check)
 // An item, then its lines: " - x" modifiers and "take-out" for the take-out line.
 void addItem(GuestCheck& check, const QString& name, Money price = cents(100), const QStringList& attached = {})
 {
-    check.add_guest_check_line(QStringLiteral("REGULAR"), name, price, lineTax(price, 0.0825),
-                               {.itemType = QStringLiteral("REGULAR"), .itemId = 7, .taxRate = QStringLiteral("TAX_RATE_A")});
+    check.add_guest_check_line(
+        QStringLiteral("REGULAR"), name, price, lineTax(price, 0.0825),
+        {.itemType = QStringLiteral("REGULAR"), .itemId = 7, .taxRate = QStringLiteral("TAX_RATE_A")});
     for (const QString& a : attached) {
         if (a == u"take-out")
             check.add_guest_check_line(QStringLiteral("REGULAR"), QStringLiteral("      ***Take-Out"), {}, {});
         else
-            check.add_guest_check_line(QStringLiteral("REGULAR"), a, {}, {},
-                                       {.itemType = QStringLiteral("MODIFIER"), .boundItem = check.boundItemForModifier()});
+            check.add_guest_check_line(
+                QStringLiteral("REGULAR"), a, {}, {},
+                {.itemType = QStringLiteral("MODIFIER"), .boundItem = check.boundItemForModifier()});
     }
 }
 
@@ -75,16 +86,41 @@ TEST(GuestCheckLines, AddingWritesTheColumnsAsTheListShowsThem)
         bool toPizzaSlip;
     };
     const Case cases[] = {
-        {"REGULAR", "Fish && Chips", cents(595), Money::fromRaw(4909), {.itemType = "REGULAR", .itemId = 12, .taxRate = "TAX_RATE_A"},
-         {"Fish & Chips", "$5.95", "$0.49", "REGULAR", "12", "", "", "TAX_RATE_A", "", "", ""}, false},
-        {"REGULAR", " - No Onions", {}, {}, {.itemType = "MODIFIER", .itemId = 3, .boundItem = 2, .taxRate = "TAX_RATE_B"},
-         {" - No Onions", "", "$0.00", "MODIFIER", "3", "2", "", "TAX_RATE_B", "", "", ""}, false},
-        {"SURCHARGE", "DELIVERY", cents(250), cents(20), {.itemType = "SURCHARGE", .itemId = 0, .taxRate = "TAX_RATE_A", .routeClass = "DELIVERY"},
-         {"DELIVERY", "$2.50", "$0.20", "SURCHARGE", "0", "", "", "TAX_RATE_A", "DELIVERY", "", ""}, false},
-        {"MISC", "Cake", cents(1234), Money::fromRaw(10181), {.itemType = "MISC", .itemId = 0, .taxRate = "TAX_RATE_A", .routeClass = "MISC", .routePrinter = "4"},
-         {"Cake", "$12.34", "$1.02", "MISC", "0", "", "", "TAX_RATE_A", "MISC", "4", ""}, false},
-        {"PIZZA", "Large", {}, {}, {.itemType = "PIZZA_SIZE", .itemId = 1, .routeClass = "PIZZA"},
-         {"Large", "", "$0.00", "PIZZA_SIZE", "1", "", "", "", "PIZZA", "", ""}, true},
+        {"REGULAR",
+         "Fish && Chips",
+         cents(595),
+         Money::fromRaw(4909),
+         {.itemType = "REGULAR", .itemId = 12, .taxRate = "TAX_RATE_A"},
+         {"Fish & Chips", "$5.95", "$0.49", "REGULAR", "12", "", "", "TAX_RATE_A", "", "", ""},
+         false},
+        {"REGULAR",
+         " - No Onions",
+         {},
+         {},
+         {.itemType = "MODIFIER", .itemId = 3, .boundItem = 2, .taxRate = "TAX_RATE_B"},
+         {" - No Onions", "", "$0.00", "MODIFIER", "3", "2", "", "TAX_RATE_B", "", "", ""},
+         false},
+        {"SURCHARGE",
+         "DELIVERY",
+         cents(250),
+         cents(20),
+         {.itemType = "SURCHARGE", .itemId = 0, .taxRate = "TAX_RATE_A", .routeClass = "DELIVERY"},
+         {"DELIVERY", "$2.50", "$0.20", "SURCHARGE", "0", "", "", "TAX_RATE_A", "DELIVERY", "", ""},
+         false},
+        {"MISC",
+         "Cake",
+         cents(1234),
+         Money::fromRaw(10181),
+         {.itemType = "MISC", .itemId = 0, .taxRate = "TAX_RATE_A", .routeClass = "MISC", .routePrinter = "4"},
+         {"Cake", "$12.34", "$1.02", "MISC", "0", "", "", "TAX_RATE_A", "MISC", "4", ""},
+         false},
+        {"PIZZA",
+         "Large",
+         {},
+         {},
+         {.itemType = "PIZZA_SIZE", .itemId = 1, .routeClass = "PIZZA"},
+         {"Large", "", "$0.00", "PIZZA_SIZE", "1", "", "", "", "PIZZA", "", ""},
+         true},
     };
     for (const Case& c : cases) {
         GuestCheck check;
@@ -108,7 +144,8 @@ TEST(GuestCheckLines, EachLineCarriesItsRoundedTaxAndTheTotalsAddThem)
 {
     GuestCheck check;
     for (int i = 0; i < 3; ++i)  // the tax handed in unrounded, as the menu computes it
-        check.add_guest_check_line(QStringLiteral("REGULAR"), QStringLiteral("Soda"), cents(100), cents(100).multipliedBy(0.0825));
+        check.add_guest_check_line(QStringLiteral("REGULAR"), QStringLiteral("Soda"), cents(100),
+                                   cents(100).multipliedBy(0.0825));
     for (const GuestCheckLine& l : check.lines().lines()) EXPECT_EQ(l.column(ITEM_TAX), u"$0.08");
     EXPECT_EQ(check.totals().subtotalText(), u"$3.00");
     EXPECT_EQ(check.totals().taxText(), u"$0.24");
@@ -123,10 +160,14 @@ TEST(GuestCheckLines, EachLineCarriesItsRoundedTaxAndTheTotalsAddThem)
     EXPECT_EQ(check.highlighted(), 4);
     EXPECT_EQ(check.totals().total, cents(324));
 
-    struct TaxCase { Money price; double rate; Money tax; };
+    struct TaxCase {
+        Money price;
+        double rate;
+        Money tax;
+    };
     const TaxCase taxCases[] = {
         {cents(100), 0.0825, cents(8)},
-        {cents(50), 0.07, cents(4)},          // 0.035: half a cent rounds up
+        {cents(50), 0.07, cents(4)},  // 0.035: half a cent rounds up
         {cents(-100), 0.0825, cents(-8)},
         {Money::fromRaw(9995), 0.08, cents(8)},  // the price is rounded to $1.00 first
         {cents(1999), 0.0, {}},
@@ -146,14 +187,16 @@ TEST(GuestCheckLines, MovingStopsAtTheEndsAndOnlyNewLinesTurnBlue)
     addItem(check, QStringLiteral("B"));
     addItem(check, QStringLiteral("C"));
     using enum LineColor;
-    struct Step { bool down; QString notice; int highlighted; std::vector<LineColor> colors; };
+    struct Step {
+        bool down;
+        QString notice;
+        int highlighted;
+        std::vector<LineColor> colors;
+    };
     const Step steps[] = {
-        {true, "Last Item", 2, {New, New, New}},
-        {false, "", 1, {New, Highlighted, New}},
-        {false, "", 0, {Highlighted, New, New}},
-        {false, "1st Item", 0, {New, New, New}},
-        {true, "", 1, {New, Highlighted, New}},
-        {true, "", 2, {New, New, Highlighted}},
+        {true, "Last Item", 2, {New, New, New}}, {false, "", 1, {New, Highlighted, New}},
+        {false, "", 0, {Highlighted, New, New}}, {false, "1st Item", 0, {New, New, New}},
+        {true, "", 1, {New, Highlighted, New}},  {true, "", 2, {New, New, Highlighted}},
         {true, "Last Item", 2, {New, New, New}},
     };
     for (const Step& s : steps) {
@@ -173,7 +216,11 @@ TEST(GuestCheckLines, MovingStopsAtTheEndsAndOnlyNewLinesTurnBlue)
 
 TEST(GuestCheckLines, AnItemGoesWithItsAttachedLinesAndAnAttachedLineAlone)
 {
-    struct Case { int highlighted; int removed; QStringList left; };
+    struct Case {
+        int highlighted;
+        int removed;
+        QStringList left;
+    };
     const Case cases[] = {
         {0, 4, {"B"}},
         {1, 1, {"A", " - Pickles", "      ***Take-Out", "B"}},
@@ -208,10 +255,15 @@ TEST(GuestCheckLines, AnItemGoesWithItsAttachedLinesAndAnAttachedLineAlone)
 TEST(GuestCheckLines, StoredLinesNeedTheRemovePrivilege)
 {
     using enum RemoveOutcome::Kind;
-    struct Case { bool withNewLine; int highlighted; bool privilege; RemoveOutcome::Kind kind; };
+    struct Case {
+        bool withNewLine;
+        int highlighted;
+        bool privilege;
+        RemoveOutcome::Kind kind;
+    };
     // Stored X, stored Y, and with a new line Z after them.
     const Case cases[] = {
-        {true, 0, false, NotAuthorized}, {true, 2, false, Removed}, {true, 0, true, Removed}, {true, 2, true, Removed},
+        {true, 0, false, NotAuthorized},  {true, 2, false, Removed}, {true, 0, true, Removed}, {true, 2, true, Removed},
         {false, 1, false, NotAuthorized}, {false, 1, true, Removed},  // a stored last line
     };
     for (const Case& c : cases) {
@@ -233,7 +285,10 @@ TEST(GuestCheckLines, DrinksOfTheForcedCategoryAreCounted)
     EXPECT_EQ(check.drink_count, 2);
     EXPECT_EQ(check.state(), ScreenState::RecalledOrder);
 
-    struct Step { int highlighted; int drinks; };
+    struct Step {
+        int highlighted;
+        int drinks;
+    };
     const Step steps[] = {
         {2, 2},  // an attached line is never an item
         {1, 2},  // not a drink
@@ -336,11 +391,17 @@ TEST_P(GuestCheckLookups, RatesPrivilegeAndForcedDrinks)
 {
     auto& db = this->db();
     EXPECT_EQ(readTaxRates(db).rates, (std::array<double, 5>{}));
-    ASSERT_TRUE(db.insert(QStringLiteral("PREFERENCES"), {{"TAX_RATE_A", 0.0825}, {"TAX_RATE_C", 0.07}, {"TAX_RATE_E", 0.1}}).ok());
+    ASSERT_TRUE(
+        db.insert(QStringLiteral("PREFERENCES"), {{"TAX_RATE_A", 0.0825}, {"TAX_RATE_C", 0.07}, {"TAX_RATE_E", 0.1}})
+            .ok());
     const TaxRates rates = readTaxRates(db);
-    struct RateCase { QString name; std::optional<double> rate; };
+    struct RateCase {
+        QString name;
+        std::optional<double> rate;
+    };
     const RateCase rateCases[] = {
-        {"TAX_RATE_A", 0.0825}, {"tax_rate_c", 0.07}, {"TAX_RATE_E", 0.1}, {"TAX_RATE_B", 0.0}, {"TAX_RATE_F", std::nullopt}, {"", std::nullopt},
+        {"TAX_RATE_A", 0.0825}, {"tax_rate_c", 0.07},         {"TAX_RATE_E", 0.1},
+        {"TAX_RATE_B", 0.0},    {"TAX_RATE_F", std::nullopt}, {"", std::nullopt},
     };
     for (const RateCase& c : rateCases) EXPECT_EQ(rates.rateOf(c.name), c.rate) << c.name.toStdString();
 
@@ -355,7 +416,8 @@ TEST_P(GuestCheckLookups, RatesPrivilegeAndForcedDrinks)
     EXPECT_FALSE(readRemovePrivilege(db, 99999));
 
     ASSERT_TRUE(db.insert(QStringLiteral("MENU_ITEMS"), {{"MENU_ITEM", "Cola"}, {"MENU_CATEGORY", "Drinks"}}).ok());
-    ASSERT_TRUE(db.insert(QStringLiteral("MENU_ITEMS"), {{"MENU_ITEM", "Joe's Tea"}, {"MENU_CATEGORY", "DRINKS"}}).ok());
+    ASSERT_TRUE(
+        db.insert(QStringLiteral("MENU_ITEMS"), {{"MENU_ITEM", "Joe's Tea"}, {"MENU_CATEGORY", "DRINKS"}}).ok());
     ASSERT_TRUE(db.insert(QStringLiteral("MENU_ITEMS"), {{"MENU_ITEM", "Burger"}, {"MENU_CATEGORY", "Food"}}).ok());
     const ForcedDrinkTest isDrink = forcedDrinkTest(db, QStringLiteral("Drinks"));
     EXPECT_TRUE(isDrink(QStringLiteral("Cola")));

@@ -17,7 +17,10 @@ using namespace tamzo::orders;
 
 namespace {
 
-Money cents(std::int64_t c) { return Money::fromCents(c); }
+Money cents(std::int64_t c)
+{
+    return Money::fromCents(c);
+}
 using tamzo::test::s;
 
 // ---- item pages -----------------------------------------------------------------
@@ -38,8 +41,13 @@ TEST(ItemPages, UpAndDownFollowTheItemPageCounter)
         std::vector<PageStep> steps;
     };
     const Sequence sequences[] = {
-        {50, {{Touch::Category, 1, 20, 1}, {Touch::Down, 21, 40, 2}, {Touch::Down, 41, 50, 2},
-              {Touch::Down, 41, 50, 2}, {Touch::Up, 21, 40, 1}, {Touch::Up, 1, 20, 1}}},
+        {50,
+         {{Touch::Category, 1, 20, 1},
+          {Touch::Down, 21, 40, 2},
+          {Touch::Down, 41, 50, 2},
+          {Touch::Down, 41, 50, 2},
+          {Touch::Up, 21, 40, 1},
+          {Touch::Up, 1, 20, 1}}},
         // down then up at once shows the same page again before going back.
         {50, {{Touch::Category, 1, 20, 1}, {Touch::Down, 21, 40, 2}, {Touch::Up, 21, 40, 1}, {Touch::Up, 1, 20, 1}}},
         {21, {{Touch::Category, 1, 20, 1}, {Touch::Down, 21, 21, 1}, {Touch::Down, 21, 21, 1}, {Touch::Up, 1, 20, 1}}},
@@ -150,8 +158,8 @@ TEST(DrinkRule, ADineInOrderNeedsADrinkPerGuestBeforeFood)
 
 TEST(StartCategory, TheDrinkOrStartUpCategoryAndItsButton)
 {
-    const QStringList captions = {s("Appetizers"), s("Salads"), s("Burgers"), s("Entrees"), s("Seafood"),
-                                  s("Sides"),      s("Desserts"), s("Beverages"), s("Kids"), s("Beverages")};
+    const QStringList captions = {s("Appetizers"), s("Salads"),   s("Burgers"),   s("Entrees"), s("Seafood"),
+                                  s("Sides"),      s("Desserts"), s("Beverages"), s("Kids"),    s("Beverages")};
     auto prefs = [](bool forceDrinks, const char* startUp) {
         return std::optional<MenuPreferences>(MenuPreferences{forceDrinks, s("Beverages"), s(startUp)});
     };
@@ -185,11 +193,12 @@ TEST(ModifierPages, FivePanelsAPage)
         int first, shown;
         bool forward, back;
     };
-    const Case cases[] = {
-        {7, 1, 0, 5, true, false}, {7, 2, 5, 2, false, true}, {5, 1, 0, 5, false, false},
-        {10, 2, 5, 5, false, true}, {11, 2, 5, 5, true, true}, {11, 3, 10, 1, false, true},
-        {2, 0, 0, 2, false, false},  // back never goes below page 1
-    };
+    const Case cases[] =
+        {
+            {7, 1, 0, 5, true, false},  {7, 2, 5, 2, false, true}, {5, 1, 0, 5, false, false},
+            {10, 2, 5, 5, false, true}, {11, 2, 5, 5, true, true}, {11, 3, 10, 1, false, true},
+            {2, 0, 0, 2, false, false},  // back never goes below page 1
+        };
     for (const Case& c : cases) {
         const ModifierPage p = modifierPage(c.panels, c.page);
         EXPECT_EQ(p.first, c.first) << c.panels << " panels, page " << c.page;
@@ -238,7 +247,10 @@ QStringList modifierNames(const ModifierPanel& panel)
     return out;
 }
 
-std::string str(const QStringList& list) { return list.join(s(", ")).toStdString(); }
+std::string str(const QStringList& list)
+{
+    return list.join(s(", ")).toStdString();
+}
 
 TEST_P(MenuDb, CategoryListings)
 {
@@ -250,8 +262,8 @@ TEST_P(MenuDb, CategoryListings)
     EXPECT_EQ(categoryAtPosition(db, 4), s("Entrees"));
     EXPECT_FALSE(categoryAtPosition(db, 15));
 
-    const QStringList enabled = {s("Grilled Chicken"), s("BBQ Ribs"), s("Chicken Parmesan"), s("Pasta Primavera"),
-                                 s("Meatloaf Dinner"), s("Ribeye Steak")};
+    const QStringList enabled = {s("Grilled Chicken"), s("BBQ Ribs"),        s("Chicken Parmesan"),
+                                 s("Pasta Primavera"), s("Meatloaf Dinner"), s("Ribeye Steak")};
     EXPECT_EQ(names(categoryItems(db, s("Entrees"))), enabled);
     EXPECT_EQ(names(categoryItems(db, s("ENTREES"))), enabled);
     QStringList all = enabled;
@@ -320,7 +332,8 @@ TEST_P(MenuDb, TakeOutLinesTaxAtTheItemsRateAndToGoAtRateA)
     auto& db = this->db();
     ASSERT_TRUE(loaded(db));
     ASSERT_TRUE(db.exec(s("UPDATE MENU_ITEMS SET TAKEOUT = ? WHERE MENU_ITEM = ?"),
-                        {QVariant::fromValue(cents(100)), s("Coke")}).ok());
+                        {QVariant::fromValue(cents(100)), s("Coke")})
+                    .ok());
 
     struct Case {
         const char* item;
@@ -370,7 +383,7 @@ TEST_P(MenuDb, TheDrinkRuleForTwoGuests)
         bool refused;
     };
     const Touch touches[] = {
-        {"Classic Burger", false, true}, {"Coke", false, false},          {"Classic Burger", false, true},
+        {"Classic Burger", false, true}, {"Coke", false, false},           {"Classic Burger", false, true},
         {"Iced Tea", false, false},      {"Classic Burger", false, false}, {"Chef's Salad", false, false},
     };
     const Touch takeOut[] = {{"Classic Burger", true, false}};
@@ -378,11 +391,17 @@ TEST_P(MenuDb, TheDrinkRuleForTwoGuests)
                               std::vector<Touch>(std::begin(takeOut), std::end(takeOut))}) {
         int drinkCount = 0;
         for (const Touch& t : order) {
-            const DrinkRuleInput in{s("DINE IN"), prefs->forceDrinks, prefs->forceCategory, t.takeOutOrder,
-                                    itemCategory(db, s(t.item)), drinkCount, 2};
+            const DrinkRuleInput in{s("DINE IN"),
+                                    prefs->forceDrinks,
+                                    prefs->forceCategory,
+                                    t.takeOutOrder,
+                                    itemCategory(db, s(t.item)),
+                                    drinkCount,
+                                    2};
             EXPECT_EQ(drinkRuleRefuses(in), t.refused) << t.item << " after " << drinkCount << " drinks";
             if (drinkRuleRefuses(in)) continue;
-            if (itemLines(db, s(t.item), QTime(12, 0), prefs->forceCategory, 0, t.takeOutOrder).forcedCategory) ++drinkCount;
+            if (itemLines(db, s(t.item), QTime(12, 0), prefs->forceCategory, 0, t.takeOutOrder).forcedCategory)
+                ++drinkCount;
         }
     }
 
@@ -420,26 +439,34 @@ TEST_P(MenuDb, ModifierGroupsFillPanelsInPositionOrder)
         {13, "Seven", {"S1", "S2", "S3", "S4", "S5", "S6", "S7"}},
     };
     int groupPosition = 20;
-    db::Fields item = {{s("MENU_ITEM"), s("Test Platter")}, {s("MENU_CATEGORY"), s("Entrees")}, {s("TAX_RATE"), s("TAX_RATE_A")}};
+    db::Fields item = {
+        {s("MENU_ITEM"), s("Test Platter")}, {s("MENU_CATEGORY"), s("Entrees")}, {s("TAX_RATE"), s("TAX_RATE_A")}};
     for (const Group& g : groups) {
         const QString column = s("MODIFIER_GROUP_%1").arg(g.number, 3, 10, QLatin1Char('0'));
         item.emplace_back(column, true);
         if (g.number == 10) {
             ASSERT_TRUE(db.exec(s("UPDATE MODIFIER_GROUP_LIST SET POSITION = ? WHERE MODIFIER_GROUP_NUMBER = 10"),
-                                {++groupPosition}).ok());
+                                {++groupPosition})
+                            .ok());
             continue;
         }
-        ASSERT_TRUE(db.insert(s("MODIFIER_GROUP_LIST"), {{s("MODIFIER_GROUP"), column}, {s("MODIFIER_GROUP_NUMBER"), g.number},
-                                                         {s("POSITION"), ++groupPosition}, {s("Caption"), s(g.caption)},
-                                                         {s("DISABLE"), false}}).ok());
+        ASSERT_TRUE(db.insert(s("MODIFIER_GROUP_LIST"), {{s("MODIFIER_GROUP"), column},
+                                                         {s("MODIFIER_GROUP_NUMBER"), g.number},
+                                                         {s("POSITION"), ++groupPosition},
+                                                         {s("Caption"), s(g.caption)},
+                                                         {s("DISABLE"), false}})
+                        .ok());
         // Inserted last to first, so the table's order is not POSITION order.
         for (int i = static_cast<int>(g.modifiers.size()); i >= 1; --i) {
             const QString name = s(g.modifiers[static_cast<size_t>(i - 1)]);
             const bool disabled = name.startsWith(u'-');
             ASSERT_TRUE(db.insert(s("MODIFIERS"), {{s("MODIFIER_NAME"), disabled ? name.mid(1) : name},
-                                                   {s("MODIFIER_GROUP_NUMBER"), g.number}, {s("POSITION"), i},
+                                                   {s("MODIFIER_GROUP_NUMBER"), g.number},
+                                                   {s("POSITION"), i},
                                                    {s("PRICE"), QVariant::fromValue(cents(25))},
-                                                   {s("TAX_RATE"), s("TAX_RATE_A")}, {s("DISABLE"), disabled}}).ok());
+                                                   {s("TAX_RATE"), s("TAX_RATE_A")},
+                                                   {s("DISABLE"), disabled}})
+                            .ok());
         }
     }
     ASSERT_TRUE(db.insert(s("MENU_ITEMS"), item).ok());
@@ -467,8 +494,7 @@ TEST(ModifierButtons, APricedModifierShowsItsPriceOnASecondLine)
         {Money::fromCents(-50), "Swiss\n-$0.50"},
         {Money::fromCents(123456), "Swiss\n+$1,234.56"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(modifierButtonCaption({1, s("Swiss"), c.price}), s(c.caption)) << c.caption;
+    for (const auto& c : cases) EXPECT_EQ(modifierButtonCaption({1, s("Swiss"), c.price}), s(c.caption)) << c.caption;
 }
 
 TEST_P(MenuDb, AModifierLineIsBoundAndTaxedAtItsRate)
@@ -476,9 +502,13 @@ TEST_P(MenuDb, AModifierLineIsBoundAndTaxedAtItsRate)
     auto& db = this->db();
     ASSERT_TRUE(loaded(db));
     ASSERT_TRUE(db.exec(s("UPDATE PREFERENCES SET TAX_RATE_C = ?"), {0.07}).ok());
-    const db::InsertResult ins = db.insert(s("MODIFIERS"), {{s("MODIFIER_NAME"), s("Add Guac")}, {s("MODIFIER_GROUP_NUMBER"), 8},
-                                                            {s("POSITION"), 9}, {s("PRICE"), QVariant::fromValue(cents(50))},
-                                                            {s("TAX_RATE"), s("TAX_RATE_C")}, {s("DISABLE"), false}},
+    const db::InsertResult ins = db.insert(s("MODIFIERS"),
+                                           {{s("MODIFIER_NAME"), s("Add Guac")},
+                                            {s("MODIFIER_GROUP_NUMBER"), 8},
+                                            {s("POSITION"), 9},
+                                            {s("PRICE"), QVariant::fromValue(cents(50))},
+                                            {s("TAX_RATE"), s("TAX_RATE_C")},
+                                            {s("DISABLE"), false}},
                                            s("ID"));
     ASSERT_TRUE(ins.ok());
 

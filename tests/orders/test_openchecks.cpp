@@ -18,8 +18,14 @@ using namespace tamzo::orders;
 namespace {
 
 using tamzo::test::s;
-QVariant money(std::int64_t raw) { return QVariant::fromValue(Money::fromRaw(raw)); }
-QVariant cents(std::int64_t c) { return QVariant::fromValue(Money::fromCents(c)); }
+QVariant money(std::int64_t raw)
+{
+    return QVariant::fromValue(Money::fromRaw(raw));
+}
+QVariant cents(std::int64_t c)
+{
+    return QVariant::fromValue(Money::fromCents(c));
+}
 
 std::vector<qint64> ids(const OpenCheckPage& page)
 {
@@ -32,8 +38,8 @@ std::vector<qint64> ids(const OpenCheckPage& page)
 
 TEST(CheckFilters, ButtonsCaptionsAndFilterTexts)
 {
-    const char* expected[][2] = {{"All Orders", "ALL_CHECKS"}, {"Dine-In", "DINE IN"},         {"Drive Thru", "DRIVE-THRU"},
-                                 {"Bar Tab", "BAR TAB"},       {"Delivery", "DELIVERY"},       {"Quick Serve", "QUICK SERVE"},
+    const char* expected[][2] = {{"All Orders", "ALL_CHECKS"}, {"Dine-In", "DINE IN"},   {"Drive Thru", "DRIVE-THRU"},
+                                 {"Bar Tab", "BAR TAB"},       {"Delivery", "DELIVERY"}, {"Quick Serve", "QUICK SERVE"},
                                  {"MY ORDERS", "MY-ORDERS"}};
     for (int i = 0; i < kCheckFilterCount; ++i) {
         EXPECT_EQ(checkFilters()[static_cast<size_t>(i)].caption, s(expected[i][0])) << i;
@@ -50,10 +56,13 @@ TEST(CheckCaption, TwoLinesWithTheTotalOfTheExactAmounts)
 {
     // 12.345 + 1.0185 = 13.3635: the total is the sum rounded, not the sum of
     // the rounded amounts ($13.37).
-    EXPECT_EQ(openCheckCaption(57, QDateTime(QDate(2024, 3, 14), QTime(18, 5, 12)), Money::fromRaw(123450), Money::fromRaw(10185)),
+    EXPECT_EQ(openCheckCaption(57, QDateTime(QDate(2024, 3, 14), QTime(18, 5, 12)), Money::fromRaw(123450),
+                               Money::fromRaw(10185)),
               s("Order ID: 57 -- Entered On: 3/14/2024 6:05:12 PM\r Subtotal: $12.35 + Tax: $1.02  =   Total: $13.36"));
-    EXPECT_EQ(openCheckCaption(123456, QDateTime(QDate(2023, 12, 1), QTime(0, 0, 9)), Money::fromCents(123450), Money()),
-              s("Order ID: 123456 -- Entered On: 12/1/2023 12:00:09 AM\r Subtotal: $1,234.50 + Tax: $0.00  =   Total: $1,234.50"));
+    EXPECT_EQ(
+        openCheckCaption(123456, QDateTime(QDate(2023, 12, 1), QTime(0, 0, 9)), Money::fromCents(123450), Money()),
+        s("Order ID: 123456 -- Entered On: 12/1/2023 12:00:09 AM\r Subtotal: $1,234.50 + Tax: $0.00  =   Total: "
+          "$1,234.50"));
 }
 
 TEST(StoredCheckNames, ServerAndGeneralCustomer)
@@ -69,7 +78,8 @@ class OpenChecksDb : public tamzo::test::EngineTest {
 protected:
     static void addUser(db::Database& db, qint64 id, const char* first, const char* last)
     {
-        ASSERT_TRUE(db.insert(s("USERS"), {{s("USER_ID"), id}, {s("FIRST_NAME"), s(first)}, {s("LAST_NAME"), s(last)}}).ok());
+        ASSERT_TRUE(
+            db.insert(s("USERS"), {{s("USER_ID"), id}, {s("FIRST_NAME"), s(first)}, {s("LAST_NAME"), s(last)}}).ok());
     }
 
     struct Master {
@@ -189,15 +199,33 @@ TEST_P(OpenChecksDb, RecallReadsTheMasterRowWithItsServerAndTheLinesInIdOrder)
 {
     auto& db = this->db();
     addUser(db, 20002, "Sam", "Carter");
-    const qint64 id = addCheck(db, {.orderType = "DELIVERY", .closed = true, .subtotalCents = 1450, .taxCents = 120,
-                                    .customerId = 7, .guests = 3});
-    addLine(db, id, {{s("ITEM_NAME"), s("Cheeseburger")}, {s("PRICE"), cents(950)}, {s("TAX"), cents(78)},
-                     {s("ITEM_TYPE"), s("REGULAR")}, {s("LIST_INDEX"), 14}, {s("TAX_TYPE"), s("TAX_RATE_A")}});
-    addLine(db, id, {{s("ITEM_NAME"), s(" - No Onions")}, {s("PRICE"), cents(0)}, {s("TAX"), money(0)},
-                     {s("ITEM_TYPE"), s("MODIFIER")}, {s("LIST_INDEX"), 301}, {s("BOUND_ITEM"), 1},
-                     {s("TAX_TYPE"), s("TAX_RATE_A")}});
-    addLine(db, id, {{s("ITEM_NAME"), s("      ***Take-Out")}, {s("PRICE"), cents(500)}, {s("TAX"), money(4125)},
-                     {s("TAKE_OUT"), s("Y")}, {s("TAX_TYPE"), s("TAX_RATE_B")}});
+    const qint64 id = addCheck(db, {.orderType = "DELIVERY",
+                                    .closed = true,
+                                    .subtotalCents = 1450,
+                                    .taxCents = 120,
+                                    .customerId = 7,
+                                    .guests = 3});
+    addLine(db, id,
+            {{s("ITEM_NAME"), s("Cheeseburger")},
+             {s("PRICE"), cents(950)},
+             {s("TAX"), cents(78)},
+             {s("ITEM_TYPE"), s("REGULAR")},
+             {s("LIST_INDEX"), 14},
+             {s("TAX_TYPE"), s("TAX_RATE_A")}});
+    addLine(db, id,
+            {{s("ITEM_NAME"), s(" - No Onions")},
+             {s("PRICE"), cents(0)},
+             {s("TAX"), money(0)},
+             {s("ITEM_TYPE"), s("MODIFIER")},
+             {s("LIST_INDEX"), 301},
+             {s("BOUND_ITEM"), 1},
+             {s("TAX_TYPE"), s("TAX_RATE_A")}});
+    addLine(db, id,
+            {{s("ITEM_NAME"), s("      ***Take-Out")},
+             {s("PRICE"), cents(500)},
+             {s("TAX"), money(4125)},
+             {s("TAKE_OUT"), s("Y")},
+             {s("TAX_TYPE"), s("TAX_RATE_B")}});
 
     const std::optional<StoredCheck> check = readStoredCheck(db, id);
     ASSERT_TRUE(check) << "a closed check is recalled too";
@@ -216,12 +244,12 @@ TEST_P(OpenChecksDb, RecallReadsTheMasterRowWithItsServerAndTheLinesInIdOrder)
     // Every column of every line; a zero price shows as "$0.00", the tax as
     // stored (a fraction of a cent stays), route columns empty.
     const QStringList expected[] = {
-        {s("Cheeseburger"), s("$9.50"), s("$0.78"), s("REGULAR"), s("14"), QString(), QString(), s("TAX_RATE_A"), QString(),
-         QString(), QString()},
-        {s(" - No Onions"), s("$0.00"), s("$0.00"), s("MODIFIER"), s("301"), s("1"), QString(), s("TAX_RATE_A"), QString(),
-         QString(), QString()},
-        {s("      ***Take-Out"), s("$5.00"), s("0.4125"), QString(), QString(), QString(), s("Y"), s("TAX_RATE_B"), QString(),
-         QString(), QString()},
+        {s("Cheeseburger"), s("$9.50"), s("$0.78"), s("REGULAR"), s("14"), QString(), QString(), s("TAX_RATE_A"),
+         QString(), QString(), QString()},
+        {s(" - No Onions"), s("$0.00"), s("$0.00"), s("MODIFIER"), s("301"), s("1"), QString(), s("TAX_RATE_A"),
+         QString(), QString(), QString()},
+        {s("      ***Take-Out"), s("$5.00"), s("0.4125"), QString(), QString(), QString(), s("Y"), s("TAX_RATE_B"),
+         QString(), QString(), QString()},
     };
     ASSERT_EQ(check->lines.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
@@ -252,7 +280,8 @@ TEST_P(OpenChecksDb, DetailsShowTheCheckAndTotalsFromItsLines)
 {
     auto& db = this->db();
     addUser(db, 20002, "Sam", "Carter");
-    const qint64 ids[] = {addCheck(db, {.customerId = 1}), addCheck(db, {.customerId = 2}), addCheck(db, {.customerId = 3}),
+    const qint64 ids[] = {addCheck(db, {.customerId = 1}), addCheck(db, {.customerId = 2}),
+                          addCheck(db, {.customerId = 3}),
                           addCheck(db, {.customerId = 4, .table = QVariant(), .terminal = QVariant(), .guests = 5})};
     for (qint64 id : ids) {
         addLine(db, id, {{s("ITEM_NAME"), s("Soda")}, {s("PRICE"), cents(100)}, {s("TAX"), cents(8)}});
@@ -279,7 +308,8 @@ TEST_P(OpenChecksDb, DetailsShowTheCheckAndTotalsFromItsLines)
     for (int i = 0; i < 4; ++i) {
         const CheckDetails d = readCheckDetails(db, ids[i]);
         EXPECT_EQ(d.customerId, i + 1);
-        EXPECT_EQ(generalCustomerName(d.customerId).value_or(s("kept")), i < 3 ? s("General Customer") : s("kept")) << i;
+        EXPECT_EQ(generalCustomerName(d.customerId).value_or(s("kept")), i < 3 ? s("General Customer") : s("kept"))
+            << i;
     }
     const CheckDetails fourth = readCheckDetails(db, ids[3]);
     EXPECT_EQ(fourth.table, QString());
@@ -325,21 +355,33 @@ TEST_P(OpenChecksDb, TheStampChangesWithAnyWriteToTheCheckOnly)
         const char* what;
         std::function<bool(db::Database&)> write;
     } changes[] = {
-        {"settled", [&](db::Database& d) { return d.exec(s("UPDATE GUEST_CHECK_MASTER SET CLOSED = TRUE WHERE CHECK_ID = ?"), {id}).ok(); }},
-        {"rewritten the same second", [&](db::Database& d) {
-             return d.exec(s("UPDATE GUEST_CHECK_MASTER SET CLOSED = FALSE, SUB_TOTAL = ? WHERE CHECK_ID = ?"), {cents(1200), id}).ok();
+        {"settled",
+         [&](db::Database& d) {
+             return d.exec(s("UPDATE GUEST_CHECK_MASTER SET CLOSED = TRUE WHERE CHECK_ID = ?"), {id}).ok();
          }},
-        {"a line added", [&](db::Database& d) {
+        {"rewritten the same second",
+         [&](db::Database& d) {
+             return d
+                 .exec(s("UPDATE GUEST_CHECK_MASTER SET CLOSED = FALSE, SUB_TOTAL = ? WHERE CHECK_ID = ?"),
+                       {cents(1200), id})
+                 .ok();
+         }},
+        {"a line added",
+         [&](db::Database& d) {
              addLine(d, id, {{s("ITEM_NAME"), s("Fries")}, {s("PRICE"), cents(300)}});
              return true;
          }},
-        {"the lines deleted and added again alike", [&](db::Database& d) {
+        {"the lines deleted and added again alike",
+         [&](db::Database& d) {
              if (!d.exec(s("DELETE FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ?"), {id}).ok()) return false;
              addLine(d, id, {{s("ITEM_NAME"), s("Soda")}, {s("PRICE"), cents(100)}, {s("TAX"), cents(8)}});
              addLine(d, id, {{s("ITEM_NAME"), s("Fries")}, {s("PRICE"), cents(300)}});
              return true;
          }},
-        {"voided", [&](db::Database& d) { return d.exec(s("UPDATE GUEST_CHECK_MASTER SET VOID = TRUE WHERE CHECK_ID = ?"), {id}).ok(); }},
+        {"voided",
+         [&](db::Database& d) {
+             return d.exec(s("UPDATE GUEST_CHECK_MASTER SET VOID = TRUE WHERE CHECK_ID = ?"), {id}).ok();
+         }},
     };
     CheckStamp before = read;
     for (const auto& c : changes) {

@@ -35,10 +35,10 @@ protected:
     {
         for (const RoomRow& r : rooms)
             ASSERT_TRUE(db.insert(s("TABLE_ROOMS"), {{s("Caption"), s(r.caption)},
-                                                      {s("POSITION"), r.position},
-                                                      {s("DISABLED"), r.disabled},
-                                                      {s("Default"), r.isDefault},
-                                                      {s("TABLE_NAME"), s(r.chart)}})
+                                                     {s("POSITION"), r.position},
+                                                     {s("DISABLED"), r.disabled},
+                                                     {s("Default"), r.isDefault},
+                                                     {s("TABLE_NAME"), s(r.chart)}})
                             .ok());
     }
     // Every chart gets its 72 rows; the given places carry captions (a table
@@ -69,8 +69,7 @@ protected:
                               }
                           }
                           return true;
-                      })
-                        .ok);
+                      }).ok);
     }
     static void addCheck(db::Database& db, const QVariant& table, bool closed)
     {
@@ -112,8 +111,8 @@ TEST_P(TablesDb, RoomsAreTheFirstFiveEnabledByPositionAndTheLastDefaultIsShownFi
 TEST_P(TablesDb, AChartGivesEachPlaceItsCaptionSeatsPictureAndWhetherItCanBeChosen)
 {
     auto& db = this->db();
-    const auto add = [&](int id, const QVariant& caption, bool showCaption, bool imageOnly, const QVariant& guests, bool visible,
-                         const QVariant& image) {
+    const auto add = [&](int id, const QVariant& caption, bool showCaption, bool imageOnly, const QVariant& guests,
+                         bool visible, const QVariant& image) {
         ASSERT_TRUE(db.insert(s("TABLE_CHART_B"), {{s("TABLE_ID"), id},
                                                    {s("TABLE_CAPTION"), caption},
                                                    {s("show_caption"), showCaption},
@@ -123,11 +122,11 @@ TEST_P(TablesDb, AChartGivesEachPlaceItsCaptionSeatsPictureAndWhetherItCanBeChos
                                                    {s("TABLE_IMAGE"), image}})
                         .ok());
     };
-    add(9, s("12"), false, false, 6, true, s("Rect6"));       // caption not shown, still the table's text
+    add(9, s("12"), false, false, 6, true, s("Rect6"));  // caption not shown, still the table's text
     add(2, s("Bob's"), true, false, 2, true, s("Round2"));
     add(4, QVariant(), false, true, QVariant(), true, s("Plant"));  // a decoration
-    add(5, s("X"), true, false, 4, false, QVariant());        // not in use
-    add(80, s("Out"), true, false, 4, true, QVariant());       // no such place
+    add(5, s("X"), true, false, 4, false, QVariant());              // not in use
+    add(80, s("Out"), true, false, 4, true, QVariant());            // no such place
 
     const auto places = loadChart(db, s("table_chart_b"));  // names compare without regard to case
     ASSERT_TRUE(places);
@@ -219,9 +218,14 @@ TEST(TablePictures, NamesAreFoundWithoutRegardToCase)
         const char* name;
         const char* file;  // nullptr: no picture
     } cases[] = {
-        {"Booth4", "booth4.BMP"}, {"BOOTH4", "booth4.BMP"}, {"round2", "Round2.bmp"}, {"Round2", "Round2.bmp"},
-        {"Plant", nullptr},       // only a .png
-        {"Blank Image", nullptr}, {"", nullptr},   {"Sub", nullptr},  // a folder is no picture
+        {"Booth4", "booth4.BMP"},
+        {"BOOTH4", "booth4.BMP"},
+        {"round2", "Round2.bmp"},
+        {"Round2", "Round2.bmp"},
+        {"Plant", nullptr},  // only a .png
+        {"Blank Image", nullptr},
+        {"", nullptr},
+        {"Sub", nullptr},  // a folder is no picture
         {"../Rooms/Round2", nullptr},
     };
     for (const auto& c : cases) {

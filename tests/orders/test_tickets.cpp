@@ -19,7 +19,10 @@
 using namespace tamzo;
 using namespace tamzo::orders;
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -88,8 +91,11 @@ constexpr qint64 kZor = 31337;
 // pizza for C; a draft lager on the bar menu.
 void seedRestaurant(db::Database& db)
 {
-    ASSERT_TRUE(db.insert(s("USERS"), {{s("USER_ID"), kZor}, {s("FIRST_NAME"), s("Zor")}, {s("LAST_NAME"), s("Zuvez")}}).ok());
-    ASSERT_TRUE(db.insert(s("USERS"), {{s("USER_ID"), 4}, {s("FIRST_NAME"), s("Maximiliana")}, {s("LAST_NAME"), s("Oyelaran")}}).ok());
+    ASSERT_TRUE(
+        db.insert(s("USERS"), {{s("USER_ID"), kZor}, {s("FIRST_NAME"), s("Zor")}, {s("LAST_NAME"), s("Zuvez")}}).ok());
+    ASSERT_TRUE(
+        db.insert(s("USERS"), {{s("USER_ID"), 4}, {s("FIRST_NAME"), s("Maximiliana")}, {s("LAST_NAME"), s("Oyelaran")}})
+            .ok());
     struct Printer {
         const char* id;
         const char* name;
@@ -98,8 +104,10 @@ void seedRestaurant(db::Database& db)
     };
     for (const Printer& p : {Printer{"PRINTER_A", "KITCHEN", true, 2}, Printer{"PRINTER_B", "COLD LINE", true, 1},
                              Printer{"PRINTER_C", "EXPO", true, 3}, Printer{"PRINTER_D", "PATIO", false, 4}})
-        ASSERT_TRUE(db.insert(s("PRINTER_SETTINGS"), {{s("PRINTER_ID"), s(p.id)}, {s("PRINTER_NAME"), s(p.name)},
-                                                      {s("ENABLED"), p.enabled}, {s("POSITION"), p.position}})
+        ASSERT_TRUE(db.insert(s("PRINTER_SETTINGS"), {{s("PRINTER_ID"), s(p.id)},
+                                                      {s("PRINTER_NAME"), s(p.name)},
+                                                      {s("ENABLED"), p.enabled},
+                                                      {s("POSITION"), p.position}})
                         .ok());
     struct Item {
         const char* name;
@@ -111,7 +119,9 @@ void seedRestaurant(db::Database& db)
         for (const char* p = item.printers; *p; ++p) f.emplace_back(QStringLiteral("PRINTER_") + QLatin1Char(*p), true);
         ASSERT_TRUE(db.insert(s("MENU_ITEMS"), f).ok());
     }
-    ASSERT_TRUE(db.insert(s("PIZZA_SIZES"), {{s("PIZZA_SIZE"), s("LARGE")}, {s("CAPTION"), s("Large 16in")}, {s("PRINTER_C"), true}}).ok());
+    ASSERT_TRUE(db.insert(s("PIZZA_SIZES"),
+                          {{s("PIZZA_SIZE"), s("LARGE")}, {s("CAPTION"), s("Large 16in")}, {s("PRINTER_C"), true}})
+                    .ok());
     ASSERT_TRUE(db.insert(s("BAR_MENU"), {{s("MENU_ITEM"), s("Draft Lager")}, {s("BAR_CATEGORY"), s("BEER")}}).ok());
 }
 
@@ -175,20 +185,25 @@ TEST_P(Tickets, RouteByClassToEnabledPrintersInPositionOrder)
         {"an item for A and B, with its modifiers on both",
          linesOf({{"Wings"}, {" - Hot"}, {" - Blue Cheese"}}),
          {{"PRINTER_B", wings}, {"PRINTER_A", wings}}},
-        {"items keep their order on a ticket", linesOf({{"Wings"}, {"Cheeseburger"}, {" - No Onions"}}),
+        {"items keep their order on a ticket",
+         linesOf({{"Wings"}, {"Cheeseburger"}, {" - No Onions"}}),
          {{"PRINTER_B", {s("ºWings")}}, {"PRINTER_A", {s("ºWings"), s("ºCheeseburger"), s("  - No Onions")}}}},
-        {"an open-price line goes only to its chosen printer", linesOf({{"Fish Tacos", "MISC", "PRINTER_C"}}),
+        {"an open-price line goes only to its chosen printer",
+         linesOf({{"Fish Tacos", "MISC", "PRINTER_C"}}),
          {{"PRINTER_C", {s("ºFish Tacos")}}}},
         {"an open-price line without a printer goes nowhere", linesOf({{"Fish Tacos", "MISC", ""}}), {}},
         {"stored lines were sent before",
          linesOf({{"Cheeseburger", "", "", true}, {" - No Onions", "", "", true}, {"Wings"}}),
          {{"PRINTER_B", {s("ºWings")}}, {"PRINTER_A", {s("ºWings")}}}},
         {"an unsent item prints its attached lines whatever their colour",
-         linesOf({{"Cheeseburger"}, {" - No Onions", "", "", true}}), {{"PRINTER_A", {s("ºCheeseburger"), s("  - No Onions")}}}},
+         linesOf({{"Cheeseburger"}, {" - No Onions", "", "", true}}),
+         {{"PRINTER_A", {s("ºCheeseburger"), s("  - No Onions")}}}},
         {"a disabled printer gets no ticket", linesOf({{"Patio Salad"}}), {}},
-        {"a pizza by its size's caption", linesOf({{"Large 16in", "PIZZA"}, {"  - THIN CRUST"}}),
+        {"a pizza by its size's caption",
+         linesOf({{"Large 16in", "PIZZA"}, {"  - THIN CRUST"}}),
          {{"PRINTER_C", {s("ºLarge 16in"), s("   - THIN CRUST")}}}},
-        {"a drink on the bar menu by its route printer", linesOf({{"Draft Lager", "BAR", "PRINTER_B"}}),
+        {"a drink on the bar menu by its route printer",
+         linesOf({{"Draft Lager", "BAR", "PRINTER_B"}}),
          {{"PRINTER_B", {s("ºDraft Lager")}}}},
         {"a drink whose route printer is no printer", linesOf({{"Draft Lager", "BAR", "BAR MOD"}}), {}},
         {"a drink not on the bar menu", linesOf({{"House Punch", "BAR", "PRINTER_B"}}), {}},
@@ -219,8 +234,9 @@ TEST_P(Tickets, TheWholeTicketWithItsHeaderAndFooter)
     const QString rule(35, u'_');
     const QString macrons(35, QChar(0x00AF));
     const QString date = generalDateTimeText(dineIn().printedAt);
-    const QString expected = s("\nServer: Zor Z.            Table: 12\nRPrint: KITCHEN            CkID: 57\n") + rule + u'\n' +
-                             macrons + s("\n \nºWings\n  - Hot\n \nºCheeseburger\n \n \n") + printing::center_line(date) + u'\n';
+    const QString expected = s("\nServer: Zor Z.            Table: 12\nRPrint: KITCHEN            CkID: 57\n") + rule +
+                             u'\n' + macrons + s("\n \nºWings\n  - Hot\n \nºCheeseburger\n \n \n") +
+                             printing::center_line(date) + u'\n';
     EXPECT_EQ(printing::renderTranscript(*doc), expected);
 
     // Fonts: Courier New throughout, bold from the header on; 9 for the
@@ -298,7 +314,8 @@ TEST_P(Tickets, AHeaderTooLongIsPrintedWhole)
 
     // A user without a row and a printer without a name leave them empty.
     order.userId = 999;
-    ASSERT_TRUE(db.exec(s("UPDATE PRINTER_SETTINGS SET PRINTER_NAME = NULL WHERE PRINTER_ID = ?"), {s("PRINTER_A")}).ok());
+    ASSERT_TRUE(
+        db.exec(s("UPDATE PRINTER_SETTINGS SET PRINTER_NAME = NULL WHERE PRINTER_ID = ?"), {s("PRINTER_A")}).ok());
     const auto unnamed = kitchenTicket(db, linesOf({{"Cheeseburger"}}), order, s("PRINTER_A"));
     ASSERT_TRUE(unnamed);
     EXPECT_EQ(unnamed->ops()[1].text, expand_line_remote_header(s("Server: "), s("Table: Patio Corner 12")));
@@ -357,10 +374,13 @@ TEST_P(Tickets, AStoredCheckGivesItsLinesAsUnsentWithRouteClassesByLineType)
         const char* type;
         qint64 cents;
     };
-    const Row rows[] = {{"Cheeseburger", "REGULAR", 1095}, {" - No Onions", "MODIFIER", 0}, {"Large 16in", "PIZZA_SIZE", 0},
-                        {"Draft Lager", "BAR_MENU_ITEM", 500}, {"Cake", "MISC", 400}, {"DELIVERY", "SURCHARGE", 300}};
+    const Row rows[] = {
+        {"Cheeseburger", "REGULAR", 1095},     {" - No Onions", "MODIFIER", 0}, {"Large 16in", "PIZZA_SIZE", 0},
+        {"Draft Lager", "BAR_MENU_ITEM", 500}, {"Cake", "MISC", 400},           {"DELIVERY", "SURCHARGE", 300}};
     for (const Row& r : rows)
-        ASSERT_TRUE(db.insert(s("GUEST_CHECK_DETAILS"), {{s("CHECK_ID"), 57}, {s("ITEM_NAME"), s(r.name)}, {s("ITEM_TYPE"), s(r.type)},
+        ASSERT_TRUE(db.insert(s("GUEST_CHECK_DETAILS"), {{s("CHECK_ID"), 57},
+                                                         {s("ITEM_NAME"), s(r.name)},
+                                                         {s("ITEM_TYPE"), s(r.type)},
                                                          {s("PRICE"), QVariant::fromValue(Money::fromCents(r.cents))}})
                         .ok());
     ASSERT_TRUE(db.insert(s("GUEST_CHECK_DETAILS"), {{s("CHECK_ID"), 58}, {s("ITEM_NAME"), s("Soda")}}).ok());
@@ -401,7 +421,8 @@ TEST_P(AdminTicket, TheBurgerWithTwoModifiersAndItsTakeOutLine)
     check.store();
     if (HasFatalFailure()) return;
 
-    const test::AdminOutput out = admin->run({s("kitchen-ticket"), s("57"), s("PRINTER_A"), s("--at"), s("2024-03-05 15:07:09")});
+    const test::AdminOutput out =
+        admin->run({s("kitchen-ticket"), s("57"), s("PRINTER_A"), s("--at"), s("2024-03-05 15:07:09")});
     ASSERT_EQ(out.exitCode, 0) << out.err.toStdString();
     test::expectSameLines(out.out, test::readGolden("kitchen_ticket_57.txt"));
 

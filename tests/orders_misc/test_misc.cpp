@@ -25,7 +25,10 @@
 #include <ostream>
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 QT_END_NAMESPACE
 
 using namespace tamzo;
@@ -73,7 +76,8 @@ void type(frmMisc& form, const QString& text)
         bool found = false;
         for (ui::TouchButton* k : keys(form)) {
             if (k->tag().toString().compare(QString(ch), Qt::CaseInsensitive) == 0) {
-                if (ch.isLetter() && ch.isUpper() != test::control<ui::TouchButton>(form, "btnCAPS")->isChecked()) test::control<ui::TouchButton>(form, "btnCAPS")->press();
+                if (ch.isLetter() && ch.isUpper() != test::control<ui::TouchButton>(form, "btnCAPS")->isChecked())
+                    test::control<ui::TouchButton>(form, "btnCAPS")->press();
                 k->press();
                 found = true;
                 break;
@@ -110,7 +114,8 @@ TEST_P(MiscScreenTest, OpenPriceItemGoesToTheChosenKitchenPrinterTaxedAtRateA)
     EXPECT_FALSE(test::control<ui::Panel>(form, "picMISCprice")->isVisible());
     EXPECT_EQ(test::control<ui::Label>(form, "lblMISCtext")->text(), QString());
     EXPECT_TRUE(printerOption(form, 0)->isChecked());
-    EXPECT_EQ(test::control<ui::Label>(form, "lblTaxRate")->text(), s("Note: This item will be taxed at TAX RATE A - 8.25% (as specified on the manager screen)."));
+    EXPECT_EQ(test::control<ui::Label>(form, "lblTaxRate")->text(),
+              s("Note: This item will be taxed at TAX RATE A - 8.25% (as specified on the manager screen)."));
 
     type(form, s("Birthday Cake 2"));
     key(form, frmMisc::kKeyBack)->press();
@@ -168,7 +173,7 @@ TEST_P(MiscScreenTest, LineAddedByModifierAmountAndOrderKind)
         bool modifier;
         std::vector<int> digits;
         bool cancel;
-        const char* text;                 // the MISC line's text
+        const char* text;                  // the MISC line's text
         std::optional<qint64> priceCents;  // absent: no price column
         qint64 taxCents;
         QStringList after;  // the texts of the lines after it
@@ -178,7 +183,15 @@ TEST_P(MiscScreenTest, LineAddedByModifierAmountAndOrderKind)
         {"zeros only", false, false, false, {0, 0}, false, "NAPKINS", std::nullopt, 0, {}},
         {"modifier of the item above", true, false, true, {5, 0}, false, "        NAPKINS", 50, 4, {}},
         {"modifier on an empty check: no blanks", false, false, true, {5, 0}, false, "NAPKINS", 50, 4, {}},
-        {"take-out order: the take-out line follows", false, true, false, {1, 0, 0}, false, "NAPKINS", 100, 8,
+        {"take-out order: the take-out line follows",
+         false,
+         true,
+         false,
+         {1, 0, 0},
+         false,
+         "NAPKINS",
+         100,
+         8,
          {s("      ***Take-Out")}},
         {"cancel adds nothing", true, false, false, {1}, true, nullptr, std::nullopt, 0, {}},
     };
@@ -195,7 +208,9 @@ TEST_P(MiscScreenTest, LineAddedByModifierAmountAndOrderKind)
         test::control<ui::TouchButton>(form, "btnModifier")->setChecked(c.modifier);
         test::control<ui::TouchButton>(form, "btnContinue")->press();
         typeAmount(form, c.digits);
-        (c.cancel ? test::control<ui::TouchButton>(form, "btnCancel") : test::control<ui::TouchButton>(form, "btnAddItem"))->press();
+        (c.cancel ? test::control<ui::TouchButton>(form, "btnCancel")
+                  : test::control<ui::TouchButton>(form, "btnAddItem"))
+            ->press();
         EXPECT_FALSE(form.isVisible());
 
         if (!c.text) {
@@ -245,10 +260,14 @@ TEST_P(MiscScreenTest, OffersTheFirstSixEnabledPrintersByPrinterId)
                                       s("Pizza Oven=PRINTER_D")}));
 
     // Ten enabled but B, and one whose ID sorts first though stored last.
-    ASSERT_TRUE(db.exec(s("UPDATE PRINTER_SETTINGS SET ENABLED = ? WHERE PRINTER_ID <> ?"), {true, s("PRINTER_B")}).ok());
-    ASSERT_TRUE(db.exec(s("UPDATE PRINTER_SETTINGS SET ENABLED = ? WHERE PRINTER_ID = ?"), {false, s("PRINTER_B")}).ok());
-    ASSERT_TRUE(db.insert(s("PRINTER_SETTINGS"), {{s("PRINTER_ID"), s("PRINTER_0")}, {s("PRINTER_NAME"), s("Expo & Pass")},
-                                                  {s("ENABLED"), true}, {s("POSITION"), 11}})
+    ASSERT_TRUE(
+        db.exec(s("UPDATE PRINTER_SETTINGS SET ENABLED = ? WHERE PRINTER_ID <> ?"), {true, s("PRINTER_B")}).ok());
+    ASSERT_TRUE(
+        db.exec(s("UPDATE PRINTER_SETTINGS SET ENABLED = ? WHERE PRINTER_ID = ?"), {false, s("PRINTER_B")}).ok());
+    ASSERT_TRUE(db.insert(s("PRINTER_SETTINGS"), {{s("PRINTER_ID"), s("PRINTER_0")},
+                                                  {s("PRINTER_NAME"), s("Expo & Pass")},
+                                                  {s("ENABLED"), true},
+                                                  {s("POSITION"), 11}})
                     .ok());
     EXPECT_EQ(offered(), (QStringList{s("Expo & Pass=PRINTER_0"), s("Kitchen=PRINTER_A"), s("Bar=PRINTER_C"),
                                       s("Pizza Oven=PRINTER_D"), s("Printer E=PRINTER_E"), s("Printer F=PRINTER_F")}));
@@ -260,7 +279,8 @@ TEST_P(MiscScreenTest, OffersTheFirstSixEnabledPrintersByPrinterId)
     ASSERT_TRUE(db.exec(s("DELETE FROM PREFERENCES")).ok());
     GuestCheck check;
     frmMisc form(context, check);
-    EXPECT_EQ(test::control<ui::Label>(form, "lblTaxRate")->text(), s("Note: This item will be taxed at TAX RATE A - 0% (as specified on the manager screen)."));
+    EXPECT_EQ(test::control<ui::Label>(form, "lblTaxRate")->text(),
+              s("Note: This item will be taxed at TAX RATE A - 0% (as specified on the manager screen)."));
     type(form, s("CORKAGE"));
     test::control<ui::TouchButton>(form, "btnContinue")->press();
     typeAmount(form, {1, 5, 0, 0});

@@ -232,8 +232,8 @@ TEST_P(FinishOrder, AnotherTerminalChangedTheRecalledCheck)
     GuestCheck t2;
     t2.loadStoredLines(theirs->lines);
     t2.add_guest_check_line(s("REGULAR"), s("Coke"), Money::fromCents(295), Money::fromCents(24));
-    ASSERT_TRUE(rewriteRecalledCheck(*other, id, theirs->stamp, headerOf(t2, 20003, s("TERMINAL05"), QDateTime::currentDateTime()),
-                                     t2.lines())
+    ASSERT_TRUE(rewriteRecalledCheck(*other, id, theirs->stamp,
+                                     headerOf(t2, 20003, s("TERMINAL05"), QDateTime::currentDateTime()), t2.lines())
                     .ok());
 
     // This terminal's finish is refused with a message, nothing is lost: the

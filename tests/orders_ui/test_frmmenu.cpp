@@ -26,7 +26,10 @@ using namespace tamzo::orders;
 namespace {
 
 using tamzo::test::s;
-QString money(std::int64_t cents) { return Money::fromCents(cents).toText(); }
+QString money(std::int64_t cents)
+{
+    return Money::fromCents(cents).toText();
+}
 
 class OrderScreen : public tamzo::test::ScreenTest {
 protected:
@@ -143,9 +146,9 @@ TEST_P(OrderScreen, CategoriesShowTheirItemsAndBeveragesPage)
     EXPECT_TRUE(control(screen, "btnCategoryButton_10")->isHidden());
 
     category(screen, 1);
-    EXPECT_EQ(items(screen), (QStringList{s("Buffalo Wings"), s("Mozzarella Sticks"), s("Loaded Nachos"), s("Onion Rings"),
-                                          s("Spinach Artichoke Dip"), s("Fried Calamari"), s("Potato Skins"),
-                                          s("Chips and Salsa")}));
+    EXPECT_EQ(items(screen),
+              (QStringList{s("Buffalo Wings"), s("Mozzarella Sticks"), s("Loaded Nachos"), s("Onion Rings"),
+                           s("Spinach Artichoke Dip"), s("Fried Calamari"), s("Potato Skins"), s("Chips and Salsa")}));
     EXPECT_TRUE(control(screen, "up")->isHidden());
     EXPECT_TRUE(control(screen, "down")->isHidden());
     category(screen, 5);

@@ -26,7 +26,10 @@ using namespace tamzo::orders;
 namespace {
 
 using tamzo::test::s;
-QVariant cents(std::int64_t c) { return QVariant::fromValue(Money::fromCents(c)); }
+QVariant cents(std::int64_t c)
+{
+    return QVariant::fromValue(Money::fromCents(c));
+}
 
 class OpenCheckPanel : public tamzo::test::ScreenTest {
 protected:
@@ -38,7 +41,8 @@ protected:
         context().current_user_id = 20002;
     }
 
-    static qint64 addCheck(db::Database& db, const char* orderType, qint64 userId, std::int64_t subtotalCents, qint64 customerId = 1)
+    static qint64 addCheck(db::Database& db, const char* orderType, qint64 userId, std::int64_t subtotalCents,
+                           qint64 customerId = 1)
     {
         return test::CheckBuilder(db)
             .customer(customerId)
@@ -52,7 +56,8 @@ protected:
             .totals(cents(subtotalCents), cents(subtotalCents / 10))
             .store();
     }
-    static void addLine(db::Database& db, qint64 checkId, const char* name, std::int64_t priceCents, std::int64_t taxCents)
+    static void addLine(db::Database& db, qint64 checkId, const char* name, std::int64_t priceCents,
+                        std::int64_t taxCents)
     {
         EXPECT_TRUE(db.insert(s("GUEST_CHECK_DETAILS"), {{s("CHECK_ID"), checkId},
                                                          {s("ITEM_NAME"), s(name)},
@@ -63,7 +68,9 @@ protected:
     static void addUsers(db::Database& db)
     {
         for (auto [id, first, last] : {std::tuple{20002, "Sam", "Carter"}, std::tuple{30003, "Bea", "Nolan"}})
-            ASSERT_TRUE(db.insert(s("USERS"), {{s("USER_ID"), id}, {s("FIRST_NAME"), s(first)}, {s("LAST_NAME"), s(last)}}).ok());
+            ASSERT_TRUE(
+                db.insert(s("USERS"), {{s("USER_ID"), id}, {s("FIRST_NAME"), s(first)}, {s("LAST_NAME"), s(last)}})
+                    .ok());
     }
 
     // The panel's controls by the names it gives them.
@@ -298,7 +305,8 @@ TEST_P(OpenCheckPanel, ACheckGoneSinceListingIsReportedAndShowsNothingOfTheOneBe
     test::messages().clear();
     touch(list, s("btnRecallOrder_2"));
     ASSERT_EQ(test::messages().messages().size(), 1u);
-    EXPECT_EQ(test::messages().messages().front().text, s("An Error Has Occurred. This check is no longer in the database!"));
+    EXPECT_EQ(test::messages().messages().front().text,
+              s("An Error Has Occurred. This check is no longer in the database!"));
     EXPECT_FALSE(control<ui::Panel>(list, s("picCheckDetails"))->isHidden()) << "the panel shows anyway";
     EXPECT_EQ(shown.count(), 0);
     EXPECT_EQ(label(list, "lblCheckID_Recall")->text(), QString()) << "not check " << first << "'s values";

@@ -116,11 +116,11 @@ TEST_P(SeatingChartTest, TheDefaultRoomIsShownWithItsTablesDecorationsAndPicture
         bool picture;
         int designWidth;
     } cases[] = {
-        {1, "1", true, true, 64},    // Booth4: the file is booth4.BMP in "rooms"
-        {5, "3", true, true, 96},    // Booth6 spans one and a half places
-        {57, "17", true, true, 128}, // Rect8 spans two
-        {27, "8", true, false, 64},  // Round4: no such file, a plain table top
-        {12, "", false, true, 64},   // a plant: drawn, not choosable
+        {1, "1", true, true, 64},     // Booth4: the file is booth4.BMP in "rooms"
+        {5, "3", true, true, 96},     // Booth6 spans one and a half places
+        {57, "17", true, true, 128},  // Rect8 spans two
+        {27, "8", true, false, 64},   // Round4: no such file, a plain table top
+        {12, "", false, true, 64},    // a plant: drawn, not choosable
     };
     for (const auto& c : cases) {
         TablePlaceButton* b = place(chart, c.place);

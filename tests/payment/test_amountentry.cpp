@@ -14,7 +14,10 @@ using namespace tamzo::payment;
 namespace {
 
 using tamzo::test::s;
-Money cents(std::int64_t c) { return Money::fromCents(c); }
+Money cents(std::int64_t c)
+{
+    return Money::fromCents(c);
+}
 
 // Types keys one after another; returns the field after each.
 QStringList typeKeys(QString field, const QString& keys, AmountStyle style)
@@ -40,13 +43,13 @@ TEST(AmountEntry, RegisterFieldTakesDigitsAndSigns)
         {"", "1250", {s("$0.01"), s("$0.12"), s("$1.25"), s("$12.50")}},
         {"$12.50", "3456", {s("$125.03"), s("$1,250.34"), s("$12,503.45"), s("$125,034.56")}},
         {"", "5-+", {s("$0.05"), s("$-0.05"), s("$0.05")}},
-        {"$-0.05", "7", {s("$-0.57")}},          // the sign stays while the field holds "-"
-        {"", "-", {s("$")}},                     // no digits: only "$"
+        {"$-0.05", "7", {s("$-0.57")}},  // the sign stays while the field holds "-"
+        {"", "-", {s("$")}},             // no digits: only "$"
         {"$", "-5", {s("$"), s("$0.05")}},
-        {"", "05", {s("$0.00"), s("$0.05")}},    // leading zeros never count
-        {"0.00", "5", {s("$0.05")}},             // the field after a payment
-        {"$60.00", "1", {s("$600.01")}},         // money text from a bill button
-        {"-$2.00", "1", {s("$-20.01")}},         // money text in the negative form
+        {"", "05", {s("$0.00"), s("$0.05")}},  // leading zeros never count
+        {"0.00", "5", {s("$0.05")}},           // the field after a payment
+        {"$60.00", "1", {s("$600.01")}},       // money text from a bill button
+        {"-$2.00", "1", {s("$-20.01")}},       // money text in the negative form
         {"$1.25", "a.$ *", {s("$1.25"), s("$1.25"), s("$1.25"), s("$1.25"), s("$1.25")}},  // dropped
     };
     for (const Case& c : cases)
@@ -88,8 +91,15 @@ TEST(AmountEntry, ControlKeysPassThroughAndPadButtonsType)
 TEST(AmountEntry, FieldAmounts)
 {
     const std::pair<const char*, std::int64_t> cases[] = {
-        {"", 0},          {"$", 0},          {"0.00", 0},      {"$-0.05", -5},     {"$0.05", 5},
-        {"1,234.56", 123456}, {"$12,503.45", 1250345}, {"-$2.00", -200}, {"garbage", 0},
+        {"", 0},
+        {"$", 0},
+        {"0.00", 0},
+        {"$-0.05", -5},
+        {"$0.05", 5},
+        {"1,234.56", 123456},
+        {"$12,503.45", 1250345},
+        {"-$2.00", -200},
+        {"garbage", 0},
     };
     for (const auto& [text, c] : cases) EXPECT_EQ(fieldAmount(s(text)), cents(c)) << text;
 }
@@ -102,16 +112,14 @@ TEST(AmountEntry, BillsExactAndNextDollar)
         bool enter;
     };
     const Case cases[] = {
-        {4730, 0, 2000, 2000, false},     // $47.30: $20, $40, then $60.00 entered
-        {4730, 2000, 2000, 4000, false},
-        {4730, 4000, 2000, 6000, true},
-        {1875, 350, 2000, 2300, true},    // 23.50 reaches 18.75: whole dollars, $23.00
-        {745, 0, 500, 500, false},        // $7.45: $5 shows 5.00
-        {745, 500, 500, 1000, true},      // … then $10.00 is entered
-        {999, 0, 1000, 1000, true},       // 9.99 is not more than 10
-        {1000, 500, 500, 1000, true},     // reaching the balance exactly enters
-        {10000, 0, 10000, 10000, true},
-        {10001, 0, 10000, 10000, false},
+        {4730, 0, 2000, 2000, false},  // $47.30: $20, $40, then $60.00 entered
+        {4730, 2000, 2000, 4000, false}, {4730, 4000, 2000, 6000, true},
+        {1875, 350, 2000, 2300, true},  // 23.50 reaches 18.75: whole dollars, $23.00
+        {745, 0, 500, 500, false},      // $7.45: $5 shows 5.00
+        {745, 500, 500, 1000, true},    // … then $10.00 is entered
+        {999, 0, 1000, 1000, true},     // 9.99 is not more than 10
+        {1000, 500, 500, 1000, true},   // reaching the balance exactly enters
+        {10000, 0, 10000, 10000, true},  {10001, 0, 10000, 10000, false},
     };
     for (const Case& c : cases) {
         const BillOutcome r = addBill(cents(c.field), cents(c.bill), cents(c.balance));

@@ -26,7 +26,10 @@ using namespace tamzo::payment;
 namespace {
 
 using tamzo::test::s;
-Money cents(std::int64_t c) { return Money::fromCents(c); }
+Money cents(std::int64_t c)
+{
+    return Money::fromCents(c);
+}
 constexpr qint64 kCashier = 40004;
 
 class Settlement : public tamzo::test::EngineTest {
@@ -45,7 +48,9 @@ protected:
 
     static void restaurant(db::Database& db, bool drawers = true)
     {
-        ASSERT_TRUE(db.insert(s("USERS"), {{s("USER_ID"), 20002}, {s("FIRST_NAME"), s("Sam")}, {s("LAST_NAME"), s("Carter")}}).ok());
+        ASSERT_TRUE(
+            db.insert(s("USERS"), {{s("USER_ID"), 20002}, {s("FIRST_NAME"), s("Sam")}, {s("LAST_NAME"), s("Carter")}})
+                .ok());
         ASSERT_TRUE(db.insert(s("PREFERENCES"), {{s("CASH_DRAWER_A"), drawers}, {s("CAN_EX_SELL"), 1.32}}).ok());
     }
     static qint64 addCheck(db::Database& db, std::int64_t subtotalCents, std::int64_t taxCents, bool closed = false)
@@ -74,7 +79,8 @@ protected:
     }
     static int logRows(db::Database& db, qint64 checkId)
     {
-        return count(db, s("SELECT * FROM OPERATIONS WHERE Action = ? AND check_id = ?"), {kCashOutAction, QString::number(checkId)});
+        return count(db, s("SELECT * FROM OPERATIONS WHERE Action = ? AND check_id = ?"),
+                     {kCashOutAction, QString::number(checkId)});
     }
     // The raw jobs (drawer openings) kept for the current printer.
     QList<QByteArray> drawerJobs() const
@@ -88,7 +94,6 @@ protected:
         return out;
     }
 };
-
 
 TEST_P(Settlement, ClosingWritesTheFiveColumnsTheLogRowAndOpensTheDrawer)
 {
@@ -105,7 +110,8 @@ TEST_P(Settlement, ClosingWritesTheFiveColumnsTheLogRowAndOpensTheDrawer)
     EXPECT_FALSE(check->closed);
 
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    const SettleOutcome r = settleAndOpenDrawer(*context, *printing, {id, kTenderCash, check->total(), cents(6000)}, true);
+    const SettleOutcome r =
+        settleAndOpenDrawer(*context, *printing, {id, kTenderCash, check->total(), cents(6000)}, true);
     const QDateTime after = QDateTime::currentDateTime().addSecs(1);
     ASSERT_TRUE(r.ok()) << r.message.toStdString();
     EXPECT_EQ(r.recorded, cents(6000));
@@ -120,7 +126,7 @@ TEST_P(Settlement, ClosingWritesTheFiveColumnsTheLogRowAndOpensTheDrawer)
     EXPECT_GE(m.dateTime(u"TIME_CLOSED"), before);
     EXPECT_LE(m.dateTime(u"TIME_CLOSED"), after);
     EXPECT_EQ(m.text(u"TERMINAL_ID"), s("TERMINAL07"));  // the settling terminal's drawer report counts it
-    EXPECT_EQ(m.money(u"SUB_TOTAL"), cents(4375));        // the rest stays
+    EXPECT_EQ(m.money(u"SUB_TOTAL"), cents(4375));       // the rest stays
 
     const db::Result log = db.query(s("SELECT * FROM OPERATIONS"));
     ASSERT_EQ(log.size(), 1);
@@ -136,7 +142,7 @@ TEST_P(Settlement, RefusalsWriteNothing)
     auto& db = this->db();
     restaurant(db);
     auto context = terminal(testDatabase(), "TERMINAL02");
-    const qint64 open = addCheck(db, 1000, 200);   // $12.00
+    const qint64 open = addCheck(db, 1000, 200);  // $12.00
     const qint64 settled = addCheck(db, 1000, 200);
     ASSERT_TRUE(settleCheck(*context, {settled, kTenderBankCheck, cents(1200), cents(1500)},
                             QDateTime(QDate(2026, 3, 14), QTime(19, 40, 2)))
@@ -152,17 +158,23 @@ TEST_P(Settlement, RefusalsWriteNothing)
     };
     const Case cases[] = {
         {open, kTenderCash, 1000, SettleOutcome::Kind::ShortTender,
-         s("The amount tendered ($10.00) is less than the balance due ($12.00).\rPlease enter at least the balance due.")},
+         s("The amount tendered ($10.00) is less than the balance due ($12.00).\rPlease enter at least the balance "
+           "due.")},
         {open, kTenderCash, -500, SettleOutcome::Kind::ShortTender, {}},
         {open, kTenderCanadian, 1200, SettleOutcome::Kind::ShortTender, {}},
         {settled, kTenderCash, 2000, SettleOutcome::Kind::AlreadySettled,
-         QStringLiteral("Guest check %1 was already settled on 3/14/2026 7:40:02 PM with Bank Check ($15.00 tendered).").arg(settled)},
+         QStringLiteral("Guest check %1 was already settled on 3/14/2026 7:40:02 PM with Bank Check ($15.00 tendered).")
+             .arg(settled)},
         {settled, kTenderComp, 0, SettleOutcome::Kind::AlreadySettled, {}},
-        {open + 1000, kTenderCash, 2000, SettleOutcome::Kind::Missing, s("This guest check does not appear in the database!")},
+        {open + 1000, kTenderCash, 2000, SettleOutcome::Kind::Missing,
+         s("This guest check does not appear in the database!")},
     };
     for (const Case& c : cases) {
-        const Money balance = c.tender == kTenderCanadian ? balanceInTender(c.tender, cents(1200), CanadianRate::fromMillionths(1'320'000)) : cents(1200);
-        const SettleOutcome r = settleAndOpenDrawer(*context, *printing, {c.id, c.tender, balance, cents(c.tendered)}, true);
+        const Money balance = c.tender == kTenderCanadian
+                                  ? balanceInTender(c.tender, cents(1200), CanadianRate::fromMillionths(1'320'000))
+                                  : cents(1200);
+        const SettleOutcome r =
+            settleAndOpenDrawer(*context, *printing, {c.id, c.tender, balance, cents(c.tendered)}, true);
         EXPECT_EQ(r.kind, c.kind) << c.id << " " << c.tender.toStdString();
         if (!c.message.isEmpty()) {
             EXPECT_EQ(r.message, c.message);
@@ -206,7 +218,8 @@ TEST_P(Settlement, OfTwoTerminalsOnlyOneClosesTheCheck)
     ASSERT_FALSE(readPaymentCheck(second->database(), id)->closed);
 
     const SettleOutcome a = settleAndOpenDrawer(*first, *printing, {id, kTenderCash, cents(4730), cents(5000)}, true);
-    const SettleOutcome b = settleAndOpenDrawer(*second, *printing, {id, kTenderGiftCertificate, cents(4730), cents(4730)}, true);
+    const SettleOutcome b =
+        settleAndOpenDrawer(*second, *printing, {id, kTenderGiftCertificate, cents(4730), cents(4730)}, true);
     EXPECT_TRUE(a.ok());
     EXPECT_EQ(b.kind, SettleOutcome::Kind::AlreadySettled);
     EXPECT_TRUE(b.message.contains(s("was already settled on"))) << b.message.toStdString();
@@ -215,7 +228,8 @@ TEST_P(Settlement, OfTwoTerminalsOnlyOneClosesTheCheck)
     const std::optional<PaymentCheck> c = readPaymentCheck(db, id);
     EXPECT_EQ(c->transactionType, kTenderCash);
     EXPECT_EQ(c->amountTendered, cents(5000));
-    EXPECT_EQ(count(db, s("SELECT * FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ? AND TERMINAL_ID = 'TERMINAL01'"), {id}), 1);
+    EXPECT_EQ(count(db, s("SELECT * FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ? AND TERMINAL_ID = 'TERMINAL01'"), {id}),
+              1);
     EXPECT_EQ(logRows(db, id), 1);
     EXPECT_EQ(drawerJobs().size(), 1);
 }
@@ -322,7 +336,8 @@ TEST_P(Settlement, QuickPayRecordsTheTenderAndOpensTheDrawerForCashOnly)
     for (int button = 0; button < kQuickPayButtons; ++button) {
         const qint64 id = addCheck(db, 1100, 100);
         const int drawersBefore = static_cast<int>(drawerJobs().size());
-        const SettleOutcome r = takeQuickPayment(*context, *printing, id, quickPayTender(button), cents(1200), cents(1200));
+        const SettleOutcome r =
+            takeQuickPayment(*context, *printing, id, quickPayTender(button), cents(1200), cents(1200));
         ASSERT_TRUE(r.ok()) << button;
         EXPECT_EQ(r.change, Money());
         const std::optional<PaymentCheck> c = readPaymentCheck(db, id);
@@ -331,7 +346,9 @@ TEST_P(Settlement, QuickPayRecordsTheTenderAndOpensTheDrawerForCashOnly)
         EXPECT_EQ(c->amountTendered, cents(1200));
         // The log row names the tender.
         const QString action = button == 0 ? kCashOutAction : s("CASH OUT - %1 TRANSACTION").arg(s(codes[button]));
-        EXPECT_EQ(count(db, s("SELECT * FROM OPERATIONS WHERE Action = ? AND check_id = ?"), {action, QString::number(id)}), 1)
+        EXPECT_EQ(
+            count(db, s("SELECT * FROM OPERATIONS WHERE Action = ? AND check_id = ?"), {action, QString::number(id)}),
+            1)
             << codes[button];
         EXPECT_EQ(count(db, s("SELECT * FROM OPERATIONS WHERE check_id = ?"), {QString::number(id)}), 1);
         EXPECT_EQ(static_cast<int>(drawerJobs().size()) - drawersBefore, button == 0 ? 1 : 0) << codes[button];

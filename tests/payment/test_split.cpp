@@ -20,11 +20,15 @@ using namespace tamzo::payment;
 namespace {
 
 using tamzo::test::s;
-Money cents(std::int64_t c) { return Money::fromCents(c); }
+Money cents(std::int64_t c)
+{
+    return Money::fromCents(c);
+}
 constexpr qint64 kServer = 20002;
 constexpr qint64 kManager = 30003;
 
-SplitLine line(const char* text, std::int64_t priceCents = 0, std::int64_t taxCents = 0, std::optional<qint64> bound = {})
+SplitLine line(const char* text, std::int64_t priceCents = 0, std::int64_t taxCents = 0,
+               std::optional<qint64> bound = {})
 {
     SplitLine l;
     l.text = s(text);
@@ -44,9 +48,9 @@ QStringList texts(const std::vector<SplitLine>& lines)
 // Burger with two modifiers, a soda, fries with one, and a discount.
 std::vector<SplitLine> sampleLines()
 {
-    std::vector<SplitLine> lines = {line("Burger", 995, 82),     line(" - Cheddar", 100, 8, 1), line(" - Bacon", 150, 12, 1),
-                                    line("Soda", 250, 21),       line("Fries", 399, 33),        line(" - Ketchup", 0, 0, 5),
-                                    line("Discount", -200, -17)};
+    std::vector<SplitLine> lines = {
+        line("Burger", 995, 82), line(" - Cheddar", 100, 8, 1), line(" - Bacon", 150, 12, 1), line("Soda", 250, 21),
+        line("Fries", 399, 33),  line(" - Ketchup", 0, 0, 5),   line("Discount", -200, -17)};
     for (size_t i = 0; i < lines.size(); ++i) lines[i].sourcePosition = static_cast<int>(i) + 1;
     return lines;
 }
@@ -61,12 +65,30 @@ TEST(SplitBoard, AnItemMovesWithItsAttachedLinesAndAnAttachedLineAloneDoesNot)
         bool moves;
         QStringList slip1, target;
     } cases[] = {
-        {"item with two modifiers", 2, 0, 1, 2, true,
-         {s("Soda"), s("Fries"), s(" - Ketchup"), s("Discount")}, {s("Burger"), s(" - Cheddar"), s(" - Bacon")}},
-        {"item with one modifier", 4, 4, 1, 4, true,
-         {s("Burger"), s(" - Cheddar"), s(" - Bacon"), s("Soda"), s("Discount")}, {s("Fries"), s(" - Ketchup")}},
-        {"last line", 3, 6, 1, 3, true,
-         {s("Burger"), s(" - Cheddar"), s(" - Bacon"), s("Soda"), s("Fries"), s(" - Ketchup")}, {s("Discount")}},
+        {"item with two modifiers",
+         2,
+         0,
+         1,
+         2,
+         true,
+         {s("Soda"), s("Fries"), s(" - Ketchup"), s("Discount")},
+         {s("Burger"), s(" - Cheddar"), s(" - Bacon")}},
+        {"item with one modifier",
+         4,
+         4,
+         1,
+         4,
+         true,
+         {s("Burger"), s(" - Cheddar"), s(" - Bacon"), s("Soda"), s("Discount")},
+         {s("Fries"), s(" - Ketchup")}},
+        {"last line",
+         3,
+         6,
+         1,
+         3,
+         true,
+         {s("Burger"), s(" - Cheddar"), s(" - Bacon"), s("Soda"), s("Fries"), s(" - Ketchup")},
+         {s("Discount")}},
         {"a modifier alone", 2, 1, 1, 2, false, texts(sampleLines()), {}},
         {"another modifier alone", 2, 5, 1, 2, false, texts(sampleLines()), {}},
         {"nothing selected", 2, -1, 1, 2, false, texts(sampleLines()), {}},
@@ -119,10 +141,10 @@ TEST(SplitBoard, FewerSlipsAreRefusedWhileASlipGoingOutOfUseHoldsLines)
         int to;
         bool taken;
     } cases[] = {
-        {2, false, false, 4, true},  {2, false, false, 3, true},  {4, false, false, 2, true},
-        {4, false, false, 3, true},  {4, true, false, 2, false},  {4, true, false, 3, true},
-        {4, false, true, 3, false},  {4, false, true, 2, false},  {3, true, false, 2, false},
-        {3, true, false, 4, true},   {4, true, true, 4, true},    {2, false, false, 1, false},
+        {2, false, false, 4, true},  {2, false, false, 3, true}, {4, false, false, 2, true},
+        {4, false, false, 3, true},  {4, true, false, 2, false}, {4, true, false, 3, true},
+        {4, false, true, 3, false},  {4, false, true, 2, false}, {3, true, false, 2, false},
+        {3, true, false, 4, true},   {4, true, true, 4, true},   {2, false, false, 1, false},
         {2, false, false, 5, false},
     };
     for (const auto& c : cases) {
@@ -207,9 +229,12 @@ protected:
     static void staff(db::Database& db)
     {
         for (const auto& [job, manager] : {std::pair{"SERVER", false}, std::pair{"MANAGER", true}})
-            ASSERT_TRUE(db.insert(s("JOB_TYPES"), {{s("JOB_TYPE"), s(job)}, {s("ALLOW_MANAGER_SCREEN"), manager}}).ok());
+            ASSERT_TRUE(
+                db.insert(s("JOB_TYPES"), {{s("JOB_TYPE"), s(job)}, {s("ALLOW_MANAGER_SCREEN"), manager}}).ok());
         for (const auto& [id, job] : {std::pair{kServer, "SERVER"}, std::pair{kManager, "MANAGER"}})
-            ASSERT_TRUE(db.insert(s("USERS"), {{s("USER_ID"), id}, {s("FIRST_NAME"), s("Maria")}, {s("LAST_NAME"), s("Lopez")},
+            ASSERT_TRUE(db.insert(s("USERS"), {{s("USER_ID"), id},
+                                               {s("FIRST_NAME"), s("Maria")},
+                                               {s("LAST_NAME"), s("Lopez")},
                                                {s("JOB_TYPE"), s(job)}})
                             .ok());
     }
@@ -224,7 +249,12 @@ protected:
     static qint64 addSourceCheck(db::Database& db)
     {
         test::CheckBuilder check(db);
-        check.orderType(s("DINE IN")).server(double(kServer)).customer(1).table(s("14")).guests(3).terminal(s("TERMINAL02"));
+        check.orderType(s("DINE IN"))
+            .server(double(kServer))
+            .customer(1)
+            .table(s("14"))
+            .guests(3)
+            .terminal(s("TERMINAL02"));
         check.tender(s(" "))
             .at(QDateTime(QDate(2026, 5, 2), QTime(19, 30, 0)))
             .totals(QVariant::fromValue(cents(1694)), QVariant::fromValue(cents(139)));
@@ -279,8 +309,9 @@ protected:
     static QStringList snapshot(db::Database& db)
     {
         QStringList out;
-        for (const char* sql : {"SELECT * FROM GUEST_CHECK_MASTER ORDER BY CHECK_ID", "SELECT * FROM GUEST_CHECK_DETAILS ORDER BY ID",
-                                "SELECT * FROM OPERATIONS ORDER BY 1"}) {
+        for (const char* sql :
+             {"SELECT * FROM GUEST_CHECK_MASTER ORDER BY CHECK_ID", "SELECT * FROM GUEST_CHECK_DETAILS ORDER BY ID",
+              "SELECT * FROM OPERATIONS ORDER BY 1"}) {
             const db::Result r = db.query(s(sql));
             EXPECT_TRUE(r.ok());
             for (const db::Row& row : r.rows) {
@@ -347,7 +378,8 @@ TEST_P(Split, ThreeSlipsBecomeThreeChecksAndTheSourceGoesWithItsLines)
         EXPECT_EQ(row.text(u"TRANSACTION_TYPE"), s(" "));
         subtotal += row.money(u"SUB_TOTAL");
         tax += row.money(u"TAX");
-        const db::Result lines = db.query(s("SELECT ITEM_NAME FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ? ORDER BY ID"), {out.newChecks[i]});
+        const db::Result lines =
+            db.query(s("SELECT ITEM_NAME FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ? ORDER BY ID"), {out.newChecks[i]});
         QStringList names;
         for (const db::Row& l : lines.rows) names << l.text(u"ITEM_NAME");
         EXPECT_EQ(names, expected[i].lines) << i;
@@ -357,7 +389,8 @@ TEST_P(Split, ThreeSlipsBecomeThreeChecksAndTheSourceGoesWithItsLines)
     EXPECT_EQ((subtotal + tax).toText(), (read->subtotal + read->tax).toText());
 
     // Each line keeps its values; bound items point at the item on its new check.
-    const db::Result burger = db.query(s("SELECT * FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ? ORDER BY ID"), {out.newChecks[1]});
+    const db::Result burger =
+        db.query(s("SELECT * FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ? ORDER BY ID"), {out.newChecks[1]});
     ASSERT_EQ(burger.size(), 4);
     const struct {
         const char* name;
@@ -386,7 +419,8 @@ TEST_P(Split, ThreeSlipsBecomeThreeChecksAndTheSourceGoesWithItsLines)
         EXPECT_EQ(optional(row, u"BOUND_ITEM"), kept[i].bound) << kept[i].name;
         EXPECT_EQ(row.text(u"TAX_TYPE"), s(kept[i].taxType)) << kept[i].name;
     }
-    const db::Result fries = db.query(s("SELECT BOUND_ITEM FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ? ORDER BY ID"), {out.newChecks[2]});
+    const db::Result fries =
+        db.query(s("SELECT BOUND_ITEM FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ? ORDER BY ID"), {out.newChecks[2]});
     ASSERT_EQ(fries.size(), 2);
     EXPECT_TRUE(fries.rows[1].isNull(u"BOUND_ITEM"));  // the ketchup had none
 
@@ -434,13 +468,15 @@ TEST_P(Split, AFailureAfterTheFirstSlipLeavesTheDatabaseAsItWas)
     ASSERT_TRUE(read);
     // The third slip's first line cannot be written.
     if (db.engine() == db::Engine::SQLite) {
-        ASSERT_TRUE(db.exec(s("CREATE TRIGGER refuse_fries BEFORE INSERT ON GUEST_CHECK_DETAILS WHEN NEW.ITEM_NAME = 'Fries' "
-                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"))
-                        .ok());
+        ASSERT_TRUE(
+            db.exec(s("CREATE TRIGGER refuse_fries BEFORE INSERT ON GUEST_CHECK_DETAILS WHEN NEW.ITEM_NAME = 'Fries' "
+                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"))
+                .ok());
     } else {
-        ASSERT_TRUE(db.exec(s("CREATE FUNCTION refuse_fries() RETURNS trigger AS $$ BEGIN IF NEW.item_name = 'Fries' THEN "
-                              "RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql"))
-                        .ok());
+        ASSERT_TRUE(
+            db.exec(s("CREATE FUNCTION refuse_fries() RETURNS trigger AS $$ BEGIN IF NEW.item_name = 'Fries' THEN "
+                      "RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql"))
+                .ok());
         ASSERT_TRUE(db.exec(s("CREATE TRIGGER refuse_fries BEFORE INSERT ON GUEST_CHECK_DETAILS FOR EACH ROW "
                               "EXECUTE FUNCTION refuse_fries()"))
                         .ok());
@@ -466,8 +502,8 @@ TEST_P(Split, AChangedSettledMissingOrVoidedCheckIsNotSplit)
         SplitOutcome::Kind outcome;
         SplitRefusal refusal;
     } cases[] = {
-        {"a line added meanwhile", "INSERT INTO GUEST_CHECK_DETAILS (CHECK_ID, ITEM_NAME) VALUES (?, 'Pie')", "", kServer,
-         SplitOutcome::Kind::Changed, SplitRefusal::None},
+        {"a line added meanwhile", "INSERT INTO GUEST_CHECK_DETAILS (CHECK_ID, ITEM_NAME) VALUES (?, 'Pie')", "",
+         kServer, SplitOutcome::Kind::Changed, SplitRefusal::None},
         {"settled meanwhile", "UPDATE GUEST_CHECK_MASTER SET CLOSED = TRUE WHERE CHECK_ID = ?", "", kServer,
          SplitOutcome::Kind::Changed, SplitRefusal::None},
         {"split or archived meanwhile", "DELETE FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?", "", kServer,

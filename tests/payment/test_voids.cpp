@@ -23,13 +23,16 @@ class Voids : public tamzo::test::EngineTest {
 protected:
     static void addJob(db::Database& db, const char* job, bool managerScreen)
     {
-        ASSERT_TRUE(db.insert(s("JOB_TYPES"), {{s("JOB_TYPE"), s(job)}, {s("ALLOW_MANAGER_SCREEN"), managerScreen},
+        ASSERT_TRUE(db.insert(s("JOB_TYPES"), {{s("JOB_TYPE"), s(job)},
+                                               {s("ALLOW_MANAGER_SCREEN"), managerScreen},
                                                {s("ALLOW_VOID_SLIP"), true}})
                         .ok());
     }
     static void addUser(db::Database& db, qint64 id, const char* job)
     {
-        ASSERT_TRUE(db.insert(s("USERS"), {{s("USER_ID"), id}, {s("FIRST_NAME"), s("Pat")}, {s("LAST_NAME"), s("Doe")},
+        ASSERT_TRUE(db.insert(s("USERS"), {{s("USER_ID"), id},
+                                           {s("FIRST_NAME"), s("Pat")},
+                                           {s("LAST_NAME"), s("Doe")},
                                            {s("JOB_TYPE"), s(job)}})
                         .ok());
     }
@@ -40,7 +43,8 @@ protected:
         addUser(db, kServer, "SERVER");
         addUser(db, kManager, "MANAGER");
     }
-    static qint64 addCheck(db::Database& db, const char* orderType, qint64 user = kServer, bool closed = false, bool voided = false)
+    static qint64 addCheck(db::Database& db, const char* orderType, qint64 user = kServer, bool closed = false,
+                           bool voided = false)
     {
         return test::CheckBuilder(db)
             .orderType(s(orderType))
@@ -56,8 +60,8 @@ protected:
     static void addLine(db::Database& db, qint64 check, const char* name, std::int64_t cents)
     {
         ASSERT_TRUE(db.insert(s("GUEST_CHECK_DETAILS"), {{s("CHECK_ID"), check},
-                                                          {s("ITEM_NAME"), s(name)},
-                                                          {s("PRICE"), QVariant::fromValue(Money::fromCents(cents))}})
+                                                         {s("ITEM_NAME"), s(name)},
+                                                         {s("PRICE"), QVariant::fromValue(Money::fromCents(cents))}})
                         .ok());
     }
     // Every check the list shows for a filter, page after page.
@@ -126,7 +130,8 @@ TEST_P(Voids, TheListOffersOpenChecksNotYetVoidedUnderEachFilter)
     EXPECT_EQ(two.pageLabel, s("Page 2 Of 2"));
     EXPECT_TRUE(two.showForward);
     EXPECT_EQ(first.rows.front().caption,
-              s("Order ID: %1 -- Entered On: 5/2/2026 7:30:00 PM\r Subtotal: $12.50 + Tax: $1.03  =   Total: $13.53").arg(dine));
+              s("Order ID: %1 -- Entered On: 5/2/2026 7:30:00 PM\r Subtotal: $12.50 + Tax: $1.03  =   Total: $13.53")
+                  .arg(dine));
 }
 
 TEST_P(Voids, ReasonsComeInTableOrderAndATypedReasonWins)
@@ -147,7 +152,8 @@ TEST_P(Voids, ReasonsComeInTableOrderAndATypedReasonWins)
         {"", "", ""},  // no reasons on file and nothing typed
         {"Dog ate it", "", "Dog ate it"},
     };
-    for (const auto& c : cases) EXPECT_EQ(voidReasonOf(s(c.typed), s(c.chosen)), s(c.recorded)) << c.typed << "|" << c.chosen;
+    for (const auto& c : cases)
+        EXPECT_EQ(voidReasonOf(s(c.typed), s(c.chosen)), s(c.recorded)) << c.typed << "|" << c.chosen;
 }
 
 TEST_P(Voids, AVoidRecordsReasonAndVoiderAndNothingElse)
@@ -178,7 +184,9 @@ TEST_P(Voids, AVoidRecordsReasonAndVoiderAndNothingElse)
         if (column == s("VOID") || column == s("VOID_REASON") || column == s("VOIDED_BY")) continue;
         EXPECT_EQ(after[i], before[i]);
     }
-    const db::Row row = *db.query(s("SELECT VOID, VOID_REASON, VOIDED_BY, CLOSED FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {check}).first();
+    const db::Row row =
+        *db.query(s("SELECT VOID, VOID_REASON, VOIDED_BY, CLOSED FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {check})
+             .first();
     EXPECT_TRUE(row.yesNo(u"VOID"));
     EXPECT_EQ(row.text(u"VOID_REASON"), s("Wrong table"));
     EXPECT_EQ(row.integer(u"VOIDED_BY"), kManager);
@@ -210,9 +218,8 @@ TEST_P(Voids, OnlyTheManagerOverrideHandlesAVoidedCheck)
         qint64 user;
         bool mayHandle;
     } cases[] = {
-        {open, kServer, true},      {open, kManager, true},     {open, 40004, true},
-        {voided, kServer, false},   {voided, kManager, true},   {voided, 40004, false},
-        {voided, 55555, false},  // nobody on file
+        {open, kServer, true},    {open, kManager, true}, {open, 40004, true},    {voided, kServer, false},
+        {voided, kManager, true}, {voided, 40004, false}, {voided, 55555, false},  // nobody on file
         {999999, kServer, true},  // missing: reported by the caller as missing
     };
     for (const auto& c : cases)

@@ -29,7 +29,10 @@ using namespace tamzo::payment;
 namespace {
 
 using tamzo::test::s;
-Money cents(std::int64_t c) { return Money::fromCents(c); }
+Money cents(std::int64_t c)
+{
+    return Money::fromCents(c);
+}
 constexpr qint64 kCashier = 40004;
 
 class QuickPayScreen : public tamzo::test::ScreenTest {
@@ -128,8 +131,10 @@ TEST_P(QuickPayScreen, VisaPaymentIsRecordedAsACardAndOpensNoDrawer)
     EXPECT_TRUE(check->closed);
     EXPECT_EQ(check->transactionType, s("CC_VISA"));
     EXPECT_EQ(check->amountTendered, cents(1200));
-    EXPECT_EQ(count(db, s("SELECT * FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ? AND TERMINAL_ID = 'TERMINAL03'"), {id}), 1);
-    EXPECT_EQ(count(db, s("SELECT * FROM OPERATIONS WHERE Action = 'CASH OUT - CC_VISA TRANSACTION' AND check_id = ?"), {QString::number(id)}),
+    EXPECT_EQ(count(db, s("SELECT * FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ? AND TERMINAL_ID = 'TERMINAL03'"), {id}),
+              1);
+    EXPECT_EQ(count(db, s("SELECT * FROM OPERATIONS WHERE Action = 'CASH OUT - CC_VISA TRANSACTION' AND check_id = ?"),
+                    {QString::number(id)}),
               1);
     EXPECT_EQ(drawerOpenings(), 0);
     // Counted on the drawer report's card line.
@@ -222,7 +227,8 @@ TEST_P(QuickPayScreen, TheFieldTakesDigitsOnlyAndChangeStartsOver)
     test::button(screen, "btnEnterCash")->click();
     ASSERT_EQ(test::messages().messages().size(), 1u);
     EXPECT_EQ(test::messages().messages().back().title, s("Quick Pay"));
-    EXPECT_TRUE(test::messages().messages().back().text.startsWith(s("The amount tendered ($0.05) is less than the balance due ($21.65).")));
+    EXPECT_TRUE(test::messages().messages().back().text.startsWith(
+        s("The amount tendered ($0.05) is less than the balance due ($21.65).")));
     EXPECT_TRUE(test::panel(screen, "picTransactionComplete")->isHidden());
     EXPECT_FALSE(readPaymentCheck(db, screen.checkId())->closed);
     test::button(screen, "btnNextDollar")->click();

@@ -35,7 +35,10 @@ namespace {
 
 namespace picker = tamzo::test::picker;
 using tamzo::test::s;
-Money cents(std::int64_t c) { return Money::fromCents(c); }
+Money cents(std::int64_t c)
+{
+    return Money::fromCents(c);
+}
 constexpr qint64 kCashier = 40004;  // Cal Hughes, cashier of the demo restaurant
 constexpr qint64 kServer = 20002;   // Sam Carter
 
@@ -89,10 +92,14 @@ protected:
     static qint64 dinnerForTwo(db::Database& db)
     {
         return store(db, "DINE IN",
-                     {{"Mozzarella Sticks", 895, 74}, {"Cheeseburger", 1395, 115}, {"French Fries", 395, 33},
-                      {"Fish Tacos", 1395, 115}, {"Coke", 295, 18}});
+                     {{"Mozzarella Sticks", 895, 74},
+                      {"Cheeseburger", 1395, 115},
+                      {"French Fries", 395, 33},
+                      {"Fish Tacos", 1395, 115},
+                      {"Coke", 295, 18}});
     }
-    static qint64 checkOf(db::Database& db, std::int64_t totalCents, const char* orderType = "DINE IN", qint64 user = kServer)
+    static qint64 checkOf(db::Database& db, std::int64_t totalCents, const char* orderType = "DINE IN",
+                          qint64 user = kServer)
     {
         return store(db, orderType, {{"House Special", totalCents, 0}}, user);
     }
@@ -115,7 +122,8 @@ protected:
     int drawerOpenings() const
     {
         int n = 0;
-        for (const printing::PrinterTarget& p : printing->installedPrinters()) n += static_cast<int>(kept(p.name, "*.bin").size());
+        for (const printing::PrinterTarget& p : printing->installedPrinters())
+            n += static_cast<int>(kept(p.name, "*.bin").size());
         return n;
     }
     // Presses the buttons named in `actions`: "$20", "3" (pad digit), "EXACT", "NEXT", "ENTER".
@@ -188,10 +196,14 @@ TEST_P(SettleScreen, CashierSettlesADineInCheckWithThreeTwenties)
     EXPECT_TRUE(check->closed);
     EXPECT_EQ(check->transactionType, s("CASH"));
     EXPECT_EQ(check->amountTendered, cents(6000));
-    EXPECT_EQ(count(db, s("SELECT * FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ? AND TERMINAL_ID = 'TERMINAL02'"), {id}), 1);
-    EXPECT_EQ(count(db, s("SELECT * FROM OPERATIONS WHERE Action = 'CASH OUT - CASH TRANSACTION' AND check_id = ? AND USER_ID = ?"),
-                    {QString::number(id), kCashier}),
+    EXPECT_EQ(count(db, s("SELECT * FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ? AND TERMINAL_ID = 'TERMINAL02'"), {id}),
               1);
+    EXPECT_EQ(
+        count(
+            db,
+            s("SELECT * FROM OPERATIONS WHERE Action = 'CASH OUT - CASH TRANSACTION' AND check_id = ? AND USER_ID = ?"),
+            {QString::number(id), kCashier}),
+        1);
     // The drawer code went to the receipt printer as one raw job.
     const QStringList raw = kept(printing->currentPrinter(), "*.bin");
     ASSERT_EQ(raw.size(), 1);
@@ -204,7 +216,8 @@ TEST_P(SettleScreen, CashierSettlesADineInCheckWithThreeTwenties)
     // The receipt is the guest check on the slip printer.
     test::button(screen, "btnPrintReceipt")->click();
     QStringList receipts = kept(s("slipPrinter"), "*.txt");
-    receipts.removeIf([](const QString& text) { return !text.contains(u"GUEST CHECK#"); });  // the drawer's job has a note too
+    receipts.removeIf(
+        [](const QString& text) { return !text.contains(u"GUEST CHECK#"); });  // the drawer's job has a note too
     ASSERT_EQ(receipts.size(), 1);
     EXPECT_TRUE(receipts.front().contains(s("GUEST CHECK# %1").arg(id)));
     EXPECT_TRUE(receipts.front().contains(s("Pay This Amount: $47.30")));
@@ -303,8 +316,9 @@ TEST_P(SettleScreen, RefusalsLeaveTheCheckAsItWas)
     test::button(screen, "btnPaymentMethodCash")->click();
     act(screen, {s("1"), s("0"), s("0"), s("0"), s("ENTER")});
     ASSERT_EQ(test::messages().messages().size(), 1u);
-    EXPECT_EQ(test::messages().messages().back().text.toStdString(),
-              "The amount tendered ($10.00) is less than the balance due ($12.00).\nPlease enter at least the balance due.");
+    EXPECT_EQ(
+        test::messages().messages().back().text.toStdString(),
+        "The amount tendered ($10.00) is less than the balance due ($12.00).\nPlease enter at least the balance due.");
     EXPECT_TRUE(test::panel(screen, "picTransactionComplete")->isHidden());
     EXPECT_FALSE(test::panel(screen, "picEnterCashAmount")->isHidden());
     EXPECT_FALSE(stored(db, open)->closed);
@@ -326,7 +340,8 @@ TEST_P(SettleScreen, RefusalsLeaveTheCheckAsItWas)
     ASSERT_FALSE(test::panel(screen, "picCashOut")->isHidden());
     EXPECT_EQ(test::text(screen, "lblBalanceDue"), s("$12.00"));
     ASSERT_EQ(test::messages().messages().size(), 1u);
-    EXPECT_TRUE(test::messages().messages().back().text.startsWith(s("Guest check %1 was already settled on ").arg(open)));
+    EXPECT_TRUE(
+        test::messages().messages().back().text.startsWith(s("Guest check %1 was already settled on ").arg(open)));
     EXPECT_TRUE(test::messages().messages().back().text.endsWith(s("with Comp ($12.00 tendered).")));
     EXPECT_FALSE(test::label(screen, "lblSettledNotice")->isHidden());
     EXPECT_FALSE(test::button(screen, "btnPaymentMethodCash")->isEnabled());

@@ -29,7 +29,10 @@ namespace {
 
 namespace picker = tamzo::test::picker;
 using tamzo::test::s;
-Money cents(std::int64_t c) { return Money::fromCents(c); }
+Money cents(std::int64_t c)
+{
+    return Money::fromCents(c);
+}
 constexpr qint64 kServer = 20002;
 constexpr qint64 kManager = 30003;
 
@@ -50,18 +53,29 @@ protected:
     static void staff(db::Database& db)
     {
         for (const auto& [job, manager] : {std::pair{"SERVER", false}, std::pair{"MANAGER", true}})
-            ASSERT_TRUE(db.insert(s("JOB_TYPES"), {{s("JOB_TYPE"), s(job)}, {s("ALLOW_MANAGER_SCREEN"), manager}}).ok());
-        for (const auto& [id, first, job] : {std::tuple{kServer, "Maria", "SERVER"}, std::tuple{kManager, "Sam", "MANAGER"}})
-            ASSERT_TRUE(db.insert(s("USERS"), {{s("USER_ID"), id}, {s("FIRST_NAME"), s(first)}, {s("LAST_NAME"), s("Lopez")},
+            ASSERT_TRUE(
+                db.insert(s("JOB_TYPES"), {{s("JOB_TYPE"), s(job)}, {s("ALLOW_MANAGER_SCREEN"), manager}}).ok());
+        for (const auto& [id, first, job] :
+             {std::tuple{kServer, "Maria", "SERVER"}, std::tuple{kManager, "Sam", "MANAGER"}})
+            ASSERT_TRUE(db.insert(s("USERS"), {{s("USER_ID"), id},
+                                               {s("FIRST_NAME"), s(first)},
+                                               {s("LAST_NAME"), s("Lopez")},
                                                {s("JOB_TYPE"), s(job)}})
                             .ok());
     }
     // Lines: Burger (+ Cheddar, + Bacon), Soda, Fries (+ Ketchup), Caesar
     // Salad, Happy Hour discount.
-    static qint64 addCheck(db::Database& db, const char* orderType = "DINE IN", bool closed = false, bool voided = false)
+    static qint64 addCheck(db::Database& db, const char* orderType = "DINE IN", bool closed = false,
+                           bool voided = false)
     {
         test::CheckBuilder check(db);
-        check.orderType(s(orderType)).server(double(kServer)).customer(1).closed(closed).voided(voided).table(s("14")).guests(3);
+        check.orderType(s(orderType))
+            .server(double(kServer))
+            .customer(1)
+            .closed(closed)
+            .voided(voided)
+            .table(s("14"))
+            .guests(3);
         check.terminal(s("TERMINAL02"))
             .at(QDateTime(QDate(2026, 5, 2), QTime(19, 30, 0)))
             .totals(QVariant::fromValue(cents(2543)), QVariant::fromValue(cents(209)));
@@ -69,7 +83,7 @@ protected:
             const char* name;
             std::int64_t price, tax;
             std::optional<qint64> bound;
-        } lines[] = {{"Classic Burger", 995, 82, {}}, {" - Cheddar", 100, 8, 1}, {" - Bacon", 150, 12, 1},
+        } lines[] = {{"Classic Burger", 995, 82, {}}, {" - Cheddar", 100, 8, 1},     {" - Bacon", 150, 12, 1},
                      {"Soda", 250, 21, {}},           {"French Fries", 399, 33, {}}, {" - Ketchup", 0, 0, 5},
                      {"Caesar Salad", 849, 70, {}},   {"Happy Hour", -200, -17, {}}};
         for (const auto& l : lines) {
@@ -168,7 +182,8 @@ TEST_P(SplitScreen, ACheckSplitIntoThreePrintedSlipsThatAddUpToIt)
     touchLine(*screen, 1, s("Happy Hour"));
     moveButton(*screen, 1, 2)->click();
     EXPECT_EQ(slipTexts(*screen, 1), (QStringList{s("Soda"), s("Caesar Salad")}));
-    EXPECT_EQ(slipTexts(*screen, 2), (QStringList{s("Classic Burger"), s(" - Cheddar"), s(" - Bacon"), s("Happy Hour")}));
+    EXPECT_EQ(slipTexts(*screen, 2),
+              (QStringList{s("Classic Burger"), s(" - Cheddar"), s(" - Bacon"), s("Happy Hour")}));
     EXPECT_EQ(slipTexts(*screen, 3), (QStringList{s("French Fries"), s(" - Ketchup")}));
     const struct {
         const char* subtotal;
@@ -183,7 +198,9 @@ TEST_P(SplitScreen, ACheckSplitIntoThreePrintedSlipsThatAddUpToIt)
     }
 
     test::button(*screen, "makeCheckButton")->click();
-    ASSERT_EQ(closed.count(), 1) << (test::messages().messages().empty() ? std::string() : test::messages().messages()[0].text.toStdString());
+    ASSERT_EQ(closed.count(), 1) << (test::messages().messages().empty()
+                                         ? std::string()
+                                         : test::messages().messages()[0].text.toStdString());
     ASSERT_EQ(printed.count(), 1);
     const auto newChecks = printed.at(0).at(0).value<std::vector<qint64>>();
     ASSERT_EQ(newChecks.size(), 3u);
@@ -346,10 +363,12 @@ TEST_P(SplitScreen, ACheckChangedWhileOnTheBoardIsNotSplitOver)
     moveButton(screen, 1, 2)->click();
 
     // Another terminal adds a dessert meanwhile.
-    ASSERT_TRUE(testDatabase().connectAgain()
-                    ->exec(s("INSERT INTO GUEST_CHECK_DETAILS (CHECK_ID, ITEM_NAME, PRICE) VALUES (?, 'Cheesecake', ?)"),
-                           {source, QVariant::fromValue(cents(650))})
-                    .ok());
+    ASSERT_TRUE(
+        testDatabase()
+            .connectAgain()
+            ->exec(s("INSERT INTO GUEST_CHECK_DETAILS (CHECK_ID, ITEM_NAME, PRICE) VALUES (?, 'Cheesecake', ?)"),
+                   {source, QVariant::fromValue(cents(650))})
+            .ok());
     test::button(screen, "makeCheckButton")->click();
     EXPECT_EQ(closed.count(), 0);
     ASSERT_EQ(test::messages().messages().size(), 1u);
@@ -403,7 +422,8 @@ TEST_P(SplitScreen, Screenshots)
     printing::Printing printing(config, spool.path(), false);
     staff(db);
     QDir().mkpath(folder);
-    for (const char* type : {"DINE IN", "DINE IN", "BAR TAB", "DELIVERY", "QUICK SERVE", "DRIVE-THRU"}) addCheck(db, type);
+    for (const char* type : {"DINE IN", "DINE IN", "BAR TAB", "DELIVERY", "QUICK SERVE", "DRIVE-THRU"})
+        addCheck(db, type);
     frmSplit screen(context, printing);
     screen.resize(800, 600);
     screen.show();

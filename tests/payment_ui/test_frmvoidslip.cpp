@@ -41,7 +41,8 @@ protected:
         test::messages().clear();
         context().current_user_id = kManager;
     }
-    static qint64 addCheck(db::Database& db, const char* orderType, bool closed = false, bool voided = false, qint64 user = kServer)
+    static qint64 addCheck(db::Database& db, const char* orderType, bool closed = false, bool voided = false,
+                           qint64 user = kServer)
     {
         return test::CheckBuilder(db)
             .orderType(s(orderType))
@@ -57,8 +58,8 @@ protected:
     static void addLine(db::Database& db, qint64 check, const char* name, std::int64_t cents)
     {
         ASSERT_TRUE(db.insert(s("GUEST_CHECK_DETAILS"), {{s("CHECK_ID"), check},
-                                                          {s("ITEM_NAME"), s(name)},
-                                                          {s("PRICE"), QVariant::fromValue(Money::fromCents(cents))}})
+                                                         {s("ITEM_NAME"), s(name)},
+                                                         {s("PRICE"), QVariant::fromValue(Money::fromCents(cents))}})
                         .ok());
     }
     static void addReasons(db::Database& db)
@@ -87,7 +88,8 @@ protected:
     };
     static VoidRow voidRow(db::Database& db, qint64 check)
     {
-        const db::Result r = db.query(s("SELECT VOID, VOID_REASON, VOIDED_BY FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {check});
+        const db::Result r =
+            db.query(s("SELECT VOID, VOID_REASON, VOIDED_BY FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {check});
         if (!r.ok() || r.empty()) return {false, {}, 0};
         return {r.first()->yesNo(u"VOID"), r.first()->text(u"VOID_REASON"), r.first()->integer(u"VOIDED_BY")};
     }
@@ -222,7 +224,8 @@ TEST_P(VoidScreen, ACheckGoneMeanwhileIsReportedNotConfirmed)
     screen.show();
     picker::second(screen, 1)->click();
     ASSERT_TRUE(test::panel(screen, "picCheckDetails")->isVisible());
-    ASSERT_TRUE(testDatabase().connectAgain()->exec(s("DELETE FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {check}).ok());
+    ASSERT_TRUE(
+        testDatabase().connectAgain()->exec(s("DELETE FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {check}).ok());
     test::button(screen, "btnVoidSlip")->click();
     EXPECT_FALSE(test::panel(screen, "picConfirm")->isVisible());
     ASSERT_EQ(test::messages().messages().size(), 1u);
@@ -251,7 +254,8 @@ TEST_P(VoidScreen, Screenshots)
     printing::Printing printing(config, spool.path(), false);
     QDir().mkpath(folder);
     addReasons(db);
-    for (const char* r : {"Duplicate order", "Test check"}) ASSERT_TRUE(db.insert(s("VOID_REASONS"), {{s("VOID_REASON"), s(r)}}).ok());
+    for (const char* r : {"Duplicate order", "Test check"})
+        ASSERT_TRUE(db.insert(s("VOID_REASONS"), {{s("VOID_REASON"), s(r)}}).ok());
     const char* types[] = {"DINE IN", "BAR TAB", "DELIVERY", "QUICK SERVE", "DINE IN", "DRIVE-THRU", "DINE IN"};
     qint64 first = 0;
     for (const char* type : types) {

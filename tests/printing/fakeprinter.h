@@ -25,11 +25,11 @@ namespace tamzo::printing::test {
 class FakePrinter {
 public:
     enum class Mode {
-        Prints,           // reads everything, closes once the sender has closed
-        NeverReads,       // accepts and never reads nor closes
-        ClosesAfter16,    // reads 16 bytes and drops the connection
-        AnswersStatus,    // as Prints, and answers "DLE EOT 2" with statusByte
-        SilentOnStatus,   // as Prints, but never answers the status question
+        Prints,          // reads everything, closes once the sender has closed
+        NeverReads,      // accepts and never reads nor closes
+        ClosesAfter16,   // reads 16 bytes and drops the connection
+        AnswersStatus,   // as Prints, and answers "DLE EOT 2" with statusByte
+        SilentOnStatus,  // as Prints, but never answers the status question
     };
 
     // On a port of its own, or on the port given (a printer that comes back).

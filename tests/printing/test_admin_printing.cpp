@@ -62,7 +62,8 @@ TEST_F(AdminPrinting, TheTestPageLandsInTheSpoolAsAPdfWithEveryGlyph)
 
     if (!haveTool("pdftotext", "poppler-utils") || !haveTool("pdftoppm", "poppler-utils")) GTEST_SKIP();
     QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    text.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(30000));
     const QString words = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(words.contains(QStringLiteral("TAMZO TEST PAGE"))) << words.toStdString();

@@ -2,10 +2,10 @@
 // that one stuck printer holds up nobody else: against fake printers on
 // loopback ports and a FIFO standing in for a device printer.
 
+#include "fakeprinter.h"
 #include "printing/document.h"
 #include "printing/printers.h"
 #include "printing/transport.h"
-#include "fakeprinter.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -183,7 +183,12 @@ TEST_F(DeliveryTest, APrintoutSendsOnlyItsOwnPrintersJobs)
 
 TEST(Transport, ReprintMarkAndStatusAnswers)
 {
-    EXPECT_EQ(markedAsReprint(QByteArray("\x1b\x40" "ABC", 5)), QByteArray("\x1b\x40" "REPRINT\nABC", 13));
+    EXPECT_EQ(markedAsReprint(QByteArray("\x1b\x40"
+                                         "ABC",
+                                         5)),
+              QByteArray("\x1b\x40"
+                         "REPRINT\nABC",
+                         13));
     EXPECT_EQ(markedAsReprint("ABC"), QByteArray("REPRINT\nABC"));
     EXPECT_TRUE(statusError(0x12).isEmpty());
     EXPECT_TRUE(statusError(0x12 | 0x08).isEmpty());  // paper fed by the button: not an error

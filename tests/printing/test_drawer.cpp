@@ -52,10 +52,10 @@ TEST_F(DrawerTest, SendsTheLeadThenTheCountedCodes)
               bytes({0x1B, 0x3D, 0x01, 0x1B, 0x21, 0x00, 0x1B, 0x70, 0x00, 0x19, 0xFA}));
 
     const std::pair<const char*, QByteArray> counts[] = {
-        {"3", bytes({27, 112, 0})},              // codes 4 to 8 stay out
+        {"3", bytes({27, 112, 0})},  // codes 4 to 8 stay out
         {"8", bytes({27, 112, 0, 25, 250, 7, 8, 9})},
         {" 2 ", bytes({27, 112})},
-        {"9", {}},                               // outside 1 to 8: only the lead
+        {"9", {}},  // outside 1 to 8: only the lead
         {"0", {}},
         {"-1", {}},
         {"abc", {}},
@@ -93,13 +93,11 @@ TEST_F(DrawerTest, TheHourChoosesTheDrawer)
         QByteArray expected;
     };
     const Case cases[] = {
-        {"1", QTime(14, 30), b},
-        {"0", QTime(14, 30), a},
-        {"2", QTime(14, 59, 59), b},   // any number but 0
-        {"abc", QTime(14, 30), a},     // not a number: 0
-        {"1", QTime(5, 10), b},        // HOUR_05, two digits
-        {"1", QTime(17, 0), a},        // HOUR_17, not HOUR_05 or HOUR_14
-        {"1", QTime(15, 0), a},        // HOUR_15 missing
+        {"1", QTime(14, 30), b},   {"0", QTime(14, 30), a}, {"2", QTime(14, 59, 59), b},  // any number but 0
+        {"abc", QTime(14, 30), a},                                                        // not a number: 0
+        {"1", QTime(5, 10), b},                                                           // HOUR_05, two digits
+        {"1", QTime(17, 0), a},  // HOUR_17, not HOUR_05 or HOUR_14
+        {"1", QTime(15, 0), a},  // HOUR_15 missing
     };
     for (const Case& c : cases) {
         set(QStringLiteral("HOUR_14"), QString::fromLatin1(c.hour14));

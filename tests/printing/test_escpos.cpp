@@ -45,15 +45,15 @@ TEST(EscPos, SmallDocumentGivesTheManualsCommands)
     document.printLine();
 
     QByteArray expected = kStart;
-    expected += "ABC\n";  // 10 points normal: the state after ESC @, no command
-    expected += bytes({0x1D, 0x21, 0x01, 0x1B, 0x45, 0x01});            // GS ! double height, ESC E on
-    expected += bytes({0xBA, ' ', 0xBD, ' ', 0xBC, ' ', 0xAF, 0x0A});   // WPC1252
+    expected += "ABC\n";                                      // 10 points normal: the state after ESC @, no command
+    expected += bytes({0x1D, 0x21, 0x01, 0x1B, 0x45, 0x01});  // GS ! double height, ESC E on
+    expected += bytes({0xBA, ' ', 0xBD, ' ', 0xBC, ' ', 0xAF, 0x0A});         // WPC1252
     expected += bytes({0x1B, 0x61, 0x01, 0x1D, 0x68, 80, 0x1D, 0x48, 0x02});  // centre, height, HRI below
-    expected += bytes({0x1D, 0x6B, 0x04, '4', '2', 0x00});              // GS k Code 39
-    expected += bytes({0x1B, 0x61, 0x00});                              // left again
-    expected += bytes({0x1D, 0x21, 0x00, 0x1B, 0x45, 0x00, 0x0A});      // logo's empty line at 10 normal
-    expected += bytes({0x1C, 0x70, 0x01, 0x00});                        // FS p 1 0
-    expected += "\n";                                                   // nothing changed: just LF
+    expected += bytes({0x1D, 0x6B, 0x04, '4', '2', 0x00});                    // GS k Code 39
+    expected += bytes({0x1B, 0x61, 0x00});                                    // left again
+    expected += bytes({0x1D, 0x21, 0x00, 0x1B, 0x45, 0x00, 0x0A});            // logo's empty line at 10 normal
+    expected += bytes({0x1C, 0x70, 0x01, 0x00});                              // FS p 1 0
+    expected += "\n";                                                         // nothing changed: just LF
     expected += kEnd;
     EXPECT_EQ(renderEscPos(document).toHex(' '), expected.toHex(' '));
 }
@@ -66,12 +66,10 @@ TEST(EscPos, PointSizesPickFontAndMagnification)
         QByteArray commands;
     };
     const Case cases[] = {
-        {8, "Courier New", bytes({0x1B, 0x4D, 0x01})},   // Font B
-        {9, "Courier New", bytes({0x1B, 0x4D, 0x01})},
-        {10, "Courier New", {}},                         // Font A normal
-        {12, "Courier New", bytes({0x1D, 0x21, 0x01})},  // double height
-        {14, "Arial", bytes({0x1D, 0x21, 0x01})},
-        {15, "Courier New", bytes({0x1D, 0x21, 0x01})},
+        {8, "Courier New", bytes({0x1B, 0x4D, 0x01})},                            // Font B
+        {9, "Courier New", bytes({0x1B, 0x4D, 0x01})},  {10, "Courier New", {}},  // Font A normal
+        {12, "Courier New", bytes({0x1D, 0x21, 0x01})},                           // double height
+        {14, "Arial", bytes({0x1D, 0x21, 0x01})},       {15, "Courier New", bytes({0x1D, 0x21, 0x01})},
         {18, "Courier New", bytes({0x1D, 0x21, 0x11})},  // double width and height
         {24, "Courier New", bytes({0x1D, 0x21, 0x22})},  // triple
     };
@@ -114,14 +112,15 @@ TEST(EscPos, ControlFunctionsAndCode39Fallbacks)
     mixed.printLine(QStringLiteral("  *ab-1*"));  // small letters print as capitals
     mixed.printLine(QStringLiteral("*a_b*"));     // "_" is no Code 39 character: text
     mixed.printLine(QStringLiteral("**"));        // no data: text
-    EXPECT_EQ(renderEscPos(mixed),
-              kStart + barcode + "AB-1" + bytes({0}) + left + fontB + "*a_b*\n**\n" + kEnd);
+    EXPECT_EQ(renderEscPos(mixed), kStart + barcode + "AB-1" + bytes({0}) + left + fontB + "*a_b*\n**\n" + kEnd);
 }
 
 TEST(EscPos, ControlCharactersInTextPrintAsSpaces)
 {
     PrintDocument document;
-    document.printLine(QStringLiteral("a\x1B" "d\tb€"));
+    document.printLine(
+        QStringLiteral("a\x1B"
+                       "d\tb€"));
     EXPECT_EQ(renderEscPos(document), kStart + "a d b" + bytes({0x80, 0x0A}) + kEnd);
 }
 
@@ -140,11 +139,11 @@ TEST(StoredLogo, HeaderAndColumnMajorDots)
 
     const QByteArray data = out.mid(12);
     QByteArray expected(832, '\0');
-    const int y = 8;                           // bytes per column
-    expected[0] = char(0x80);                  // (0, 0): column 0, top byte, top bit
-    expected[9 * y + 2] = char(0x40);          // (9, 17): third byte, second bit
-    expected[99 * y + 7] = char(0x10);         // (99, 59): row 59 = byte 7, fourth bit from the top
-    expected[50 * y + 0] = char(0x01);         // (50, 7): lowest bit of the top byte
+    const int y = 8;                            // bytes per column
+    expected[0] = char(0x80);                   // (0, 0): column 0, top byte, top bit
+    expected[9 * y + 2] = char(0x40);           // (9, 17): third byte, second bit
+    expected[99 * y + 7] = char(0x10);          // (99, 59): row 59 = byte 7, fourth bit from the top
+    expected[50 * y + 0] = char(0x01);          // (50, 7): lowest bit of the top byte
     EXPECT_EQ(data.toHex(), expected.toHex());  // rows 60-63 and columns 100-103 stay 0
 }
 

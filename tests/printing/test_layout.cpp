@@ -53,7 +53,8 @@ TEST(Layout, ExpandLineFillsTheWidthOrJoinsWithoutCutting)
     EXPECT_EQ(expand_line(l20, r13), l20 + r13);
     EXPECT_EQ(expand_line(l20 + QStringLiteral("LLLLL"), r13), l20 + QStringLiteral("LLLLL") + r13);
     EXPECT_EQ(expand_line(QString(19, u'L'), r13), QString(19, u'L') + u' ' + r13);
-    EXPECT_EQ(expand_line(QString(20, u'L'), QString(15, u'R'), LineWidth::RemoteHeader), QString(20, u'L') + QString(15, u'R'));
+    EXPECT_EQ(expand_line(QString(20, u'L'), QString(15, u'R'), LineWidth::RemoteHeader),
+              QString(20, u'L') + QString(15, u'R'));
 }
 
 }  // namespace

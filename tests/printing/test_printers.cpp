@@ -1,8 +1,8 @@
 // Printer names, the current printer, and jobs kept, waiting and delivered.
 
+#include "fakeprinter.h"
 #include "printing/document.h"
 #include "printing/printers.h"
-#include "fakeprinter.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>

@@ -260,8 +260,8 @@ TEST(Pdf, Code39LineIsDrawnAsBars)
     d.setFont({QStringLiteral("Code 39"), 14, true});
     d.printLine(QStringLiteral("    *1234*"));
     const QImage page = QImage::fromData(
-        runOnPdf(pdfOf(d), QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("300"),
-                                                        QStringLiteral("-singlefile")},
+        runOnPdf(pdfOf(d), QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-singlefile")},
                  QStringLiteral("out.png")),
         "PNG");
     ASSERT_FALSE(page.isNull());

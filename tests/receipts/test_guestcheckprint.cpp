@@ -22,13 +22,22 @@
 using namespace tamzo;
 using namespace tamzo::receipts;
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
 using tamzo::test::s;
-Money cents(qint64 c) { return Money::fromCents(c); }
-QVariant money(qint64 c) { return QVariant::fromValue(cents(c)); }
+Money cents(qint64 c)
+{
+    return Money::fromCents(c);
+}
+QVariant money(qint64 c)
+{
+    return QVariant::fromValue(cents(c));
+}
 
 const QDateTime kAt(QDate(2024, 3, 5), QTime(15, 7, 9));
 
@@ -54,12 +63,12 @@ TEST(GuestCheckTexts, TheTaxEndsUnderTheSubtotal)
         const char* expected;
     };
     const Case cases[] = {
-        {10500, 866, "  8.66"},         // "$105.00" over "$  8.66"
-        {500, 41, "0.41"},              // "$5.00" over "$0.41"
+        {10500, 866, "  8.66"},  // "$105.00" over "$  8.66"
+        {500, 41, "0.41"},       // "$5.00" over "$0.41"
         {0, 0, "0.00"},
-        {123450, 10184, "  101.84"},    // "$1,234.50" over "$  101.84"
-        {1200000, 100000, " 1,000.00"}, // "$12,000.00" over "$ 1,000.00"
-        {100, 10000, "100.00"},         // a tax longer than the subtotal is not shifted
+        {123450, 10184, "  101.84"},     // "$1,234.50" over "$  101.84"
+        {1200000, 100000, " 1,000.00"},  // "$12,000.00" over "$ 1,000.00"
+        {100, 10000, "100.00"},          // a tax longer than the subtotal is not shifted
     };
     for (const Case& c : cases) {
         const QString tax = alignedTaxText(cents(c.subtotal), cents(c.tax));
@@ -78,12 +87,18 @@ TEST(GuestCheckTexts, PhoneNumbersAndTheTimeLine)
         const char* printed;
     };
     const Phone phones[] = {
-        {"555-321-7788", "(555)321-7788"}, {"(555) 321-7788", "(555)321-7788"},  // blanks are not digits
-        {"(503) 555-0102", "(503)555-0102"}, {"503.555.0102", "(503)555-0102"},
-        {"(555)3217788", "(555)321-7788"}, {"1-555-321-7788", "(555)321-7788"},  // the country code dropped
-        {"1 (503) 555-0102", "(503)555-0102"}, {"15035550102", "(503)555-0102"},
+        {"555-321-7788", "(555)321-7788"},
+        {"(555) 321-7788", "(555)321-7788"},  // blanks are not digits
+        {"(503) 555-0102", "(503)555-0102"},
+        {"503.555.0102", "(503)555-0102"},
+        {"(555)3217788", "(555)321-7788"},
+        {"1-555-321-7788", "(555)321-7788"},  // the country code dropped
+        {"1 (503) 555-0102", "(503)555-0102"},
+        {"15035550102", "(503)555-0102"},
         {"25035550102", "(250)355-0102"},  // eleven digits without a leading 1 stay as they are
-        {"555-1234", "555-1234"},          {"5551234", "555-1234"}, {"555 1234", "555-1234"},
+        {"555-1234", "555-1234"},
+        {"5551234", "555-1234"},
+        {"555 1234", "555-1234"},
         {"", "-"},
     };
     for (const Phone& p : phones) EXPECT_EQ(guestCheckPhone(s(p.stored)), s(p.printed)) << p.stored;
@@ -142,16 +157,20 @@ TEST(GuestCheckLayout, FontsOfTheAmountTheBarCodeAndTheCheckNumber)
 
     // The setup window's test print: its four sample lines priced "0.00",
     // its server as given, no customer block.
-    EXPECT_EQ(std::count_if(doc.ops().begin(), doc.ops().end(),
-                            [](const auto& op) { return op.text == u"  Test Menu Item" + QString(12, u' ') + u"0.00 "; }),
-              4);
+    EXPECT_EQ(
+        std::count_if(doc.ops().begin(), doc.ops().end(),
+                      [](const auto& op) { return op.text == u"  Test Menu Item" + QString(12, u' ') + u"0.00 "; }),
+        4);
     EXPECT_TRUE(findLine(doc, printing::expand_line(s("  Server: Jane Doe"), s("1 Guest "))));
     EXPECT_TRUE(findLine(doc, printing::expand_line(s("  Table: 21"), s("QUICK SERVE "))));
     EXPECT_FALSE(hasLineContaining(doc, s("CUSTOMER INFORMATION")));
 
     // The bar code reaches the receipt printer as its own Code 39 command.
     const QByteArray escpos = printing::renderEscPos(doc);
-    EXPECT_TRUE(escpos.contains(QByteArray("\x1d\x6b\x04" "123456\0", 10)));
+    EXPECT_TRUE(
+        escpos.contains(QByteArray("\x1d\x6b\x04"
+                                   "123456\0",
+                                   10)));
 }
 
 TEST(GuestCheckLayout, OptionsOffLeaveOnlyTheCheckAndItsNumber)
@@ -177,23 +196,37 @@ TEST(GuestCheckLayout, OptionsOffLeaveOnlyTheCheckAndItsNumber)
 // lines.
 void seedCheck(db::Database& db)
 {
-    ASSERT_TRUE(db.insert(s("PREFERENCES"),
-                          {{s("FIRST_LINE"), s("TAMZO DEMO DINER")}, {s("FIRST_LINE_ENABLE"), true},
-                           {s("SECOND_LINE"), s("12 Harbour Road")}, {s("SECOND_LINE_ENABLE"), true},
-                           {s("THIRD_LINE"), s("(555) 010-2040")}, {s("THIRD_LINE_ENABLE"), false},
-                           {s("THIRD_LAST_LINE"), s("Thank You!")}, {s("THIRD_LAST_LINE_ENABLE"), true},
-                           {s("SECOND_LAST_LINE"), s("Please Come Again")}, {s("SECOND_LAST_LINE_ENABLE"), false},
-                           {s("LAST_LINE"), s("tamzo.example")}, {s("LAST_LINE_ENABLE"), true},
-                           {s("PRINT_LOGO"), true}, {s("PRINT_CREDIT_CARD_INFO"), true}, {s("PRINT_BARCODE"), true},
-                           {s("PRINT_TIME_ON_BOTTOM"), true}, {s("TAX_RATE_A"), 0.0825}})
+    ASSERT_TRUE(db.insert(s("PREFERENCES"), {{s("FIRST_LINE"), s("TAMZO DEMO DINER")},
+                                             {s("FIRST_LINE_ENABLE"), true},
+                                             {s("SECOND_LINE"), s("12 Harbour Road")},
+                                             {s("SECOND_LINE_ENABLE"), true},
+                                             {s("THIRD_LINE"), s("(555) 010-2040")},
+                                             {s("THIRD_LINE_ENABLE"), false},
+                                             {s("THIRD_LAST_LINE"), s("Thank You!")},
+                                             {s("THIRD_LAST_LINE_ENABLE"), true},
+                                             {s("SECOND_LAST_LINE"), s("Please Come Again")},
+                                             {s("SECOND_LAST_LINE_ENABLE"), false},
+                                             {s("LAST_LINE"), s("tamzo.example")},
+                                             {s("LAST_LINE_ENABLE"), true},
+                                             {s("PRINT_LOGO"), true},
+                                             {s("PRINT_CREDIT_CARD_INFO"), true},
+                                             {s("PRINT_BARCODE"), true},
+                                             {s("PRINT_TIME_ON_BOTTOM"), true},
+                                             {s("TAX_RATE_A"), 0.0825}})
                     .ok());
-    ASSERT_TRUE(db.insert(s("USERS"), {{s("USER_ID"), 20002}, {s("FIRST_NAME"), s("Sam")}, {s("LAST_NAME"), s("Carter")}}).ok());
+    ASSERT_TRUE(
+        db.insert(s("USERS"), {{s("USER_ID"), 20002}, {s("FIRST_NAME"), s("Sam")}, {s("LAST_NAME"), s("Carter")}})
+            .ok());
     for (int id = 1; id <= 3; ++id)
-        ASSERT_TRUE(db.insert(s("CUSTOMERS"), {{s("CUSTOMER_ID"), id}, {s("NAME"), s("General Customer")},
-                                               {s("ADDRESS_STREET"), s("1 Main Street")}, {s("PHONE"), s("555-000-0000")}})
+        ASSERT_TRUE(db.insert(s("CUSTOMERS"), {{s("CUSTOMER_ID"), id},
+                                               {s("NAME"), s("General Customer")},
+                                               {s("ADDRESS_STREET"), s("1 Main Street")},
+                                               {s("PHONE"), s("555-000-0000")}})
                         .ok());
-    ASSERT_TRUE(db.insert(s("CUSTOMERS"), {{s("CUSTOMER_ID"), 7}, {s("NAME"), s("Dana Whitfield")},
-                                           {s("ADDRESS_STREET"), s("418 Orchard Lane")}, {s("PHONE"), s("555-321-7788")}})
+    ASSERT_TRUE(db.insert(s("CUSTOMERS"), {{s("CUSTOMER_ID"), 7},
+                                           {s("NAME"), s("Dana Whitfield")},
+                                           {s("ADDRESS_STREET"), s("418 Orchard Lane")},
+                                           {s("PHONE"), s("555-321-7788")}})
                     .ok());
     test::CheckBuilder check(db);
     check.id(1042).table(s("14")).guests(4).orderType(s("Dine In")).server(20002.0).customer(7);
@@ -202,10 +235,10 @@ void seedCheck(db::Database& db)
         const char* name;
         qint64 cents;
     };
-    const Line lines[] = {{"Ribeye Steak", 3200},       {" - Medium Rare", 0},   {" - Extra Mushrooms", 250},
-                          {"Chargrilled Atlantic Salmon XL", 2850}, {"Kids Burger", 800}, {"Bottle of House Red", 3400}};
-    for (const Line& l : lines)
-        check.line(s(l.name), money(l.cents), {}, s(l.cents ? "REGULAR" : "MODIFIER"));
+    const Line lines[] = {{"Ribeye Steak", 3200},      {" - Medium Rare", 0},
+                          {" - Extra Mushrooms", 250}, {"Chargrilled Atlantic Salmon XL", 2850},
+                          {"Kids Burger", 800},        {"Bottle of House Red", 3400}};
+    for (const Line& l : lines) check.line(s(l.name), money(l.cents), {}, s(l.cents ? "REGULAR" : "MODIFIER"));
     check.store();
 }
 
@@ -230,7 +263,9 @@ TEST_P(StoredGuestCheck, WhatTheCheckRowsGive)
     EXPECT_FALSE(data->customer->crossStreet);  // null: not printed
 
     // The stand-in customers 1, 2 and 3 print no block, whatever their rows say.
-    ASSERT_TRUE(db.exec(s("UPDATE GUEST_CHECK_MASTER SET CUSTOMER_ID = 2, GUESTS = NULL, USER_ID = 999 WHERE CHECK_ID = 1042")).ok());
+    ASSERT_TRUE(
+        db.exec(s("UPDATE GUEST_CHECK_MASTER SET CUSTOMER_ID = 2, GUESTS = NULL, USER_ID = 999 WHERE CHECK_ID = 1042"))
+            .ok());
     const std::optional<GuestCheckData> general = readGuestCheckData(db, 1042);
     ASSERT_TRUE(general);
     EXPECT_FALSE(general->customer);
@@ -265,17 +300,21 @@ TEST_P(StoredGuestCheck, ASettledCheckPrintsWhatWasTenderedAndPaid)
         std::vector<const char*> lines;  // printed; an empty list: no paid block
     };
     const Case cases[] = {
-        {"CASH", 12000, false, {"          Tender:   Cash", "   Amt. Tendered:   $120.00", "          Change:   $6.34", "PAID"}},
+        {"CASH",
+         12000,
+         false,
+         {"          Tender:   Cash", "   Amt. Tendered:   $120.00", "          Change:   $6.34", "PAID"}},
         {"CC_VISA", 11366, false, {"          Tender:   Visa", "          Change:   $0.00", "PAID"}},
         {"CANADIAN", 15000, false, {"          Tender:   Canadian Cash", "PAID"}},
         {"CASH", 12000, true, {}},  // a void is not paid
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tender);
-        ASSERT_TRUE(db.exec(s("UPDATE GUEST_CHECK_MASTER SET CLOSED = TRUE, VOID = ?, TRANSACTION_TYPE = ?, AMT_TENDERED = ? "
-                              "WHERE CHECK_ID = 1042"),
-                            {c.voided, s(c.tender), QVariant::fromValue(cents(c.tenderedCents))})
-                        .ok());
+        ASSERT_TRUE(
+            db.exec(s("UPDATE GUEST_CHECK_MASTER SET CLOSED = TRUE, VOID = ?, TRANSACTION_TYPE = ?, AMT_TENDERED = ? "
+                      "WHERE CHECK_ID = 1042"),
+                    {c.voided, s(c.tender), QVariant::fromValue(cents(c.tenderedCents))})
+                .ok());
         const auto doc = guestCheckDocument(db, 1042, kAt);
         ASSERT_TRUE(doc);
         EXPECT_EQ(hasLineContaining(*doc, s("PAID")), !c.lines.empty());
@@ -299,7 +338,8 @@ TEST_P(StoredGuestCheck, WithoutPreferencesEveryOptionIsOffAndTheBarCodeSwitchAl
 
     ASSERT_TRUE(db.exec(s("DELETE FROM PREFERENCES")).ok());
     const GuestCheckOptions none = readGuestCheckOptions(db);
-    EXPECT_FALSE(none.printLogo || none.printBarcode || none.printCreditCardInfo || none.printTimeOnBottom || none.firstLineEnable);
+    EXPECT_FALSE(none.printLogo || none.printBarcode || none.printCreditCardInfo || none.printTimeOnBottom ||
+                 none.firstLineEnable);
     doc = guestCheckDocument(db, 1042, kAt);
     ASSERT_TRUE(doc);
     EXPECT_FALSE(hasLineContaining(*doc, s("TAMZO DEMO DINER")));
@@ -366,7 +406,10 @@ TEST_P(AdminGuestCheck, TheWholePrintoutOfAStoredCheck)
     QFile bytes(escpos);
     ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
     const QByteArray printed = bytes.readAll();
-    EXPECT_TRUE(printed.contains(QByteArray("\x1d\x6b\x04" "1042\0", 8)));
+    EXPECT_TRUE(
+        printed.contains(QByteArray("\x1d\x6b\x04"
+                                    "1042\0",
+                                    8)));
     EXPECT_TRUE(printed.contains("GUEST CHECK# 1042"));
     const QString pdf = admin->filePath(s("check.pdf"));
     ASSERT_EQ(admin->run({s("guest-check"), s("1042"), s("--pdf"), pdf}).exitCode, 0);

@@ -43,10 +43,11 @@ protected:
 
     static void addUser(db::Database& db, qint64 id, const char* first, const char* last)
     {
-        ASSERT_TRUE(db.insert(s("USERS"), {{s("USER_ID"), id}, {s("FIRST_NAME"), s(first)}, {s("LAST_NAME"), s(last)}}).ok());
+        ASSERT_TRUE(
+            db.insert(s("USERS"), {{s("USER_ID"), id}, {s("FIRST_NAME"), s(first)}, {s("LAST_NAME"), s(last)}}).ok());
     }
-    static qint64 addCheck(db::Database& db, const char* orderType, qint64 user, bool closed, std::int64_t subtotalCents = 1000,
-                           std::int64_t taxCents = 83)
+    static qint64 addCheck(db::Database& db, const char* orderType, qint64 user, bool closed,
+                           std::int64_t subtotalCents = 1000, std::int64_t taxCents = 83)
     {
         return test::CheckBuilder(db)
             .orderType(s(orderType))
@@ -55,14 +56,15 @@ protected:
             .table(s("12"))
             .guests(3)
             .at(QDateTime(QDate(2026, 3, 14), QTime(18, 5, 12)))
-            .totals(QVariant::fromValue(Money::fromCents(subtotalCents)), QVariant::fromValue(Money::fromCents(taxCents)))
+            .totals(QVariant::fromValue(Money::fromCents(subtotalCents)),
+                    QVariant::fromValue(Money::fromCents(taxCents)))
             .store();
     }
     static void addLine(db::Database& db, qint64 check, const char* name, std::int64_t cents)
     {
         ASSERT_TRUE(db.insert(s("GUEST_CHECK_DETAILS"), {{s("CHECK_ID"), double(check)},
-                                                          {s("ITEM_NAME"), s(name)},
-                                                          {s("PRICE"), QVariant::fromValue(Money::fromCents(cents))}})
+                                                         {s("ITEM_NAME"), s(name)},
+                                                         {s("PRICE"), QVariant::fromValue(Money::fromCents(cents))}})
                         .ok());
     }
 
@@ -185,7 +187,8 @@ TEST_P(ReprintScreen, ChecksArePagedFiveAtATime)
     EXPECT_TRUE(shown().empty());
     for (int r = 1; r <= kReprintChecksAPage; ++r) EXPECT_TRUE(picker::second(screen, r)->isHidden()) << r;
 
-    for (const auto& [checkCount, pages] : std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {5, 1}, {6, 2}, {10, 2}, {11, 3}, {15, 3}})
+    for (const auto& [checkCount, pages] :
+         std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {5, 1}, {6, 2}, {10, 2}, {11, 3}, {15, 3}})
         EXPECT_EQ(reprintPageCount(checkCount), pages) << checkCount;
 }
 
@@ -236,9 +239,12 @@ TEST_P(ReprintScreen, DetailsOfACheckByItsRowOrItsNumber)
     EXPECT_EQ(test::control<ui::Label>(screen, "lblTax")->text(), s("$1.32"));
     EXPECT_EQ(test::control<ui::Label>(screen, "lblTotal")->text(), s("$17.30"));
     ASSERT_EQ(test::control<ui::GuestCheckList>(screen, "guestcheck")->lineCount(), 3);
-    EXPECT_EQ(test::control<ui::GuestCheckList>(screen, "guestcheck")->value(0, ui::GuestCheckList::ITEM_PRICE), s("$10.99"));
-    EXPECT_EQ(test::control<ui::GuestCheckList>(screen, "guestcheck")->value(1, ui::GuestCheckList::ITEM_NAME), s(" - No Onions"));
-    EXPECT_TRUE(test::control<ui::GuestCheckList>(screen, "guestcheck")->value(1, ui::GuestCheckList::ITEM_PRICE).isEmpty());
+    EXPECT_EQ(test::control<ui::GuestCheckList>(screen, "guestcheck")->value(0, ui::GuestCheckList::ITEM_PRICE),
+              s("$10.99"));
+    EXPECT_EQ(test::control<ui::GuestCheckList>(screen, "guestcheck")->value(1, ui::GuestCheckList::ITEM_NAME),
+              s(" - No Onions"));
+    EXPECT_TRUE(
+        test::control<ui::GuestCheckList>(screen, "guestcheck")->value(1, ui::GuestCheckList::ITEM_PRICE).isEmpty());
 
     test::control<ui::TouchButton>(screen, "btnExitCheckDetails")->click();
     EXPECT_FALSE(test::control<ui::Panel>(screen, "picCheckDetails")->isVisible());

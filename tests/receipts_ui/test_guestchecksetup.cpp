@@ -3,9 +3,9 @@
 // PREFERENCES row and shows what was stored, and its test print is the guest
 // check layout with sample data as the options are stored.
 
-#include "common/widgets/controls.h"
 #include "common/fixtures.h"
 #include "common/text.h"
+#include "common/widgets/controls.h"
 #include "core/context.h"
 #include "printing/printers.h"
 #include "receipts/xbo_frmguestchecksetup.h"
@@ -33,14 +33,15 @@ protected:
     static void addPreferences(db::Database& db)
     {
         for (const char* first : {"Tamzo Grill", "Second Row"})
-            ASSERT_TRUE(db.insert(s("PREFERENCES"), {{s("FIRST_LINE"), s(first)},
-                                                      {s("FIRST_LINE_ENABLE"), true},
-                                                      {s("SECOND_LINE"), QVariant()},
-                                                      {s("THIRD_LINE"), s("Springfield")},
-                                                      {s("LAST_LINE"), s("Thank You!")},
-                                                      {s("LAST_LINE_ENABLE"), true},
-                                                      {s("PRINT_BARCODE"), true},
-                                                      {s("TAX_RATE_A"), 0.0825}},
+            ASSERT_TRUE(db.insert(s("PREFERENCES"),
+                                  {{s("FIRST_LINE"), s(first)},
+                                   {s("FIRST_LINE_ENABLE"), true},
+                                   {s("SECOND_LINE"), QVariant()},
+                                   {s("THIRD_LINE"), s("Springfield")},
+                                   {s("LAST_LINE"), s("Thank You!")},
+                                   {s("LAST_LINE_ENABLE"), true},
+                                   {s("PRINT_BARCODE"), true},
+                                   {s("TAX_RATE_A"), 0.0825}},
                                   s("ID"))
                             .ok());
     }
@@ -98,17 +99,22 @@ TEST_P(GuestCheckSetup, ShowsSavesAndReloadsTheFirstSettingsRow)
     const struct {
         const char* column;
         const char* text;
-    } expectedTexts[] = {{"FIRST_LINE", "Joe's Diner"},     {"SECOND_LINE", "12 Main St"},     {"THIRD_LINE", ""},
-                         {"THIRD_LAST_LINE", "Tips are welcome"}, {"SECOND_LAST_LINE", "See you soon"},
+    } expectedTexts[] = {{"FIRST_LINE", "Joe's Diner"},
+                         {"SECOND_LINE", "12 Main St"},
+                         {"THIRD_LINE", ""},
+                         {"THIRD_LAST_LINE", "Tips are welcome"},
+                         {"SECOND_LAST_LINE", "See you soon"},
                          {"LAST_LINE", "www.joes.example"}};
     for (const auto& e : expectedTexts) EXPECT_EQ(row.text(s(e.column)), s(e.text)) << e.column;
     const struct {
         const char* column;
         bool on;
-    } expectedSwitches[] = {{"FIRST_LINE_ENABLE", false},     {"SECOND_LINE_ENABLE", true},    {"THIRD_LINE_ENABLE", true},
-                            {"THIRD_LAST_LINE_ENABLE", true}, {"SECOND_LAST_LINE_ENABLE", true}, {"LAST_LINE_ENABLE", false},
-                            {"PRINT_MODIFIERS", true},        {"PRINT_CREDIT_CARD_INFO", true},  {"PRINT_TIME_ON_BOTTOM", true},
-                            {"PRINT_LOGO", true},             {"PRINT_BARCODE", false}};
+    } expectedSwitches[] = {{"FIRST_LINE_ENABLE", false},      {"SECOND_LINE_ENABLE", true},
+                            {"THIRD_LINE_ENABLE", true},       {"THIRD_LAST_LINE_ENABLE", true},
+                            {"SECOND_LAST_LINE_ENABLE", true}, {"LAST_LINE_ENABLE", false},
+                            {"PRINT_MODIFIERS", true},         {"PRINT_CREDIT_CARD_INFO", true},
+                            {"PRINT_TIME_ON_BOTTOM", true},    {"PRINT_LOGO", true},
+                            {"PRINT_BARCODE", false}};
     for (const auto& e : expectedSwitches) EXPECT_EQ(row.yesNo(s(e.column)), e.on) << e.column;
     // The rest of the row and the second row are untouched.
     EXPECT_DOUBLE_EQ(row.number(u"TAX_RATE_A"), 0.0825);
@@ -167,8 +173,8 @@ TEST_P(GuestCheckSetup, TestPrintIsTheSampleCheckWithTheStoredOptions)
     QFile job(folder.filePath(jobs.front()));
     ASSERT_TRUE(job.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(job.readAll());
-    for (const char* expected : {"Tamzo Grill", "Table: 21", "QUICK SERVE", "Server: Jane Doe", "1 Guest", "GUEST CHECK# 123456",
-                                 "*123456*", "Thank You!"})
+    for (const char* expected : {"Tamzo Grill", "Table: 21", "QUICK SERVE", "Server: Jane Doe", "1 Guest",
+                                 "GUEST CHECK# 123456", "*123456*", "Thank You!"})
         EXPECT_TRUE(text.contains(s(expected))) << expected << "\n" << text.toStdString();
     EXPECT_EQ(text.count(s("Test Menu Item")), 4) << text.toStdString();
     for (const char* absent : {"Not Saved Yet", "Springfield", "CUSTOMER INFORMATION"})

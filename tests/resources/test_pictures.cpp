@@ -17,9 +17,9 @@ namespace {
 
 // The size a seating chart place of each kind takes at 800x600.
 const std::map<QString, QSize> kSizes{
-    {"Round2", {64, 64}}, {"Round4", {64, 64}}, {"Square2", {64, 64}}, {"Square4", {64, 64}},
-    {"Rect6", {96, 64}},  {"Rect8", {128, 64}}, {"Booth4", {64, 64}},  {"Booth6", {96, 64}},
-    {"BarStool", {64, 64}}, {"Plant", {64, 64}}, {"Pillar", {64, 64}},
+    {"Round2", {64, 64}},   {"Round4", {64, 64}}, {"Square2", {64, 64}}, {"Square4", {64, 64}},
+    {"Rect6", {96, 64}},    {"Rect8", {128, 64}}, {"Booth4", {64, 64}},  {"Booth6", {96, 64}},
+    {"BarStool", {64, 64}}, {"Plant", {64, 64}},  {"Pillar", {64, 64}},
 };
 
 }  // namespace
@@ -66,7 +66,8 @@ TEST(TablePictures, ToolWritesEveryPictureAndLogo)
         ASSERT_FALSE(loaded.isNull()) << reader.errorString().toStdString();
         EXPECT_TRUE(loaded.convertToFormat(QImage::Format_RGB32) == res::drawTablePicture(name));
     }
-    for (const auto& [file, size] : {std::pair{"LOGO_LARGE.png", QSize(400, 120)}, {"LOGO_SMALL.png", QSize(160, 48)}}) {
+    for (const auto& [file, size] :
+         {std::pair{"LOGO_LARGE.png", QSize(400, 120)}, {"LOGO_SMALL.png", QSize(160, 48)}}) {
         SCOPED_TRACE(file);
         const QImage logo(folder + QLatin1Char('/') + QLatin1String(file), "PNG");
         ASSERT_FALSE(logo.isNull());
@@ -84,8 +85,7 @@ TEST(TablePictures, ProgramFindsTheBuildTreesPictures)
     EXPECT_EQ(res::imagesFolder(), QStringLiteral("/somewhere/IMAGES"));
     qunsetenv("TAMZO_IMAGES");
     const QString found = res::imagesFolder();
-    if (!saved.isEmpty())
-        qputenv("TAMZO_IMAGES", saved);
+    if (!saved.isEmpty()) qputenv("TAMZO_IMAGES", saved);
     EXPECT_EQ(QFileInfo(found).canonicalFilePath(), QFileInfo(QStringLiteral(TAMZO_BUILD_IMAGES)).canonicalFilePath());
     EXPECT_TRUE(QFileInfo::exists(found + QStringLiteral("/ROOMS/Round4.bmp")));
 }

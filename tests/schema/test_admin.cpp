@@ -37,7 +37,8 @@ TEST(AdminTool, InitCreatesASoundDatabaseAndNeverOverwritesOne)
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     ASSERT_TRUE(QFileInfo::exists(file));
     // Only the database file is left in DATA (no temporary or journal files).
-    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("DATA"))).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("POS.DBX")});
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("DATA"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("POS.DBX")});
 
     r = admin({QStringLiteral("check"), dir.path()});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -45,7 +46,11 @@ TEST(AdminTool, InitCreatesASoundDatabaseAndNeverOverwritesOne)
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
 
     // A second init refuses and leaves the database as it was.
-    const QByteArray before = [&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    const QByteArray before = [&] {
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
     r = admin({QStringLiteral("init"), dir.path()});
     EXPECT_NE(r.exitCode, 0);
     EXPECT_TRUE(r.err.contains(QStringLiteral("already exists"))) << r.err.toStdString();
@@ -70,12 +75,16 @@ TEST(AdminTool, BadArgumentsAndMissingDatabasesFailClearly)
         {{QStringLiteral("init"), QStringLiteral("--postgres")}, 2, "connection"},
         {{QStringLiteral("init"), QStringLiteral("--postgres"), QStringLiteral("host=x")}, 2, "dbname"},
         {{QStringLiteral("check"), dir.path()}, 1, "does not exist"},
-        {{QStringLiteral("init"), QStringLiteral("--postgres"), QStringLiteral("host=127.0.0.1 port=1 dbname=nowhere connect_timeout=2")}, 1, "cannot reach"},
+        {{QStringLiteral("init"), QStringLiteral("--postgres"),
+          QStringLiteral("host=127.0.0.1 port=1 dbname=nowhere connect_timeout=2")},
+         1,
+         "cannot reach"},
     };
     for (const Case& c : cases) {
         const AdminRun r = admin(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(u' ').toStdString() << "\n" << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.says))) << c.args.join(u' ').toStdString() << "\n" << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.says))) << c.args.join(u' ').toStdString() << "\n"
+                                                                 << r.err.toStdString();
     }
     // A failed check created nothing.
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("DATA"))));
@@ -89,7 +98,10 @@ TEST(AdminTool, InitOnPostgreSQLCreatesTheDatabaseOnceAndNothingHalfMade)
         GTEST_SKIP() << "PostgreSQL test cluster not running";
     }
     const QString name = QStringLiteral("tamzo_admin_%1").arg(QCoreApplication::applicationPid());
-    const QString conninfo = QStringLiteral("host=%1 port=%2 user=%3 dbname=%4").arg(adminInfo->host).arg(adminInfo->port).arg(adminInfo->user, name);
+    const QString conninfo = QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
+                                 .arg(adminInfo->host)
+                                 .arg(adminInfo->port)
+                                 .arg(adminInfo->user, name);
     tamzo::db::Database maintenance(*adminInfo);
     maintenance.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name);
 
@@ -116,14 +128,18 @@ TEST(AdminTool, InitOnPostgreSQLCreatesTheDatabaseOnceAndNothingHalfMade)
         ASSERT_TRUE(l.exec(QStringLiteral("REVOKE CREATE ON SCHEMA public FROM PUBLIC")).ok());
     }
     r = admin({QStringLiteral("init"), QStringLiteral("--postgres"),
-               QStringLiteral("host=%1 port=%2 user=tamzo_weak dbname=%3").arg(adminInfo->host).arg(adminInfo->port).arg(locked)});
+               QStringLiteral("host=%1 port=%2 user=tamzo_weak dbname=%3")
+                   .arg(adminInfo->host)
+                   .arg(adminInfo->port)
+                   .arg(locked)});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("not created"))) << r.err.toStdString();
     {
         tamzo::db::ConnectionInfo lockedInfo = *adminInfo;
         lockedInfo.database = locked;
         tamzo::db::Database l(lockedInfo);
-        const auto n = l.query(QStringLiteral("SELECT COUNT(*) AS N FROM information_schema.tables WHERE table_schema = 'public'"));
+        const auto n = l.query(
+            QStringLiteral("SELECT COUNT(*) AS N FROM information_schema.tables WHERE table_schema = 'public'"));
         ASSERT_TRUE(n.ok());
         EXPECT_EQ(n.rows.front().integer(u"N"), 0);
     }
@@ -180,7 +196,8 @@ TEST(AdminTool, APasswordIsPipedInAndNeverShown)
     EXPECT_EQ(r.exitCode, 1) << "nothing came on standard input";
     EXPECT_FALSE(fileText().contains(name));
 
-    r = adminWithInput({QStringLiteral("setting"), key, name, QStringLiteral("-")}, dir.path(), "p@ss word=\"x\"\r\nnext line\n");
+    r = adminWithInput({QStringLiteral("setting"), key, name, QStringLiteral("-")}, dir.path(),
+                       "p@ss word=\"x\"\r\nnext line\n");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(fileText().contains(QStringLiteral("PG PASSWORD=S:p@ss word=\"x\""))) << fileText().toStdString();
 
@@ -190,7 +207,8 @@ TEST(AdminTool, APasswordIsPipedInAndNeverShown)
     EXPECT_FALSE(QString(r.out + r.err).contains(QStringLiteral("p@ss")));
 
     // Other settings are given on the command line and read back as they are.
-    r = adminWithInput({QStringLiteral("setting"), key, QStringLiteral("PG HOST"), QStringLiteral("db.example")}, dir.path(), {});
+    r = adminWithInput({QStringLiteral("setting"), key, QStringLiteral("PG HOST"), QStringLiteral("db.example")},
+                       dir.path(), {});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     r = adminWithInput({QStringLiteral("setting"), key, QStringLiteral("PG HOST")}, dir.path(), {});
     EXPECT_EQ(r.out.trimmed(), u"db.example");

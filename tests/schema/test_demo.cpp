@@ -44,7 +44,10 @@ QStringList oneToN(int n)
     return out;
 }
 
-std::string str(const QStringList& list) { return list.join(QStringLiteral(", ")).toStdString(); }
+std::string str(const QStringList& list)
+{
+    return list.join(QStringLiteral(", ")).toStdString();
+}
 
 TEST_P(Demo, StaffSignInWithTheirJobsRights)
 {
@@ -99,7 +102,8 @@ TEST_P(Demo, OneSettingsRowAndAMenuTheOrderScreenCanShow)
     ASSERT_TRUE(loaded(db));
 
     for (const char* single : {"PREFERENCES", "LOGIN_BUTTON_PREF", "LANGUAGES", "PIZZA_PREFERENCES", "TIP_STATUS"})
-        EXPECT_EQ(values(db, QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(single)), QStringList{QStringLiteral("1")})
+        EXPECT_EQ(values(db, QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(single)),
+                  QStringList{QStringLiteral("1")})
             << single;
 
     // Category button i is the row at POSITION i: no gaps, at most fifteen.
@@ -108,12 +112,15 @@ TEST_P(Demo, OneSettingsRowAndAMenuTheOrderScreenCanShow)
     EXPECT_LE(positions.size(), 15);
     EXPECT_EQ(positions, oneToN(int(positions.size())));
     const QStringList counts = values(db, QStringLiteral("SELECT COUNT(*) FROM MENU_ITEMS GROUP BY MENU_CATEGORY"));
-    EXPECT_TRUE(std::any_of(counts.begin(), counts.end(), [](const QString& c) { return c.toInt() > 20; })) << str(counts);
+    EXPECT_TRUE(std::any_of(counts.begin(), counts.end(), [](const QString& c) { return c.toInt() > 20; }))
+        << str(counts);
 
     // The modifier panel: an item's enabled groups, each with a modifier to show,
     // and one item whose groups fill two pages.
-    const auto groups = db.query(QStringLiteral("SELECT MODIFIER_GROUP, MODIFIER_GROUP_NUMBER FROM MODIFIER_GROUP_LIST WHERE DISABLE = FALSE"));
-    const QStringList stocked = values(db, QStringLiteral("SELECT DISTINCT MODIFIER_GROUP_NUMBER FROM MODIFIERS WHERE DISABLE = FALSE"));
+    const auto groups = db.query(
+        QStringLiteral("SELECT MODIFIER_GROUP, MODIFIER_GROUP_NUMBER FROM MODIFIER_GROUP_LIST WHERE DISABLE = FALSE"));
+    const QStringList stocked =
+        values(db, QStringLiteral("SELECT DISTINCT MODIFIER_GROUP_NUMBER FROM MODIFIERS WHERE DISABLE = FALSE"));
     const auto items = db.query(QStringLiteral("SELECT * FROM MENU_ITEMS"));
     ASSERT_TRUE(groups.ok() && items.ok());
     int mostGroups = 0;
@@ -137,10 +144,18 @@ TEST_P(Demo, OneSettingsRowAndAMenuTheOrderScreenCanShow)
 
     // Rows found by name are unique by name, whatever the case.
     const char* names[][2] = {
-        {"MENU_ITEMS", "MENU_ITEM"},          {"MENU_CATEGORIES", "MENU_CATEGORY"}, {"BAR_MENU", "MENU_ITEM"},
-        {"BAR_CATEGORIES", "BAR_CATEGORY"},   {"BAR_ITEM_MODIFIERS", "BAR_MODIFIER"}, {"PIZZA_MODIFIERS", "PIZZA_MODIFIER"},
-        {"PIZZA_SIZES", "PIZZA_SIZE"},        {"PIZZA_SIZES", "CAPTION"},           {"PIZZA_SIZES", "SIZE_IDENTIFIER"},
-        {"JOB_TYPES", "JOB_TYPE"},            {"BAR_RECIPES", "DRINK_NAME"},        {"CUSTOMERS", "PHONE"},
+        {"MENU_ITEMS", "MENU_ITEM"},
+        {"MENU_CATEGORIES", "MENU_CATEGORY"},
+        {"BAR_MENU", "MENU_ITEM"},
+        {"BAR_CATEGORIES", "BAR_CATEGORY"},
+        {"BAR_ITEM_MODIFIERS", "BAR_MODIFIER"},
+        {"PIZZA_MODIFIERS", "PIZZA_MODIFIER"},
+        {"PIZZA_SIZES", "PIZZA_SIZE"},
+        {"PIZZA_SIZES", "CAPTION"},
+        {"PIZZA_SIZES", "SIZE_IDENTIFIER"},
+        {"JOB_TYPES", "JOB_TYPE"},
+        {"BAR_RECIPES", "DRINK_NAME"},
+        {"CUSTOMERS", "PHONE"},
     };
     for (const auto& [table, column] : names) {
         QSet<QString> seen;
@@ -163,23 +178,27 @@ TEST_P(Demo, EveryNameARowKeepsFindsItsRow)
                               "BAR_ITEM_MODIFIERS", "BAR_SPECIALS"}) {
         const QStringList rates = values(db, QStringLiteral("SELECT TAX_RATE FROM ") + QString::fromLatin1(table));
         EXPECT_FALSE(rates.isEmpty()) << table;
-        for (const QString& rate : rates) EXPECT_TRUE(schema::isTaxRateColumn(rate)) << table << ": " << rate.toStdString();
+        for (const QString& rate : rates)
+            EXPECT_TRUE(schema::isTaxRateColumn(rate)) << table << ": " << rate.toStdString();
     }
 
     // Each query lists what points nowhere.
     const char* dangling[] = {
         "SELECT MENU_ITEM FROM MENU_ITEMS WHERE MENU_CATEGORY NOT IN (SELECT MENU_CATEGORY FROM MENU_CATEGORIES)",
         "SELECT MENU_CATEGORY FROM MENU_CATEGORIES WHERE Caption IS NULL OR Caption <> MENU_CATEGORY",
-        "SELECT FORCE_CATEGORY FROM PREFERENCES WHERE FORCE_CATEGORY NOT IN (SELECT MENU_CATEGORY FROM MENU_CATEGORIES) "
+        "SELECT FORCE_CATEGORY FROM PREFERENCES WHERE FORCE_CATEGORY NOT IN (SELECT MENU_CATEGORY FROM "
+        "MENU_CATEGORIES) "
         "OR START_UP_CATEGORY NOT IN (SELECT MENU_CATEGORY FROM MENU_CATEGORIES)",
-        "SELECT MODIFIER_NAME FROM MODIFIERS WHERE MODIFIER_GROUP_NUMBER NOT IN (SELECT MODIFIER_GROUP_NUMBER FROM MODIFIER_GROUP_LIST)",
+        "SELECT MODIFIER_NAME FROM MODIFIERS WHERE MODIFIER_GROUP_NUMBER NOT IN (SELECT MODIFIER_GROUP_NUMBER FROM "
+        "MODIFIER_GROUP_LIST)",
         "SELECT MENU_ITEM FROM BAR_MENU WHERE BAR_CATEGORY NOT IN (SELECT BAR_CATEGORY FROM BAR_CATEGORIES)",
         "SELECT SPECIAL_CAPTION FROM BAR_SPECIALS WHERE BAR_CATEGORY NOT IN (SELECT BAR_CATEGORY FROM BAR_CATEGORIES)",
         "SELECT BAR_MODIFIER FROM BAR_ITEM_MODIFIERS WHERE SHOW_ALL = FALSE AND (CATEGORY_1 IS NULL "
         "OR CATEGORY_1 NOT IN (SELECT BAR_CATEGORY FROM BAR_CATEGORIES))",
         "SELECT INVENTORY_ITEM FROM INVENTORY_ITEMS WHERE VENDOR_ID NOT IN (SELECT VENDOR_ID FROM INVENTORY_VENDORS) "
         "OR INVENTORY_GROUP_ID NOT IN (SELECT INVENTORY_GROUP_ID FROM INVENTORY_GROUPS)",
-        "SELECT MENU_ITEM_ID FROM INVENTORY_MENU_ITEM_INGREDIENTS WHERE INVENTORY_ITEM_ID NOT IN (SELECT INVENTORY_ITEM_ID FROM INVENTORY_ITEMS) "
+        "SELECT MENU_ITEM_ID FROM INVENTORY_MENU_ITEM_INGREDIENTS WHERE INVENTORY_ITEM_ID NOT IN (SELECT "
+        "INVENTORY_ITEM_ID FROM INVENTORY_ITEMS) "
         "OR (MENU_TYPE = 0 AND MENU_ITEM_ID NOT IN (SELECT ID FROM MENU_ITEMS)) "
         "OR (MENU_TYPE = 1 AND MENU_ITEM_ID NOT IN (SELECT ID FROM MODIFIERS))",
         "SELECT USER_ID FROM USERS WHERE JOB_TYPE NOT IN (SELECT JOB_TYPE FROM JOB_TYPES)",
@@ -199,7 +218,9 @@ TEST_P(Demo, EveryNameARowKeepsFindsItsRow)
               1);
     for (const QString& size : values(db, QStringLiteral("SELECT SIZE_IDENTIFIER FROM PIZZA_SIZES")))
         EXPECT_TRUE(schema::isPizzaSizeColumn(size)) << size.toStdString();
-    EXPECT_EQ(values(db, QStringLiteral("SELECT CUSTOMER_ID FROM CUSTOMERS WHERE CUSTOMER_ID <= 3 ORDER BY CUSTOMER_ID")), oneToN(3));
+    EXPECT_EQ(
+        values(db, QStringLiteral("SELECT CUSTOMER_ID FROM CUSTOMERS WHERE CUSTOMER_ID <= 3 ORDER BY CUSTOMER_ID")),
+        oneToN(3));
 }
 
 TEST_P(Demo, EveryChartHasItsSeventyTwoPlacesWithKnownPictures)
@@ -207,10 +228,10 @@ TEST_P(Demo, EveryChartHasItsSeventyTwoPlacesWithKnownPictures)
     auto& db = this->db();
     ASSERT_TRUE(loaded(db));
 
-    const QSet<QString> pictures = {QStringLiteral("Round2"), QStringLiteral("Round4"),  QStringLiteral("Square2"),
+    const QSet<QString> pictures = {QStringLiteral("Round2"),  QStringLiteral("Round4"), QStringLiteral("Square2"),
                                     QStringLiteral("Square4"), QStringLiteral("Rect6"),  QStringLiteral("Rect8"),
-                                    QStringLiteral("Booth4"), QStringLiteral("Booth6"),  QStringLiteral("BarStool"),
-                                    QStringLiteral("Plant"),  QStringLiteral("Pillar")};
+                                    QStringLiteral("Booth4"),  QStringLiteral("Booth6"), QStringLiteral("BarStool"),
+                                    QStringLiteral("Plant"),   QStringLiteral("Pillar")};
     QSet<QString> captions;  // a check's table text finds its place across all charts
     int tables = 0;
     for (char letter = 'A'; letter <= 'E'; ++letter) {
@@ -245,8 +266,9 @@ TEST_P(Demo, NewRowsGetKeysPastTheDemosOwn)
     ASSERT_TRUE(schema::syncCounters(db).ok);
     const int highest = values(db, QStringLiteral("SELECT MAX(CUSTOMER_ID) FROM CUSTOMERS")).value(0).toInt();
     EXPECT_GT(highest, 3);
-    const auto added = db.insert(QStringLiteral("CUSTOMERS"), {{QStringLiteral("NAME"), QStringLiteral("Walk-In Guest")}},
-                                 QStringLiteral("CUSTOMER_ID"));
+    const auto added =
+        db.insert(QStringLiteral("CUSTOMERS"), {{QStringLiteral("NAME"), QStringLiteral("Walk-In Guest")}},
+                  QStringLiteral("CUSTOMER_ID"));
     ASSERT_TRUE(added.ok()) << added.status.message.toStdString();
     EXPECT_GT(added.key, highest);
 }

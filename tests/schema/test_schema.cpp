@@ -29,7 +29,8 @@ TEST_P(Schema, EveryTableColumnAndViewExistsInOrder)
         ASSERT_TRUE(r.ok()) << t.name.toStdString();
         ASSERT_EQ(r.columns.size(), static_cast<qsizetype>(t.columns.size())) << t.name.toStdString();
         for (size_t i = 0; i < t.columns.size(); ++i)
-            EXPECT_EQ(r.columns[static_cast<qsizetype>(i)].toLower(), t.columns[i].name.toLower()) << t.name.toStdString();
+            EXPECT_EQ(r.columns[static_cast<qsizetype>(i)].toLower(), t.columns[i].name.toLower())
+                << t.name.toStdString();
     }
 }
 
@@ -57,14 +58,17 @@ TEST_P(Schema, TextComparesWithoutCaseAndYesNoWithTrueFalse)
                        {QStringLiteral("FISH & chips")})
                   .size(),
               1);
-    EXPECT_EQ(db.query(QStringLiteral("SELECT ID FROM MENU_ITEMS WHERE MODIFIER_GROUP_007 = TRUE AND DISABLED = FALSE")).size(), 1);
+    EXPECT_EQ(db.query(QStringLiteral("SELECT ID FROM MENU_ITEMS WHERE MODIFIER_GROUP_007 = TRUE AND DISABLED = FALSE"))
+                  .size(),
+              1);
     // A yes/no column never written reads as no.
     EXPECT_EQ(db.query(QStringLiteral("SELECT ID FROM MENU_ITEMS WHERE SPC_TIME_A = FALSE")).size(), 1);
     // Mixed-case and reserved-word column names work as written.
-    ASSERT_TRUE(db.insert(QStringLiteral("TABLE_ROOMS"), {{QStringLiteral("Caption"), QStringLiteral("Patio")},
-                                                          {QStringLiteral("Default"), true},
-                                                          {QStringLiteral("TABLE_NAME"), QStringLiteral("TABLE_CHART_B")}})
-                    .ok());
+    ASSERT_TRUE(
+        db.insert(QStringLiteral("TABLE_ROOMS"), {{QStringLiteral("Caption"), QStringLiteral("Patio")},
+                                                  {QStringLiteral("Default"), true},
+                                                  {QStringLiteral("TABLE_NAME"), QStringLiteral("TABLE_CHART_B")}})
+            .ok());
     const auto room = db.query(QStringLiteral("SELECT caption, TABLE_NAME FROM TABLE_ROOMS WHERE \"default\" = TRUE"));
     ASSERT_EQ(room.size(), 1);
     EXPECT_EQ(room.rows.front().text(u"CAPTION"), QStringLiteral("Patio"));
@@ -83,8 +87,12 @@ void loadSalesFixture(Database& db)
     };
     user(20002, "Sam", "Carter", "SERVER");
     user(20003, "Ana", "Silva", "SERVER");
-    ASSERT_TRUE(db.insert(QStringLiteral("CUSTOMERS"), {{QStringLiteral("CUSTOMER_ID"), 1}, {QStringLiteral("NAME"), QStringLiteral("DINE IN")}}).ok());
-    ASSERT_TRUE(db.insert(QStringLiteral("CUSTOMERS"), {{QStringLiteral("CUSTOMER_ID"), 7}, {QStringLiteral("NAME"), QStringLiteral("Jo Park")}}).ok());
+    ASSERT_TRUE(db.insert(QStringLiteral("CUSTOMERS"),
+                          {{QStringLiteral("CUSTOMER_ID"), 1}, {QStringLiteral("NAME"), QStringLiteral("DINE IN")}})
+                    .ok());
+    ASSERT_TRUE(db.insert(QStringLiteral("CUSTOMERS"),
+                          {{QStringLiteral("CUSTOMER_ID"), 7}, {QStringLiteral("NAME"), QStringLiteral("Jo Park")}})
+                    .ok());
 
     struct Check {
         int user;
@@ -97,63 +105,71 @@ void loadSalesFixture(Database& db)
         int customer;
     };
     const Check checks[] = {
-        {20002, "TERMINAL01", 11, 30, 2000, 165, 2, false, 1},   // $20.00 + $1.65
-        {20002, "TERMINAL02", 11, 45, 1050, 87, 1, false, 1},    // $10.50 + $0.87
-        {20003, "TERMINAL01", 18, 60, 4000, 330, 4, false, 7},   // $40.00 + $3.30
-        {20003, "TERMINAL01", 19, -1, 999, 82, 3, false, 1},     // open
-        {20002, "TERMINAL02", 12, 10, 500, 41, 2, true, 7},      // voided
+        {20002, "TERMINAL01", 11, 30, 2000, 165, 2, false, 1},  // $20.00 + $1.65
+        {20002, "TERMINAL02", 11, 45, 1050, 87, 1, false, 1},   // $10.50 + $0.87
+        {20003, "TERMINAL01", 18, 60, 4000, 330, 4, false, 7},  // $40.00 + $3.30
+        {20003, "TERMINAL01", 19, -1, 999, 82, 3, false, 1},    // open
+        {20002, "TERMINAL02", 12, 10, 500, 41, 2, true, 7},     // voided
     };
     for (const Check& c : checks) {
         const QDateTime written(QDate(2026, 12, 12), QTime(c.hour, 5));
-        const auto m = db.insert(QStringLiteral("GUEST_CHECK_MASTER"),
-                                 {{QStringLiteral("CUSTOMER_ID"), c.customer},
-                                  {QStringLiteral("TABLE_STRING"), QStringLiteral("12")},
-                                  {QStringLiteral("TERMINAL_ID"), QString::fromLatin1(c.terminal)},
-                                  {QStringLiteral("VOID"), c.isVoid},
-                                  {QStringLiteral("VOID_REASON"), c.isVoid ? QStringLiteral("Walked Out") : QString()},
-                                  {QStringLiteral("GUESTS"), c.guests},
-                                  {QStringLiteral("USER_ID"), c.user},
-                                  {QStringLiteral("DATE"), written},
-                                  {QStringLiteral("ORDER_TYPE"), QStringLiteral("DINE IN")},
-                                  {QStringLiteral("TRANSACTION_TYPE"), c.minutesToSettle < 0 ? QStringLiteral(" ") : QStringLiteral("CASH")},
-                                  {QStringLiteral("CLOSED"), c.minutesToSettle >= 0},
-                                  {QStringLiteral("TIME_CLOSED"), c.minutesToSettle < 0 ? QVariant() : QVariant(written.addSecs(60 * c.minutesToSettle))},
-                                  {QStringLiteral("SUB_TOTAL"), QVariant::fromValue(Money::fromCents(c.subCents))},
-                                  {QStringLiteral("TAX"), QVariant::fromValue(Money::fromCents(c.taxCents))}},
-                                 QStringLiteral("CHECK_ID"));
+        const auto m = db.insert(
+            QStringLiteral("GUEST_CHECK_MASTER"),
+            {{QStringLiteral("CUSTOMER_ID"), c.customer},
+             {QStringLiteral("TABLE_STRING"), QStringLiteral("12")},
+             {QStringLiteral("TERMINAL_ID"), QString::fromLatin1(c.terminal)},
+             {QStringLiteral("VOID"), c.isVoid},
+             {QStringLiteral("VOID_REASON"), c.isVoid ? QStringLiteral("Walked Out") : QString()},
+             {QStringLiteral("GUESTS"), c.guests},
+             {QStringLiteral("USER_ID"), c.user},
+             {QStringLiteral("DATE"), written},
+             {QStringLiteral("ORDER_TYPE"), QStringLiteral("DINE IN")},
+             {QStringLiteral("TRANSACTION_TYPE"), c.minutesToSettle < 0 ? QStringLiteral(" ") : QStringLiteral("CASH")},
+             {QStringLiteral("CLOSED"), c.minutesToSettle >= 0},
+             {QStringLiteral("TIME_CLOSED"),
+              c.minutesToSettle < 0 ? QVariant() : QVariant(written.addSecs(60 * c.minutesToSettle))},
+             {QStringLiteral("SUB_TOTAL"), QVariant::fromValue(Money::fromCents(c.subCents))},
+             {QStringLiteral("TAX"), QVariant::fromValue(Money::fromCents(c.taxCents))}},
+            QStringLiteral("CHECK_ID"));
         ASSERT_TRUE(m.ok()) << m.status.message.toStdString();
         // Two lines a check: a regular item and a modifier splitting the subtotal.
         const std::int64_t modifier = 50;
         for (const auto& [type, cents] : {std::pair{"REGULAR", c.subCents - modifier}, std::pair{"MODIFIER", modifier}})
-            ASSERT_TRUE(db.insert(QStringLiteral("GUEST_CHECK_DETAILS"), {{QStringLiteral("CHECK_ID"), m.key},
-                                                                          {QStringLiteral("ITEM_NAME"), QString::fromLatin1(type)},
-                                                                          {QStringLiteral("ITEM_TYPE"), QString::fromLatin1(type)},
-                                                                          {QStringLiteral("PRICE"), QVariant::fromValue(Money::fromCents(cents))}})
+            ASSERT_TRUE(db.insert(QStringLiteral("GUEST_CHECK_DETAILS"),
+                                  {{QStringLiteral("CHECK_ID"), m.key},
+                                   {QStringLiteral("ITEM_NAME"), QString::fromLatin1(type)},
+                                   {QStringLiteral("ITEM_TYPE"), QString::fromLatin1(type)},
+                                   {QStringLiteral("PRICE"), QVariant::fromValue(Money::fromCents(cents))}})
                             .ok());
     }
     // An archived, voided check from an earlier drawer.
-    ASSERT_TRUE(db.insert(QStringLiteral("GUEST_CHECK_MASTER_CLOSED"), {{QStringLiteral("CHECK_ID"), 900},
-                                                                        {QStringLiteral("USER_ID"), 20003},
-                                                                        {QStringLiteral("VOID"), true},
-                                                                        {QStringLiteral("SUB_TOTAL"), QVariant::fromValue(Money::fromCents(700))},
-                                                                        {QStringLiteral("TAX"), QVariant::fromValue(Money::fromCents(58))}})
+    ASSERT_TRUE(db.insert(QStringLiteral("GUEST_CHECK_MASTER_CLOSED"),
+                          {{QStringLiteral("CHECK_ID"), 900},
+                           {QStringLiteral("USER_ID"), 20003},
+                           {QStringLiteral("VOID"), true},
+                           {QStringLiteral("SUB_TOTAL"), QVariant::fromValue(Money::fromCents(700))},
+                           {QStringLiteral("TAX"), QVariant::fromValue(Money::fromCents(58))}})
                     .ok());
     // A finished shift of 8.5 hours and an open one.
-    ASSERT_TRUE(db.insert(QStringLiteral("TIME_SHEET"), {{QStringLiteral("USER_ID"), 20002},
-                                                         {QStringLiteral("shift_start"), QDateTime(QDate(2026, 12, 12), QTime(9, 0))},
-                                                         {QStringLiteral("shift_end"), QDateTime(QDate(2026, 12, 12), QTime(17, 30))}})
+    ASSERT_TRUE(db.insert(QStringLiteral("TIME_SHEET"),
+                          {{QStringLiteral("USER_ID"), 20002},
+                           {QStringLiteral("shift_start"), QDateTime(QDate(2026, 12, 12), QTime(9, 0))},
+                           {QStringLiteral("shift_end"), QDateTime(QDate(2026, 12, 12), QTime(17, 30))}})
                     .ok());
-    ASSERT_TRUE(db.insert(QStringLiteral("TIME_SHEET"), {{QStringLiteral("USER_ID"), 20003},
-                                                         {QStringLiteral("shift_start"), QDateTime(QDate(2026, 12, 13), QTime(16, 0))}})
+    ASSERT_TRUE(db.insert(QStringLiteral("TIME_SHEET"),
+                          {{QStringLiteral("USER_ID"), 20003},
+                           {QStringLiteral("shift_start"), QDateTime(QDate(2026, 12, 13), QTime(16, 0))}})
                     .ok());
-    ASSERT_TRUE(db.insert(QStringLiteral("MODIFIER_GROUP_LIST"), {{QStringLiteral("MODIFIER_GROUP"), QStringLiteral("MODIFIER_GROUP_001")},
-                                                                  {QStringLiteral("MODIFIER_GROUP_NUMBER"), 1},
-                                                                  {QStringLiteral("MODIFIER_GROUP_DESCRIPTION"), QStringLiteral("Cheese")}})
+    ASSERT_TRUE(db.insert(QStringLiteral("MODIFIER_GROUP_LIST"),
+                          {{QStringLiteral("MODIFIER_GROUP"), QStringLiteral("MODIFIER_GROUP_001")},
+                           {QStringLiteral("MODIFIER_GROUP_NUMBER"), 1},
+                           {QStringLiteral("MODIFIER_GROUP_DESCRIPTION"), QStringLiteral("Cheese")}})
                     .ok());
     for (const char* name : {"Cheddar", "Swiss"})
-        ASSERT_TRUE(db.insert(QStringLiteral("MODIFIERS"), {{QStringLiteral("MODIFIER_NAME"), QString::fromLatin1(name)},
-                                                            {QStringLiteral("MODIFIER_GROUP_NUMBER"), 1},
-                                                            {QStringLiteral("PRICE"), QVariant::fromValue(Money::fromCents(75))}})
+        ASSERT_TRUE(db.insert(QStringLiteral("MODIFIERS"),
+                              {{QStringLiteral("MODIFIER_NAME"), QString::fromLatin1(name)},
+                               {QStringLiteral("MODIFIER_GROUP_NUMBER"), 1},
+                               {QStringLiteral("PRICE"), QVariant::fromValue(Money::fromCents(75))}})
                         .ok());
     ASSERT_TRUE(db.insert(QStringLiteral("MODIFIERS"), {{QStringLiteral("MODIFIER_NAME"), QStringLiteral("Orphan")},
                                                         {QStringLiteral("MODIFIER_GROUP_NUMBER"), 99}})
@@ -203,7 +219,10 @@ TEST_P(Schema, SavedQueriesGiveTheFiguresTheirReadersUse)
     EXPECT_EQ(r.rows[0].integer(u"guests_count"), 3);
 
     for (const char* view : {"qrySalesByTerminal", "qryServingTimeReport"}) {
-        r = one(QStringLiteral("SELECT * FROM %1 ORDER BY TERMINAL_ID").arg(QString::fromLatin1(view)).toLatin1().constData());
+        r = one(QStringLiteral("SELECT * FROM %1 ORDER BY TERMINAL_ID")
+                    .arg(QString::fromLatin1(view))
+                    .toLatin1()
+                    .constData());
         ASSERT_EQ(r.size(), 2) << view;
         EXPECT_EQ(r.rows[0].text(u"TERMINAL_ID"), QStringLiteral("TERMINAL01"));
         EXPECT_EQ(r.rows[0].money(u"Total"), Money::fromCents(6495));
@@ -234,7 +253,8 @@ TEST_P(Schema, SavedQueriesGiveTheFiguresTheirReadersUse)
 
     // The time-sheet editor's filter: shifts starting in a date range, by job type.
     r = one("SELECT * FROM qryTimeSheetEdit WHERE SHIFT_START >= ? AND SHIFT_START <= ? AND JOB_TYPE = ?",
-            {QDateTime(QDate(2026, 12, 12), QTime(0, 0)), QDateTime(QDate(2026, 12, 12), QTime(23, 59, 59)), QStringLiteral("server")});
+            {QDateTime(QDate(2026, 12, 12), QTime(0, 0)), QDateTime(QDate(2026, 12, 12), QTime(23, 59, 59)),
+             QStringLiteral("server")});
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r.columns.value(0).toLower(), QStringLiteral("job_type"));
     EXPECT_NEAR(r.rows[0].number(u"TOTAL_HOURS"), 8.5, 1e-9);
@@ -254,7 +274,8 @@ TEST_P(Schema, VersionsMigrateForwardAndRefuseTheUnknown)
     // A version 1 database (no record of refused sign-ins) keeps its rows.
     ASSERT_TRUE(db.exec(QStringLiteral("DROP TABLE INVALID_LOGINS")).ok());
     ASSERT_TRUE(db.exec(QStringLiteral("UPDATE SCHEMA_VERSION SET VERSION = 1")).ok());
-    ASSERT_TRUE(db.insert(QStringLiteral("VOID_REASONS"), {{QStringLiteral("VOID_REASON"), QStringLiteral("Kept")}}).ok());
+    ASSERT_TRUE(
+        db.insert(QStringLiteral("VOID_REASONS"), {{QStringLiteral("VOID_REASON"), QStringLiteral("Kept")}}).ok());
     EXPECT_FALSE(schema::checkSchema(db).ok());
     const auto upgraded = schema::migrate(db);
     EXPECT_TRUE(upgraded.ok) << upgraded.message.toStdString();
@@ -278,7 +299,8 @@ TEST_P(Schema, CountersContinuePastRowsWrittenWithTheirKeys)
     for (int id : {1, 2, 3, 41})
         ASSERT_TRUE(db.insert(QStringLiteral("CUSTOMERS"), {{QStringLiteral("CUSTOMER_ID"), id}}).ok());
     ASSERT_TRUE(schema::syncCounters(db).ok);
-    const auto next = db.insert(QStringLiteral("CUSTOMERS"), {{QStringLiteral("NAME"), QStringLiteral("New")}}, QStringLiteral("CUSTOMER_ID"));
+    const auto next = db.insert(QStringLiteral("CUSTOMERS"), {{QStringLiteral("NAME"), QStringLiteral("New")}},
+                                QStringLiteral("CUSTOMER_ID"));
     ASSERT_TRUE(next.ok()) << next.status.message.toStdString();
     EXPECT_EQ(next.key, 42);
 }
@@ -316,8 +338,8 @@ TEST_P(Schema, TableModelWritesEachChangeWithBoundValues)
     EXPECT_EQ(model.rowCount(), 0);
 
     // A text key: given with the row; changing the key reads the row back under the new one.
-    ASSERT_TRUE(model.bindTable(QStringLiteral("JOB_TYPES"), QStringLiteral("JOB_TYPE"), QStringLiteral("JOB_TYPE LIKE ?"),
-                                {QStringLiteral("T%")}));
+    ASSERT_TRUE(model.bindTable(QStringLiteral("JOB_TYPES"), QStringLiteral("JOB_TYPE"),
+                                QStringLiteral("JOB_TYPE LIKE ?"), {QStringLiteral("T%")}));
     EXPECT_FALSE(model.insert({{QStringLiteral("ALLOW_CASHIER"), true}}).ok);
     EXPECT_EQ(model.lastError(), QStringLiteral("A new row of JOB_TYPES needs its JOB_TYPE"));
     const auto host = model.insert({{QStringLiteral("JOB_TYPE"), QStringLiteral("TESTER")}});

@@ -22,24 +22,21 @@ constexpr int kLast = -1;
 const Table& mustFind(const char* name)
 {
     const Table* t = findTable(QString::fromLatin1(name));
-    if (!t)
-        throw std::runtime_error(std::string("no table ") + name);
+    if (!t) throw std::runtime_error(std::string("no table ") + name);
     return *t;
 }
 
 int indexOf(const Table& t, const QString& column)
 {
     for (std::size_t i = 0; i < t.columns.size(); ++i)
-        if (t.columns[i].name.compare(column, Qt::CaseInsensitive) == 0)
-            return int(i);
+        if (t.columns[i].name.compare(column, Qt::CaseInsensitive) == 0) return int(i);
     return -1;
 }
 
 QStringList names(const std::vector<Column>& columns)
 {
     QStringList out;
-    for (const Column& c : columns)
-        out << c.name;
+    for (const Column& c : columns) out << c.name;
     return out;
 }
 
@@ -143,10 +140,10 @@ TEST(Tables, NamesAreUniqueIdentifiers)
         for (const Column& c : t.columns) {
             EXPECT_FALSE(seen.contains(c.name.toUpper())) << c.name.toStdString();
             seen.insert(c.name.toUpper());
-            const bool identifier = !c.name.isEmpty() && c.name.front().isLetter()
-                && std::all_of(c.name.begin(), c.name.end(), [](QChar ch) {
-                       return ch.unicode() < 128 && (ch.isLetterOrNumber() || ch == u'_');
-                   });
+            const bool identifier = !c.name.isEmpty() && c.name.front().isLetter() &&
+                                    std::all_of(c.name.begin(), c.name.end(), [](QChar ch) {
+                                        return ch.unicode() < 128 && (ch.isLetterOrNumber() || ch == u'_');
+                                    });
             EXPECT_TRUE(identifier) << c.name.toStdString();
             counters += c.type == ColumnType::Counter;
         }
@@ -213,8 +210,7 @@ TEST(Tables, NamesFromDataNameRealColumns)
         }
 
     int charts = 0;
-    for (const Table& t : tables())
-        charts += isChartTable(t.name);
+    for (const Table& t : tables()) charts += isChartTable(t.name);
     EXPECT_EQ(charts, 5);
 }
 
@@ -238,10 +234,11 @@ TEST(Tables, ArchivesCopyTheLiveColumnsWithoutCounters)
 {
     const Table& master = mustFind("GUEST_CHECK_MASTER_CLOSED");
     EXPECT_EQ(names(master.columns),
-              (QStringList{"CHECK_ID", "CUSTOMER_ID", "TABLE_STRING", "TERMINAL_ID", "VOID", "VOID_REASON", "GUESTS",
-                           "USER_ID", "DATE", "SPLIT", "ORDER_TYPE", "TRANSACTION_TYPE", "TRANSACTION_CODE", "CLOSED",
-                           "TIME_CLOSED", "AMT_TENDERED", "SUB_TOTAL", "TAX", "DISCOUNT", "COUPON", "LAST_UPDATE",
-                           "VOIDED_BY"}));
+              (QStringList{
+                  "CHECK_ID",         "CUSTOMER_ID", "TABLE_STRING", "TERMINAL_ID",  "VOID",       "VOID_REASON",
+                  "GUESTS",           "USER_ID",     "DATE",         "SPLIT",        "ORDER_TYPE", "TRANSACTION_TYPE",
+                  "TRANSACTION_CODE", "CLOSED",      "TIME_CLOSED",  "AMT_TENDERED", "SUB_TOTAL",  "TAX",
+                  "DISCOUNT",         "COUPON",      "LAST_UPDATE",  "VOIDED_BY"}));
     const Table& details = mustFind("GUEST_CHECK_DETAILS_CLOSED");
     EXPECT_EQ(names(details.columns), names(mustFind("GUEST_CHECK_DETAILS").columns));
 
@@ -261,10 +258,10 @@ TEST(Tables, ArchivesCopyTheLiveColumnsWithoutCounters)
 
 TEST(Tables, KeylessTablesGetTheirRowIdLast)
 {
-    for (const char* name : {"VOID_REASONS", "COLOR_CODES", "LANGUAGES", "PREFERENCES", "TERMINALS",
-                             "LOGIN_BUTTON_PREF", "TIP_OF_THE_DAY", "TIP_OF_THE_DAY_COUNTER", "TIP_STATUS",
-                             "PIZZA_PREFERENCES", "BAR_INSTRUCTIONS", "BAR_RECIPES",
-                             "INVENTORY_MENU_ITEM_INGREDIENTS"}) {
+    for (const char* name :
+         {"VOID_REASONS", "COLOR_CODES", "LANGUAGES", "PREFERENCES", "TERMINALS", "LOGIN_BUTTON_PREF", "TIP_OF_THE_DAY",
+          "TIP_OF_THE_DAY_COUNTER", "TIP_STATUS", "PIZZA_PREFERENCES", "BAR_INSTRUCTIONS", "BAR_RECIPES",
+          "INVENTORY_MENU_ITEM_INGREDIENTS"}) {
         const Table& t = mustFind(name);
         EXPECT_EQ(t.counterColumn(), QStringLiteral("ID")) << name;
         EXPECT_EQ(t.columns.back().name, QStringLiteral("ID")) << name;
@@ -309,8 +306,7 @@ TEST(Tables, FixedNameChecksAcceptOnlyTheirLists)
         {isModifierGroupColumn, "MODIFIER_GROUP_01a", false},
         {isModifierGroupColumn, "MODIFIER_GROUP_NUMBER", false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.check(QString::fromLatin1(c.name)), c.accepted) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(c.check(QString::fromLatin1(c.name)), c.accepted) << c.name;
     // Digits of other scripts are not ASCII digits.
     EXPECT_FALSE(isModifierGroupColumn(QStringLiteral("MODIFIER_GROUP_\u0661\u0660\u0660")));
     EXPECT_FALSE(isPizzaSizeColumn(QStringLiteral("PIZZA_SIZE_\u0661")));

@@ -6,9 +6,9 @@
 #include "setup/frmcashdrawers.h"
 #include "setup/frmsetup.h"
 
-#include "common/widgets/controls.h"
 #include "common/fixtures.h"
 #include "common/testdb.h"
+#include "common/widgets/controls.h"
 #include "common/widgets/messages.h"
 #include "core/context.h"
 #include "printing/printers.h"
@@ -30,7 +30,10 @@
 
 using tamzo::ConfigStore;
 using tamzo::ui::MessageIcon;
-static const std::vector<tamzo::ui::MessageRecord>& recordedMessages() { return tamzo::test::messages().messages(); }
+static const std::vector<tamzo::ui::MessageRecord>& recordedMessages()
+{
+    return tamzo::test::messages().messages();
+}
 using tamzo::setup::frmSetup;
 using tamzo::setup::xBO_frmCashDrawers;
 namespace test = tamzo::test;
@@ -81,10 +84,12 @@ std::vector<SettingRow> settingRows()
     }
     for (int i = 1; i <= 8; ++i) {
         // Codes are stored as typed, numbers or not.
-        rows.push_back({kDrawers, QStringLiteral("OPEN_CODE_A_%1").arg(i), QStringLiteral("txtCashDrawerCode_%1").arg(i),
-                        QString::number(20 + i), i == 1 ? "abc" : QString::number(200 + i), "0"});
-        rows.push_back({kDrawers, QStringLiteral("OPEN_CODE_B_%1").arg(i), QStringLiteral("txtCashDrawerCode_%1").arg(8 + i),
-                        QString::number(40 + i), i == 8 ? "" : QString::number(100 + i), "0"});
+        rows.push_back({kDrawers, QStringLiteral("OPEN_CODE_A_%1").arg(i),
+                        QStringLiteral("txtCashDrawerCode_%1").arg(i), QString::number(20 + i),
+                        i == 1 ? "abc" : QString::number(200 + i), "0"});
+        rows.push_back({kDrawers, QStringLiteral("OPEN_CODE_B_%1").arg(i),
+                        QStringLiteral("txtCashDrawerCode_%1").arg(8 + i), QString::number(40 + i),
+                        i == 8 ? "" : QString::number(100 + i), "0"});
     }
     return rows;
 }
@@ -98,13 +103,13 @@ QString stored(const ConfigStore& config, const SettingRow& row)
 QString shown(QWidget* form, const QString& control)
 {
     if (control == u"Option1")
-        return form->findChild<QRadioButton*>(QStringLiteral("Option1_0"))->isChecked() ? QStringLiteral("0") : QStringLiteral("1");
+        return form->findChild<QRadioButton*>(QStringLiteral("Option1_0"))->isChecked() ? QStringLiteral("0")
+                                                                                        : QStringLiteral("1");
     if (control == u"cboDbEngine")
-        return form->findChild<QComboBox*>(control)->currentIndex() == 1 ? QStringLiteral("POSTGRESQL") : QStringLiteral("SQLITE");
-    if (auto* list = form->findChild<QComboBox*>(control))
-        return list->currentText();
-    if (auto* field = form->findChild<QLineEdit*>(control))
-        return field->text();
+        return form->findChild<QComboBox*>(control)->currentIndex() == 1 ? QStringLiteral("POSTGRESQL")
+                                                                         : QStringLiteral("SQLITE");
+    if (auto* list = form->findChild<QComboBox*>(control)) return list->currentText();
+    if (auto* field = form->findChild<QLineEdit*>(control)) return field->text();
     ADD_FAILURE() << "no control " << control.toStdString();
     return {};
 }
@@ -112,7 +117,8 @@ QString shown(QWidget* form, const QString& control)
 void setShown(QWidget* form, const QString& control, const QString& value)
 {
     if (control == u"Option1") {
-        form->findChild<QRadioButton*>(value == u"0" ? QStringLiteral("Option1_0") : QStringLiteral("Option1_1"))->click();
+        form->findChild<QRadioButton*>(value == u"0" ? QStringLiteral("Option1_0") : QStringLiteral("Option1_1"))
+            ->click();
         return;
     }
     if (control == u"cboDbEngine") {
@@ -168,23 +174,18 @@ protected:
 TEST_F(SetupWindow, ShowsEveryStoredValueAndSavesEveryValueBack)
 {
     const auto rows = settingRows();
-    for (const SettingRow& row : rows)
-        ASSERT_EQ(config.writeText(row.key, row.name, row.loaded), 0);
+    for (const SettingRow& row : rows) ASSERT_EQ(config.writeText(row.key, row.name, row.loaded), 0);
 
     frmSetup window(config);
-    for (const SettingRow& row : rows)
-        EXPECT_EQ(shown(&window, row.control), row.loaded) << row.name.toStdString();
+    for (const SettingRow& row : rows) EXPECT_EQ(shown(&window, row.control), row.loaded) << row.name.toStdString();
 
-    for (const SettingRow& row : rows)
-        setShown(&window, row.control, row.saved);
+    for (const SettingRow& row : rows) setShown(&window, row.control, row.saved);
     test::control<ui::TouchButton>(window, "btnSave")->click();
 
     expectMessages({{kSaved, kSavedTitle, MessageIcon::Information}});
-    for (const SettingRow& row : rows)
-        EXPECT_EQ(stored(config, row), row.saved) << row.name.toStdString();
+    for (const SettingRow& row : rows) EXPECT_EQ(stored(config, row), row.saved) << row.name.toStdString();
     // Shown again from the store after saving.
-    for (const SettingRow& row : rows)
-        EXPECT_EQ(shown(&window, row.control), row.saved) << row.name.toStdString();
+    for (const SettingRow& row : rows) EXPECT_EQ(shown(&window, row.control), row.saved) << row.name.toStdString();
 }
 
 TEST_F(SetupWindow, FreshMachineShowsTheDefaultsAndSavesThemUnderTheirNames)
@@ -195,12 +196,10 @@ TEST_F(SetupWindow, FreshMachineShowsTheDefaultsAndSavesThemUnderTheirNames)
     EXPECT_EQ(test::control<QTabWidget>(window, "SSTab1")->tabText(0), "Database");
     EXPECT_FALSE(test::control<ui::Panel>(window, "Picture1")->isHidden());  // "Terminal"
     const auto rows = settingRows();
-    for (const SettingRow& row : rows)
-        EXPECT_EQ(shown(&window, row.control), row.fresh) << row.name.toStdString();
+    for (const SettingRow& row : rows) EXPECT_EQ(shown(&window, row.control), row.fresh) << row.name.toStdString();
 
     test::control<ui::TouchButton>(window, "btnSave")->click();
-    for (const SettingRow& row : rows)
-        EXPECT_EQ(stored(config, row), row.fresh) << row.name.toStdString();
+    for (const SettingRow& row : rows) EXPECT_EQ(stored(config, row), row.fresh) << row.name.toStdString();
     const QStringList hours = config.valueNames("HKLM", kDrawers).filter(QStringLiteral("HOUR_"));
     EXPECT_EQ(hours.size(), 24);
     EXPECT_TRUE(hours.contains("HOUR_05"));
@@ -221,8 +220,7 @@ TEST_F(SetupWindow, ListValuesThatAreNotEntriesShowTheDefault)
         {kChart, "DEFAULT", "cboDefaultSeatingChart", "1"},
     };
     for (const QString& bad : {QStringLiteral("9"), QStringLiteral("-1"), QStringLiteral("abc")}) {
-        for (const auto& [key, name, control, fallback] : cases)
-            config.writeText(key, name, bad);
+        for (const auto& [key, name, control, fallback] : cases) config.writeText(key, name, bad);
         frmSetup window(config);
         for (const auto& [key, name, control, fallback] : cases)
             EXPECT_EQ(shown(&window, control), fallback) << name.toStdString() << " = " << bad.toStdString();
@@ -260,7 +258,10 @@ TEST_F(SetupWindow, RoleShowsTheServerPathPanelAndEngineTheServerFields)
 
     for (const int engine : {1, 0}) {
         test::control<QComboBox>(window, "cboDbEngine")->setCurrentIndex(engine);
-        for (const QWidget* field : {test::control<QLineEdit>(window, "txtPgHost"), test::control<QLineEdit>(window, "txtPgPort"), test::control<QLineEdit>(window, "txtPgDatabase"), test::control<QLineEdit>(window, "txtPgUser"), test::control<QLineEdit>(window, "txtPgPassword")})
+        for (const QWidget* field :
+             {test::control<QLineEdit>(window, "txtPgHost"), test::control<QLineEdit>(window, "txtPgPort"),
+              test::control<QLineEdit>(window, "txtPgDatabase"), test::control<QLineEdit>(window, "txtPgUser"),
+              test::control<QLineEdit>(window, "txtPgPassword")})
             EXPECT_EQ(field->isEnabled(), engine == 1) << field->objectName().toStdString();
     }
 }
@@ -277,7 +278,7 @@ TEST_F(SetupWindow, BrowseSetsTheChosenFolderAndCancelEmptiesTheField)
     const std::pair<QString, QString> cases[] = {
         {"/srv/tamzo", "/srv/tamzo"},
         {QString::fromUtf16(u"/mnt/pos\0rest", 13), "/mnt/pos"},  // cut at the first NUL
-        {"", ""},                                                   // cancelled
+        {"", ""},                                                 // cancelled
     };
     for (const auto& [chosen, expected] : cases) {
         test::control<QLineEdit>(window, "txtServerPath")->setText("/old");
@@ -330,8 +331,7 @@ TEST_F(CashDrawerWindow, ShowsAndSavesCountsCodesAndHours)
 {
     const auto rows = settingRows();
     const auto drawerRow = [](const SettingRow& row) { return row.key == kDrawers && row.name != u"NUMBER_DRAWERS"; };
-    for (const SettingRow& row : rows)
-        config.writeText(row.key, row.name, row.loaded);
+    for (const SettingRow& row : rows) config.writeText(row.key, row.name, row.loaded);
     tamzo::AppContext context(database->info(), config);
     tamzo::printing::Printing printing(config, spool.path(), false);
     xBO_frmCashDrawers window(context, printing);
@@ -339,15 +339,15 @@ TEST_F(CashDrawerWindow, ShowsAndSavesCountsCodesAndHours)
 
     int checked = 0;
     for (const SettingRow& row : rows) {
-        if (!drawerRow(row))
-            continue;
+        if (!drawerRow(row)) continue;
         ++checked;
         EXPECT_EQ(shown(&window, row.control), row.loaded) << row.name.toStdString();
         setShown(&window, row.control, row.saved);
     }
     EXPECT_EQ(checked, 2 + 16 + 24);
     test::control<ui::TouchButton>(window, "btnSaveChanges")->click();
-    expectMessages({{"The Cash Drawer Settings Have Been Updated Successfully", "Tamzo POS Registry Updated", MessageIcon::Information}});
+    expectMessages({{"The Cash Drawer Settings Have Been Updated Successfully", "Tamzo POS Registry Updated",
+                     MessageIcon::Information}});
     for (const SettingRow& row : rows) {
         if (drawerRow(row)) {
             EXPECT_EQ(stored(config, row), row.saved) << row.name.toStdString();
@@ -355,7 +355,7 @@ TEST_F(CashDrawerWindow, ShowsAndSavesCountsCodesAndHours)
     }
 
     const std::pair<int, const char*> labels[] = {
-        {0, "12 AM - 1 AM"}, {9, "9 AM - 10 AM"}, {10, "10 AM - 11 AM"}, {11, "11AM - 12 PM"},
+        {0, "12 AM - 1 AM"},  {9, "9 AM - 10 AM"}, {10, "10 AM - 11 AM"}, {11, "11AM - 12 PM"},
         {12, "12 PM - 1 PM"}, {13, "1 PM - 2 PM"}, {22, "10 PM - 11 PM"}, {23, "11PM - 12 AM"},
     };
     for (const auto& [hour, text] : labels)
@@ -436,8 +436,7 @@ TEST_F(CashDrawerWindow, Screenshots)
 {
     const QString folder = tamzo::test::screenshotFolder();
     ASSERT_FALSE(folder.isEmpty());
-    for (const SettingRow& row : settingRows())
-        config.writeText(row.key, row.name, row.loaded);
+    for (const SettingRow& row : settingRows()) config.writeText(row.key, row.name, row.loaded);
     config.writeText(kDb, "PG PASSWORD", "x");
     frmSetup setup(config);
     setup.saveScreenshots(folder);

@@ -1,8 +1,8 @@
 // Signing in: the order-type button layouts, the pairs of right buttons, the
 // pad rules, rights, refused sign-ins, the no-sale countdown.
 
-#include "common/widgets/controls.h"
 #include "common/fixtures.h"
+#include "common/widgets/controls.h"
 #include "core/context.h"
 #include "printing/printers.h"
 #include "schema/schema.h"
@@ -32,12 +32,9 @@ TEST(OrderTypeButtons, EachCountLaysOutItsColumn)
         int height;
     };
     const Case cases[] = {
-        {1, {true, true, true, true}, {8, 8, 8, 8}, 281},
-        {2, {true, true, true, true}, {8, 152, -1, 152}, 137},
-        {2, {true, false, false, true}, {8, -2, -2, 152}, 137},
-        {3, {true, true, true, true}, {8, 103, 198, 198}, 91},
-        {4, {true, true, true, true}, {8, 80, 152, 224}, 65},
-        {4, {true, false, true, true}, {8, -2, 80, 152}, 65},
+        {1, {true, true, true, true}, {8, 8, 8, 8}, 281},       {2, {true, true, true, true}, {8, 152, -1, 152}, 137},
+        {2, {true, false, false, true}, {8, -2, -2, 152}, 137}, {3, {true, true, true, true}, {8, 103, 198, 198}, 91},
+        {4, {true, true, true, true}, {8, 80, 152, 224}, 65},   {4, {true, false, true, true}, {8, -2, 80, 152}, 65},
         {3, {false, true, false, true}, {-2, 8, -2, 103}, 91},
     };
     for (const Case& c : cases) {
@@ -46,7 +43,8 @@ TEST(OrderTypeButtons, EachCountLaysOutItsColumn)
         pref.shown = c.shown;
         pref.fontName = QStringLiteral("Liberation Sans");
         pref.fontSize = {20, 18, 16, 14};
-        pref.captions = {QStringLiteral("Dine In"), QStringLiteral("Quick"), QStringLiteral("Delivery"), QStringLiteral("Bar")};
+        pref.captions = {QStringLiteral("Dine In"), QStringLiteral("Quick"), QStringLiteral("Delivery"),
+                         QStringLiteral("Bar")};
         const auto placed = layoutOrderTypeButtons(pref);
         for (size_t i = 0; i < 4; ++i) {
             const auto& p = placed[i];
@@ -99,10 +97,13 @@ TEST(StartUpValues, TerminalNamesAndMessages)
         {"TERMINAL07", "TERMINAL07"}, {"TERMINAL20", "TERMINAL20"}, {"TERMINAL0A", "TERMINAL01"},
         {"OFFICE PC", "TERMINAL01"},  {"terminal07", "TERMINAL01"}, {"", "TERMINAL01"},
     };
-    for (const auto& [in, out] : names) EXPECT_EQ(terminalName(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
+    for (const auto& [in, out] : names)
+        EXPECT_EQ(terminalName(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
 
-    EXPECT_EQ(serverDatabaseMissingText(),
-              QStringLiteral("Your server database is not available.\rPlease contact support for assistance.\rPOS will now exit."));
+    EXPECT_EQ(
+        serverDatabaseMissingText(),
+        QStringLiteral(
+            "Your server database is not available.\rPlease contact support for assistance.\rPOS will now exit."));
     const QStringList lines = terminalDatabaseMissingText().split(u'\r');
     ASSERT_EQ(lines.size(), 9);
     EXPECT_EQ(lines[2], QString(67, u'-'));
@@ -195,7 +196,9 @@ TEST_P(SignIn, RightsShowTheirButtonsInPairsAndTheSignInIsLogged)
     ASSERT_TRUE(screen.signedIn());
     EXPECT_EQ(context.current_user_id, 10001);
     EXPECT_EQ(test::control<ui::Label>(screen, "lblWelcome")->text(), QStringLiteral("Welcome Maria Lopez!"));
-    EXPECT_TRUE(test::control<ui::Label>(screen, "lblClockedInSince")->text().startsWith(QStringLiteral("You have been logged in since ")));
+    EXPECT_TRUE(test::control<ui::Label>(screen, "lblClockedInSince")
+                    ->text()
+                    .startsWith(QStringLiteral("You have been logged in since ")));
     for (int i : {5, 6, 8, 9, 12}) EXPECT_FALSE(startButton(screen, i)->isHidden()) << i;
     EXPECT_FALSE(test::control<QFrame>(screen, "Shape2")->isHidden());
     EXPECT_EQ(ui::designRect(startButton(screen, 9)),
@@ -203,7 +206,8 @@ TEST_P(SignIn, RightsShowTheirButtonsInPairsAndTheSignInIsLogged)
     EXPECT_EQ(ui::designRect(startButton(screen, 12)).top(), 520);
     EXPECT_EQ(ui::designRect(startButton(screen, 5)).top(), 520);
     EXPECT_EQ(startButton(screen, 6)->normalSkin(), QStringLiteral("START_MAROON_4"));
-    EXPECT_EQ(count(db, QStringLiteral("SELECT * FROM OPERATIONS WHERE Action = 'MANAGER LOGIN' AND USER_ID = 10001")), 1);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT * FROM OPERATIONS WHERE Action = 'MANAGER LOGIN' AND USER_ID = 10001")),
+              1);
 
     // Logout signs out.
     startButton(screen, 16)->click();
@@ -264,9 +268,10 @@ TEST_P(SignIn, TheClockInPromptOnlyForThoseNotClockedIn)
     EXPECT_TRUE(screen.signedIn());
     startButton(screen, 16)->click();
     // Already clocked in: straight to the start buttons.
-    ASSERT_TRUE(db().insert(QStringLiteral("TIME_SHEET"), {{QStringLiteral("USER_ID"), 20002},
-                                                              {QStringLiteral("shift_start"), QDateTime::currentDateTime()}})
-                    .ok());
+    ASSERT_TRUE(
+        db().insert(QStringLiteral("TIME_SHEET"),
+                    {{QStringLiteral("USER_ID"), 20002}, {QStringLiteral("shift_start"), QDateTime::currentDateTime()}})
+            .ok());
     type(screen, QStringLiteral("20002"));
     test::control<ui::TouchButton>(screen, "btnEnter")->click();
     EXPECT_TRUE(screen.signedIn());
@@ -306,8 +311,9 @@ TEST_P(SignIn, NoSaleOpensTheDrawerAndTheCountdownEndsByItself)
     startButton(screen, 12)->click();
     EXPECT_EQ(test::control<ui::Label>(screen, "lblNoSaleLine1")->text(), QStringLiteral("UNAUTHORIZED"));
     EXPECT_EQ(test::control<ui::Label>(screen, "lblNoSaleLine2")->text(), QStringLiteral("Login Attempt Recorded"));
-    EXPECT_EQ(count(db, QStringLiteral("SELECT * FROM OPERATIONS WHERE Action = 'NO SALE - BAD' AND USER_ID = 40004")), 1);
-    EXPECT_EQ(spool.entryList({QStringLiteral("*.bin")}).size(), 1);  // no second drawer opening
+    EXPECT_EQ(count(db, QStringLiteral("SELECT * FROM OPERATIONS WHERE Action = 'NO SALE - BAD' AND USER_ID = 40004")),
+              1);
+    EXPECT_EQ(spool.entryList({QStringLiteral("*.bin")}).size(), 1);   // no second drawer opening
     test::control<ui::TouchButton>(screen, "btnHideNoSale")->click();  // Finished ends it early
     EXPECT_TRUE(test::control<ui::Panel>(screen, "picNoSale")->isHidden());
     EXPECT_FALSE(test::control<ui::Countdown>(screen, "timer")->isRunning());

@@ -40,13 +40,15 @@ TEST(StartUp, AMissingDatabaseShowsTheRightMessageAndEnds)
     Started s = startPos(config.path(), home.path());
     EXPECT_EQ(s.exitCode, 1);
     EXPECT_TRUE(s.err.contains(QStringLiteral("Critical Database Error!"))) << s.err.toStdString();
-    EXPECT_TRUE(s.err.contains(QStringLiteral("     Additional Info: This terminal cannot find the server."))) << s.err.toStdString();
+    EXPECT_TRUE(s.err.contains(QStringLiteral("     Additional Info: This terminal cannot find the server.")))
+        << s.err.toStdString();
 
     // The server's own database missing.
     store.writeText(key, QStringLiteral("DB ROLE"), QStringLiteral("0"));
     s = startPos(config.path(), home.path());
     EXPECT_EQ(s.exitCode, 1);
-    EXPECT_TRUE(s.err.contains(QStringLiteral("Your server database is not available.\nPlease contact support for assistance.")))
+    EXPECT_TRUE(s.err.contains(
+        QStringLiteral("Your server database is not available.\nPlease contact support for assistance.")))
         << s.err.toStdString();
     EXPECT_FALSE(s.err.contains(QStringLiteral("Additional Info")));
 }

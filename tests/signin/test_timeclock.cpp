@@ -21,7 +21,10 @@ namespace {
 
 constexpr qint64 kUser = 20002;
 
-QDateTime at(int y, int mo, int d, int h, int mi, int s = 0) { return QDateTime(QDate(y, mo, d), QTime(h, mi, s)); }
+QDateTime at(int y, int mo, int d, int h, int mi, int s = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
+}
 
 class TimeClockTest : public tamzo::test::ScreenTest {
 protected:
@@ -92,13 +95,13 @@ protected:
         schedule(db, 30003, QDate(2025, 9, 30), breakfast);  // someone else
 
         worked(db, kUser, at(2025, 9, 29, 8, 5, 40), at(2025, 9, 29, 15, 35, 10));  // 7.50, seconds dropped
-        worked(db, kUser, at(2025, 10, 1, 12, 0), at(2025, 10, 1, 12, 30));          // noon: 12:00P
-        worked(db, kUser, at(2025, 9, 30, 6, 0), at(2025, 9, 30, 16, 30));           // ten hours and more
-        worked(db, kUser, at(2025, 10, 5, 23, 50), at(2025, 10, 6, 0, 10));          // Sunday, over midnight
-        worked(db, kUser, at(2025, 10, 3, 9, 0), QDateTime());                       // still open
-        worked(db, kUser, at(2025, 9, 28, 9, 0), at(2025, 9, 28, 17, 0));            // the week before
-        worked(db, kUser, at(2025, 10, 6, 9, 0), at(2025, 10, 6, 17, 0));            // the week after
-        worked(db, 30003, at(2025, 9, 30, 9, 0), at(2025, 9, 30, 17, 0));            // someone else
+        worked(db, kUser, at(2025, 10, 1, 12, 0), at(2025, 10, 1, 12, 30));         // noon: 12:00P
+        worked(db, kUser, at(2025, 9, 30, 6, 0), at(2025, 9, 30, 16, 30));          // ten hours and more
+        worked(db, kUser, at(2025, 10, 5, 23, 50), at(2025, 10, 6, 0, 10));         // Sunday, over midnight
+        worked(db, kUser, at(2025, 10, 3, 9, 0), QDateTime());                      // still open
+        worked(db, kUser, at(2025, 9, 28, 9, 0), at(2025, 9, 28, 17, 0));           // the week before
+        worked(db, kUser, at(2025, 10, 6, 9, 0), at(2025, 10, 6, 17, 0));           // the week after
+        worked(db, 30003, at(2025, 9, 30, 9, 0), at(2025, 9, 30, 17, 0));           // someone else
     }
 
     static qint64 count(db::Database& db, const QString& sql)
@@ -143,13 +146,11 @@ TEST(TimeClockWeek, StartIsTheLatestDayOfThatNameOnOrBeforeTheDate)
         std::optional<QDate> expected;
     };
     const Case cases[] = {
-        {"Mon", QDate(2025, 9, 29)},  // back into September
-        {"Wed", wednesday},           // the day itself
-        {"Thu", QDate(2025, 9, 25)},  // six days back
-        {"Sun", QDate(2025, 9, 28)},
-        {"mon", std::nullopt},  // compared exactly
-        {"Monday", std::nullopt},
-        {"", std::nullopt},
+        {"Mon", QDate(2025, 9, 29)},                         // back into September
+        {"Wed", wednesday},                                  // the day itself
+        {"Thu", QDate(2025, 9, 25)},                         // six days back
+        {"Sun", QDate(2025, 9, 28)}, {"mon", std::nullopt},  // compared exactly
+        {"Monday", std::nullopt},    {"", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Calculate_Week_Starting_Date(wednesday, QString::fromLatin1(c.name)), c.expected) << c.name;
@@ -169,14 +170,26 @@ TEST_P(TimeClockTest, StatusFollowsTheOpenShifts)
     };
     const Case cases[] = {
         {1, {}, ClockState::NoOpenShift, "Click the Button To Begin Your Shift", "You Have No Open Shifts On File"},
-        {2, {{at(2025, 12, 6, 9, 0), at(2025, 12, 6, 17, 0)}}, ClockState::NoOpenShift,
-         "Click the Button To Begin Your Shift", "You Have No Open Shifts On File"},
-        {3, {{at(2025, 12, 6, 9, 0), at(2025, 12, 6, 17, 0)}, {at(2025, 12, 7, 8, 5, 59), {}}}, ClockState::ClockedIn,
-         "Click the Button To End Your Shift", "You Have Been Clocked In Since 8:05 AM On 12/07/25"},
-        {4, {{at(2026, 1, 2, 21, 30), {}}}, ClockState::ClockedIn, "Click the Button To End Your Shift",
+        {2,
+         {{at(2025, 12, 6, 9, 0), at(2025, 12, 6, 17, 0)}},
+         ClockState::NoOpenShift,
+         "Click the Button To Begin Your Shift",
+         "You Have No Open Shifts On File"},
+        {3,
+         {{at(2025, 12, 6, 9, 0), at(2025, 12, 6, 17, 0)}, {at(2025, 12, 7, 8, 5, 59), {}}},
+         ClockState::ClockedIn,
+         "Click the Button To End Your Shift",
+         "You Have Been Clocked In Since 8:05 AM On 12/07/25"},
+        {4,
+         {{at(2026, 1, 2, 21, 30), {}}},
+         ClockState::ClockedIn,
+         "Click the Button To End Your Shift",
          "You Have Been Clocked In Since 9:30 PM On 01/02/26"},
-        {5, {{at(2025, 12, 6, 9, 0), {}}, {at(2025, 12, 7, 9, 0), {}}}, ClockState::SeveralOpenShifts,
-         "Ask the manager for assistance.", "You have more than 1 open shift on file!"},
+        {5,
+         {{at(2025, 12, 6, 9, 0), {}}, {at(2025, 12, 7, 9, 0), {}}},
+         ClockState::SeveralOpenShifts,
+         "Ask the manager for assistance.",
+         "You have more than 1 open shift on file!"},
     };
     for (const Case& c : cases)
         for (const auto& [start, end] : c.rows) worked(db, c.user, start, end);
@@ -229,46 +242,50 @@ TEST_P(TimeClockTest, WeekTextsAsPrinted)
     const QDate wednesday(2025, 10, 1);
 
     EXPECT_EQ(weekStartText(currentWeekStart(context, wednesday)), QStringLiteral("9/29/2025"));
-    EXPECT_EQ(scheduleText(context, wednesday), QStringLiteral(
-        "              Harbor Grill\n"
-        "              12 Dock Road\n"
-        "           Portland, OR 97201\n"
-        "             (503) 555-0100\n"
-        "\n"
-        "        Week Starting 9/29/2025\n"
-        " --------------------------------------\n"
-        "            WEEKLY SCHEDULE\n"
-        " --------------------------------------\n"
-        "MON:       06:00 AM - 02:00 PM  [8 hrs]\n"
-        "THU:       11:00 AM - 03:00 PM  [4 hrs]\n"
-        "SUN:     05:00 PM - 11:30 PM  [6.5 hrs]\n"
-        "                     __________________\n"
-        "                     \u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\n"
-        "                     Total Hours:  18.5"));
-    EXPECT_EQ(timeCardText(context, wednesday), QStringLiteral(
-        "              Harbor Grill\n"
-        "              12 Dock Road\n"
-        "           Portland, OR 97201\n"
-        "             (503) 555-0100\n"
-        "\n"
-        "        Week Starting 9/29/2025\n"
-        " --------------------------------------\n"
-        "            WEEKLY TIME SHEET\n"
-        "   EMP: Sam Carter   SSN: 123-XX-XXXX\n"
-        " --------------------------------------\n"
-        "\n"
-        " SUN [OCT 05] 11:50P - 12:10A  0.33 Hrs\n"
-        " MON [SEP 29] 08:05A - 03:35P  7.50 Hrs\n"
-        " TUE [SEP 30] 06:00A - 04:30P 10.50 Hrs\n"
-        " WED [OCT 01] 12:00P - 12:30P  0.50 Hrs\n"
-        "                     __________________\n"
-        "                     \u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\n"
-        "                     Total Hours: 18.83\n"
-        "\n"
-        "\n"
-        "\n"
-        "  THIS TIME SHEET IS FOR REFERENCE ONLY\n"
-        "      AND IS NOT AN OFFICIAL RECORD"));
+    EXPECT_EQ(scheduleText(context, wednesday),
+              QStringLiteral("              Harbor Grill\n"
+                             "              12 Dock Road\n"
+                             "           Portland, OR 97201\n"
+                             "             (503) 555-0100\n"
+                             "\n"
+                             "        Week Starting 9/29/2025\n"
+                             " --------------------------------------\n"
+                             "            WEEKLY SCHEDULE\n"
+                             " --------------------------------------\n"
+                             "MON:       06:00 AM - 02:00 PM  [8 hrs]\n"
+                             "THU:       11:00 AM - 03:00 PM  [4 hrs]\n"
+                             "SUN:     05:00 PM - 11:30 PM  [6.5 hrs]\n"
+                             "                     __________________\n"
+                             "                     "
+                             "\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF"
+                             "\u00AF\u00AF\u00AF\u00AF\n"
+                             "                     Total Hours:  18.5"));
+    EXPECT_EQ(timeCardText(context, wednesday),
+              QStringLiteral("              Harbor Grill\n"
+                             "              12 Dock Road\n"
+                             "           Portland, OR 97201\n"
+                             "             (503) 555-0100\n"
+                             "\n"
+                             "        Week Starting 9/29/2025\n"
+                             " --------------------------------------\n"
+                             "            WEEKLY TIME SHEET\n"
+                             "   EMP: Sam Carter   SSN: 123-XX-XXXX\n"
+                             " --------------------------------------\n"
+                             "\n"
+                             " SUN [OCT 05] 11:50P - 12:10A  0.33 Hrs\n"
+                             " MON [SEP 29] 08:05A - 03:35P  7.50 Hrs\n"
+                             " TUE [SEP 30] 06:00A - 04:30P 10.50 Hrs\n"
+                             " WED [OCT 01] 12:00P - 12:30P  0.50 Hrs\n"
+                             "                     __________________\n"
+                             "                     "
+                             "\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF"
+                             "\u00AF\u00AF\u00AF\u00AF\n"
+                             "                     Total Hours: 18.83\n"
+                             "\n"
+                             "\n"
+                             "\n"
+                             "  THIS TIME SHEET IS FOR REFERENCE ONLY\n"
+                             "      AND IS NOT AN OFFICIAL RECORD"));
 }
 
 TEST_P(TimeClockTest, WeekStartingTodayShowsLastWeeksCardAndThisWeeksSchedule)
@@ -279,7 +296,8 @@ TEST_P(TimeClockTest, WeekStartingTodayShowsLastWeeksCardAndThisWeeksSchedule)
     context.current_user_id = kUser;
     const QDate monday(2025, 10, 6);
 
-    EXPECT_EQ(dayLines(scheduleText(context, monday)), QStringList{QStringLiteral("MON:       06:00 AM - 02:00 PM  [8 hrs]")});
+    EXPECT_EQ(dayLines(scheduleText(context, monday)),
+              QStringList{QStringLiteral("MON:       06:00 AM - 02:00 PM  [8 hrs]")});
     EXPECT_EQ(dayLines(timeCardText(context, monday)),
               (QStringList{QStringLiteral(" SUN [OCT 05] 11:50P - 12:10A  0.33 Hrs"),
                            QStringLiteral(" MON [SEP 29] 08:05A - 03:35P  7.50 Hrs"),
@@ -319,7 +337,9 @@ TEST_P(TimeClockTest, WithoutAWeekStartNothingIsListed)
     const QDate wednesday(2025, 10, 1);
     const QString noTotals = QStringLiteral(
         "                     __________________\n"
-        "                     \u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\n");
+        "                     "
+        "\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF"
+        "\n");
 
     // A name that is no day: the head without a date, no days.
     ASSERT_TRUE(db.exec(QStringLiteral("UPDATE PREFERENCES SET WEEK_START = ?"), {QStringLiteral("Monday")}).ok());

@@ -18,8 +18,8 @@ using tamzo::test::button;
 using tamzo::test::s;
 
 // The three rules the check screens use.
-const CheckNumberRule kKeepZero{6, QString(), true};               // order screen, reprint
-const CheckNumberRule kSix{6, QString(), false};                   // voids, settlement
+const CheckNumberRule kKeepZero{6, QString(), true};                  // order screen, reprint
+const CheckNumberRule kSix{6, QString(), false};                      // voids, settlement
 const CheckNumberRule kPrompt{7, QStringLiteral("Check ID"), false};  // split
 
 TEST(CheckNumberField, DigitsUpToTheLengthThenRefusedOrThePrompt)
@@ -41,7 +41,8 @@ TEST(CheckNumberField, DigitsUpToTheLengthThenRefusedOrThePrompt)
         {&kSix, "12", 10, "12"},  // not a digit
     };
     for (const auto& c : cases)
-        EXPECT_EQ(checkNumberField::appendDigit(s(c.field), c.digit, *c.rule), s(c.after)) << c.field << " + " << c.digit;
+        EXPECT_EQ(checkNumberField::appendDigit(s(c.field), c.digit, *c.rule), s(c.after))
+            << c.field << " + " << c.digit;
 }
 
 TEST(CheckNumberField, BackspaceAndTheNumberSearchedFor)
@@ -51,10 +52,17 @@ TEST(CheckNumberField, BackspaceAndTheNumberSearchedFor)
         const char* before;
         const char* after;
     } cases[] = {
-        {&kKeepZero, "", ""},         {&kKeepZero, "0", "0"},      {&kKeepZero, "000", "000"},
-        {&kKeepZero, "05", "0"},      {&kKeepZero, "120", "12"},   {&kKeepZero, "7", ""},
-        {&kKeepZero, "123456", "12345"}, {&kSix, "0", ""},         {&kSix, "", ""},
-        {&kSix, "123456", "12345"},   {&kPrompt, "Check ID", "Check I"},
+        {&kKeepZero, "", ""},
+        {&kKeepZero, "0", "0"},
+        {&kKeepZero, "000", "000"},
+        {&kKeepZero, "05", "0"},
+        {&kKeepZero, "120", "12"},
+        {&kKeepZero, "7", ""},
+        {&kKeepZero, "123456", "12345"},
+        {&kSix, "0", ""},
+        {&kSix, "", ""},
+        {&kSix, "123456", "12345"},
+        {&kPrompt, "Check ID", "Check I"},
     };
     for (const auto& c : cases) EXPECT_EQ(checkNumberField::backspace(s(c.before), *c.rule), s(c.after)) << c.before;
 

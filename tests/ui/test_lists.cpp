@@ -38,7 +38,8 @@ TEST(GuestCheckList, ElevenColumnsTwoShownAndLinesColouredByState)
     EXPECT_EQ(list.columnWidth(1), 80);
 
     const int burger = list.addLine({"Burger", "$5.00", "$0.41", "REGULAR", "7", "", "", "TAX_RATE_A", "MISC", "P1"});
-    const int cheese = list.addLine({" - Cheese", "", "$0.00", "MODIFIER", "3", "1"}, GuestCheckList::LineColor::Stored);
+    const int cheese =
+        list.addLine({" - Cheese", "", "$0.00", "MODIFIER", "3", "1"}, GuestCheckList::LineColor::Stored);
     EXPECT_EQ(list.lineCount(), 2);
     EXPECT_EQ(list.value(burger, GuestCheckList::ROUTE_PRINTER), "P1");
     EXPECT_EQ(list.value(cheese, GuestCheckList::BOUND_ITEM), "1");
@@ -66,7 +67,10 @@ protected:
     static QModelIndex cell(GridEditor& grid, int row, const char* column)
     {
         for (int c = 0; c < grid.model()->columnCount(); ++c)
-            if (grid.model()->headerData(c, Qt::Horizontal).toString().compare(QLatin1String(column), Qt::CaseInsensitive) == 0)
+            if (grid.model()
+                    ->headerData(c, Qt::Horizontal)
+                    .toString()
+                    .compare(QLatin1String(column), Qt::CaseInsensitive) == 0)
                 return grid.model()->index(row, c);
         ADD_FAILURE() << "no column " << column;
         return {};
@@ -82,8 +86,8 @@ protected:
 TEST_P(GridEditorTest, CellsAreWrittenAtOnceInTheirColumnsTypeAndBadEntriesRefused)
 {
     auto& db = this->db();
-    const auto customer = db.insert("CUSTOMERS", {{"NAME", "Ann"}, {"DELIVERY_CHARGE", QVariant::fromValue(Money::fromUnits(2))}},
-                                    "CUSTOMER_ID");
+    const auto customer = db.insert(
+        "CUSTOMERS", {{"NAME", "Ann"}, {"DELIVERY_CHARGE", QVariant::fromValue(Money::fromUnits(2))}}, "CUSTOMER_ID");
     ASSERT_TRUE(customer.ok()) << db.lastError().toStdString();
     const auto readCustomer = [&] {
         return db.query("SELECT NAME, DELIVERY_CHARGE FROM CUSTOMERS WHERE CUSTOMER_ID = ?", {customer.key}).rows.at(0);
@@ -150,7 +154,9 @@ TEST_P(GridEditorTest, CellsAreWrittenAtOnceInTheirColumnsTypeAndBadEntriesRefus
 TEST_P(GridEditorTest, CheckBoxesValueListsAndColumnSettings)
 {
     auto& db = this->db();
-    ASSERT_TRUE(db.insert("MENU_CATEGORIES", {{"MENU_CATEGORY", "Drinks"}, {"Visible", false}, {"BUTTON_COLOR", "CATEGORY_BUTTON_RED"}}).ok());
+    ASSERT_TRUE(db.insert("MENU_CATEGORIES",
+                          {{"MENU_CATEGORY", "Drinks"}, {"Visible", false}, {"BUTTON_COLOR", "CATEGORY_BUTTON_RED"}})
+                    .ok());
     const auto readDrinks = [&] {
         return db.query("SELECT * FROM MENU_CATEGORIES WHERE MENU_CATEGORY = ?", {"Drinks"}).rows.at(0);
     };
@@ -158,14 +164,19 @@ TEST_P(GridEditorTest, CheckBoxesValueListsAndColumnSettings)
     GridEditor grid(db);
     ASSERT_TRUE(grid.bindTable("MENU_CATEGORIES", "MENU_CATEGORY", "MENU_CATEGORY = ?", {"Drinks"}));
     grid.setColumns({
-        {.column = "button_color", .caption = "COLOR", .toolTip = "The button's skin", .widthTwips = 1500,
-         .kind = GridColumn::Kind::ValueList, .values = {"CATEGORY_BUTTON_RED", "CATEGORY_BUTTON_GREEN"},
+        {.column = "button_color",
+         .caption = "COLOR",
+         .toolTip = "The button's skin",
+         .widthTwips = 1500,
+         .kind = GridColumn::Kind::ValueList,
+         .values = {"CATEGORY_BUTTON_RED", "CATEGORY_BUTTON_GREEN"},
          .valueTexts = {"Red", "Green"}},
         {.column = "LANGUAGE_2", .hidden = true},
     });
     const QModelIndex colour = cell(grid, 0, "COLOR");
     ASSERT_TRUE(colour.isValid());
-    EXPECT_EQ(grid.model()->headerData(colour.column(), Qt::Horizontal, Qt::ToolTipRole).toString(), "The button's skin");
+    EXPECT_EQ(grid.model()->headerData(colour.column(), Qt::Horizontal, Qt::ToolTipRole).toString(),
+              "The button's skin");
     EXPECT_EQ(grid.columnWidth(colour.column()), 100);
     EXPECT_TRUE(grid.isColumnHidden(cell(grid, 0, "LANGUAGE_2").column()));
     EXPECT_EQ(shown(colour), "Red");
@@ -246,8 +257,9 @@ TEST_P(GridEditorTest, UnknownNamesAreRefusedAndQueriesAreReadOnly)
     GridEditor grid(db);
     QSignalSpy errors(&grid, &GridEditor::error);
     const std::pair<const char*, const char*> refused[] = {
-        {"NO_SUCH_TABLE", "ID"}, {"VOID_REASONS; DROP TABLE VOID_REASONS", "ID"}, {"qryModifiers", "ID"},
-        {"VOID_REASONS", "NO_COLUMN"}, {"VOID_REASONS", "ID = ID OR 1"},
+        {"NO_SUCH_TABLE", "ID"},          {"VOID_REASONS; DROP TABLE VOID_REASONS", "ID"},
+        {"qryModifiers", "ID"},           {"VOID_REASONS", "NO_COLUMN"},
+        {"VOID_REASONS", "ID = ID OR 1"},
     };
     for (const auto& [table, key] : refused) {
         ASSERT_TRUE(grid.bindTable("VOID_REASONS", "ID"));

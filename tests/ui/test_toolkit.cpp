@@ -1,10 +1,10 @@
 // The touch toolkit: captions and accessibility, pressing, design scaling,
 // the number pad, the keyboard, message boxes and skins.
+#include "common/widgets/messages.h"
 #include "ui/design.h"
 #include "ui/skins.h"
 #include "ui/touchbutton.h"
 #include "ui/widgets.h"
-#include "common/widgets/messages.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QAccessible>
@@ -49,8 +49,8 @@ TEST(TouchButton, CaptionRulesGiveShownTextAndAccessibleName)
         const char* caption;
         const char* shown;
     } cases[] = {
-        {"Fish && Chips", "Fish & Chips"}, {"&Save", "Save"}, {"A&&B&C", "A&BC"},
-        {"&&", "&"},                       {"Two\nLines", "Two\nLines"}, {"Plain", "Plain"},
+        {"Fish && Chips", "Fish & Chips"}, {"&Save", "Save"},  {"A&&B&C", "A&BC"}, {"&&", "&"},
+        {"Two\nLines", "Two\nLines"},      {"Plain", "Plain"},
     };
     for (const auto& c : cases) {
         TouchButton button(QString::fromUtf8(c.caption));
@@ -308,8 +308,8 @@ TEST(Messages, RecordedAndAnsweredWhenAutomatic)
     MessageRecorder recorder(false);
     installMessageSink(&window, &recorder);
     tamzo::test::messages().clear();
-    EXPECT_FALSE(askYesNo(&inside, QStringLiteral("Void this check?\r\nIt cannot be undone.\rSure?"), QStringLiteral("Void"),
-                          MessageIcon::Warning));
+    EXPECT_FALSE(askYesNo(&inside, QStringLiteral("Void this check?\r\nIt cannot be undone.\rSure?"),
+                          QStringLiteral("Void"), MessageIcon::Warning));
     recorder.setAnswer(true);
     EXPECT_TRUE(askYesNo(&inside, QStringLiteral("Again?"), QStringLiteral("Ask")));
     showMessage(&window, QStringLiteral("Saved"), QStringLiteral("TAMZO"));
@@ -348,14 +348,12 @@ TEST(Messages, ShownBoxHasExactTextsAndBigButtons)
         QTimer::singleShot(0, &context, [&] {
             QMessageBox* box = nullptr;
             for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
-                    box = b;
+                if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
             }
             ASSERT_NE(box, nullptr);
             title = box->windowTitle();
             text = box->text();
-            for (QAbstractButton* b : box->buttons())
-                smallest = smallest.boundedTo(b->size());
+            for (QAbstractButton* b : box->buttons()) smallest = smallest.boundedTo(b->size());
             box->button(QMessageBox::Yes)->click();
         });
         yes = askYesNo(nullptr, QStringLiteral("Line one\r\nLine <two>"), QStringLiteral("Question"));
@@ -371,8 +369,9 @@ TEST(Messages, ShownBoxHasExactTextsAndBigButtons)
 TEST(Skins, EveryNamedSkinDrawsAndHasAPushedForm)
 {
     const QStringList names = skinNames();
-    for (const char* expected : {"CATEGORY_BUTTON_BLACK", "CATEGORY_BUTTON__PURPLE_LIGHT", "CATEGORY_BUTTON_YELLOW_LIGHT",
-                                 "START_BLUE_1", "START_YELLOW_4", "START_4_DOWN", "KEY", "KEY_ACTION", "PANEL"})
+    for (const char* expected :
+         {"CATEGORY_BUTTON_BLACK", "CATEGORY_BUTTON__PURPLE_LIGHT", "CATEGORY_BUTTON_YELLOW_LIGHT", "START_BLUE_1",
+          "START_YELLOW_4", "START_4_DOWN", "KEY", "KEY_ACTION", "PANEL"})
         EXPECT_TRUE(names.contains(QLatin1String(expected))) << expected;
     EXPECT_EQ(names.size(), 17 + 20 + 4 + 3);
 
@@ -388,7 +387,8 @@ TEST(Skins, EveryNamedSkinDrawsAndHasAPushedForm)
             categoryColours.insert(skinColor(name).rgb());
     }
     EXPECT_EQ(categoryColours.size(), 16u) << "every category colour is its own";
-    EXPECT_EQ(skinColor(QStringLiteral("CATEGORY_BUTTON__PURPLE_LIGHT")), skinColor(QStringLiteral("CATEGORY_BUTTON_PURPLE_LIGHT")));
+    EXPECT_EQ(skinColor(QStringLiteral("CATEGORY_BUTTON__PURPLE_LIGHT")),
+              skinColor(QStringLiteral("CATEGORY_BUTTON_PURPLE_LIGHT")));
 
     EXPECT_FALSE(isSkin(QStringLiteral("NO_SUCH_SKIN")));
     EXPECT_FALSE(skinColor(QStringLiteral("NO_SUCH_SKIN")).isValid());

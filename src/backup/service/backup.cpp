@@ -17,21 +17,25 @@
 
 namespace tamzo::backup {
 
-QString storedBackupPath(const ConfigStore& config) {
+QString storedBackupPath(const ConfigStore& config)
+{
     return config.readText(db::kDbKey.toString(), kBackupPathName.toString());
 }
 
-void storeBackupPath(const ConfigStore& config, const QString& folder) {
+void storeBackupPath(const ConfigStore& config, const QString& folder)
+{
     config.writeText(db::kDbKey.toString(), kBackupPathName.toString(), folder);
 }
 
-QString withoutTrailingSeparator(const QString& folder) {
+QString withoutTrailingSeparator(const QString& folder)
+{
     QString f = folder;
     if (f.size() > 1 && (f.endsWith(u'/') || f.endsWith(u'\\'))) f.chop(1);
     return f;
 }
 
-QString freeFileName(const QString& folder, const QString& base, const QString& ext) {
+QString freeFileName(const QString& folder, const QString& base, const QString& ext)
+{
     const QDir dir(folder);
     QString name = base + u'.' + ext;
     for (int n = 2; QFileInfo::exists(dir.filePath(name)); ++n)
@@ -39,12 +43,14 @@ QString freeFileName(const QString& folder, const QString& base, const QString& 
     return dir.filePath(name);
 }
 
-QString postgresTool(const QString& name) {
+QString postgresTool(const QString& name)
+{
     QString found = QStandardPaths::findExecutable(name);
     if (!found.isEmpty()) return found;
     QDir lib(QStringLiteral("/usr/lib/postgresql"));
     QStringList versions = lib.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    std::sort(versions.begin(), versions.end(), [](const QString& a, const QString& b) { return a.toInt() > b.toInt(); });
+    std::sort(versions.begin(), versions.end(),
+              [](const QString& a, const QString& b) { return a.toInt() > b.toInt(); });
     for (const QString& v : versions) {
         const QString candidate = lib.filePath(v + QStringLiteral("/bin/") + name);
         if (QFileInfo(candidate).isExecutable()) return candidate;
@@ -54,12 +60,17 @@ QString postgresTool(const QString& name) {
 
 namespace backup_detail {
 
-QString sqliteError(sqlite3* db) { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"); }
+QString sqliteError(sqlite3* db)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+}
 
 // SQLite: the online backup interface, from a connection of its own (it only reads)
 // to a fresh file beside the target, then moved over the target.
-db::Status copySqlite(const QString& source, const QString& targetFile) {
-    if (!QFileInfo::exists(source)) return db::Status::failure(QStringLiteral("The database file %1 does not exist").arg(source));
+db::Status copySqlite(const QString& source, const QString& targetFile)
+{
+    if (!QFileInfo::exists(source))
+        return db::Status::failure(QStringLiteral("The database file %1 does not exist").arg(source));
     const QString temp = targetFile + QStringLiteral(".part");
     QFile::remove(temp);
     sqlite3* from = nullptr;
@@ -75,8 +86,8 @@ db::Status copySqlite(const QString& source, const QString& targetFile) {
         return db::Status::failure(e);
     }
     sqlite3_busy_timeout(from, 10000);
-    if (sqlite3_open_v2(QFile::encodeName(temp).constData(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(temp).constData(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK) {
         const QString e = sqliteError(to);
         closeBoth();
         QFile::remove(temp);
@@ -104,7 +115,8 @@ db::Status copySqlite(const QString& source, const QString& targetFile) {
     if (error.isEmpty()) {
         // The copy stands alone: no write-ahead log beside it.
         char* msg = nullptr;
-        if (sqlite3_exec(to, "PRAGMA journal_mode=DELETE", nullptr, nullptr, &msg) != SQLITE_OK) error = QString::fromUtf8(msg);
+        if (sqlite3_exec(to, "PRAGMA journal_mode=DELETE", nullptr, nullptr, &msg) != SQLITE_OK)
+            error = QString::fromUtf8(msg);
         sqlite3_free(msg);
     }
     closeBoth();
@@ -120,7 +132,8 @@ db::Status copySqlite(const QString& source, const QString& targetFile) {
     return db::Status::success();
 }
 
-db::Status copyPostgres(const db::ConnectionInfo& live, const QString& targetFile) {
+db::Status copyPostgres(const db::ConnectionInfo& live, const QString& targetFile)
+{
     const QString tool = postgresTool(QStringLiteral("pg_dump"));
     if (tool.isEmpty()) return db::Status::failure(QStringLiteral("pg_dump is not installed on this machine"));
     QProcess p;
@@ -129,8 +142,10 @@ db::Status copyPostgres(const db::ConnectionInfo& live, const QString& targetFil
     p.setProcessEnvironment(env);
     p.setProgram(tool);
     const QString temp = targetFile + QStringLiteral(".part");
-    QStringList args{QStringLiteral("--format=custom"), QStringLiteral("--no-password"), QStringLiteral("--file"), temp,
-                     QStringLiteral("--host"), live.host, QStringLiteral("--port"), QString::number(live.port)};
+    QStringList args{QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
+                     QStringLiteral("--file"),          temp,
+                     QStringLiteral("--host"),          live.host,
+                     QStringLiteral("--port"),          QString::number(live.port)};
     if (!live.user.isEmpty()) args << QStringLiteral("--username") << live.user;
     args << QStringLiteral("--dbname") << live.database;
     p.setArguments(args);
@@ -158,12 +173,15 @@ db::Status copyPostgres(const db::ConnectionInfo& live, const QString& targetFil
 
 }  // namespace backup_detail
 
-db::Status copyDatabase(const db::ConnectionInfo& live, const QString& targetFile) {
+db::Status copyDatabase(const db::ConnectionInfo& live, const QString& targetFile)
+{
     using namespace backup_detail;
     return live.engine == db::Engine::SQLite ? copySqlite(live.path, targetFile) : copyPostgres(live, targetFile);
 }
 
-BackupResult backupToFolder(const db::ConnectionInfo& live, const QString& folder, bool compressed, const Progress& progress) {
+BackupResult backupToFolder(const db::ConnectionInfo& live, const QString& folder, bool compressed,
+                            const Progress& progress)
+{
     BackupResult r;
     const QString dir = withoutTrailingSeparator(folder);
     if (dir.isEmpty()) {
@@ -206,7 +224,8 @@ BackupResult backupToFolder(const db::ConnectionInfo& live, const QString& folde
     return r;
 }
 
-BackupResult backupNow(const AppContext& context, const QString& folder, const Progress& progress) {
+BackupResult backupNow(const AppContext& context, const QString& folder, const Progress& progress)
+{
     BackupResult r = backupToFolder(context.connection(), folder, true, progress);
     if (!folder.trimmed().isEmpty()) storeBackupPath(context.config(), withoutTrailingSeparator(folder));
     return r;

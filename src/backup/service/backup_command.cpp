@@ -15,9 +15,13 @@ const char* const kBackupUsage =
     "  restore FILE                       put a .BAK backup in place of this machine's\n"
     "                                     database (checked first; nothing replaced on failure)\n";
 
-bool isBackupCommand(const QString& command) { return command == u"backup" || command == u"restore"; }
+bool isBackupCommand(const QString& command)
+{
+    return command == u"backup" || command == u"restore";
+}
 
-int runBackupCommand(const QString& command, const QStringList& args) {
+int runBackupCommand(const QString& command, const QStringList& args)
+{
     const ConfigStore config;
     if (command == u"backup") {
         QStringList words = args;

@@ -19,9 +19,9 @@
 namespace tamzo::backup {
 
 struct CodecResult {
-  bool ok = false;
-  QByteArray data;
-  QString error;  // the description text of the error, empty on success
+    bool ok = false;
+    QByteArray data;
+    QString error;  // the description text of the error, empty on success
 };
 
 // Called with the work done in whole per cent, only when the value changes.
@@ -39,8 +39,7 @@ CodecResult decode(const QByteArray& encoded, const Progress& progress = {}, qin
 inline constexpr const char* kErrorSourceMissing = "Source file does not exist";
 inline constexpr const char* kErrorIdentification =
     "The data either was not compressed with HE3 or is corrupt (identification string not found)";
-inline constexpr const char* kErrorChecksum =
-    "The data might be corrupted (checksum did not match expected value)";
+inline constexpr const char* kErrorChecksum = "The data might be corrupted (checksum did not match expected value)";
 QString tooLargeText(qint64 limit);
 // The source texts that go with them.
 inline constexpr const char* kSourceEncodeFile = "clsHuffman.EncodeFile()";

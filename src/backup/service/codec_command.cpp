@@ -17,7 +17,8 @@ const char* const kCodecUsage =
 int runCodecCommand(QStringList args)
 {
     qint64 limit = kDecodeLimit;
-    if (const qsizetype at = args.indexOf(QStringLiteral("--limit")); at >= 0 && !args.isEmpty() && args[0] == u"decode") {
+    if (const qsizetype at = args.indexOf(QStringLiteral("--limit"));
+        at >= 0 && !args.isEmpty() && args[0] == u"decode") {
         bool ok = false;
         limit = at + 1 < args.size() ? args[at + 1].toLongLong(&ok) : 0;
         if (!ok || limit < 0 || limit > kDecodeLimit) {
@@ -40,8 +41,8 @@ int runCodecCommand(QStringList args)
                      qPrintable(r.error));
         return 1;
     }
-    std::printf("%s %lld bytes to %s\n", encoding ? "encoded" : "decoded",
-                static_cast<long long>(QFile(out).size()), qPrintable(out));
+    std::printf("%s %lld bytes to %s\n", encoding ? "encoded" : "decoded", static_cast<long long>(QFile(out).size()),
+                qPrintable(out));
     return 0;
 }
 

@@ -12,17 +12,18 @@
 
 #include <sqlite3.h>
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace tamzo::backup {
 
 namespace restore_detail {
 
 // Writes data to path (replaced) and syncs it to disk.
-QString writeSynced(const QString& path, const QByteArray& data) {
+QString writeSynced(const QString& path, const QByteArray& data)
+{
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return QStringLiteral("Cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
@@ -46,7 +47,8 @@ QString writeSynced(const QString& path, const QByteArray& data) {
     return {};
 }
 
-void syncFolder(const QString& folder) {
+void syncFolder(const QString& folder)
+{
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
@@ -54,14 +56,19 @@ void syncFolder(const QString& folder) {
     }
 }
 
-RestoreResult failed(QString why) { return {false, std::move(why)}; }
+RestoreResult failed(QString why)
+{
+    return {false, std::move(why)};
+}
 
-RestoreResult restoreSqlite(db::Database& live, const QByteArray& decoded) {
+RestoreResult restoreSqlite(db::Database& live, const QByteArray& decoded)
+{
     const QString livePath = live.info().path;
     const QFileInfo liveInfo(livePath);
     const QString temp = liveInfo.dir().filePath(QStringLiteral("POS55.DBX"));
     auto cleanTemp = [&] {
-        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        for (const QString& suffix :
+             {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
             QFile::remove(temp + suffix);
     };
     cleanTemp();
@@ -78,7 +85,8 @@ RestoreResult restoreSqlite(db::Database& live, const QByteArray& decoded) {
     live.close();
     if (QFileInfo::exists(livePath + QStringLiteral("-wal")) || QFileInfo::exists(livePath + QStringLiteral("-shm"))) {
         cleanTemp();
-        return failed(QStringLiteral("The database is in use on another terminal or program; close it there and try again"));
+        return failed(
+            QStringLiteral("The database is in use on another terminal or program; close it there and try again"));
     }
     QFile::remove(livePath + QStringLiteral("-journal"));
     if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(livePath).constData()) != 0) {
@@ -90,7 +98,8 @@ RestoreResult restoreSqlite(db::Database& live, const QByteArray& decoded) {
     return {true, {}};
 }
 
-QString runTool(const QString& name, const QStringList& args, const db::ConnectionInfo& who) {
+QString runTool(const QString& name, const QStringList& args, const db::ConnectionInfo& who)
+{
     const QString tool = postgresTool(name);
     if (tool.isEmpty()) return QStringLiteral("%1 is not installed on this machine").arg(name);
     QProcess p;
@@ -109,20 +118,23 @@ QString runTool(const QString& name, const QStringList& args, const db::Connecti
 
 // A database name as PostgreSQL reads a quoted identifier: exactly as
 // written (case and all), a double quote doubled.
-QString pgIdentifier(const QString& name) {
+QString pgIdentifier(const QString& name)
+{
     QString quoted = name;
     quoted.replace(u'"', QStringLiteral("\"\""));
     return u'"' + quoted + u'"';
 }
 
-RestoreResult restorePostgres(db::Database& live, const QByteArray& decoded) {
+RestoreResult restorePostgres(db::Database& live, const QByteArray& decoded)
+{
     const db::ConnectionInfo info = live.info();
     QTemporaryDir dir;
     if (!dir.isValid()) return failed(QStringLiteral("Cannot make a temporary folder"));
     const QString archive = dir.filePath(QStringLiteral("POS55.DUMP"));
     if (const QString e = writeSynced(archive, decoded); !e.isEmpty()) return failed(e);
     // Not a pg_dump archive at all: stop before touching the server.
-    if (const QString e = runTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), archive}, info); !e.isEmpty())
+    if (const QString e = runTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), archive}, info);
+        !e.isEmpty())
         return failed(QStringLiteral("The file is not a backup of this system's database: %1").arg(e));
 
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss"));
@@ -135,19 +147,22 @@ RestoreResult restorePostgres(db::Database& live, const QByteArray& decoded) {
     // The restored database is made beside the live one and swapped in: the
     // login must be allowed to create databases.
     {
-        const db::Result may = admin.query(QStringLiteral("SELECT rolcreatedb FROM pg_roles WHERE rolname = current_user"));
+        const db::Result may =
+            admin.query(QStringLiteral("SELECT rolcreatedb FROM pg_roles WHERE rolname = current_user"));
         if (!may.ok()) return failed(may.status.message);
         if (may.empty() || !may.rows.front().yesNo(u"rolcreatedb"))
             return failed(QStringLiteral("The login %1 may not create databases, which a restore needs; "
                                          "give it the right on the server (ALTER ROLE %2 CREATEDB) and try again")
                               .arg(info.user, pgIdentifier(info.user)));
     }
-    if (const auto r = admin.exec(QStringLiteral("CREATE DATABASE %1").arg(q(fresh))); !r.ok()) return failed(r.status.message);
+    if (const auto r = admin.exec(QStringLiteral("CREATE DATABASE %1").arg(q(fresh))); !r.ok())
+        return failed(r.status.message);
     auto dropFresh = [&] { admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(q(fresh))); };
 
-    QStringList args{QStringLiteral("--no-password"), QStringLiteral("--no-owner"), QStringLiteral("--exit-on-error"),
-                     QStringLiteral("--single-transaction"), QStringLiteral("--host"), info.host,
-                     QStringLiteral("--port"), QString::number(info.port)};
+    QStringList args{QStringLiteral("--no-password"),   QStringLiteral("--no-owner"),
+                     QStringLiteral("--exit-on-error"), QStringLiteral("--single-transaction"),
+                     QStringLiteral("--host"),          info.host,
+                     QStringLiteral("--port"),          QString::number(info.port)};
     if (!info.user.isEmpty()) args << QStringLiteral("--username") << info.user;
     args << QStringLiteral("--dbname") << fresh << archive;
     if (const QString e = runTool(QStringLiteral("pg_restore"), args, info); !e.isEmpty()) {
@@ -162,15 +177,18 @@ RestoreResult restorePostgres(db::Database& live, const QByteArray& decoded) {
         check.close();
         if (!report.ok()) {
             dropFresh();
-            return failed(QStringLiteral("The file is not a backup of this system's database: ") + report.problems.join(u"; "));
+            return failed(QStringLiteral("The file is not a backup of this system's database: ") +
+                          report.problems.join(u"; "));
         }
     }
     live.close();
-    if (const auto r = admin.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(q(info.database), q(old))); !r.ok()) {
+    if (const auto r = admin.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(q(info.database), q(old)));
+        !r.ok()) {
         dropFresh();
         return failed(r.status.message);
     }
-    if (const auto r = admin.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(q(fresh), q(info.database))); !r.ok()) {
+    if (const auto r = admin.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(q(fresh), q(info.database)));
+        !r.ok()) {
         admin.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(q(old), q(info.database)));
         dropFresh();
         return failed(r.status.message);
@@ -181,7 +199,8 @@ RestoreResult restorePostgres(db::Database& live, const QByteArray& decoded) {
 
 }  // namespace restore_detail
 
-QString checkSqliteFile(const QString& path) {
+QString checkSqliteFile(const QString& path)
+{
     const QString notOurs = QStringLiteral("The file is not a backup of this system's database");
     {
         sqlite3* db = nullptr;
@@ -211,13 +230,15 @@ QString checkSqliteFile(const QString& path) {
     return {};
 }
 
-RestoreResult restoreDecoded(db::Database& live, const QByteArray& decoded) {
+RestoreResult restoreDecoded(db::Database& live, const QByteArray& decoded)
+{
     using namespace restore_detail;
     if (decoded.isEmpty()) return failed(QStringLiteral("The backup is empty"));
     return live.engine() == db::Engine::SQLite ? restoreSqlite(live, decoded) : restorePostgres(live, decoded);
 }
 
-RestoreResult restoreBackup(db::Database& live, const QString& bakFile, const Progress& progress) {
+RestoreResult restoreBackup(db::Database& live, const QString& bakFile, const Progress& progress)
+{
     using namespace restore_detail;
     const CodecResult read = readEncodedFile(bakFile);
     if (!read.ok) return failed(read.error);

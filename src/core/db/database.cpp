@@ -70,7 +70,8 @@ std::optional<ConnectionInfo> ConnectionInfo::fromConninfo(const QString& connin
         consumed = m.capturedEnd();
         const QString key = m.captured(1).toLower();
         const QString value = conninfoValue(m.captured(2));
-        if (key == u"host" || key == u"hostaddr") info.host = value;
+        if (key == u"host" || key == u"hostaddr")
+            info.host = value;
         else if (key == u"port") {
             bool ok = false;
             info.port = value.toInt(&ok);
@@ -78,13 +79,19 @@ std::optional<ConnectionInfo> ConnectionInfo::fromConninfo(const QString& connin
                 if (error) *error = QStringLiteral("the port \"%1\" is not a port number").arg(value);
                 return std::nullopt;
             }
-        } else if (key == u"dbname") info.database = value;
-        else if (key == u"user") info.user = value;
-        else if (key == u"password") info.password = value;
-        else extra << key + u'=' + value;
+        } else if (key == u"dbname")
+            info.database = value;
+        else if (key == u"user")
+            info.user = value;
+        else if (key == u"password")
+            info.password = value;
+        else
+            extra << key + u'=' + value;
     }
     if (!conninfo.mid(consumed).trimmed().isEmpty()) {
-        if (error) *error = QStringLiteral("cannot read the connection text near \"%1\"").arg(conninfo.mid(consumed).trimmed());
+        if (error)
+            *error =
+                QStringLiteral("cannot read the connection text near \"%1\"").arg(conninfo.mid(consumed).trimmed());
         return std::nullopt;
     }
     if (info.database.isEmpty()) {
@@ -145,10 +152,8 @@ qint64 Row::integer(QStringView column, qint64 fallback) const
     if (!v.isValid() || v.isNull()) return fallback;
     switch (v.metaType().id()) {
     case QMetaType::Double:
-    case QMetaType::Float:
-        return std::llround(v.toDouble());
-    case QMetaType::Bool:
-        return v.toBool() ? 1 : 0;
+    case QMetaType::Float: return std::llround(v.toDouble());
+    case QMetaType::Bool: return v.toBool() ? 1 : 0;
     default: {
         bool ok = false;
         const qint64 n = v.toLongLong(&ok);
@@ -177,11 +182,9 @@ Money Row::money(QStringView column, Money fallback) const
     case QMetaType::LongLong:
     case QMetaType::Int:
     case QMetaType::ULongLong:
-    case QMetaType::UInt:
-        return Money::fromRaw(v.toLongLong());
+    case QMetaType::UInt: return Money::fromRaw(v.toLongLong());
     case QMetaType::Double:
-    case QMetaType::Float:
-        return Money::fromRaw(std::llround(v.toDouble()));
+    case QMetaType::Float: return Money::fromRaw(std::llround(v.toDouble()));
     default: {
         const QString s = v.toString().trimmed();
         bool ok = false;
@@ -264,7 +267,9 @@ void WaitWatch::tick()
 
 QString placeholderMismatch(int placeholders, size_t values)
 {
-    return QStringLiteral("the number of values (%1) does not match the statement's placeholders (%2)").arg(values).arg(placeholders);
+    return QStringLiteral("the number of values (%1) does not match the statement's placeholders (%2)")
+        .arg(values)
+        .arg(placeholders);
 }
 
 }  // namespace engine
@@ -314,24 +319,15 @@ qint64 integerValue(const QVariant& v, int type)
 {
     const void* p = v.constData();
     switch (type) {
-    case QMetaType::Int:
-        return *static_cast<const int*>(p);
-    case QMetaType::UInt:
-        return *static_cast<const uint*>(p);
-    case QMetaType::Long:
-        return *static_cast<const long*>(p);
-    case QMetaType::ULong:
-        return static_cast<qint64>(*static_cast<const ulong*>(p));
-    case QMetaType::LongLong:
-        return *static_cast<const qlonglong*>(p);
-    case QMetaType::ULongLong:
-        return static_cast<qint64>(*static_cast<const qulonglong*>(p));
-    case QMetaType::Short:
-        return *static_cast<const short*>(p);
-    case QMetaType::UShort:
-        return *static_cast<const ushort*>(p);
-    default:
-        return v.toLongLong();
+    case QMetaType::Int: return *static_cast<const int*>(p);
+    case QMetaType::UInt: return *static_cast<const uint*>(p);
+    case QMetaType::Long: return *static_cast<const long*>(p);
+    case QMetaType::ULong: return static_cast<qint64>(*static_cast<const ulong*>(p));
+    case QMetaType::LongLong: return *static_cast<const qlonglong*>(p);
+    case QMetaType::ULongLong: return static_cast<qint64>(*static_cast<const qulonglong*>(p));
+    case QMetaType::Short: return *static_cast<const short*>(p);
+    case QMetaType::UShort: return *static_cast<const ushort*>(p);
+    default: return v.toLongLong();
     }
 }
 
@@ -440,7 +436,8 @@ struct Database::Impl {
                     slot.integer = *static_cast<const bool*>(data) ? 1 : 0;
                 } else if (type == QMetaType::Double || type == QMetaType::Float) {
                     slot.kind = Bound::Float;
-                    slot.number = type == QMetaType::Double ? *static_cast<const double*>(data) : *static_cast<const float*>(data);
+                    slot.number = type == QMetaType::Double ? *static_cast<const double*>(data)
+                                                            : *static_cast<const float*>(data);
                 } else if (v->metaType() == QMetaType::fromType<Money>()) {
                     // Exact: ten-thousandths as a whole number.
                     slot.kind = Bound::Integer;
@@ -494,10 +491,12 @@ struct Database::Impl {
     const QString* insertText(const QString& table, const Fields& fields, const QString& keyColumn)
     {
         for (auto it = insertTexts.begin(); it != insertTexts.end(); ++it) {
-            if (it->table != table || it->keyColumn != keyColumn || it->columns.size() != static_cast<qsizetype>(fields.size()))
+            if (it->table != table || it->keyColumn != keyColumn ||
+                it->columns.size() != static_cast<qsizetype>(fields.size()))
                 continue;
             bool same = true;
-            for (size_t i = 0; i < fields.size() && same; ++i) same = it->columns[static_cast<qsizetype>(i)] == fields[i].first;
+            for (size_t i = 0; i < fields.size() && same; ++i)
+                same = it->columns[static_cast<qsizetype>(i)] == fields[i].first;
             if (!same) continue;
             if (it != insertTexts.begin()) insertTexts.splice(insertTexts.begin(), insertTexts, it);
             return &insertTexts.front().sql;
@@ -547,7 +546,8 @@ Status Database::open(bool createIfMissing)
         }
     }
     QString error;
-    d_->connection = info_.engine == Engine::SQLite ? engine::openSqlite(info_, &error) : engine::openPostgres(info_, &error);
+    d_->connection =
+        info_.engine == Engine::SQLite ? engine::openSqlite(info_, &error) : engine::openPostgres(info_, &error);
     if (!d_->connection) {
         fail({}, error);
         return Status::failure(lastError_);
@@ -598,10 +598,8 @@ QVariant Database::toEngine(const QVariant& value) const
     case QMetaType::UInt:
     case QMetaType::Long:
     case QMetaType::ULong:
-    case QMetaType::ULongLong:
-        return value.toLongLong();
-    default:
-        break;
+    case QMetaType::ULongLong: return value.toLongLong();
+    default: break;
     }
     if (value.metaType() == QMetaType::fromType<Money>()) return static_cast<qlonglong>(value.value<Money>().raw());
     return value;
@@ -724,7 +722,8 @@ InsertResult Database::insert(const QString& table, const Fields& fields, const 
         sql = *known;
     } else {
         if (!isValidIdentifier(table) || (!keyColumn.isEmpty() && !isValidIdentifier(keyColumn))) {
-            fail({}, QStringLiteral("\"%1\" is not a table or column name").arg(!isValidIdentifier(table) ? table : keyColumn));
+            fail({}, QStringLiteral("\"%1\" is not a table or column name")
+                         .arg(!isValidIdentifier(table) ? table : keyColumn));
             out.status = Status::failure(lastError_);
             return out;
         }
@@ -773,7 +772,8 @@ Status Database::transaction(const std::function<bool(Database&)>& work)
             txFailed_ = true;
             txError_ = QStringLiteral("the work was refused");
         }
-        return okay ? Status::success() : Status::failure(lastError_.isEmpty() ? QStringLiteral("the work was refused") : lastError_);
+        return okay ? Status::success()
+                    : Status::failure(lastError_.isEmpty() ? QStringLiteral("the work was refused") : lastError_);
     }
     const QString begin = info_.engine == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
     const ExecResult b = exec(begin);

@@ -75,7 +75,7 @@ class Row {
 public:
     Row() = default;
     bool has(QStringView column) const;
-    bool isNull(QStringView column) const;  // true also when the column is missing
+    bool isNull(QStringView column) const;     // true also when the column is missing
     QVariant value(QStringView column) const;  // invalid QVariant when missing
     QVariant value(int index) const;
 
@@ -182,7 +182,7 @@ private:
     int txDepth_ = 0;
     bool txFailed_ = false;
     bool txLost_ = false;  // the connection of the open transaction was lost
-    QString txError_;  // the first failure inside the open transaction
+    QString txError_;      // the first failure inside the open transaction
     QString lastError_;
 };
 

@@ -23,8 +23,8 @@ namespace tamzo::db::engine {
 // NUL; it and the bytes stay valid while the statement runs.
 struct Bound {
     enum Kind { Null, Integer, Float, Bool, Text, Bytes } kind = Null;
-    qint64 integer = 0;  // Integer; Bool: 0 or 1
-    double number = 0;   // Float
+    qint64 integer = 0;          // Integer; Bool: 0 or 1
+    double number = 0;           // Float
     const char* data = nullptr;  // Text, Bytes
     qsizetype length = 0;        // Text (without the NUL), Bytes
 };

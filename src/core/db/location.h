@@ -9,8 +9,8 @@
 // PG CONNECT TIMEOUT (5) and PG STATEMENT TIMEOUT (10).
 
 #include "core/config_store.h"
-#include "core/terminal_settings.h"
 #include "core/db/database.h"
+#include "core/terminal_settings.h"
 
 namespace tamzo::db {
 

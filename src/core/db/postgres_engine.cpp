@@ -87,17 +87,14 @@ Column columnKind(Oid type)
     case 700:  // float4
     case 701:  // float8
         return Column::Float;
-    case 16:
-        return Column::Bool;
-    case 17:
-        return Column::Bytes;
+    case 16: return Column::Bool;
+    case 17: return Column::Bytes;
     case 1700:  // numeric: text, read exactly by Row::money
     case 1082:  // date
     case 1083:  // time
     case 1114:  // timestamp: "yyyy-MM-dd HH:mm:ss" with DateStyle ISO, set on opening
         return Column::Ascii;
-    default:
-        return Column::Text;
+    default: return Column::Text;
     }
 }
 
@@ -116,8 +113,7 @@ QVariant columnValue(Column kind, const char* text, int length)
         if (r.ec == std::errc() && r.ptr == text + length) return d;
         break;
     }
-    case Column::Bool:
-        return length > 0 && text[0] == 't';
+    case Column::Bool: return length > 0 && text[0] == 't';
     case Column::Bytes: {
         size_t n = 0;
         unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &n);
@@ -126,10 +122,8 @@ QVariant columnValue(Column kind, const char* text, int length)
         PQfreemem(raw);
         return bytes;
     }
-    case Column::Ascii:
-        return QString::fromLatin1(text, length);
-    case Column::Text:
-        break;
+    case Column::Ascii: return QString::fromLatin1(text, length);
+    case Column::Text: break;
     }
     return QString::fromUtf8(text, length);
 }
@@ -169,8 +163,7 @@ class PostgresConnection final : public Connection {
 public:
     PostgresConnection(PGconn* conn, int answerBoundMs)
         : conn_(conn), answerBoundMs_(answerBoundMs), prepared_([this](QByteArray& name) { deallocate(name); })
-    {
-    }
+    {}
 
     ~PostgresConnection() override
     {
@@ -348,8 +341,7 @@ Outcome PostgresConnection::run(const QString& sql, const std::vector<Bound>& va
             const Bound& v = values[i];
             char* out = numbers_.data() + i * room;
             switch (v.kind) {
-            case Bound::Null:
-                break;
+            case Bound::Null: break;
             case Bound::Integer:
                 *std::to_chars(out, out + room - 1, v.integer).ptr = '\0';
                 values_[i] = out;
@@ -358,12 +350,8 @@ Outcome PostgresConnection::run(const QString& sql, const std::vector<Bound>& va
                 *std::to_chars(out, out + room - 1, v.number).ptr = '\0';
                 values_[i] = out;
                 break;
-            case Bound::Bool:
-                values_[i] = v.integer ? "true" : "false";
-                break;
-            case Bound::Text:
-                values_[i] = v.data;
-                break;
+            case Bound::Bool: values_[i] = v.integer ? "true" : "false"; break;
+            case Bound::Text: values_[i] = v.data; break;
             case Bound::Bytes:
                 values_[i] = v.data;
                 lengths_[i] = static_cast<int>(v.length);
@@ -400,7 +388,8 @@ Outcome PostgresConnection::run(const QString& sql, const std::vector<Bound>& va
         // must not change result type"): outside a transaction it is prepared
         // anew and run once more.
         const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-        o.stalePlan = preparedStatement && state && std::strcmp(state, "0A000") == 0 && PQtransactionStatus(conn_) == PQTRANS_IDLE;
+        o.stalePlan = preparedStatement && state && std::strcmp(state, "0A000") == 0 &&
+                      PQtransactionStatus(conn_) == PQTRANS_IDLE;
     }
     PQclear(r);
     return o;

@@ -42,7 +42,8 @@ Outcome SqliteConnection::run(const QString& sql, const std::vector<Bound>& valu
         sqlite3_stmt* stmt = nullptr;
         const void* tail = nullptr;
         const auto* text = reinterpret_cast<const char16_t*>(sql.utf16());
-        if (sqlite3_prepare16_v3(db_, text, static_cast<int>(sql.size() * 2), SQLITE_PREPARE_PERSISTENT, &stmt, &tail) != SQLITE_OK) {
+        if (sqlite3_prepare16_v3(db_, text, static_cast<int>(sql.size() * 2), SQLITE_PREPARE_PERSISTENT, &stmt,
+                                 &tail) != SQLITE_OK) {
             o.error = sqliteError(db_);
             sqlite3_finalize(stmt);
             return o;
@@ -74,18 +75,13 @@ Outcome SqliteConnection::run(const QString& sql, const std::vector<Bound>& valu
         const int at = static_cast<int>(i) + 1;
         int rc = SQLITE_OK;
         switch (v.kind) {
-        case Bound::Null:
-            rc = sqlite3_bind_null(stmt, at);
-            break;
+        case Bound::Null: rc = sqlite3_bind_null(stmt, at); break;
         case Bound::Integer:
-        case Bound::Bool:
-            rc = sqlite3_bind_int64(stmt, at, v.integer);
-            break;
-        case Bound::Float:
-            rc = sqlite3_bind_double(stmt, at, v.number);
-            break;
+        case Bound::Bool: rc = sqlite3_bind_int64(stmt, at, v.integer); break;
+        case Bound::Float: rc = sqlite3_bind_double(stmt, at, v.number); break;
         case Bound::Text:
-            rc = sqlite3_bind_text64(stmt, at, v.data, static_cast<sqlite3_uint64>(v.length), SQLITE_STATIC, SQLITE_UTF8);
+            rc = sqlite3_bind_text64(stmt, at, v.data, static_cast<sqlite3_uint64>(v.length), SQLITE_STATIC,
+                                     SQLITE_UTF8);
             break;
         case Bound::Bytes:
             rc = sqlite3_bind_blob64(stmt, at, v.data, static_cast<sqlite3_uint64>(v.length), SQLITE_STATIC);
@@ -109,12 +105,8 @@ Outcome SqliteConnection::run(const QString& sql, const std::vector<Bound>& valu
             row.reserve(static_cast<size_t>(n));
             for (int c = 0; c < n; ++c) {
                 switch (sqlite3_column_type(stmt, c)) {
-                case SQLITE_INTEGER:
-                    row.emplace_back(static_cast<qlonglong>(sqlite3_column_int64(stmt, c)));
-                    break;
-                case SQLITE_FLOAT:
-                    row.emplace_back(sqlite3_column_double(stmt, c));
-                    break;
+                case SQLITE_INTEGER: row.emplace_back(static_cast<qlonglong>(sqlite3_column_int64(stmt, c))); break;
+                case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(stmt, c)); break;
                 case SQLITE_TEXT: {
                     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
                     row.emplace_back(QString::fromUtf8(text, sqlite3_column_bytes(stmt, c)));
@@ -126,9 +118,7 @@ Outcome SqliteConnection::run(const QString& sql, const std::vector<Bound>& valu
                     row.emplace_back(data ? QByteArray(data, size) : QByteArray(""));
                     break;
                 }
-                default:
-                    row.emplace_back();
-                    break;
+                default: row.emplace_back(); break;
                 }
             }
             rc = sqlite3_step(stmt);
@@ -164,7 +154,8 @@ std::unique_ptr<Connection> openSqlite(const ConnectionInfo& info, QString* erro
     sqlite3_busy_timeout(db, 10000);
     for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=OFF"}) {
         if (sqlite3_exec(db, pragma, nullptr, nullptr, nullptr) != SQLITE_OK) {
-            *error = QStringLiteral("cannot open %1: %2: %3").arg(info.describe(), QString::fromLatin1(pragma), sqliteError(db));
+            *error = QStringLiteral("cannot open %1: %2: %3")
+                         .arg(info.describe(), QString::fromLatin1(pragma), sqliteError(db));
             sqlite3_close_v2(db);
             return nullptr;
         }

@@ -17,7 +17,8 @@ ExchangeRatePanel::ExchangeRatePanel(AppContext& context, QWidget* screen)
         const int slot = i == 0 ? 10 : i - 1;
         const QRect rect(20 + (slot % 3) * 115, 115 + (slot / 3) * 62, 108, 56);
         connect(ui::makeButton(p, s("btnNumberPad_%1").arg(i), QString::number(i), keySkin(), keySkin(), rect, 16),
-                &QAbstractButton::clicked, this, [this, i] { exchangeRate_->setText(exchangeRate_->text() + QString::number(i)); });
+                &QAbstractButton::clicked, this,
+                [this, i] { exchangeRate_->setText(exchangeRate_->text() + QString::number(i)); });
     }
     connect(ui::makeButton(p, s("btnExit"), s("."), keySkin(), keySkin(), QRect(20, 115 + 3 * 62, 108, 56), 16),
             &QAbstractButton::clicked, this, [this] { exchangeRate_->setText(exchangeRate_->text() + s(".")); });

@@ -31,17 +31,17 @@ public:
 // installed), "Multimedia" (the module is not installed) and "Terminal
 // Settings" (where this terminal's settings are changed).
 struct Notice {
-    const char* name;        // the panel's object name
-    QRect rect;              // design rectangle on the screen
+    const char* name;  // the panel's object name
+    QRect rect;        // design rectangle on the screen
     const char* title;
-    const char* textName;    // the note's object name
+    const char* textName;  // the note's object name
     const char* text;
-    QRect textRect;          // in the panel
+    QRect textRect;  // in the panel
     double points;
     bool bold;
-    const char* closeName;   // the close button's object name
+    const char* closeName;  // the close button's object name
     const char* closeCaption;
-    QRect closeRect;         // in the panel
+    QRect closeRect;  // in the panel
 };
 class NoticePanel : public ManagerPanel {
     Q_OBJECT

@@ -37,13 +37,14 @@ ui::TouchButton* ManagerPanel::button(QWidget* parent, const QString& name, cons
     return ui::makeButton(parent, name, caption, buttonSkin(), buttonSkin(), rect, points);
 }
 
-ui::Label* ManagerPanel::label(QWidget* parent, const QString& name, const QString& text, const QRect& rect, double points,
-                               bool bold, Qt::Alignment align)
+ui::Label* ManagerPanel::label(QWidget* parent, const QString& name, const QString& text, const QRect& rect,
+                               double points, bool bold, Qt::Alignment align)
 {
     return ui::makeLabel(parent, name, text, rect, points, bold, align);
 }
 
-QLineEdit* ManagerPanel::field(QWidget* parent, const QString& name, const QString& text, const QRect& rect, double points)
+QLineEdit* ManagerPanel::field(QWidget* parent, const QString& name, const QString& text, const QRect& rect,
+                               double points)
 {
     auto* edit = new QLineEdit(text, parent);
     edit->setObjectName(name);

@@ -41,7 +41,8 @@ protected:
     ui::Label* label(QWidget* parent, const QString& name, const QString& text, const QRect& rect, double points = 11,
                      bool bold = false, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
     // A white entry field with an orange border.
-    static QLineEdit* field(QWidget* parent, const QString& name, const QString& text, const QRect& rect, double points);
+    static QLineEdit* field(QWidget* parent, const QString& name, const QString& text, const QRect& rect,
+                            double points);
     // A grid of whole rows, one selected at a time, in the fixed-pitch face.
     static QTableWidget* grid(QWidget* parent, const QString& name, const QStringList& headers, const QRect& rect);
 };

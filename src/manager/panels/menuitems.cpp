@@ -14,7 +14,8 @@ MenuItemsPanel::MenuItemsPanel(AppContext& context, QWidget* screen)
           s("Disable an item or change its price by typing in the grid. Use the back office for all other fields."),
           QRect(10, 36, 644, 40), 10, false, Qt::AlignCenter)
         ->setWordWrap(true);
-    menuGrid_ = grid(p, s("GridEX1"), {s("CATEGORY"), s("MENU ITEM"), s("PRICE"), s("DISABLED")}, QRect(10, 80, 644, 390));
+    menuGrid_ =
+        grid(p, s("GridEX1"), {s("CATEGORY"), s("MENU ITEM"), s("PRICE"), s("DISABLED")}, QRect(10, 80, 644, 390));
     connect(menuGrid_, &QTableWidget::cellChanged, this, &MenuItemsPanel::menuItemEdited);
     connect(button(p, s("btnHideMenuItems"), s("Close"), QRect(480, 480, 174, 60), 12), &QAbstractButton::clicked, this,
             [this, p] {

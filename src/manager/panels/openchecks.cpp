@@ -9,18 +9,21 @@
 namespace tamzo::manager {
 
 OpenChecksPanel::OpenChecksPanel(AppContext& context, printing::Printing& printing, QWidget* screen)
-    : ManagerPanel(screen, s("picmanageClosedChecks"), kPanelArea, s("Current Open Slips")), context_(context),
+    : ManagerPanel(screen, s("picmanageClosedChecks"), kPanelArea, s("Current Open Slips")),
+      context_(context),
       printing_(printing)
 {
     ManagerPanel* p = this;
-    openGrid_ = grid(p, s("GridEX2"), {s("CHECK"), s("SERVER"), s("DATE/TIME"), s("SUBTOTAL")}, QRect(10, 40, 644, 360));
+    openGrid_ =
+        grid(p, s("GridEX2"), {s("CHECK"), s("SERVER"), s("DATE/TIME"), s("SUBTOTAL")}, QRect(10, 40, 644, 360));
     openGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     openGrid_->setColumnWidth(0, 90);
     openGrid_->setColumnWidth(1, 90);
     openGrid_->setColumnWidth(2, 280);
     label(p, s("lblOpenChecksCaption"), s("Open Checks Subtotal:"), QRect(300, 406, 200, 28), 12, true,
           Qt::AlignRight | Qt::AlignVCenter);
-    label(p, s("lblOpenChecksTotal"), s("$0.00"), QRect(506, 406, 140, 28), 12, true, Qt::AlignRight | Qt::AlignVCenter);
+    label(p, s("lblOpenChecksTotal"), s("$0.00"), QRect(506, 406, 140, 28), 12, true,
+          Qt::AlignRight | Qt::AlignVCenter);
     auto* voidSelected = button(p, s("btnVoidSelected"), s("Void Selected"), QRect(10, 450, 150, 60));
     auto* printSelected = button(p, s("printSelectedCheck"), s("Print Selected"), QRect(170, 450, 150, 60));
     auto* printAll = button(p, s("printOpenChecks"), s("Print All"), QRect(330, 450, 100, 60));
@@ -51,7 +54,8 @@ void OpenChecksPanel::readOpenChecks()
         id->setData(Qt::UserRole, c.checkId);
         openGrid_->setItem(row, 0, id);
         openGrid_->setItem(row, 1, new QTableWidgetItem(QString::number(c.userId)));
-        openGrid_->setItem(row, 2, new QTableWidgetItem(c.date.isValid() ? orders::generalDateTimeText(c.date) : QString()));
+        openGrid_->setItem(row, 2,
+                           new QTableWidgetItem(c.date.isValid() ? orders::generalDateTimeText(c.date) : QString()));
         auto* sub = new QTableWidgetItem(c.subtotal.toText());
         sub->setData(Qt::UserRole, QVariant::fromValue(c.subtotal));
         sub->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -80,7 +84,8 @@ void OpenChecksPanel::printSelected()
 void OpenChecksPanel::printAll()
 {
     for (int r = 0; r < openGrid_->rowCount(); ++r)
-        receipts::print_guest_check(context_.database(), printing_, openGrid_->item(r, 0)->data(Qt::UserRole).toLongLong());
+        receipts::print_guest_check(context_.database(), printing_,
+                                    openGrid_->item(r, 0)->data(Qt::UserRole).toLongLong());
 }
 
 void OpenChecksPanel::voidSelected()
@@ -89,9 +94,10 @@ void OpenChecksPanel::voidSelected()
     findChild<QWidget*>(s("btnVoidSelected"))->setEnabled(false);
     if (selected.isEmpty()) return;
     const qint64 id = openGrid_->item(selected.first()->row(), 0)->data(Qt::UserRole).toLongLong();
-    if (!ui::askYesNo(window(),
-                      s("Are You Sure You Want To Permanently Delete This Check? Once You Void A Check, IT CANNOT BE RECOVERED!"),
-                      s("Void Check Confirmation"), ui::MessageIcon::Warning))
+    if (!ui::askYesNo(
+            window(),
+            s("Are You Sure You Want To Permanently Delete This Check? Once You Void A Check, IT CANNOT BE RECOVERED!"),
+            s("Void Check Confirmation"), ui::MessageIcon::Warning))
         return;
     delete_open_check(context_, id);
     emit checksVoided();
@@ -100,10 +106,11 @@ void OpenChecksPanel::voidSelected()
 
 void OpenChecksPanel::voidAll()
 {
-    if (!ui::askYesNo(window(),
-                      s("Are You Sure You Want To Permanently Delete All Open Checks? Once You Void A Check, IT CANNOT BE "
-                        "RECOVERED!"),
-                      s("Void Check Confirmation"), ui::MessageIcon::Warning))
+    if (!ui::askYesNo(
+            window(),
+            s("Are You Sure You Want To Permanently Delete All Open Checks? Once You Void A Check, IT CANNOT BE "
+              "RECOVERED!"),
+            s("Void Check Confirmation"), ui::MessageIcon::Warning))
         return;
     for (int r = 0; r < openGrid_->rowCount(); ++r)
         delete_open_check(context_, openGrid_->item(r, 0)->data(Qt::UserRole).toLongLong());

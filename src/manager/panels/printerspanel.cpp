@@ -23,11 +23,12 @@ PrintersPanel::PrintersPanel(printing::Printing& printing, QWidget* screen)
     connect(discard, &QAbstractButton::clicked, this, [this] {
         const QString printer = chosenPrinter();
         if (printer.isEmpty()) return;
-        if (!ui::askYesNo(window(),
-                          s("Take the waiting jobs of %1 out of the queue? They are kept in its \"discarded\" folder and "
-                            "will not print.")
-                              .arg(printer),
-                          s("Printers")))
+        if (!ui::askYesNo(
+                window(),
+                s("Take the waiting jobs of %1 out of the queue? They are kept in its \"discarded\" folder and "
+                  "will not print.")
+                    .arg(printer),
+                s("Printers")))
             return;
         printing_.discardWaiting(printer);
         readWaitingPrinters();

@@ -54,22 +54,28 @@ WorkstationPanel::WorkstationPanel(AppContext& context, QWidget* screen)
         const char* logged;  // the operations log entry, if any
     };
     const Item items[] = {
-        {"btnMemoryUsage", "Memory Usage", nullptr},      {"btnDataSources", "Data Sources", "Configure ODBC Data Sources"},
-        {"btnDisplaySetup", "Display", "View Display Setup"}, {"btnTouchScreen", "Touch Screen", "Touch Setup"},
-        {"btnNetworkDrive", "Network Drive", "Map Network Drive"}, {"btnTerminalSettings", "Terminal Settings", nullptr},
-        {"btnClearDatabase", "Clear Database", nullptr}, {"btnPrinterLogo", "Printer Logo", nullptr},
+        {"btnMemoryUsage", "Memory Usage", nullptr},
+        {"btnDataSources", "Data Sources", "Configure ODBC Data Sources"},
+        {"btnDisplaySetup", "Display", "View Display Setup"},
+        {"btnTouchScreen", "Touch Screen", "Touch Setup"},
+        {"btnNetworkDrive", "Network Drive", "Map Network Drive"},
+        {"btnTerminalSettings", "Terminal Settings", nullptr},
+        {"btnClearDatabase", "Clear Database", nullptr},
+        {"btnPrinterLogo", "Printer Logo", nullptr},
         {"btnMousePointer", "Mouse Pointer", nullptr},
     };
     int i = 0;
     for (const Item& item : items) {
-        ui::TouchButton* b = button(p, s(item.name), s(item.caption), QRect(40 + (i % 3) * 200, 60 + (i / 3) * 90, 180, 70), 12);
+        ui::TouchButton* b =
+            button(p, s(item.name), s(item.caption), QRect(40 + (i % 3) * 200, 60 + (i / 3) * 90, 180, 70), 12);
         ++i;
         const QString name = s(item.name);
         if (item.logged) {
             const QString logged = s(item.logged);
             connect(b, &QAbstractButton::clicked, this, [this, logged] {
                 log_operation(context_, logged, QString());
-                ui::showMessage(window(), s("This terminal's system settings hold this setting; there is no panel for it here."),
+                ui::showMessage(window(),
+                                s("This terminal's system settings hold this setting; there is no panel for it here."),
                                 s("Workstation Setup"), ui::MessageIcon::Information);
             });
         } else if (name == u"btnMemoryUsage") {
@@ -87,10 +93,11 @@ WorkstationPanel::WorkstationPanel(AppContext& context, QWidget* screen)
 void WorkstationPanel::clearDatabase()
 {
     log_operation(context_, s("Clear Database"), QString());
-    if (!ui::askYesNo(window(),
-                      s("Are You Sure You Want To Permanently Clear The Database? You will not be able to view past sales, "
-                        "run reports, etc. and once the database is deleted, IT CANNOT BE RECOVERED!"),
-                      s("Void Check Confirmation"), ui::MessageIcon::Warning))
+    if (!ui::askYesNo(
+            window(),
+            s("Are You Sure You Want To Permanently Clear The Database? You will not be able to view past sales, "
+              "run reports, etc. and once the database is deleted, IT CANNOT BE RECOVERED!"),
+            s("Void Check Confirmation"), ui::MessageIcon::Warning))
         return;
     // The sales history goes (live and archived checks with their lines, the
     // drawer resets, the operations log); menu, staff and settings stay. A
@@ -119,18 +126,23 @@ MemoryPanel::MemoryPanel(QWidget* screen)
     ManagerPanel* p = this;
     timer_.setInterval(500);
     connect(&timer_, &QTimer::timeout, this, &MemoryPanel::fillMemory);
-    const char* captions[] = {"Memory in use (%)", "Total Physical Memory (bytes)", "Available Physical Memory (bytes)",
-                              "Total Page File (bytes)", "Available Page File (bytes)",
-                              "Total User Virtual Address Space (bytes)", "Address User Virtual Address Space (bytes)"};
+    const char* captions[] = {"Memory in use (%)",
+                              "Total Physical Memory (bytes)",
+                              "Available Physical Memory (bytes)",
+                              "Total Page File (bytes)",
+                              "Available Page File (bytes)",
+                              "Total User Virtual Address Space (bytes)",
+                              "Address User Virtual Address Space (bytes)"};
     for (int i = 0; i < 7; ++i) {
         label(p, s("lblMemoryCaption_%1").arg(i), s(captions[i]), QRect(20, 50 + i * 42, 350, 34), 11, true);
         figures_[static_cast<size_t>(i)] = field(p, s("txtMemory_%1").arg(i), {}, QRect(380, 50 + i * 42, 200, 34), 11);
         figures_[static_cast<size_t>(i)]->setReadOnly(true);
     }
-    connect(button(p, s("btnClose"), s("Close"), QRect(220, 360, 160, 60), 12), &QAbstractButton::clicked, this, [this, p] {
-        timer_.stop();
-        p->hide();
-    });
+    connect(button(p, s("btnClose"), s("Close"), QRect(220, 360, 160, 60), 12), &QAbstractButton::clicked, this,
+            [this, p] {
+                timer_.stop();
+                p->hide();
+            });
 }
 
 void MemoryPanel::open()

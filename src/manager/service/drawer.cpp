@@ -10,10 +10,16 @@ namespace tamzo::manager {
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+QString s(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 // SUB_TOTAL + TAX of a row, each rounded to the cent.
-Money rowTotal(const db::Row& row) { return row.money(u"SUB_TOTAL").roundedToCent() + row.money(u"TAX").roundedToCent(); }
+Money rowTotal(const db::Row& row)
+{
+    return row.money(u"SUB_TOTAL").roundedToCent() + row.money(u"TAX").roundedToCent();
+}
 
 Money sumOfTotals(const db::Result& result)
 {
@@ -67,12 +73,12 @@ DrawerTotals refresh_drawer_totals(db::Database& db, const QString& terminalId)
 
     t.grandTotal = t.subtotal + t.tax;
 
-    t.grossTotal =
-        sumOfTotals(db.query(s("SELECT CLOSED, TRANSACTION_TYPE, SUB_TOTAL, TAX FROM GUEST_CHECK_MASTER WHERE CLOSED = TRUE")));
+    t.grossTotal = sumOfTotals(
+        db.query(s("SELECT CLOSED, TRANSACTION_TYPE, SUB_TOTAL, TAX FROM GUEST_CHECK_MASTER WHERE CLOSED = TRUE")));
 
-    const db::Result count = db.query(
-        s("SELECT CLOSED, TRANSACTION_TYPE, SUB_TOTAL, TAX FROM GUEST_CHECK_MASTER WHERE CLOSED = TRUE AND TERMINAL_ID = ?"),
-        terminal);
+    const db::Result count = db.query(s("SELECT CLOSED, TRANSACTION_TYPE, SUB_TOTAL, TAX FROM GUEST_CHECK_MASTER WHERE "
+                                        "CLOSED = TRUE AND TERMINAL_ID = ?"),
+                                      terminal);
     if (count.ok()) t.closedCount = count.size();
     return t;
 }
@@ -229,12 +235,13 @@ DrawerReset reset_drawer(AppContext& context, const QDateTime& at, printing::Pri
             return false;
         }
 
-        const db::InsertResult zout = tx.insert(s("Z_OUT"), {{s("Z_SUBTOTAL"), r.printed.subtotal.toText()},
-                                                             {s("Z_TAX"), r.printed.tax.toText()},
-                                                             {s("Z_CHECK_COUNT"), QString::number(r.printed.closedCount)},
-                                                             {s("Z_DATE"), at},
-                                                             {s("TERMINAL_ID"), terminal},
-                                                             {s("USER_ID"), context.current_user_id}});
+        const db::InsertResult zout =
+            tx.insert(s("Z_OUT"), {{s("Z_SUBTOTAL"), r.printed.subtotal.toText()},
+                                   {s("Z_TAX"), r.printed.tax.toText()},
+                                   {s("Z_CHECK_COUNT"), QString::number(r.printed.closedCount)},
+                                   {s("Z_DATE"), at},
+                                   {s("TERMINAL_ID"), terminal},
+                                   {s("USER_ID"), context.current_user_id}});
         if (!zout.ok()) {
             failed = s("adding the Z_OUT row: ") + zout.status.message;
             return false;

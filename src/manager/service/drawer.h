@@ -64,12 +64,12 @@ printing::PrintOutcome print_drawer_report(db::Database& db, printing::Printing&
 
 // What a drawer reset did.
 struct DrawerReset {
-    bool ok = false;                  // the archive, the delete and the Z_OUT row were stored
-    QString error;                    // why nothing was stored
-    DrawerTotals printed;             // the figures the Z-OUT report carries (and the Z_OUT row)
-    DrawerTotals after;               // the figures read after the reset
-    std::vector<qint64> archived;     // the check IDs moved to the archive
-    Money startingAmount;             // the drawer's stored starting amount (read_starting_amount)
+    bool ok = false;                                // the archive, the delete and the Z_OUT row were stored
+    QString error;                                  // why nothing was stored
+    DrawerTotals printed;                           // the figures the Z-OUT report carries (and the Z_OUT row)
+    DrawerTotals after;                             // the figures read after the reset
+    std::vector<qint64> archived;                   // the check IDs moved to the archive
+    Money startingAmount;                           // the drawer's stored starting amount (read_starting_amount)
     std::optional<printing::PrintOutcome> outcome;  // the printout (none when nothing was stored)
 };
 

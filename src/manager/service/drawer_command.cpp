@@ -17,8 +17,10 @@ namespace {
 
 int usage(const QString& why)
 {
-    std::fprintf(stderr, "tamzo-admin: %s\nusage: tamzo-admin drawer-report x|z [--terminal NAME] [--user USER_ID] [--at DATETIME]\n",
-                 qPrintable(why));
+    std::fprintf(
+        stderr,
+        "tamzo-admin: %s\nusage: tamzo-admin drawer-report x|z [--terminal NAME] [--user USER_ID] [--at DATETIME]\n",
+        qPrintable(why));
     return 2;
 }
 
@@ -42,7 +44,8 @@ int drawerReportCommand(QStringList args)
     QString error;
     std::optional<QString> terminal, user, at;
     if (!takeOption(args, QStringLiteral("--terminal"), terminal, &error) ||
-        !takeOption(args, QStringLiteral("--user"), user, &error) || !takeOption(args, QStringLiteral("--at"), at, &error))
+        !takeOption(args, QStringLiteral("--user"), user, &error) ||
+        !takeOption(args, QStringLiteral("--at"), at, &error))
         return usage(error);
     if (args.size() != 1 || (args[0] != u"x" && args[0] != u"z"))
         return usage(QStringLiteral("drawer-report needs x or z"));
@@ -51,7 +54,8 @@ int drawerReportCommand(QStringList args)
     QDateTime now = QDateTime::currentDateTime();
     if (at) {
         now = QDateTime::fromString(QString(*at).replace(u' ', u'T'), Qt::ISODate);
-        if (!now.isValid()) return usage(QStringLiteral("%1 is not a date and time such as \"2024-03-05 15:07:09\"").arg(*at));
+        if (!now.isValid())
+            return usage(QStringLiteral("%1 is not a date and time such as \"2024-03-05 15:07:09\"").arg(*at));
     }
     AppContext context(db::configuredConnection(ConfigStore()));
     if (terminal) context.current_terminal_id = *terminal;
@@ -75,8 +79,8 @@ int drawerReportCommand(QStringList args)
             return 1;
         }
     } else {
-        doc = drawerReportDocument(db, context.current_terminal_id, refresh_drawer_totals(db, context.current_terminal_id),
-                                   kXOutTitle.toString(), now);
+        doc = drawerReportDocument(db, context.current_terminal_id,
+                                   refresh_drawer_totals(db, context.current_terminal_id), kXOutTitle.toString(), now);
     }
     const QByteArray text = printing::renderTranscript(doc).toUtf8();
     std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);

@@ -44,8 +44,9 @@ PriceEdit setMenuItemPrice(db::Database& db, qint64 id, const QString& typed)
     if (!w.ok() || w.rowsAffected == 0) {
         out.kind = PriceEdit::Kind::Failed;
         out.price = storedPrice().value_or(Money());
-        out.message = QStringLiteral("The price could not be stored.\r\r%1")
-                          .arg(w.ok() ? QStringLiteral("The menu item is no longer in the database.") : w.status.message);
+        out.message =
+            QStringLiteral("The price could not be stored.\r\r%1")
+                .arg(w.ok() ? QStringLiteral("The menu item is no longer in the database.") : w.status.message);
         return out;
     }
     out.kind = PriceEdit::Kind::Stored;

@@ -19,15 +19,17 @@ QString checkDateText(const QDateTime& date)
 
 QString checkListCaption(qint64 checkId, const QDateTime& date, Money subtotal, Money tax, QChar lineBreak)
 {
-    return QStringLiteral("Order ID: ") + QString::number(checkId) + QStringLiteral(" -- Entered On: ") + checkDateText(date)
-           + lineBreak + QStringLiteral(" Subtotal: ") + subtotal.toText() + QStringLiteral(" + Tax: ") + tax.toText()
-           + QStringLiteral("  =   Total: ") + (subtotal + tax).toText();
+    return QStringLiteral("Order ID: ") + QString::number(checkId) + QStringLiteral(" -- Entered On: ") +
+           checkDateText(date) + lineBreak + QStringLiteral(" Subtotal: ") + subtotal.toText() +
+           QStringLiteral(" + Tax: ") + tax.toText() + QStringLiteral("  =   Total: ") + (subtotal + tax).toText();
 }
 
-CheckListPage readCheckListPage(db::Database& db, const QString& condition, db::Params params, int page, QChar lineBreak)
+CheckListPage readCheckListPage(db::Database& db, const QString& condition, db::Params params, int page,
+                                QChar lineBreak)
 {
     CheckListPage out;
-    const db::Result count = db.query(QStringLiteral("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER") + condition, params);
+    const db::Result count =
+        db.query(QStringLiteral("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER") + condition, params);
     if (!count.ok() || count.empty()) return out;
     out.checkCount = static_cast<int>(count.first()->integer(u"N"));
     if (out.checkCount == 0) return out;
@@ -37,13 +39,14 @@ CheckListPage readCheckListPage(db::Database& db, const QString& condition, db::
     out.pageLabel = QStringLiteral("Page %1 Of %2").arg(out.page).arg(out.pageCount);
     params.emplace_back(kChecksAPage);
     params.emplace_back(kChecksAPage * (out.page - 1));
-    const db::Result rows = db.query(QStringLiteral("SELECT CHECK_ID, DATE, SUB_TOTAL, TAX FROM GUEST_CHECK_MASTER") + condition
-                                         + QStringLiteral(" ORDER BY CHECK_ID ASC LIMIT ? OFFSET ?"),
+    const db::Result rows = db.query(QStringLiteral("SELECT CHECK_ID, DATE, SUB_TOTAL, TAX FROM GUEST_CHECK_MASTER") +
+                                         condition + QStringLiteral(" ORDER BY CHECK_ID ASC LIMIT ? OFFSET ?"),
                                      params);
     if (!rows.ok()) return out;
     for (const db::Row& row : rows.rows) {
         const qint64 id = row.integer(u"CHECK_ID");
-        out.rows.push_back({id, checkListCaption(id, row.dateTime(u"DATE"), row.money(u"SUB_TOTAL"), row.money(u"TAX"), lineBreak)});
+        out.rows.push_back(
+            {id, checkListCaption(id, row.dateTime(u"DATE"), row.money(u"SUB_TOTAL"), row.money(u"TAX"), lineBreak)});
     }
     return out;
 }

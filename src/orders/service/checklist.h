@@ -24,9 +24,9 @@ struct CheckListRow {
 };
 
 struct CheckListPage {
-    int checkCount = 0;  // checks the condition finds
-    int page = 1;        // the page shown, within 1 … pageCount
-    int pageCount = 1;   // checkCount / 5 rounded up, at least 1
+    int checkCount = 0;                                 // checks the condition finds
+    int page = 1;                                       // the page shown, within 1 … pageCount
+    int pageCount = 1;                                  // checkCount / 5 rounded up, at least 1
     QString pageLabel = QStringLiteral("Page 1 Of 1");  // lblOpenChecksPage
     std::vector<CheckListRow> rows;                     // at most five
 };
@@ -45,6 +45,7 @@ QString checkListCaption(qint64 checkId, const QDateTime& date, Money subtotal, 
 // rows that `condition` selects: empty, or " WHERE …" with ? for each value of
 // `params`, which are bound, never spliced. The captions break their lines with
 // `lineBreak`. A failed read lists nothing on page 1.
-CheckListPage readCheckListPage(db::Database& db, const QString& condition, db::Params params, int page, QChar lineBreak);
+CheckListPage readCheckListPage(db::Database& db, const QString& condition, db::Params params, int page,
+                                QChar lineBreak);
 
 }  // namespace tamzo::orders

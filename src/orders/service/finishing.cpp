@@ -116,7 +116,8 @@ std::optional<LineRequest> surchargeLine(db::Database& db, const QString& orderT
     } else {
         const std::int64_t product = subtotal.roundedToCent().raw() * price.raw();
         const std::int64_t half = Money::kScale / 2;
-        amount = Money::fromRaw(product >= 0 ? (product + half) / Money::kScale : -((-product + half) / Money::kScale)).roundedToCent();
+        amount = Money::fromRaw(product >= 0 ? (product + half) / Money::kScale : -((-product + half) / Money::kScale))
+                     .roundedToCent();
         suffix = QStringLiteral(" (") + percentText(price) + QStringLiteral("%)");
     }
     if (amount <= Money()) return std::nullopt;
@@ -324,11 +325,12 @@ std::vector<GuestCheckLine> mergeAfterChange(const CheckLines& onScreen, std::ve
 
 std::optional<QString> nextOrderType(db::Database& db, const QString& current)
 {
-    const db::Result r =
-        db.query(QStringLiteral("SELECT ORDER_TYPE FROM ORDER_TYPES WHERE DISABLED = ? ORDER BY POSITION ASC"), {false});
+    const db::Result r = db.query(
+        QStringLiteral("SELECT ORDER_TYPE FROM ORDER_TYPES WHERE DISABLED = ? ORDER BY POSITION ASC"), {false});
     if (!r.ok() || r.empty()) return std::nullopt;
     for (int i = 0; i + 1 < r.size(); ++i)
-        if (r.rows[static_cast<size_t>(i)].text(u"ORDER_TYPE") == current) return r.rows[static_cast<size_t>(i) + 1].text(u"ORDER_TYPE");
+        if (r.rows[static_cast<size_t>(i)].text(u"ORDER_TYPE") == current)
+            return r.rows[static_cast<size_t>(i) + 1].text(u"ORDER_TYPE");
     return r.rows.front().text(u"ORDER_TYPE");
 }
 

@@ -15,13 +15,14 @@ bool sameItems(const std::vector<GuestCheckLine>& stored, const std::vector<Gues
 {
     if (stored.size() != shown.size()) return false;
     for (size_t i = 0; i < stored.size(); ++i)
-        if (stored[i].text != shown[i].text || stored[i].priceOrZero().roundedToCent() != shown[i].priceOrZero().roundedToCent())
+        if (stored[i].text != shown[i].text ||
+            stored[i].priceOrZero().roundedToCent() != shown[i].priceOrZero().roundedToCent())
             return false;
     return true;
 }
 
-FinishOutcome FinishOrder::run(GuestCheck& check, CheckStamp& recalledStamp, const std::optional<MenuPreferences>& prefs,
-                               const QDateTime& now)
+FinishOutcome FinishOrder::run(GuestCheck& check, CheckStamp& recalledStamp,
+                               const std::optional<MenuPreferences>& prefs, const QDateTime& now)
 {
     const bool quickServe = check.orderType == u"QUICK SERVE";
     const bool recalled = context_.menu_edit_mode == MenuEditMode::MenuEdit && check.checkId() > 0;
@@ -44,7 +45,8 @@ FinishOutcome FinishOrder::run(GuestCheck& check, CheckStamp& recalledStamp, con
     }
     if (check.orderToken.isEmpty()) check.orderToken = newCheckToken();
     bool foundEarlier = false;
-    FinishOutcome done = recalled ? rewriteRecalled(check, recalledStamp, prefs, now) : storeNew(check, quickServe, now, &foundEarlier);
+    FinishOutcome done =
+        recalled ? rewriteRecalled(check, recalledStamp, prefs, now) : storeNew(check, quickServe, now, &foundEarlier);
     if (foundEarlier) {
         // An earlier try of this order was stored after all (its answer was
         // lost), as the order stood then. Items added or taken off on the
@@ -96,10 +98,12 @@ FinishOutcome FinishOrder::storeNew(GuestCheck& check, bool quickServe, const QD
                 "It will not be stored twice.");
             return out;
         }
-        log_error(context_, QStringLiteral("FR_ME#0101"), QStringLiteral("The order could not be stored"), stored.message);
+        log_error(context_, QStringLiteral("FR_ME#0101"), QStringLiteral("The order could not be stored"),
+                  stored.message);
         out.kind = FinishOutcome::Kind::Failed;
-        out.message = QStringLiteral("The order could not be stored, so nothing was sent to the kitchen.\r"
-                                     "It is still on the screen: touch FINISH ORDER to try again.\r\r%1")
+        out.message = QStringLiteral(
+                          "The order could not be stored, so nothing was sent to the kitchen.\r"
+                          "It is still on the screen: touch FINISH ORDER to try again.\r\r%1")
                           .arg(stored.message);
         return out;
     }
@@ -137,9 +141,10 @@ FinishOutcome FinishOrder::rewriteRecalled(GuestCheck& check, CheckStamp& recall
             check.guests = current->guests;
         }
         out.kind = FinishOutcome::Kind::Changed;
-        out.message = QStringLiteral("Check %1 was changed on another terminal after you recalled it.\r"
-                                     "It has been loaded again with the other terminal's items; your new items are still on it.\r"
-                                     "Check it and touch FINISH ORDER again.")
+        out.message = QStringLiteral(
+                          "Check %1 was changed on another terminal after you recalled it.\r"
+                          "It has been loaded again with the other terminal's items; your new items are still on it.\r"
+                          "Check it and touch FINISH ORDER again.")
                           .arg(checkId);
     } else if (stored.kind == StoredCheckOutcome::Kind::Closed || stored.kind == StoredCheckOutcome::Kind::Voided) {
         const bool closed = stored.kind == StoredCheckOutcome::Kind::Closed;
@@ -162,14 +167,17 @@ FinishOutcome FinishOrder::rewriteRecalled(GuestCheck& check, CheckStamp& recall
                           .arg(checkId);
     } else if (stored.kind == StoredCheckOutcome::Kind::Missing) {
         out.kind = FinishOutcome::Kind::Missing;
-        out.message = QStringLiteral("Check %1 is no longer in the database (it may have been voided or moved), so it was not "
-                                     "changed and nothing was sent to the kitchen.")
+        out.message = QStringLiteral(
+                          "Check %1 is no longer in the database (it may have been voided or moved), so it was not "
+                          "changed and nothing was sent to the kitchen.")
                           .arg(checkId);
     } else {
-        log_error(context_, QStringLiteral("FR_ME#0102"), QStringLiteral("The recalled check could not be stored"), stored.message);
+        log_error(context_, QStringLiteral("FR_ME#0102"), QStringLiteral("The recalled check could not be stored"),
+                  stored.message);
         out.kind = FinishOutcome::Kind::Failed;
-        out.message = QStringLiteral("Check %1 could not be stored, so nothing was sent to the kitchen.\r"
-                                     "It is still on the screen: touch FINISH ORDER to try again.\r\r%2")
+        out.message = QStringLiteral(
+                          "Check %1 could not be stored, so nothing was sent to the kitchen.\r"
+                          "It is still on the screen: touch FINISH ORDER to try again.\r\r%2")
                           .arg(checkId)
                           .arg(stored.message);
     }

@@ -64,8 +64,8 @@ public:
 
 private:
     FinishOutcome storeNew(GuestCheck& check, bool quickServe, const QDateTime& now, bool* foundEarlier);
-    FinishOutcome rewriteRecalled(GuestCheck& check, CheckStamp& recalledStamp, const std::optional<MenuPreferences>& prefs,
-                                  const QDateTime& now);
+    FinishOutcome rewriteRecalled(GuestCheck& check, CheckStamp& recalledStamp,
+                                  const std::optional<MenuPreferences>& prefs, const QDateTime& now);
 
     AppContext& context_;
 };

@@ -49,8 +49,7 @@ QStringList GuestCheckLine::columns() const
 {
     QStringList values;
     values.reserve(ColumnCount);
-    for (int c = 0; c < ColumnCount; ++c)
-        values.append(column(static_cast<Column>(c)));
+    for (int c = 0; c < ColumnCount; ++c) values.append(column(static_cast<Column>(c)));
     return values;
 }
 
@@ -77,8 +76,10 @@ void CheckLines::removeAt(int index)
 {
     if (index < 0 || index >= count()) return;
     lines_.erase(lines_.begin() + index);
-    if (highlighted_ == index) highlighted_ = -1;
-    else if (highlighted_ > index) --highlighted_;
+    if (highlighted_ == index)
+        highlighted_ = -1;
+    else if (highlighted_ > index)
+        --highlighted_;
     recomputeTotals();
 }
 
@@ -104,7 +105,8 @@ void CheckLines::recomputeTotals()
 
 GuestCheck::GuestCheck() = default;
 
-int GuestCheck::add_guest_check_line(const QString& kind, const QString& text, Money price, Money tax, const LineColumns& columns)
+int GuestCheck::add_guest_check_line(const QString& kind, const QString& text, Money price, Money tax,
+                                     const LineColumns& columns)
 {
     GuestCheckLine line;
     line.text = text;
@@ -288,12 +290,12 @@ std::optional<double> TaxRates::rateOf(QStringView name) const
 TaxRates readTaxRates(db::Database& db)
 {
     TaxRates taxRates;
-    const db::Result r = db.query(QStringLiteral("SELECT TAX_RATE_A, TAX_RATE_B, TAX_RATE_C, TAX_RATE_D, TAX_RATE_E FROM PREFERENCES ORDER BY ID ASC LIMIT 1"));
+    const db::Result r = db.query(QStringLiteral(
+        "SELECT TAX_RATE_A, TAX_RATE_B, TAX_RATE_C, TAX_RATE_D, TAX_RATE_E FROM PREFERENCES ORDER BY ID ASC LIMIT 1"));
     if (!r.ok() || r.empty()) return taxRates;
     const db::Row& row = r.rows.front();
     const char16_t* names[] = {u"TAX_RATE_A", u"TAX_RATE_B", u"TAX_RATE_C", u"TAX_RATE_D", u"TAX_RATE_E"};
-    for (size_t i = 0; i < taxRates.rates.size(); ++i)
-        taxRates.rates[i] = row.number(names[i]);
+    for (size_t i = 0; i < taxRates.rates.size(); ++i) taxRates.rates[i] = row.number(names[i]);
     return taxRates;
 }
 
@@ -304,9 +306,10 @@ Money lineTax(Money price, double rate)
 
 bool readRemovePrivilege(db::Database& db, qint64 userId)
 {
-    const db::Result r = db.query(QStringLiteral("SELECT JOB_TYPES.ALLOW_REMOVE_ITEMS AS ALLOW_REMOVE_ITEMS FROM JOB_TYPES "
-                                                 "INNER JOIN USERS ON JOB_TYPES.JOB_TYPE = USERS.JOB_TYPE WHERE USERS.USER_ID = ?"),
-                                  {userId});
+    const db::Result r =
+        db.query(QStringLiteral("SELECT JOB_TYPES.ALLOW_REMOVE_ITEMS AS ALLOW_REMOVE_ITEMS FROM JOB_TYPES "
+                                "INNER JOIN USERS ON JOB_TYPES.JOB_TYPE = USERS.JOB_TYPE WHERE USERS.USER_ID = ?"),
+                 {userId});
     return r.ok() && !r.empty() && r.rows.front().yesNo(u"ALLOW_REMOVE_ITEMS");
 }
 
@@ -314,7 +317,8 @@ ForcedDrinkTest forcedDrinkTest(db::Database& db, const QString& forceCategory)
 {
     return [&db, forceCategory](const QString& text) {
         if (forceCategory.isEmpty()) return false;
-        const db::Result r = db.query(QStringLiteral("SELECT MENU_CATEGORY, MENU_ITEM FROM MENU_ITEMS WHERE MENU_ITEM = ?"), {text});
+        const db::Result r =
+            db.query(QStringLiteral("SELECT MENU_CATEGORY, MENU_ITEM FROM MENU_ITEMS WHERE MENU_ITEM = ?"), {text});
         if (!r.ok() || r.empty()) return false;
         return r.rows.front().text(u"MENU_CATEGORY").compare(forceCategory, Qt::CaseInsensitive) == 0;
     };

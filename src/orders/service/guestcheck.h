@@ -47,17 +47,17 @@ enum class LineColor { New, Stored, Highlighted };
 // the column shows them as money text (a value with a fraction of a cent, as
 // a stored check may hold, as plain decimals).
 struct GuestCheckLine {
-    QString text{};  // ITEM_NAME
+    QString text{};                // ITEM_NAME
     std::optional<Money> price{};  // ITEM_PRICE
-    std::optional<Money> tax{};  // ITEM_TAX
-    QString itemType{};  // "REGULAR", "MODIFIER", "SURCHARGE", "MISC", pizza and bar types, or empty
-    QString itemId{};  // MENU_ITEMS.ID, MODIFIERS.ID, 0, or empty
-    QString boundItem{};  // a modifier's item line (position from 1)
-    QString takeOut{};  // carried through from a stored check
-    QString taxRate{};  // TAX_RATE_A … TAX_RATE_E
-    QString routeClass{};  // "8"
-    QString routePrinter{};  // "9"
-    QString kind{};  // the kind it was added with ("REGULAR", "BAR", "PIZZA" …); not a column
+    std::optional<Money> tax{};    // ITEM_TAX
+    QString itemType{};            // "REGULAR", "MODIFIER", "SURCHARGE", "MISC", pizza and bar types, or empty
+    QString itemId{};              // MENU_ITEMS.ID, MODIFIERS.ID, 0, or empty
+    QString boundItem{};           // a modifier's item line (position from 1)
+    QString takeOut{};             // carried through from a stored check
+    QString taxRate{};             // TAX_RATE_A … TAX_RATE_E
+    QString routeClass{};          // "8"
+    QString routePrinter{};        // "9"
+    QString kind{};                // the kind it was added with ("REGULAR", "BAR", "PIZZA" …); not a column
     LineColor color = LineColor::New;
 
     // A line whose text begins with a space belongs to the nearest line above
@@ -173,7 +173,8 @@ public:
     // "REGULAR", "BAR", "MISC" and "SURCHARGE" go to the guest check, any
     // other to the pizza slip. The new line is highlighted in its list.
     // Returns its index there.
-    int add_guest_check_line(const QString& kind, const QString& text, Money price, Money tax, const LineColumns& columns = {});
+    int add_guest_check_line(const QString& kind, const QString& text, Money price, Money tax,
+                             const LineColumns& columns = {});
     // Appends a line as given (an item instruction, a take-out line without
     // tax) to the guest check and highlights it.
     int appendLine(GuestCheckLine line);
@@ -202,10 +203,10 @@ public:
     int boundItemForModifier() const;
 
     // --- The order -----------------------------------------------------------
-    QString orderType;                // lblOrderType
-    QString table;                    // lblTable
-    int guests = 0;                   // lblGuests
-    QString orderInstruction;         // lblorderOptions
+    QString orderType;         // lblOrderType
+    QString table;             // lblTable
+    int guests = 0;            // lblGuests
+    QString orderInstruction;  // lblorderOptions
     qint64 order_customer_id = 1;
     bool take_out_order = false;
     int drink_count = 0;

@@ -41,8 +41,7 @@ std::vector<MenuItemButton> itemButtons(const db::Result& r)
     std::vector<MenuItemButton> out;
     if (!r.ok()) return out;
     out.reserve(r.rows.size());
-    for (const db::Row& row : r.rows)
-        out.push_back({row.integer(u"ID"), row.text(u"MENU_ITEM")});
+    for (const db::Row& row : r.rows) out.push_back({row.integer(u"ID"), row.text(u"MENU_ITEM")});
     return out;
 }
 
@@ -99,17 +98,18 @@ bool sameCategory(const QString& a, const QString& b)
 
 std::optional<QString> categoryAtPosition(db::Database& db, int position)
 {
-    const std::optional<db::Row> r = db.queryRow(QStringLiteral("SELECT MENU_CATEGORY FROM MENU_CATEGORIES WHERE POSITION = ?"), {position});
+    const std::optional<db::Row> r =
+        db.queryRow(QStringLiteral("SELECT MENU_CATEGORY FROM MENU_CATEGORIES WHERE POSITION = ?"), {position});
     if (!r) return std::nullopt;
     return r->text(u"MENU_CATEGORY");
 }
 
 std::vector<MenuItemButton> categoryItems(db::Database& db, const QString& category)
 {
-    return menu_detail::itemButtons(db.query(
-        QStringLiteral("SELECT MENU_ITEM, ID FROM MENU_ITEMS WHERE DISABLED = FALSE AND MENU_CATEGORY = ? "
-                       "ORDER BY POSITION ASC, ID ASC"),
-        {category}));
+    return menu_detail::itemButtons(
+        db.query(QStringLiteral("SELECT MENU_ITEM, ID FROM MENU_ITEMS WHERE DISABLED = FALSE AND MENU_CATEGORY = ? "
+                                "ORDER BY POSITION ASC, ID ASC"),
+                 {category}));
 }
 
 std::vector<MenuItemButton> categoryItemsForPaging(db::Database& db, const QString& category)
@@ -121,8 +121,8 @@ std::vector<MenuItemButton> categoryItemsForPaging(db::Database& db, const QStri
 
 std::vector<MenuItemButton> categoryItemsInTableOrder(db::Database& db, const QString& category)
 {
-    return menu_detail::itemButtons(
-        db.query(QStringLiteral("SELECT MENU_ITEM, ID FROM MENU_ITEMS WHERE MENU_CATEGORY = ? ORDER BY ID ASC"), {category}));
+    return menu_detail::itemButtons(db.query(
+        QStringLiteral("SELECT MENU_ITEM, ID FROM MENU_ITEMS WHERE MENU_CATEGORY = ? ORDER BY ID ASC"), {category}));
 }
 
 ItemPage categoryPage(int itemPage, int rowCount)
@@ -185,8 +185,8 @@ bool drinkRuleRefuses(const DrinkRuleInput& in)
 
 QString itemCategory(db::Database& db, const QString& name)
 {
-    const db::Result r =
-        db.query(QStringLiteral("SELECT MENU_CATEGORY FROM MENU_ITEMS WHERE MENU_ITEM = ? ORDER BY ID ASC LIMIT 1"), {name});
+    const db::Result r = db.query(
+        QStringLiteral("SELECT MENU_CATEGORY FROM MENU_ITEMS WHERE MENU_ITEM = ? ORDER BY ID ASC LIMIT 1"), {name});
     if (!r.ok() || r.empty()) return {};
     return r.rows.front().text(u"MENU_CATEGORY");
 }
@@ -250,7 +250,8 @@ ItemLines itemLines(db::Database& db, const QString& name, QTime now, const QStr
 
 std::optional<GuestCheckLine> takeOutLine(db::Database& db, qint64 itemId, double currentTaxRate)
 {
-    const std::optional<db::Row> r = db.queryRow(QStringLiteral("SELECT TAKEOUT FROM MENU_ITEMS WHERE ID = ?"), {itemId});
+    const std::optional<db::Row> r =
+        db.queryRow(QStringLiteral("SELECT TAKEOUT FROM MENU_ITEMS WHERE ID = ?"), {itemId});
     if (!r) return std::nullopt;
     return menu_detail::takeOutLineFor(r->money(u"TAKEOUT"), currentTaxRate);
 }
@@ -359,7 +360,8 @@ QString modifierPanelTitle(const QString& itemName)
 
 std::optional<ModifierLine> modifierLine(db::Database& db, qint64 modifierId, int boundItem, double currentTaxRate)
 {
-    const std::optional<db::Row> row = db.queryRow(QStringLiteral("SELECT ID, MODIFIER_NAME, PRICE, TAX_RATE FROM MODIFIERS WHERE ID = ?"), {modifierId});
+    const std::optional<db::Row> row = db.queryRow(
+        QStringLiteral("SELECT ID, MODIFIER_NAME, PRICE, TAX_RATE FROM MODIFIERS WHERE ID = ?"), {modifierId});
     if (!row) return std::nullopt;
     ModifierLine out;
     out.taxRate = currentTaxRate;
@@ -397,8 +399,7 @@ std::vector<Instruction> instructions(db::Database& db, InstructionList list)
                                       .arg(kInstructionButtons));
     std::vector<Instruction> out;
     if (!r.ok()) return out;
-    for (const db::Row& row : r.rows)
-        out.push_back({row.text(u"BUTTON_CAPTION"), row.yesNo(u"ENABLED")});
+    for (const db::Row& row : r.rows) out.push_back({row.text(u"BUTTON_CAPTION"), row.yesNo(u"ENABLED")});
     return out;
 }
 

@@ -11,9 +11,9 @@
 #include "orders/service/guestcheck.h"
 
 #include <QtCore/QString>
-#include <QtGui/QColor>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
+#include <QtGui/QColor>
 
 #include <array>
 #include <optional>

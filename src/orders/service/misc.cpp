@@ -55,7 +55,8 @@ std::vector<RemotePrinter> readRemotePrinters(db::Database& db)
 {
     std::vector<RemotePrinter> printers;
     const db::Result r = db.query(
-        QStringLiteral("SELECT PRINTER_ID, PRINTER_NAME FROM PRINTER_SETTINGS WHERE ENABLED = ? ORDER BY PRINTER_ID"), {true});
+        QStringLiteral("SELECT PRINTER_ID, PRINTER_NAME FROM PRINTER_SETTINGS WHERE ENABLED = ? ORDER BY PRINTER_ID"),
+        {true});
     if (!r.ok()) return printers;
     for (const db::Row& row : r.rows) {
         if (static_cast<int>(printers.size()) == kMaxRemotePrinters) break;
@@ -88,7 +89,8 @@ int addMiscItem(GuestCheck& check, const MiscItem& item, double rateA)
     columns.taxRate = QStringLiteral("TAX_RATE_A");
     columns.routeClass = QStringLiteral("MISC");
     columns.routePrinter = item.routePrinter;
-    const int index = check.add_guest_check_line(QStringLiteral("REGULAR"), text, price, lineTax(price, rateA), columns);
+    const int index =
+        check.add_guest_check_line(QStringLiteral("REGULAR"), text, price, lineTax(price, rateA), columns);
 
     if (check.take_out_order) {
         GuestCheckLine takeOut;

@@ -48,9 +48,9 @@ QString miscTaxNote(double rateA);
 // What the server entered.
 struct MiscItem {
     QString text;
-    QString amount;        // as typed: cashRegisterEntry's text, may be empty
+    QString amount;         // as typed: cashRegisterEntry's text, may be empty
     bool modifier = false;  // attach to the item above
-    QString routePrinter;  // PRINTER_ID of the chosen printer; empty for none
+    QString routePrinter;   // PRINTER_ID of the chosen printer; empty for none
 };
 
 // Adds the item to the guest check: eight blanks in front of the text when it

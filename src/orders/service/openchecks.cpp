@@ -26,7 +26,8 @@ GuestCheckLine storedLine(const db::Row& row)
 
 std::vector<db::Row> detailRows(db::Database& db, qint64 checkId)
 {
-    db::Result r = db.query(QStringLiteral("SELECT * FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ? ORDER BY ID ASC"), {checkId});
+    db::Result r =
+        db.query(QStringLiteral("SELECT * FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ? ORDER BY ID ASC"), {checkId});
     if (!r.ok()) return {};
     return std::move(r.rows);
 }
@@ -127,7 +128,8 @@ QString openCheckCaption(qint64 checkId, const QDateTime& date, Money subtotal, 
     return checkListCaption(checkId, date, subtotal, tax, u'\r');
 }
 
-OpenCheckPage listOpenChecks(db::Database& db, const QString& filterText, int currentPage, qint64 userId, bool unvoidedOnly)
+OpenCheckPage listOpenChecks(db::Database& db, const QString& filterText, int currentPage, qint64 userId,
+                             bool unvoidedOnly)
 {
     // Nothing listed: "Page 1 Of 1", and the page starts over at 1.
     OpenCheckPage page;
@@ -238,7 +240,8 @@ CheckDetails readCheckDetails(db::Database& db, qint64 checkId)
     CheckDetails details;
     details.checkId = checkId;
     CheckLines lines;
-    for (const db::Row& row : openchecks_detail::detailRows(db, checkId)) lines.append(openchecks_detail::storedLine(row));
+    for (const db::Row& row : openchecks_detail::detailRows(db, checkId))
+        lines.append(openchecks_detail::storedLine(row));
     details.lines = lines.lines();
     details.totals = lines.totals();
 

@@ -56,7 +56,8 @@ struct OpenCheckPage : CheckListPage {
 // settled since the page was chosen); a page below 1 shows page 1; with
 // nothing listed the page is 1. The forward button shows once a check is
 // found. The caller remembers the returned page.
-OpenCheckPage listOpenChecks(db::Database& db, const QString& filterText, int currentPage, qint64 userId, bool unvoidedOnly);
+OpenCheckPage listOpenChecks(db::Database& db, const QString& filterText, int currentPage, qint64 userId,
+                             bool unvoidedOnly);
 // get_all_checks: the open-check list of the order screen (voided checks too).
 OpenCheckPage get_all_checks(db::Database& db, const QString& filterText, int currentPage, qint64 userId);
 
@@ -90,7 +91,7 @@ struct StoredCheck {
     QString lastName;
     std::optional<QString> terminalId;  // absent when null
     int guests = 0;
-    std::optional<QString> table;       // TABLE_STRING; absent when null
+    std::optional<QString> table;  // TABLE_STRING; absent when null
     Money subtotal;
     Money tax;
     QString orderType;
@@ -137,13 +138,13 @@ struct CheckDetails {
     CheckTotals totals;
 
     // The labels (empty when the check was not found).
-    QString checkIdText;   // lblCheckID_Recall
-    QString serverName;    // lblServerName_Recall ("First L.")
-    QString guestsText;    // lblGuests_Recall
-    QString table;         // lblOrderTable_Recall (empty when null)
-    QString orderType;     // lblOrderType_Recall
-    QString location;      // lblLocation_Recall: TERMINAL_ID (empty when null)
-    QString discount;      // "$0.00" when found
+    QString checkIdText;  // lblCheckID_Recall
+    QString serverName;   // lblServerName_Recall ("First L.")
+    QString guestsText;   // lblGuests_Recall
+    QString table;        // lblOrderTable_Recall (empty when null)
+    QString orderType;    // lblOrderType_Recall
+    QString location;     // lblLocation_Recall: TERMINAL_ID (empty when null)
+    QString discount;     // "$0.00" when found
     int guests = 0;
     qint64 customerId = 0;
 };

@@ -13,7 +13,10 @@ namespace tables_detail {
 
 constexpr QStringView kChartLetters = u"ABCDE";
 
-QString chartName(QChar letter) { return QStringLiteral("TABLE_CHART_") + letter; }
+QString chartName(QChar letter)
+{
+    return QStringLiteral("TABLE_CHART_") + letter;
+}
 
 }  // namespace tables_detail
 
@@ -21,9 +24,10 @@ RoomList loadRooms(db::Database& db)
 {
     RoomList out;
     // A room whose DISABLED was never set counts as enabled.
-    const db::Result rows = db.query(QStringLiteral("SELECT Caption, TABLE_NAME, ") + db.quote(QStringLiteral("default"))
-                                     + QStringLiteral(" AS IS_DEFAULT FROM TABLE_ROOMS WHERE COALESCE(DISABLED, FALSE) = FALSE "
-                                                      "ORDER BY POSITION, ROOM_ID"));
+    const db::Result rows =
+        db.query(QStringLiteral("SELECT Caption, TABLE_NAME, ") + db.quote(QStringLiteral("default")) +
+                 QStringLiteral(" AS IS_DEFAULT FROM TABLE_ROOMS WHERE COALESCE(DISABLED, FALSE) = FALSE "
+                                "ORDER BY POSITION, ROOM_ID"));
     if (!rows.ok()) return out;
     for (const db::Row& row : rows.rows) {
         if (static_cast<int>(out.rooms.size()) == kRoomButtons) break;
@@ -40,8 +44,8 @@ RoomList loadRooms(db::Database& db)
 std::optional<std::vector<TablePlace>> loadChart(db::Database& db, const QString& chartTable)
 {
     if (!schema::isChartTable(chartTable)) return std::nullopt;
-    const db::Result rows = db.query(QStringLiteral("SELECT * FROM ") + db.quote(chartTable.toUpper())
-                                     + QStringLiteral(" ORDER BY TABLE_ID ASC"));
+    const db::Result rows = db.query(QStringLiteral("SELECT * FROM ") + db.quote(chartTable.toUpper()) +
+                                     QStringLiteral(" ORDER BY TABLE_ID ASC"));
     if (!rows.ok()) return std::nullopt;
     std::vector<TablePlace> places;
     places.reserve(rows.rows.size());
@@ -71,8 +75,9 @@ ChartCaptions chartCaptions(const std::vector<TablePlace>& places)
 QStringList openCheckTables(db::Database& db)
 {
     QStringList out;
-    const db::Result rows = db.query(QStringLiteral("SELECT TABLE_STRING FROM GUEST_CHECK_MASTER WHERE CLOSED = FALSE "
-                                                    "ORDER BY CHECK_ID"));
+    const db::Result rows =
+        db.query(QStringLiteral("SELECT TABLE_STRING FROM GUEST_CHECK_MASTER WHERE CLOSED = FALSE "
+                                "ORDER BY CHECK_ID"));
     if (!rows.ok()) return out;
     for (const db::Row& row : rows.rows) {
         const QString table = row.text(u"TABLE_STRING");
@@ -93,10 +98,10 @@ int tablePlaceOf(db::Database& db, const QString& tableText)
     for (const QChar letter : d::kChartLetters) {
         const QString chart = d::chartName(letter);
         if (letter != u'A')
-            sql += QStringLiteral(" INNER JOIN ") + chart + QStringLiteral(" ON TABLE_CHART_A.TABLE_ID = ") + chart
-                 + QStringLiteral(".TABLE_ID");
-        where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" OR ")) + chart
-               + QStringLiteral(".TABLE_CAPTION = ?");
+            sql += QStringLiteral(" INNER JOIN ") + chart + QStringLiteral(" ON TABLE_CHART_A.TABLE_ID = ") + chart +
+                   QStringLiteral(".TABLE_ID");
+        where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" OR ")) + chart +
+                 QStringLiteral(".TABLE_CAPTION = ?");
         params.emplace_back(tableText);
     }
     sql += where + QStringLiteral(" ORDER BY TABLE_CHART_A.TABLE_ID");

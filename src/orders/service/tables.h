@@ -41,13 +41,13 @@ RoomList loadRooms(db::Database& db);
 // ---- a room's chart ---------------------------------------------------------
 
 struct TablePlace {
-    int id = 0;          // TABLE_ID, 1 to 72
-    QString caption;     // TABLE_CAPTION; empty when null
+    int id = 0;       // TABLE_ID, 1 to 72
+    QString caption;  // TABLE_CAPTION; empty when null
     bool showCaption = false;
     bool imageOnly = false;  // a decoration (a plant, a pillar) that cannot be chosen
     int guests = 0;          // the seats: the guest count a chosen table starts with
     bool visible = false;
-    QString image;           // TABLE_IMAGE: a picture name without extension
+    QString image;  // TABLE_IMAGE: a picture name without extension
 
     // What the place shows on its button: the caption only when show_caption.
     QString shownCaption() const { return showCaption ? caption : QString(); }

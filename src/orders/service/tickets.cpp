@@ -52,7 +52,8 @@ public:
     QString serverName(qint64 userId)
     {
         if (const auto known = servers_.constFind(userId); known != servers_.constEnd()) return *known;
-        const db::Result r = db_.query(QStringLiteral("SELECT FIRST_NAME, LAST_NAME FROM USERS WHERE USER_ID = ?"), {userId});
+        const db::Result r =
+            db_.query(QStringLiteral("SELECT FIRST_NAME, LAST_NAME FROM USERS WHERE USER_ID = ?"), {userId});
         if (!r.ok()) return {};
         QString name;
         if (!r.empty()) {
@@ -136,8 +137,10 @@ void printHeader(printing::PrintDocument& doc, const TicketOrder& order, const Q
         doc.printLine(QStringLiteral("  "));
     }
     setFont(doc, kHeaderSize);
-    doc.printLine(expand_line_remote_header(QStringLiteral("Server: ") + server, QStringLiteral("Table: ") + order.table));
-    doc.printLine(expand_line_remote_header(QStringLiteral("RPrint: ") + printer, QStringLiteral("CkID: ") + order.checkIdText));
+    doc.printLine(
+        expand_line_remote_header(QStringLiteral("Server: ") + server, QStringLiteral("Table: ") + order.table));
+    doc.printLine(
+        expand_line_remote_header(QStringLiteral("RPrint: ") + printer, QStringLiteral("CkID: ") + order.checkIdText));
     doc.printLine(center_line_remote_header(QString(40, u'_')));
     doc.printLine(center_line_remote_header(QString(40, QChar(0x00AF))));
     doc.printLine(QStringLiteral(" "));
@@ -183,8 +186,8 @@ bool routesToPrinter(db::Database& db, const GuestCheckLine& line, const QString
 
 namespace tickets_detail {
 
-std::optional<printing::PrintDocument> ticketFor(TicketLookups& lookups, const CheckLines& lines, const TicketOrder& order,
-                                                 const QString& printerId)
+std::optional<printing::PrintDocument> ticketFor(TicketLookups& lookups, const CheckLines& lines,
+                                                 const TicketOrder& order, const QString& printerId)
 {
     printing::PrintDocument doc(QStringLiteral("Kitchen Ticket"));
     bool started = false;
@@ -217,8 +220,8 @@ std::optional<printing::PrintDocument> ticketFor(TicketLookups& lookups, const C
 QStringList enabledPrinters(db::Database& db)
 {
     QStringList ids;
-    const db::Result printers =
-        db.query(QStringLiteral("SELECT PRINTER_ID, ENABLED FROM PRINTER_SETTINGS ORDER BY POSITION ASC, PRINTER_ID ASC"));
+    const db::Result printers = db.query(
+        QStringLiteral("SELECT PRINTER_ID, ENABLED FROM PRINTER_SETTINGS ORDER BY POSITION ASC, PRINTER_ID ASC"));
     if (!printers.ok()) return ids;
     for (const db::Row& row : printers.rows)
         if (row.yesNo(u"ENABLED")) ids << row.text(u"PRINTER_ID");
@@ -227,8 +230,8 @@ QStringList enabledPrinters(db::Database& db)
 
 }  // namespace tickets_detail
 
-std::optional<printing::PrintDocument> kitchenTicket(db::Database& db, const CheckLines& lines, const TicketOrder& order,
-                                                     const QString& printerId)
+std::optional<printing::PrintDocument> kitchenTicket(db::Database& db, const CheckLines& lines,
+                                                     const TicketOrder& order, const QString& printerId)
 {
     tickets_detail::TicketLookups lookups(db);
     return tickets_detail::ticketFor(lookups, lines, order, printerId);
@@ -245,8 +248,8 @@ std::vector<KitchenTicket> kitchenTickets(db::Database& db, const CheckLines& li
     return tickets;
 }
 
-std::vector<PrintedTicket> print_kitchen_tickets(db::Database& db, printing::Printing& printing, const CheckLines& lines,
-                                                 const TicketOrder& order)
+std::vector<PrintedTicket> print_kitchen_tickets(db::Database& db, printing::Printing& printing,
+                                                 const CheckLines& lines, const TicketOrder& order)
 {
     tickets_detail::TicketLookups lookups(db);
     std::vector<PrintedTicket> printed;
@@ -264,9 +267,10 @@ std::vector<PrintedTicket> print_kitchen_tickets(db::Database& db, printing::Pri
 CheckLines unsentLinesOfStoredCheck(db::Database& db, qint64 checkId)
 {
     CheckLines lines;
-    const db::Result r = db.query(QStringLiteral("SELECT ITEM_NAME, PRICE, TAX, ITEM_TYPE, LIST_INDEX, BOUND_ITEM, TAKE_OUT, "
-                                                 "TAX_TYPE FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ? ORDER BY ID ASC"),
-                                  {checkId});
+    const db::Result r =
+        db.query(QStringLiteral("SELECT ITEM_NAME, PRICE, TAX, ITEM_TYPE, LIST_INDEX, BOUND_ITEM, TAKE_OUT, "
+                                "TAX_TYPE FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ? ORDER BY ID ASC"),
+                 {checkId});
     if (!r.ok()) return lines;
     for (const db::Row& row : r.rows) {
         GuestCheckLine line;
@@ -280,10 +284,14 @@ CheckLines unsentLinesOfStoredCheck(db::Database& db, qint64 checkId)
         line.takeOut = row.text(u"TAKE_OUT");
         line.taxRate = row.text(u"TAX_TYPE");
         const QString type = line.itemType.toUpper();
-        if (type == u"PIZZA_SIZE") line.routeClass = QStringLiteral("PIZZA");
-        else if (type == u"BAR_MENU_ITEM") line.routeClass = QStringLiteral("BAR");
-        else if (type == u"MISC") line.routeClass = QStringLiteral("MISC");
-        else if (type == u"SURCHARGE") line.routeClass = QStringLiteral("DELIVERY");
+        if (type == u"PIZZA_SIZE")
+            line.routeClass = QStringLiteral("PIZZA");
+        else if (type == u"BAR_MENU_ITEM")
+            line.routeClass = QStringLiteral("BAR");
+        else if (type == u"MISC")
+            line.routeClass = QStringLiteral("MISC");
+        else if (type == u"SURCHARGE")
+            line.routeClass = QStringLiteral("DELIVERY");
         line.color = LineColor::New;
         lines.append(std::move(line));
     }
@@ -293,7 +301,8 @@ CheckLines unsentLinesOfStoredCheck(db::Database& db, qint64 checkId)
 std::optional<TicketOrder> ticketOrderOfStoredCheck(db::Database& db, qint64 checkId, const QDateTime& printedAt)
 {
     const std::optional<db::Row> row = db.queryRow(
-        QStringLiteral("SELECT CHECK_ID, ORDER_TYPE, TABLE_STRING, USER_ID, TAKEOUT FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"),
+        QStringLiteral(
+            "SELECT CHECK_ID, ORDER_TYPE, TABLE_STRING, USER_ID, TAKEOUT FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"),
         {checkId});
     if (!row) return std::nullopt;
     TicketOrder order;

@@ -67,8 +67,8 @@ bool routesToPrinter(db::Database& db, const GuestCheckLine& line, const QString
 
 // The ticket of one remote printer, or nothing when no unsent item of the
 // lines goes to it. The printer's enabled state is not looked at here.
-std::optional<printing::PrintDocument> kitchenTicket(db::Database& db, const CheckLines& lines, const TicketOrder& order,
-                                                     const QString& printerId);
+std::optional<printing::PrintDocument> kitchenTicket(db::Database& db, const CheckLines& lines,
+                                                     const TicketOrder& order, const QString& printerId);
 
 // Every ticket of the lines: one per enabled remote printer that gets an
 // item, in PRINTER_SETTINGS POSITION order. Pure apart from the reads.
@@ -84,8 +84,8 @@ struct PrintedTicket {
     QString printerId;
     printing::PrintOutcome outcome;
 };
-std::vector<PrintedTicket> print_kitchen_tickets(db::Database& db, printing::Printing& printing, const CheckLines& lines,
-                                                 const TicketOrder& order);
+std::vector<PrintedTicket> print_kitchen_tickets(db::Database& db, printing::Printing& printing,
+                                                 const CheckLines& lines, const TicketOrder& order);
 
 // A stored check's lines as new, unsent lines, in stored order, so that its
 // tickets can be printed again: text, price, tax, item type, item id

@@ -11,7 +11,10 @@ namespace tamzo::payment {
 
 namespace amountentry_detail {
 
-bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 // The field's text for its digits: two implied decimals, the whole part
 // grouped by threes.
@@ -42,8 +45,8 @@ AmountKey amountKey(const QString& field, QChar key, AmountStyle style, int maxW
     const bool sign = style == AmountStyle::Register && (k == QLatin1Char('-') || k == QLatin1Char('+'));
     if (!digit && !sign) return {false, field};
 
-    const bool negative = style == AmountStyle::Register && k != QLatin1Char('+')
-                          && (field.contains(QLatin1Char('-')) || k == QLatin1Char('-'));
+    const bool negative = style == AmountStyle::Register && k != QLatin1Char('+') &&
+                          (field.contains(QLatin1Char('-')) || k == QLatin1Char('-'));
     QString digits;
     for (const QChar c : field)
         if (isAsciiDigit(c)) digits += c;

@@ -16,7 +16,8 @@ bool quickPayOpensDrawer(const QString& transactionType)
 
 QString quickPayAction(const QString& transactionType)
 {
-    return transactionType == kTenderCash ? kCashOutAction : QStringLiteral("CASH OUT - %1 TRANSACTION").arg(transactionType);
+    return transactionType == kTenderCash ? kCashOutAction
+                                          : QStringLiteral("CASH OUT - %1 TRANSACTION").arg(transactionType);
 }
 
 SettleOutcome takeQuickPayment(AppContext& context, printing::Printing& printing, qint64 checkId,

@@ -34,14 +34,16 @@ const NamedTender kNames[] = {
 
 const std::vector<QString>& settlementTenders()
 {
-    static const std::vector<QString> tenders = {kTenderCash,  kTenderBankCheck, kTenderGiftCertificate, kTenderHouseAccount,
-                                                 kTenderDebit, kTenderComp,      kTenderCanadian};
+    static const std::vector<QString> tenders = {kTenderCash,         kTenderBankCheck, kTenderGiftCertificate,
+                                                 kTenderHouseAccount, kTenderDebit,     kTenderComp,
+                                                 kTenderCanadian};
     return tenders;
 }
 
 const std::vector<QString>& quickPayTenders()
 {
-    static const std::vector<QString> tenders = {kTenderCash, kTenderVisa, kTenderAmex, kTenderMasterCard, kTenderDiscover, kTenderDebit};
+    static const std::vector<QString> tenders = {kTenderCash,       kTenderVisa,     kTenderAmex,
+                                                 kTenderMasterCard, kTenderDiscover, kTenderDebit};
     return tenders;
 }
 
@@ -102,7 +104,8 @@ QString alreadySettledMessage(const PaymentCheck& check)
 
 QString shortTenderMessage(Money tendered, Money balance)
 {
-    return QStringLiteral("The amount tendered (%1) is less than the balance due (%2).\rPlease enter at least the balance due.")
+    return QStringLiteral(
+               "The amount tendered (%1) is less than the balance due (%2).\rPlease enter at least the balance due.")
         .arg(tendered.toText(), balance.toText());
 }
 
@@ -251,7 +254,8 @@ SettleOutcome settleCheck(AppContext& context, const PaymentRequest& request)
     return settleCheck(context, request, QDateTime::currentDateTime());
 }
 
-SettleOutcome settleAndOpenDrawer(AppContext& context, printing::Printing& printing, const PaymentRequest& request, bool openDrawer)
+SettleOutcome settleAndOpenDrawer(AppContext& context, printing::Printing& printing, const PaymentRequest& request,
+                                  bool openDrawer)
 {
     SettleOutcome out = settleCheck(context, request);
     if (out.ok() && openDrawer) printing::open_cash_drawer(context, printing);

@@ -131,11 +131,11 @@ struct SettleOutcome {
                          // afterwards: the check may or may not be closed (message says so)
     };
     Kind kind = Kind::Failed;
-    Money recorded;  // AMT_TENDERED as written: what was tendered, the balance for a comp
-    Money change;    // recorded − balance
+    Money recorded;                       // AMT_TENDERED as written: what was tendered, the balance for a comp
+    Money change;                         // recorded − balance
     std::optional<PaymentCheck> settled;  // AlreadySettled: the check as it was settled
     std::optional<PaymentCheck> current;  // Changed: the check as it is now
-    QString message;  // the text to show when the check was not closed
+    QString message;                      // the text to show when the check was not closed
 
     bool ok() const { return kind == Kind::Settled; }
 };

@@ -261,8 +261,8 @@ SplitOutcome storeSplit(db::Database& db, const SplitRequest& request)
             out.kind = Kind::Changed;
             return false;
         }
-        const db::Result state = t.query(QStringLiteral("SELECT CLOSED, VOID FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"),
-                                         {request.sourceCheckId});
+        const db::Result state = t.query(
+            QStringLiteral("SELECT CLOSED, VOID FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {request.sourceCheckId});
         if (!state.ok() || state.empty()) {
             out.message = state.status.message;
             return false;

@@ -30,17 +30,17 @@ inline constexpr int kMinSlips = 2;
 // item ids, tax rate and take-out mark on its new check; its bound item is
 // renumbered to where its item stands there.
 struct SplitLine {
-    QString text;                      // ITEM_NAME
-    Money price;                       // PRICE
-    Money tax;                         // TAX
-    QString itemType;                  // ITEM_TYPE
-    std::optional<qint64> itemId;      // ITEM_ID
-    std::optional<qint64> listIndex;   // LIST_INDEX: the id of what was ordered
-    std::optional<qint64> boundItem;   // BOUND_ITEM: the item's position on the source check
-    QString takeOut;                   // TAKE_OUT
-    QString taxRate;                   // TAX_TYPE
-    QDateTime checkTime;               // CHECK_TIME (invalid when null)
-    int sourcePosition = 0;            // position (from 1) on the source check
+    QString text;                     // ITEM_NAME
+    Money price;                      // PRICE
+    Money tax;                        // TAX
+    QString itemType;                 // ITEM_TYPE
+    std::optional<qint64> itemId;     // ITEM_ID
+    std::optional<qint64> listIndex;  // LIST_INDEX: the id of what was ordered
+    std::optional<qint64> boundItem;  // BOUND_ITEM: the item's position on the source check
+    QString takeOut;                  // TAKE_OUT
+    QString taxRate;                  // TAX_TYPE
+    QDateTime checkTime;              // CHECK_TIME (invalid when null)
+    int sourcePosition = 0;           // position (from 1) on the source check
 
     // A line whose text begins with a space belongs to the item above it.
     bool isAttached() const { return text.startsWith(QLatin1Char(' ')); }
@@ -59,8 +59,8 @@ struct SplitSource {
     QString serverName;  // "First L."
     QString terminalId;  // TERMINAL_ID (the details' location)
     qint64 customerId = 0;
-    Money subtotal;      // SUB_TOTAL
-    Money tax;           // TAX
+    Money subtotal;  // SUB_TOTAL
+    Money tax;       // TAX
     bool closed = false;
     bool voided = false;
     std::vector<SplitLine> lines;  // in line order
@@ -149,7 +149,7 @@ struct SplitRequest {
     QString orderType;
     QString table;
     int guests = 0;
-    QString terminalId;                // this terminal (AppContext::current_terminal_id)
+    QString terminalId;  // this terminal (AppContext::current_terminal_id)
     QDateTime now;
     std::vector<std::vector<SplitLine>> slips;  // SplitBoard::slipsToStore()
     // The split's token (orders::newCheckToken), kept while the check is on
@@ -161,7 +161,8 @@ struct SplitRequest {
 // The request to split source on this terminal: the context's user and
 // terminal, the source check's order type, table and guests.
 SplitRequest splitRequestFor(const AppContext& context, const SplitSource& source,
-                             std::vector<std::vector<SplitLine>> slips, const QDateTime& now = QDateTime::currentDateTime());
+                             std::vector<std::vector<SplitLine>> slips,
+                             const QDateTime& now = QDateTime::currentDateTime());
 
 struct SplitOutcome {
     enum class Kind {

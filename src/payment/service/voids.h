@@ -36,14 +36,16 @@ bool mayHandleCheck(db::Database& db, qint64 checkId, qint64 userId);
 
 // What a screen says when it refuses a voided check.
 inline const QString kVoidedCheckRefused = QStringLiteral(
-    "This guest check has been voided. Further actions on this guest check are not permissable without a manager override.");
+    "This guest check has been voided. Further actions on this guest check are not permissable without a manager "
+    "override.");
 
 // The open checks of a filter text that are not voided (CLOSED and VOID
 // false), a page of five as the open-check lists show them; the forward
 // button shows when there is more than one page ("ALL_CHECKS",
 // "DINE IN", "DRIVE-THRU", "BAR TAB", "DELIVERY", "QUICK SERVE", "MY-ORDERS"
 // for userId). The void, split and settlement lists.
-orders::OpenCheckPage listUnvoidedOpenChecks(db::Database& db, const QString& filterText, int currentPage, qint64 userId);
+orders::OpenCheckPage listUnvoidedOpenChecks(db::Database& db, const QString& filterText, int currentPage,
+                                             qint64 userId);
 
 // ---- the void screen ----------------------------------------------------------------
 
@@ -65,7 +67,7 @@ struct VoidCheckDetails {
     Money tax;       // TAX
     bool closed = false;
     bool voided = false;
-    QString voidReason;  // the reason of an earlier void
+    QString voidReason;                // the reason of an earlier void
     std::vector<VoidCheckLine> lines;  // in line order
     Money total() const { return subtotal + tax; }
 };

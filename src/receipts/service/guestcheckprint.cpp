@@ -18,8 +18,14 @@ constexpr QStringView kCode39 = u"Code 39";
 constexpr int kRuleLength = 30;
 constexpr int kItemNameLength = 25;
 
-QString underscores() { return QString(kRuleLength, u'_'); }
-QString macrons() { return QString(kRuleLength, QChar(0x00AF)); }
+QString underscores()
+{
+    return QString(kRuleLength, u'_');
+}
+QString macrons()
+{
+    return QString(kRuleLength, QChar(0x00AF));
+}
 
 void setFont(printing::PrintDocument& doc, QStringView name, double size, bool bold)
 {
@@ -107,8 +113,7 @@ QString guestCheckPhone(const QString& phone)
     for (const QChar c : phone)
         if (c >= u'0' && c <= u'9') digits += c;
     if (digits.size() == 11 && digits.startsWith(u'1')) digits.remove(0, 1);
-    if (digits.size() >= 10)
-        return u'(' + digits.left(3) + u')' + digits.mid(3, 3) + u'-' + digits.right(4);
+    if (digits.size() >= 10) return u'(' + digits.left(3) + u')' + digits.mid(3, 3) + u'-' + digits.right(4);
     return digits.left(3) + u'-' + digits.mid(3);
 }
 
@@ -150,10 +155,11 @@ QString tenderName(const QString& code)
 std::optional<GuestCheckData> readGuestCheckData(db::Database& db, qint64 checkId)
 {
     using guestcheckprint_detail::optionalText;
-    const std::optional<db::Row> m = db.queryRow(QStringLiteral("SELECT TABLE_STRING, GUESTS, SUB_TOTAL, TAX, USER_ID, ORDER_TYPE, "
-                                                      "CLOSED, VOID, TRANSACTION_TYPE, AMT_TENDERED "
-                                                      "FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"),
-                                       {checkId});
+    const std::optional<db::Row> m =
+        db.queryRow(QStringLiteral("SELECT TABLE_STRING, GUESTS, SUB_TOTAL, TAX, USER_ID, ORDER_TYPE, "
+                                   "CLOSED, VOID, TRANSACTION_TYPE, AMT_TENDERED "
+                                   "FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"),
+                    {checkId});
     if (!m) return std::nullopt;
 
     GuestCheckData data;
@@ -180,15 +186,17 @@ std::optional<GuestCheckData> readGuestCheckData(db::Database& db, qint64 checkI
     }
 
     const db::Result lines =
-        db.query(QStringLiteral("SELECT ITEM_NAME, PRICE FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ? ORDER BY ID ASC"), {checkId});
+        db.query(QStringLiteral("SELECT ITEM_NAME, PRICE FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ? ORDER BY ID ASC"),
+                 {checkId});
     if (lines.ok())
         for (const db::Row& line : lines.rows)
             data.items.push_back({line.text(u"ITEM_NAME"), itemPriceText(line.money(u"PRICE"))});
 
-    const db::Result customer = db.query(
-        QStringLiteral("SELECT GUEST_CHECK_MASTER.CHECK_ID, CUSTOMERS.* FROM CUSTOMERS INNER JOIN GUEST_CHECK_MASTER "
-                       "ON CUSTOMERS.CUSTOMER_ID = GUEST_CHECK_MASTER.CUSTOMER_ID WHERE GUEST_CHECK_MASTER.CHECK_ID = ?"),
-        {checkId});
+    const db::Result customer =
+        db.query(QStringLiteral(
+                     "SELECT GUEST_CHECK_MASTER.CHECK_ID, CUSTOMERS.* FROM CUSTOMERS INNER JOIN GUEST_CHECK_MASTER "
+                     "ON CUSTOMERS.CUSTOMER_ID = GUEST_CHECK_MASTER.CUSTOMER_ID WHERE GUEST_CHECK_MASTER.CHECK_ID = ?"),
+                 {checkId});
     if (customer.ok() && !customer.empty()) {
         const db::Row& c = customer.rows.front();
         const qint64 id = c.integer(u"CUSTOMER_ID");
@@ -199,7 +207,8 @@ std::optional<GuestCheckData> readGuestCheckData(db::Database& db, qint64 checkI
     return data;
 }
 
-printing::PrintDocument guestCheckLayout(const GuestCheckOptions& options, const GuestCheckData& data, const QDateTime& at)
+printing::PrintDocument guestCheckLayout(const GuestCheckOptions& options, const GuestCheckData& data,
+                                         const QDateTime& at)
 {
     using namespace guestcheckprint_detail;
     using printing::expand_line;

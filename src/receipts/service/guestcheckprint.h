@@ -30,15 +30,15 @@ inline constexpr QStringView kSlipPrinter = u"slipPrinter";
 // The guest check options of the first PREFERENCES row. Without a row every
 // option is off and every text empty.
 struct GuestCheckOptions {
-    QString firstLine, secondLine, thirdLine;              // header lines
+    QString firstLine, secondLine, thirdLine;  // header lines
     bool firstLineEnable = false, secondLineEnable = false, thirdLineEnable = false;
-    QString thirdLastLine, secondLastLine, lastLine;       // footer lines, printed in this order
+    QString thirdLastLine, secondLastLine, lastLine;  // footer lines, printed in this order
     bool thirdLastLineEnable = false, secondLastLineEnable = false, lastLineEnable = false;
-    bool printLogo = false;             // PRINT_LOGO: the printer's stored logo first
-    bool printCreditCardInfo = false;   // PRINT_CREDIT_CARD_INFO: the tip lines
-    bool printBarcode = false;          // PRINT_BARCODE: the check number as Code 39
-    bool printTimeOnBottom = false;     // PRINT_TIME_ON_BOTTOM
-    bool printModifiers = false;        // PRINT_MODIFIERS: kept for the setup window, no printout reads it
+    bool printLogo = false;            // PRINT_LOGO: the printer's stored logo first
+    bool printCreditCardInfo = false;  // PRINT_CREDIT_CARD_INFO: the tip lines
+    bool printBarcode = false;         // PRINT_BARCODE: the check number as Code 39
+    bool printTimeOnBottom = false;    // PRINT_TIME_ON_BOTTOM
+    bool printModifiers = false;       // PRINT_MODIFIERS: kept for the setup window, no printout reads it
 };
 GuestCheckOptions readGuestCheckOptions(db::Database& db);
 
@@ -56,19 +56,19 @@ struct GuestCheckCustomer {
 // Everything a guest check shows of its check, as texts and amounts.
 struct GuestCheckData {
     qint64 checkId = 0;
-    QString table;        // TABLE_STRING
-    QString orderType;    // ORDER_TYPE in capitals
-    QString serverName;   // "First L."
-    QString guestText;    // "1 Guest", "4 Guests"
+    QString table;       // TABLE_STRING
+    QString orderType;   // ORDER_TYPE in capitals
+    QString serverName;  // "First L."
+    QString guestText;   // "1 Guest", "4 Guests"
     std::vector<GuestCheckItem> items;
     Money subtotal;
     Money tax;
     std::optional<GuestCheckCustomer> customer;  // none for customers 1, 2 and 3
     // A settled check: how it was paid ("PAID" block under the amount).
     struct Paid {
-        QString tender;        // as printed: "Cash", "Visa", …
+        QString tender;  // as printed: "Cash", "Visa", …
         Money amountTendered;
-        Money change;          // tendered − total, never below 0
+        Money change;  // tendered − total, never below 0
     };
     std::optional<Paid> paid;
 };
@@ -96,7 +96,8 @@ QString guestCheckTimeText(const QDateTime& at);
 std::optional<GuestCheckData> readGuestCheckData(db::Database& db, qint64 checkId);
 
 // The printout of the data with the options, printed at `at` (the time line).
-printing::PrintDocument guestCheckLayout(const GuestCheckOptions& options, const GuestCheckData& data, const QDateTime& at);
+printing::PrintDocument guestCheckLayout(const GuestCheckOptions& options, const GuestCheckData& data,
+                                         const QDateTime& at);
 
 // The fixed sample of the setup window's test print: table "21", "QUICK
 // SERVE", "1 Guest", server "Jane Doe", four "Test Menu Item" lines priced

@@ -12,9 +12,9 @@ bool writeGuestCheckOptions(db::Database& db, const GuestCheckOptions& o)
                        "PRINT_MODIFIERS = ?, PRINT_CREDIT_CARD_INFO = ?, PRINT_TIME_ON_BOTTOM = ?, PRINT_LOGO = ?, "
                        "PRINT_BARCODE = ? "
                        "WHERE ID = (SELECT MIN(ID) FROM PREFERENCES)"),
-        {o.firstLine, o.secondLine, o.thirdLine, o.firstLineEnable, o.secondLineEnable, o.thirdLineEnable, o.thirdLastLine,
-         o.secondLastLine, o.lastLine, o.thirdLastLineEnable, o.secondLastLineEnable, o.lastLineEnable, o.printModifiers,
-         o.printCreditCardInfo, o.printTimeOnBottom, o.printLogo, o.printBarcode});
+        {o.firstLine, o.secondLine, o.thirdLine, o.firstLineEnable, o.secondLineEnable, o.thirdLineEnable,
+         o.thirdLastLine, o.secondLastLine, o.lastLine, o.thirdLastLineEnable, o.secondLastLineEnable, o.lastLineEnable,
+         o.printModifiers, o.printCreditCardInfo, o.printTimeOnBottom, o.printLogo, o.printBarcode});
     return r.ok() && r.rowsAffected > 0;
 }
 

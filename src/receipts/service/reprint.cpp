@@ -74,7 +74,8 @@ std::optional<ReprintDetails> readReprintDetails(db::Database& db, qint64 checkI
     d.tax = m->money(u"TAX");
 
     const db::Result lines =
-        db.query(QStringLiteral("SELECT ITEM_NAME, PRICE FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ? ORDER BY ID ASC"), {checkId});
+        db.query(QStringLiteral("SELECT ITEM_NAME, PRICE FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ? ORDER BY ID ASC"),
+                 {checkId});
     if (lines.ok())
         for (const db::Row& line : lines.rows) d.lines.emplace_back(line.text(u"ITEM_NAME"), line.money(u"PRICE"));
     return d;

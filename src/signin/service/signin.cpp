@@ -12,7 +12,8 @@ std::optional<SignedInUser> findUser(db::Database& db, const QString& typed)
     if (typed.size() != 5) return std::nullopt;
     for (const QChar c : typed)
         if (c < u'0' || c > u'9') return std::nullopt;
-    const std::optional<db::Row> row = db.queryRow(QStringLiteral("SELECT * FROM USERS WHERE DISABLE = FALSE AND USER_ID = ?"), {typed.toLongLong()});
+    const std::optional<db::Row> row =
+        db.queryRow(QStringLiteral("SELECT * FROM USERS WHERE DISABLE = FALSE AND USER_ID = ?"), {typed.toLongLong()});
     if (!row) return std::nullopt;
     SignedInUser user;
     user.userId = row->integer(u"USER_ID");
@@ -24,13 +25,14 @@ std::optional<SignedInUser> findUser(db::Database& db, const QString& typed)
 
 std::optional<Rights> rightsOf(db::Database& db, qint64 userId)
 {
-    const std::optional<db::Row> row = db.queryRow(QStringLiteral(
-                                      "SELECT J.JOB_TYPE AS JOB_TYPE, J.ALLOW_CASHIER AS ALLOW_CASHIER, J.ALLOW_NO_SALE AS ALLOW_NO_SALE, "
-                                      "J.ALLOW_VOID_SLIP AS ALLOW_VOID_SLIP, J.ALLOW_TIME_CLOCK AS ALLOW_TIME_CLOCK, "
-                                      "J.ALLOW_MESSAGES AS ALLOW_MESSAGES, J.ALLOW_MANAGER_SCREEN AS ALLOW_MANAGER_SCREEN, "
-                                      "J.ALLOW_BACK_OFFICE AS ALLOW_BACK_OFFICE, J.ALLOW_REMOVE_ITEMS AS ALLOW_REMOVE_ITEMS "
-                                      "FROM USERS U INNER JOIN JOB_TYPES J ON J.JOB_TYPE = U.JOB_TYPE WHERE U.USER_ID = ?"),
-                                  {userId});
+    const std::optional<db::Row> row = db.queryRow(
+        QStringLiteral(
+            "SELECT J.JOB_TYPE AS JOB_TYPE, J.ALLOW_CASHIER AS ALLOW_CASHIER, J.ALLOW_NO_SALE AS ALLOW_NO_SALE, "
+            "J.ALLOW_VOID_SLIP AS ALLOW_VOID_SLIP, J.ALLOW_TIME_CLOCK AS ALLOW_TIME_CLOCK, "
+            "J.ALLOW_MESSAGES AS ALLOW_MESSAGES, J.ALLOW_MANAGER_SCREEN AS ALLOW_MANAGER_SCREEN, "
+            "J.ALLOW_BACK_OFFICE AS ALLOW_BACK_OFFICE, J.ALLOW_REMOVE_ITEMS AS ALLOW_REMOVE_ITEMS "
+            "FROM USERS U INNER JOIN JOB_TYPES J ON J.JOB_TYPE = U.JOB_TYPE WHERE U.USER_ID = ?"),
+        {userId});
     if (!row) return std::nullopt;
     Rights rights;
     rights.jobType = row->text(u"JOB_TYPE");
@@ -59,14 +61,16 @@ bool cashDrawersInUse(db::Database& db)
 
 bool isClockedIn(db::Database& db, qint64 userId)
 {
-    const db::Result r =
-        db.query(QStringLiteral("SELECT ID FROM TIME_SHEET WHERE USER_ID = ? AND shift_start IS NOT NULL AND shift_end IS NULL"), {userId});
+    const db::Result r = db.query(
+        QStringLiteral("SELECT ID FROM TIME_SHEET WHERE USER_ID = ? AND shift_start IS NOT NULL AND shift_end IS NULL"),
+        {userId});
     return r.ok() && !r.empty();
 }
 
 QString get_user_name(db::Database& db, qint64 userId)
 {
-    const db::Result r = db.query(QStringLiteral("SELECT FIRST_NAME, LAST_NAME FROM USERS WHERE USER_ID = ?"), {userId});
+    const db::Result r =
+        db.query(QStringLiteral("SELECT FIRST_NAME, LAST_NAME FROM USERS WHERE USER_ID = ?"), {userId});
     if (!r.ok() || r.empty()) return {};
     const db::Row& row = r.rows.front();
     return row.text(u"FIRST_NAME") + u' ' + row.text(u"LAST_NAME").left(1) + u'.';
@@ -74,9 +78,10 @@ QString get_user_name(db::Database& db, qint64 userId)
 
 void recordInvalidLogin(AppContext& context, const QString& typed)
 {
-    context.database().insert(QStringLiteral("INVALID_LOGINS"), {{QStringLiteral("LOGIN_DATE"), QDateTime::currentDateTime()},
-                                                                 {QStringLiteral("TERMINAL_ID"), context.current_terminal_id},
-                                                                 {QStringLiteral("USER_ID_TYPED"), typed}});
+    context.database().insert(QStringLiteral("INVALID_LOGINS"),
+                              {{QStringLiteral("LOGIN_DATE"), QDateTime::currentDateTime()},
+                               {QStringLiteral("TERMINAL_ID"), context.current_terminal_id},
+                               {QStringLiteral("USER_ID_TYPED"), typed}});
 }
 
 SignInOutcome signIn(AppContext& context, const QString& typed)
@@ -97,9 +102,12 @@ SignInOutcome signIn(AppContext& context, const QString& typed)
     out.cashOut = out.rights && out.rights->cashier && cashDrawersInUse(db);
     log_operation(context, (out.rights ? out.rights->jobType : QString()) + QStringLiteral(" LOGIN"), QString());
     if (user->timeClockType != 0 && !isClockedIn(db, user->userId)) {
-        if (user->timeClockType == 1) out.next = SignInOutcome::Next::OfferClockIn;
-        else if (user->timeClockType == 2) out.next = SignInOutcome::Next::OpenTimeClock;
-        else out.next = SignInOutcome::Next::Stay;
+        if (user->timeClockType == 1)
+            out.next = SignInOutcome::Next::OfferClockIn;
+        else if (user->timeClockType == 2)
+            out.next = SignInOutcome::Next::OpenTimeClock;
+        else
+            out.next = SignInOutcome::Next::Stay;
     }
     return out;
 }

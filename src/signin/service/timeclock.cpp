@@ -23,10 +23,19 @@ constexpr std::array<const char*, 7> kDayNames = {"Mon", "Tue", "Wed", "Thu", "F
 constexpr std::array<const char*, 12> kMonthNames = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                                      "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
-QString dayName(const QDate& date) { return QString::fromLatin1(kDayNames[static_cast<size_t>(date.dayOfWeek() - 1)]); }
+QString dayName(const QDate& date)
+{
+    return QString::fromLatin1(kDayNames[static_cast<size_t>(date.dayOfWeek() - 1)]);
+}
 
-QString center(const QString& text) { return center_line(text, LineWidth::Report); }
-QString expand(const QString& left, const QString& right) { return expand_line(left, right, LineWidth::Report); }
+QString center(const QString& text)
+{
+    return center_line(text, LineWidth::Report);
+}
+QString expand(const QString& left, const QString& right)
+{
+    return expand_line(left, right, LineWidth::Report);
+}
 
 // Writes a failed step to the error log; true when the step succeeded.
 bool succeeded(AppContext& context, const db::Status& status, const char* errorId, const char* step)
@@ -46,7 +55,10 @@ std::optional<std::vector<db::Row>> timeSheetRows(AppContext& context, const cha
     return std::move(r.rows);
 }
 
-bool isOpen(const db::Row& row) { return !row.dateTime(u"shift_end").isValid(); }
+bool isOpen(const db::Row& row)
+{
+    return !row.dateTime(u"shift_end").isValid();
+}
 
 std::optional<db::Row> preferences(AppContext& context)
 {
@@ -89,7 +101,10 @@ QString shiftTime(const QString& stored)
 }
 
 // A number as plain text in its shortest form: 8 → "8", 7.5 → "7.5".
-QString plainNumber(double value) { return QString::number(value, 'g', 15); }
+QString plainNumber(double value)
+{
+    return QString::number(value, 'g', 15);
+}
 
 // "08:05A", "12:30P": the 12-hour clock with two digits, then A or P.
 QString cardTime(const QTime& t)
@@ -127,31 +142,32 @@ QString ssnMask(const db::Row& user)
 
 std::optional<QString> employeeLine(AppContext& context)
 {
-    db::Result r = context.database().query(QStringLiteral("SELECT * FROM USERS WHERE USER_ID = ?"),
-                                            {context.current_user_id});
+    db::Result r =
+        context.database().query(QStringLiteral("SELECT * FROM USERS WHERE USER_ID = ?"), {context.current_user_id});
     if (!succeeded(context, r.status, "FR_TC#0007", "reading the employee") || r.empty()) return std::nullopt;
     const db::Row& u = r.rows.front();
-    return QStringLiteral("EMP: ") + u.text(u"FIRST_NAME") + QStringLiteral(" ") + u.text(u"LAST_NAME")
-           + QStringLiteral("   SSN: ") + ssnMask(u);
+    return QStringLiteral("EMP: ") + u.text(u"FIRST_NAME") + QStringLiteral(" ") + u.text(u"LAST_NAME") +
+           QStringLiteral("   SSN: ") + ssnMask(u);
 }
 
 // The schedule's lines after its head; adds the week's hours to total.
 void writeScheduleLines(AppContext& context, QStringList& lines, const QDate& weekStart, double& total)
 {
     db::Database& db = context.database();
-    const db::Result days = db.query(QStringLiteral("SELECT * FROM SCHEDULE WHERE USER_ID = ? AND SCH_DATE >= ? "
-                                                    "AND SCH_DATE < ? ORDER BY SCH_DATE"),
-                                     {context.current_user_id, weekStart.startOfDay(), weekStart.addDays(7).startOfDay()});
+    const db::Result days =
+        db.query(QStringLiteral("SELECT * FROM SCHEDULE WHERE USER_ID = ? AND SCH_DATE >= ? "
+                                "AND SCH_DATE < ? ORDER BY SCH_DATE"),
+                 {context.current_user_id, weekStart.startOfDay(), weekStart.addDays(7).startOfDay()});
     if (!succeeded(context, days.status, "FR_TC#0005", "reading the schedule")) return;
     for (const db::Row& day : days.rows) {
-        const db::Result shift = db.query(QStringLiteral("SELECT * FROM SHIFT_DEFINITIONS WHERE SHIFT_ID = ?"),
-                                          {day.integer(u"SHIFT_ID")});
+        const db::Result shift =
+            db.query(QStringLiteral("SELECT * FROM SHIFT_DEFINITIONS WHERE SHIFT_ID = ?"), {day.integer(u"SHIFT_ID")});
         if (!succeeded(context, shift.status, "FR_TC#0006", "reading a shift") || shift.empty()) continue;
         const db::Row& s = shift.rows.front();
         const double hours = s.number(u"TOTAL_HOURS");
         lines << expand(dayName(day.dateTime(u"SCH_DATE").date()).toUpper() + QStringLiteral(": "),
-                        shiftTime(s.text(u"START_SHIFT")) + QStringLiteral(" - ") + shiftTime(s.text(u"END_SHIFT"))
-                            + QStringLiteral("  [") + plainNumber(hours) + QStringLiteral(" hrs]"));
+                        shiftTime(s.text(u"START_SHIFT")) + QStringLiteral(" - ") + shiftTime(s.text(u"END_SHIFT")) +
+                            QStringLiteral("  [") + plainNumber(hours) + QStringLiteral(" hrs]"));
         total += hours;
     }
 }
@@ -161,7 +177,8 @@ void writeScheduleLines(AppContext& context, QStringList& lines, const QDate& we
 qint64 writeTimeCardLines(AppContext& context, QStringList& lines, const QDate& from)
 {
     const db::Result r = context.database().query(
-        QStringLiteral("SELECT * FROM TIME_SHEET WHERE USER_ID = ? AND shift_start >= ? AND shift_start < ? ORDER BY ID"),
+        QStringLiteral(
+            "SELECT * FROM TIME_SHEET WHERE USER_ID = ? AND shift_start >= ? AND shift_start < ? ORDER BY ID"),
         {context.current_user_id, from.startOfDay(), from.addDays(7).startOfDay()});
     if (!succeeded(context, r.status, "FR_TC#0008", "reading the time card")) return 0;
     qint64 total = 0;
@@ -191,7 +208,6 @@ void writeTotalRules(QStringList& lines)
 
 }  // namespace timeclock_detail
 
-
 ClockStatus clockStatus(AppContext& context)
 {
     ClockStatus status;
@@ -211,9 +227,9 @@ ClockStatus clockStatus(AppContext& context)
     } else if (open == 1) {
         status.state = ClockState::ClockedIn;
         status.instructions = QStringLiteral("Click the Button To End Your Shift");
-        status.userStatus = QStringLiteral("You Have Been Clocked In Since ")
-                            + c.toString(status.since.time(), QStringLiteral("h:mm AP")) + QStringLiteral(" On ")
-                            + c.toString(status.since.date(), QStringLiteral("MM/dd/yy"));
+        status.userStatus = QStringLiteral("You Have Been Clocked In Since ") +
+                            c.toString(status.since.time(), QStringLiteral("h:mm AP")) + QStringLiteral(" On ") +
+                            c.toString(status.since.date(), QStringLiteral("MM/dd/yy"));
     } else {
         status.state = ClockState::SeveralOpenShifts;
         status.since = QDateTime();
@@ -226,7 +242,8 @@ ClockStatus clockStatus(AppContext& context)
 bool clockIn(AppContext& context, const QDateTime& now)
 {
     const db::InsertResult r = context.database().insert(
-        QStringLiteral("TIME_SHEET"), {{QStringLiteral("USER_ID"), context.current_user_id}, {QStringLiteral("shift_start"), now}});
+        QStringLiteral("TIME_SHEET"),
+        {{QStringLiteral("USER_ID"), context.current_user_id}, {QStringLiteral("shift_start"), now}});
     return timeclock_detail::succeeded(context, r.status, "FR_TC#0002", "clocking in");
 }
 
@@ -236,8 +253,8 @@ bool clockOut(AppContext& context, const QDateTime& now)
     if (!rows) return false;
     for (const db::Row& row : *rows) {
         if (!timeclock_detail::isOpen(row)) continue;
-        const db::ExecResult r = context.database().exec(QStringLiteral("UPDATE TIME_SHEET SET shift_end = ? WHERE ID = ?"),
-                                                         {now, row.integer(u"ID")});
+        const db::ExecResult r = context.database().exec(
+            QStringLiteral("UPDATE TIME_SHEET SET shift_end = ? WHERE ID = ?"), {now, row.integer(u"ID")});
         return timeclock_detail::succeeded(context, r.status, "FR_TC#0003", "clocking out");
     }
     return false;

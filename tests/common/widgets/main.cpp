@@ -23,7 +23,10 @@ ShownMessages::ShownMessages() : installed_(ui::installedMessageSink(QCoreApplic
     ui::installMessageSink(QCoreApplication::instance(), nullptr);
 }
 
-ShownMessages::~ShownMessages() { ui::installMessageSink(QCoreApplication::instance(), installed_); }
+ShownMessages::~ShownMessages()
+{
+    ui::installMessageSink(QCoreApplication::instance(), installed_);
+}
 
 }  // namespace tamzo::test
 

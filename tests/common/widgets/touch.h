@@ -37,7 +37,8 @@ private:
 inline void tapAt(QWidget& window, QPoint at)
 {
     if (QWidget* under = window.childAt(at)) QTest::mousePress(under, Qt::LeftButton, {}, under->mapFrom(&window, at));
-    if (QWidget* under = window.childAt(at)) QTest::mouseRelease(under, Qt::LeftButton, {}, under->mapFrom(&window, at));
+    if (QWidget* under = window.childAt(at))
+        QTest::mouseRelease(under, Qt::LeftButton, {}, under->mapFrom(&window, at));
 }
 
 // The centre of a widget in its window's coordinates.
