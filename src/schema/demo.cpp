@@ -218,6 +218,8 @@ void staff(Loader& l)
 
     const char* tips[] = {
         "Every order starts with a fresh sign-in: type your five-digit ID and touch the arrow.",
+        // One tip is written over two lines, not two tips missing a comma.
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
         "Menu categories, items and modifier groups are edited under Menu Setup; the order screen sees changes at "
         "once.",
         "Use the Start Button editor to choose which order-type buttons the sign-in screen shows.",

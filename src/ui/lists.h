@@ -2,6 +2,7 @@
 // Lists of the touch screens: the guest-check line list and the grid editor
 // bound to a table or view.
 
+#include "core/checkcolumns.h"
 #include "core/db/database.h"
 
 #include <QtCore/QAbstractTableModel>
@@ -18,20 +19,8 @@ namespace tamzo::ui {
 class GuestCheckList : public QTreeWidget {
     Q_OBJECT
 public:
-    enum Column {
-        ITEM_NAME,
-        ITEM_PRICE,
-        ITEM_TAX,
-        ITEM_TYPE,
-        ITEM_ID,
-        BOUND_ITEM,
-        TAKE_OUT,
-        TAX_RATE,
-        ROUTE_CLASS,
-        ROUTE_PRINTER,
-        COLUMN_10,
-        ColumnCount
-    };
+    using Column = CheckColumn;
+    using enum CheckColumn;
     enum class LineColor { New, Stored, Highlighted };
 
     explicit GuestCheckList(QWidget* parent = nullptr);

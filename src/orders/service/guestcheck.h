@@ -7,6 +7,7 @@
 // widgets and no database: the screen draws the model and the few lookups the
 // model needs are handed in (see the functions at the end).
 
+#include "core/checkcolumns.h"
 #include "core/db/database.h"
 #include "core/money.h"
 
@@ -21,22 +22,9 @@
 
 namespace tamzo::orders {
 
-// The columns of a guest check line, in the order the list creates them; only
-// the first two are visible. Same order as ui::GuestCheckList::Column.
-enum Column {
-    ITEM_NAME,
-    ITEM_PRICE,
-    ITEM_TAX,
-    ITEM_TYPE,
-    ITEM_ID,
-    BOUND_ITEM,
-    TAKE_OUT,
-    TAX_RATE,
-    ROUTE_CLASS,    // "8": "PIZZA", "BAR", "MISC", "DELIVERY" or empty
-    ROUTE_PRINTER,  // "9": PRINTER_SETTINGS.PRINTER_ID for "BAR" and "MISC" lines
-    COLUMN_10,      // "10": never filled
-    ColumnCount
-};
+// The columns of a guest check line (core/checkcolumns.h).
+using Column = CheckColumn;
+using enum CheckColumn;
 
 // Red: stored in the database (a recalled check). Black: new. Blue: where
 // lvUp or lvDown stopped (black lines only). Same order as
