@@ -39,10 +39,9 @@ frmVoidSlip::frmVoidSlip(AppContext& context, printing::Printing& printing, QWid
 
 void frmVoidSlip::showModal()
 {
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_DeleteOnClose);
-    showScreen();
+    // The voids window has no frame of its own, kiosk or not.
+    setWindowFlag(Qt::FramelessWindowHint);
+    ui::Screen::showModal();
 }
 
 // ---- building --------------------------------------------------------------------

@@ -118,7 +118,7 @@ void frmPrintReceipt::showDetails(const ReprintDetails& details)
 {
     setUpdatesEnabled(false);
     facts.show({QString::number(details.checkId), details.table, details.guests, details.orderType, details.serverName,
-                reprintDateText(details.date)});
+                orders::checkDateText(details.date)});
     lines.totals.show(details.subtotal, details.tax, details.total());
     lines.list->clear();
     for (const auto& [name, price] : details.lines)

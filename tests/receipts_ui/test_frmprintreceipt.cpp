@@ -73,7 +73,7 @@ protected:
     {
         std::vector<qint64> out;
         for (int guard = 0; guard < 20; ++guard) {
-            for (int r = 1; r <= kReprintChecksAPage; ++r) {
+            for (int r = 1; r <= orders::kChecksAPage; ++r) {
                 ui::TouchButton* row = picker::row(screen, r);
                 if (!row->isHidden()) {
                     EXPECT_FALSE(picker::second(screen, r)->isHidden());
@@ -185,11 +185,11 @@ TEST_P(ReprintScreen, ChecksArePagedFiveAtATime)
     picker::filter(screen, 3)->click();
     EXPECT_EQ(picker::pageLabel(screen), s("Page 1 Of 1"));
     EXPECT_TRUE(shown().empty());
-    for (int r = 1; r <= kReprintChecksAPage; ++r) EXPECT_TRUE(picker::second(screen, r)->isHidden()) << r;
+    for (int r = 1; r <= orders::kChecksAPage; ++r) EXPECT_TRUE(picker::second(screen, r)->isHidden()) << r;
 
     for (const auto& [checkCount, pages] :
          std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {5, 1}, {6, 2}, {10, 2}, {11, 3}, {15, 3}})
-        EXPECT_EQ(reprintPageCount(checkCount), pages) << checkCount;
+        EXPECT_EQ(orders::checkPageCount(checkCount), pages) << checkCount;
 }
 
 TEST_P(ReprintScreen, TheCheckNumberPadTakesSixDigits)

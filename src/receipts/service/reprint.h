@@ -18,7 +18,6 @@
 namespace tamzo::receipts {
 
 inline constexpr int kReprintFilterCount = 7;  // btnQuery(0) … btnQuery(6)
-inline constexpr int kReprintChecksAPage = orders::kChecksAPage;
 
 // One filter button: its caption and the filter it lists with.
 struct ReprintFilter {
@@ -32,20 +31,10 @@ const std::array<ReprintFilter, kReprintFilterCount>& reprintFilters();
 using ReprintRow = orders::CheckListRow;
 using ReprintPage = orders::CheckListPage;
 
-// The number of pages for a number of checks: five a page, at least one.
-inline int reprintPageCount(int checkCount)
-{
-    return orders::checkPageCount(checkCount);
-}
 // The checks of filter button `filter` (0 to 6), open and settled, in check
 // number order; "MY-ORDERS" lists the checks of userId. The page is kept
 // within 1 … the page count. An unknown filter lists nothing.
 ReprintPage listReprintChecks(db::Database& db, int filter, int page, qint64 userId);
-// DATE as the list writes it: "3/14/2024 6:05:12 PM".
-inline QString reprintDateText(const QDateTime& date)
-{
-    return orders::checkDateText(date);
-}
 
 // A stored check as the details panel shows it.
 struct ReprintDetails {
