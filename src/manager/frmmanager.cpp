@@ -185,7 +185,6 @@ void frmManager::buildMainButtons()
          [this] {
              memory_->stopTimer();
              close();
-             emit closed();
          }},
     };
     int y = 40;

@@ -54,8 +54,7 @@ public:
     static QStringList managerPanelNames();
 
 signals:
-    // "Close": the screen closed itself; the sign-in screen shows again.
-    void closed();
+    // closed() after "Close": the sign-in screen shows again.
     // Shutdown option 1: end the program.
     void quitRequested();
     // Shutdown options 2 and 3, before the computer is shut down or restarted:

@@ -25,7 +25,6 @@ frmMenu::frmMenu(AppContext& context, QWidget* parent) : ui::Screen(parent), con
 {
     setObjectName(QStringLiteral("frmMenu"));
     setWindowTitle(QStringLiteral("TAMZO"));
-
     picMain = new ui::Panel(this);
     picMain->setObjectName(QStringLiteral("picMain"));
     picMain->setFill(ui::palette::background);

@@ -73,21 +73,7 @@ void OpenCheckList::buildDetails()
                                            {QStringLiteral("lblSubtotal_Edit"), QStringLiteral("lblTax_Edit"),
                                             QStringLiteral("lbltotal_Edit")},
                                            QStringLiteral("lineCheckDetailsTotals")}},
-                               {.list = QRect(16, 56, 330, 318),
-                                .nameTwips = 3330,
-                                .priceTwips = 1500,
-                                .upKey = QRect(16, 378, 162, 48),
-                                .downKey = QRect(184, 378, 162, 48),
-                                .totals = {.panel = QRect(16, 432, 330, 112),
-                                           .captionWidth = 120,
-                                           .amountLeft = 130,
-                                           .amountWidth = 188,
-                                           .tops = {6, 34, 68},
-                                           .totalHeight = 38,
-                                           .points = 13,
-                                           .totalPoints = 18,
-                                           .ruleTop = 64,
-                                           .zeroAtStart = true}});
+                               ui::cardLinesLook(QRect(16, 56, 330, 318), 3330, 1500, 120));
 
     // The check's values on the right.
     facts = ui::makeFactRows(card,

@@ -255,48 +255,18 @@ void frmQuickPay::buildAmountEntry()
     ui::AmountEntryConfig c;
     c.style = ui::AmountEntryConfig::Style::Quick;
     c.bills.assign(kQuickPayBills.begin(), kQuickPayBills.end());
-    c.typeKey = [digits = context_.max_amount_whole_digits](const QString& field, QChar key) -> std::optional<QString> {
-        const AmountKey r = amountKey(field, key, AmountStyle::Digits, digits);
-        if (r.passThrough) return std::nullopt;
-        return r.text;
-    };
+    c.typeKey = amountTyping(AmountStyle::Digits, context_.max_amount_whole_digits);
     picEnterCashAmount = new ui::AmountEntryPanel(std::move(c), picCashOut);
-    connect(picEnterCashAmount, &ui::AmountEntryPanel::billTouched, this, &frmQuickPay::billTouched);
-    connect(picEnterCashAmount, &ui::AmountEntryPanel::exactTouched, this, [this] {
-        picEnterCashAmount->setField(balance_.toText());
-        enterPayment();
-    });
-    connect(picEnterCashAmount, &ui::AmountEntryPanel::nextDollarTouched, this, [this] {
-        picEnterCashAmount->setField(nextDollar(balance_).toText());
-        enterPayment();
-    });
-    connect(picEnterCashAmount, &ui::AmountEntryPanel::enterTouched, this, &frmQuickPay::enterPayment);
+    wireAmountEntry(
+        picEnterCashAmount, this, [this] { return balance_; }, [this] { enterPayment(); });
 }
 
 void frmQuickPay::buildComplete()
 {
-    picTransactionComplete = qd::makePanel(this, QStringLiteral("picTransactionComplete"),
-                                           QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight), ui::palette::background);
-    ui::makeLabel(picTransactionComplete, QStringLiteral("lblCompleteTitle"), QStringLiteral("Transaction Complete"),
-                  QRect(16, 4, 500, 42), 20, true, Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
-    ui::Panel* change = qd::makePanel(picTransactionComplete, QStringLiteral("picChangeDue"), QRect(8, 52, 784, 250),
-                                      ui::palette::panel);
-    ui::makeLabel(change, QStringLiteral("lblChangeCaption"), QStringLiteral("Change Due"), QRect(20, 14, 400, 40), 20,
-                  true, Qt::AlignLeft | Qt::AlignVCenter);
-    lblPaidWith = ui::makeLabel(change, QStringLiteral("lblPaidWith"), QString(), QRect(420, 14, 344, 40), 15, true,
-                                Qt::AlignRight | Qt::AlignVCenter, ui::palette::highlighted);
-    lblChange = ui::makeAmountLabel(change, QStringLiteral("lblChange"), QRect(20, 70, 744, 150), 60, ui::palette::ok);
-
-    ui::Panel* figures = qd::makePanel(picTransactionComplete, QStringLiteral("picCompleteFigures"),
-                                       QRect(8, 310, 784, 134), ui::palette::panelDark);
-    ui::makeLabel(figures, QStringLiteral("lblTotalDue_CompleteCaption"), QStringLiteral("Total Due:"),
-                  QRect(20, 14, 300, 48), 17, true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
-    lblTotalDue_Complete =
-        ui::makeAmountLabel(figures, QStringLiteral("lblTotalDue_Complete"), QRect(420, 14, 344, 48), 20, Qt::white);
-    ui::makeLabel(figures, QStringLiteral("lblAmountTendered_CompleteCaption"), QStringLiteral("Amt Tendered:"),
-                  QRect(20, 72, 300, 48), 17, true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
-    lblAmountTendered_Complete = ui::makeAmountLabel(figures, QStringLiteral("lblAmountTendered_Complete"),
-                                                     QRect(420, 72, 344, 48), 20, Qt::white);
+    complete_ = makeCompletionFigures(this, 784, 60);
+    ui::Panel* picTransactionComplete = complete_.panel;
+    lblPaidWith = ui::makeLabel(complete_.changeBox, QStringLiteral("lblPaidWith"), QString(), QRect(420, 14, 344, 40),
+                                15, true, Qt::AlignRight | Qt::AlignVCenter, ui::palette::highlighted);
 
     ui::TouchButton* finished =
         ui::makeButton(picTransactionComplete, QStringLiteral("btnFinished"), QStringLiteral("FINISHED"),
@@ -317,7 +287,7 @@ void frmQuickPay::buildComplete()
 
 void frmQuickPay::startFresh()
 {
-    picTransactionComplete->hide();
+    complete_.panel->hide();
     picEnterCashAmount->hide();
     picPaymentButtons->showOver();
     btnChangePaymentMethod->hide();
@@ -376,13 +346,6 @@ void frmQuickPay::changeTouched()
     picPaymentButtons->showOver();
 }
 
-void frmQuickPay::billTouched(int dollars)
-{
-    const BillOutcome r = addBill(fieldAmount(picEnterCashAmount->field()), Money::fromUnits(dollars), balance_);
-    picEnterCashAmount->setField(r.field.toText());
-    if (r.enter) enterPayment();
-}
-
 void frmQuickPay::enterPayment()
 {
     if (checkId_ == 0 || tender_.isEmpty()) return;
@@ -397,19 +360,11 @@ void frmQuickPay::enterPayment()
         return;
     }
     setUpdatesEnabled(false);
-    lblTotalDue_Complete->setText(balance_.toText());
-    lblAmountTendered_Complete->setText(outcome.recorded.toText());
-    lblChange->setText(outcome.change.toText());
+    complete_.show(balance_, outcome.recorded, outcome.change);
     lblPaidWith->setText(QStringLiteral("Paid by ") + tenderName(tender_));
-    picTransactionComplete->showOver();
+    complete_.panel->showOver();
     setUpdatesEnabled(true);
     emit paid(checkId_);
-}
-
-void frmQuickPay::closeEvent(QCloseEvent* event)
-{
-    ui::Screen::closeEvent(event);
-    emit closed();
 }
 
 }  // namespace tamzo::payment

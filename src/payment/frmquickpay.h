@@ -15,6 +15,7 @@
 // picTransactionComplete over it once the payment is entered.
 
 #include "core/context.h"
+#include "payment/cashoutpanel.h"
 #include "payment/service/quickpay.h"
 #include "printing/printers.h"
 #include "ui/amountentry.h"
@@ -48,11 +49,7 @@ public:
 signals:
     // The check was closed here.
     void paid(qint64 checkId);
-    // The screen closed ("FINISHED" or "Pay Later"); the order screen is in front again.
-    void closed();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
+    // closed(): "FINISHED" or "Pay Later"; the order screen is in front again.
 
 private:
     // --- picCashOut ----------------------------------------------------------
@@ -76,10 +73,7 @@ private:
     ui::AmountEntryPanel* picEnterCashAmount = nullptr;
 
     // --- picTransactionComplete ----------------------------------------------
-    ui::Panel* picTransactionComplete = nullptr;
-    ui::Label* lblChange = nullptr;
-    ui::Label* lblTotalDue_Complete = nullptr;
-    ui::Label* lblAmountTendered_Complete = nullptr;
+    CompletionFigures complete_;
     ui::Label* lblPaidWith = nullptr;
     ui::TouchButton* btnPrintReceipt = nullptr;  // tagged with the check
 
@@ -90,7 +84,6 @@ private:
     void startFresh();
     void paymentTouched(int button);
     void changeTouched();
-    void billTouched(int dollars);
     void enterPayment();
 
     AppContext& context_;

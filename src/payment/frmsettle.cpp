@@ -229,51 +229,20 @@ void frmSettle::buildAmountEntry(ui::Panel* host)
 {
     ui::AmountEntryConfig c;
     c.bills.assign(kSettlementBills.begin(), kSettlementBills.end());
-    c.typeKey = [digits = context_.max_amount_whole_digits](const QString& field, QChar key) -> std::optional<QString> {
-        const AmountKey r = amountKey(field, key, AmountStyle::Register, digits);
-        if (r.passThrough) return std::nullopt;
-        return r.text;
-    };
+    c.typeKey = amountTyping(AmountStyle::Register, context_.max_amount_whole_digits);
     picEnterCashAmount = new ui::AmountEntryPanel(std::move(c), host);
     picEnterCashAmount->setField(QStringLiteral("0.00"));
-    const auto enterWith = [this](Money amount) {
-        picEnterCashAmount->setField(amount.toText());
-        enterPayment();
-    };
-    connect(picEnterCashAmount, &ui::AmountEntryPanel::billTouched, this, &frmSettle::billTouched);
-    connect(picEnterCashAmount, &ui::AmountEntryPanel::exactTouched, this,
-            [this, enterWith] { enterWith(balanceInTender(tender_, balance_, rate_)); });
-    connect(picEnterCashAmount, &ui::AmountEntryPanel::nextDollarTouched, this,
-            [this, enterWith] { enterWith(nextDollar(balanceInTender(tender_, balance_, rate_))); });
-    connect(picEnterCashAmount, &ui::AmountEntryPanel::enterTouched, this, &frmSettle::enterPayment);
+    wireAmountEntry(
+        picEnterCashAmount, this, [this] { return balanceInTender(tender_, balance_, rate_); },
+        [this] { enterPayment(); });
     connect(picEnterCashAmount, &ui::AmountEntryPanel::changeMethodTouched, this, &frmSettle::changePaymentMethod);
     connect(picEnterCashAmount, &ui::AmountEntryPanel::cancelTouched, this, &QWidget::close);
 }
 
 void frmSettle::buildComplete()
 {
-    picTransactionComplete = sd::makePanel(this, QStringLiteral("picTransactionComplete"),
-                                           QRect(0, 0, ui::kDesignWidth, ui::kDesignHeight), ui::palette::background);
-    picTransactionComplete->hide();
-    ui::makeLabel(picTransactionComplete, QStringLiteral("lblCompleteTitle"), QStringLiteral("Transaction Complete"),
-                  QRect(16, 4, 500, 42), 20, true, Qt::AlignLeft | Qt::AlignVCenter, Qt::white);
-
-    ui::Panel* change = sd::makePanel(picTransactionComplete, QStringLiteral("picChangeDue"), QRect(8, 52, 520, 250),
-                                      ui::palette::panel);
-    ui::makeLabel(change, QStringLiteral("lblChangeCaption"), QStringLiteral("Change Due"), QRect(20, 14, 480, 40), 20,
-                  true, Qt::AlignLeft | Qt::AlignVCenter);
-    lblChange = ui::makeAmountLabel(change, QStringLiteral("lblChange"), QRect(20, 70, 480, 140), 56, ui::palette::ok);
-
-    ui::Panel* figures = sd::makePanel(picTransactionComplete, QStringLiteral("picCompleteFigures"),
-                                       QRect(8, 310, 520, 134), ui::palette::panelDark);
-    ui::makeLabel(figures, QStringLiteral("lblTotalDue_CompleteCaption"), QStringLiteral("Total Due:"),
-                  QRect(20, 14, 220, 48), 17, true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
-    lblTotalDue_Complete =
-        ui::makeAmountLabel(figures, QStringLiteral("lblTotalDue_Complete"), QRect(240, 14, 260, 48), 20, Qt::white);
-    ui::makeLabel(figures, QStringLiteral("lblAmountTendered_CompleteCaption"), QStringLiteral("Amt Tendered:"),
-                  QRect(20, 72, 220, 48), 17, true, Qt::AlignLeft | Qt::AlignVCenter, ui::palette::muted);
-    lblAmountTendered_Complete = ui::makeAmountLabel(figures, QStringLiteral("lblAmountTendered_Complete"),
-                                                     QRect(240, 72, 260, 48), 20, Qt::white);
+    complete_ = makeCompletionFigures(this, 520, 56);
+    ui::Panel* picTransactionComplete = complete_.panel;
 
     ui::Panel* countdown = sd::makePanel(picTransactionComplete, QStringLiteral("picCountdown"),
                                          QRect(536, 52, 256, 150), ui::palette::panelDark);
@@ -458,14 +427,6 @@ void frmSettle::changePaymentMethod()
     picCanadianCurrency->hide();
 }
 
-void frmSettle::billTouched(int dollars)
-{
-    const BillOutcome r = addBill(fieldAmount(picEnterCashAmount->field()), Money::fromUnits(dollars),
-                                  balanceInTender(tender_, balance_, rate_));
-    picEnterCashAmount->setField(r.field.toText());
-    if (r.enter) enterPayment();
-}
-
 void frmSettle::enterPayment()
 {
     const bool canadian = tender_ == kTenderCanadian;
@@ -488,9 +449,7 @@ void frmSettle::enterPayment()
     setUpdatesEnabled(false);
     // The figures are in the tender's currency; the Canadian panel gives the
     // change in both.
-    lblTotalDue_Complete->setText(due.toText());
-    lblAmountTendered_Complete->setText(outcome.recorded.toText());
-    lblChange->setText(outcome.change.toText());
+    complete_.show(due, outcome.recorded, outcome.change);
     if (canadian) {
         const CanadianChange change = canadianChange(outcome.recorded, due, rate_);
         lblCanadianExchangeRate2->setText(exchangeRateText(rate_));
@@ -502,7 +461,7 @@ void frmSettle::enterPayment()
     picPaidWith->setVisible(!canadian);
 
     picCashOut->hide();
-    picTransactionComplete->showOver();
+    complete_.panel->showOver();
     picEnterCashAmount->setField(QStringLiteral("0.00"));
     timer->start();
     setUpdatesEnabled(true);
@@ -512,7 +471,7 @@ void frmSettle::enterPayment()
 void frmSettle::settleAnother()
 {
     timer->reset();
-    picTransactionComplete->hide();
+    complete_.panel->hide();
     picEnterCashAmount->hide();
     picPaymentButtons->show();
     picCanadianCurrency->hide();
@@ -525,7 +484,6 @@ void frmSettle::closeEvent(QCloseEvent* event)
 {
     timer->stop();
     ui::Screen::closeEvent(event);
-    emit closed();
 }
 
 }  // namespace tamzo::payment

@@ -21,6 +21,7 @@
 
 #include "core/context.h"
 #include "orders/service/openchecks.h"
+#include "payment/cashoutpanel.h"
 #include "payment/service/settlement.h"
 #include "printing/printers.h"
 #include "ui/amountentry.h"
@@ -65,10 +66,9 @@ public:
 signals:
     // A check was closed here.
     void checkSettled(qint64 checkId);
-    // The screen closed (the sign-in screen takes over again).
-    void closed();
 
 protected:
+    // Stops the countdown; closed() follows.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -121,10 +121,7 @@ private:
     ui::Label* lblBalanceDueCanadian = nullptr;
 
     // --- picTransactionComplete ----------------------------------------------
-    ui::Panel* picTransactionComplete = nullptr;
-    ui::Label* lblChange = nullptr;
-    ui::Label* lblTotalDue_Complete = nullptr;
-    ui::Label* lblAmountTendered_Complete = nullptr;
+    CompletionFigures complete_;
     ui::TouchButton* btnPrintReceipt = nullptr;  // tagged with the check
     ui::Panel* picPaidWith = nullptr;            // the tender, for every tender but the Canadian
     ui::Label* lblPaidWith = nullptr;
@@ -146,7 +143,6 @@ private:
     // The check on the panel read again (changed on another terminal).
     void reloadCheck();
     void changePaymentMethod();
-    void billTouched(int dollars);
     void enterPayment();
     void settleAnother();
 

@@ -63,7 +63,6 @@ frmSplit::frmSplit(AppContext& context, printing::Printing& printing, QWidget* p
 {
     setObjectName(QStringLiteral("frmSplit"));
     setWindowTitle(QStringLiteral("Select A Guest Check To Split"));
-
     buildBoard();
     buildList();
     buildDetails();
@@ -246,20 +245,7 @@ void frmSplit::buildDetails()
                                                   {QStringLiteral("lblDetailsSubtotal"),
                                                    QStringLiteral("lblDetailsTax"), QStringLiteral("lblDetailsTotal")},
                                                   {}}},
-                                      {.list = QRect(16, 56, 340, 318),
-                                       .nameTwips = 3450,
-                                       .priceTwips = 1500,
-                                       .upKey = QRect(16, 378, 166, 48),
-                                       .downKey = QRect(190, 378, 166, 48),
-                                       .totals = {.panel = QRect(16, 432, 340, 112),
-                                                  .captionWidth = 140,
-                                                  .amountLeft = 150,
-                                                  .amountWidth = 178,
-                                                  .tops = {6, 34, 68},
-                                                  .totalHeight = 38,
-                                                  .points = 13,
-                                                  .totalPoints = 18,
-                                                  .zeroAtStart = true}});
+                                      ui::cardLinesLook(QRect(16, 56, 340, 318), 3450, 1500, 140));
 
     detailsFacts = ui::makeFactRows(card,
                                     {{"CHECK ID:", "lblDetailsCheckID"},
@@ -550,12 +536,6 @@ void frmSplit::printSlips()
                                    "Touch PRINT SLIPS to try again.\r\r%2")
                         .arg(checkId)
                         .arg(outcome.message));
-}
-
-void frmSplit::closeEvent(QCloseEvent* event)
-{
-    ui::Screen::closeEvent(event);
-    emit closed();
 }
 
 }  // namespace tamzo::payment

@@ -59,13 +59,8 @@ public:
     int currentPage() const { return picSelectCheck->currentPage(); }
 
 signals:
-    // The screen closed (the sign-in screen takes over again).
-    void closed();
     // The slips were stored as these new checks (in slip order) and printed.
     void slipsPrinted(const std::vector<qint64>& newChecks);
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     // --- the board -----------------------------------------------------------

@@ -24,7 +24,6 @@ frmVoidSlip::frmVoidSlip(AppContext& context, printing::Printing& printing, QWid
 {
     setObjectName(QStringLiteral("frmVoidSlip"));
     setWindowTitle(QStringLiteral("Select A Guest Check To Void"));
-
     buildList();
     buildDetails();
     buildKeyboard();
@@ -92,23 +91,7 @@ void frmVoidSlip::buildDetails()
          .totals = {QStringLiteral("picTotals"),
                     {QStringLiteral("lblSubtotal"), QStringLiteral("lblTax"), QStringLiteral("lblTotal")},
                     QStringLiteral("lineTotals")}},
-        {.list = QRect(14, 80, 360, 300),
-         .nameTwips = 3900,
-         .priceTwips = 1450,
-         .upKey = QRect(14, 386, 176, 48),
-         .downKey = QRect(198, 386, 176, 48),
-         .totals = {.panel = QRect(14, 442, 360, 128),
-                    .captionLeft = 14,
-                    .captionWidth = 140,
-                    .amountLeft = 150,
-                    .amountWidth = 196,
-                    .tops = {8, 38, 78},
-                    .rowHeight = 28,
-                    .totalHeight = 40,
-                    .points = 13,
-                    .totalPoints = 18,
-                    .ruleTop = 72,
-                    .zeroAtStart = true}});
+        ui::cardLinesLook(QRect(14, 80, 360, 300), 3900, 1450, 140));
 
     // The reason on the right.
     ui::makeLabel(picCheckDetails, QStringLiteral("lblSelectReason"), QStringLiteral("SELECT REASON BELOW"),
@@ -286,12 +269,6 @@ bool frmVoidSlip::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == txtVoid && event->type() == QEvent::MouseButtonPress) openKeyboard();
     return ui::Screen::eventFilter(watched, event);
-}
-
-void frmVoidSlip::closeEvent(QCloseEvent* event)
-{
-    ui::Screen::closeEvent(event);
-    emit closed();
 }
 
 }  // namespace tamzo::payment

@@ -56,12 +56,7 @@ public:
     // does not exist shows the "does not exist" notice.
     void showCheck(qint64 checkId);
 
-signals:
-    // The screen closed (the sign-in screen takes over again).
-    void closed();
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -12,7 +12,6 @@ frmPrintReceipt::frmPrintReceipt(AppContext& context, printing::Printing& printi
 {
     setObjectName(QStringLiteral("frmPrintReceipt"));
     setWindowTitle(QStringLiteral("Select A Guest Check To Print"));
-
     buildList();
     buildDetails();
     picSelectCheck->chooseFilter(0);
@@ -133,12 +132,6 @@ void frmPrintReceipt::printSlip()
     const qint64 checkId = facts[0]->text().toLongLong(&ok);  // the check id shown
     if (ok) print_guest_check(context_.database(), printing_, checkId);
     close();
-}
-
-void frmPrintReceipt::closeEvent(QCloseEvent* event)
-{
-    ui::Screen::closeEvent(event);
-    emit closed();
 }
 
 }  // namespace tamzo::receipts

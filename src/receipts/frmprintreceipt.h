@@ -26,13 +26,6 @@ public:
     int currentFilter() const { return picSelectCheck->currentFilter(); }
     int currentPage() const { return picSelectCheck->currentPage(); }
 
-signals:
-    // The screen closed (the sign-in screen takes over again).
-    void closed();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     // --- the check list with its pad (lblHeading "Select A Guest Check To
     // Print", padCheckID: btnNumber_0 … _9, btnBackspace, btnSearch "SEARCH";

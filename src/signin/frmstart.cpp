@@ -98,7 +98,6 @@ frmStart::frmStart(AppContext& context, printing::Printing& printing, orders::fr
 {
     setObjectName(QStringLiteral("frmStart"));
     setWindowTitle(QStringLiteral("TAMZO"));
-
     buildStartButtons();
     buildLoginPanel();
 

@@ -65,9 +65,9 @@ QPlainTextEdit* makeReportArea(QWidget* parent, const char* name, const QRect& r
 frmTimeClock::frmTimeClock(AppContext& context, printing::Printing& printing, QWidget* parent)
     : ui::Screen(parent), context_(context), printing_(printing)
 {
-    namespace d = frmtimeclock_detail;
     setObjectName(QStringLiteral("frmTimeClock"));
     setWindowTitle(QStringLiteral("Time Clock"));
+    namespace d = frmtimeclock_detail;
     if (parent) setWindowFlags(Qt::Window);
 
     // ---- left column
@@ -239,7 +239,6 @@ void frmTimeClock::closeEvent(QCloseEvent* event)
 {
     clock_.stop();
     ui::Screen::closeEvent(event);
-    emit closed();
 }
 
 }  // namespace tamzo::signin

@@ -26,10 +26,6 @@ public:
     // panel shows again afterwards.
     void saveScreenshots(const QString& dir);
 
-signals:
-    // The window was closed (the sign-in screen takes over again).
-    void closed();
-
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

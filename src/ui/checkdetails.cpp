@@ -18,6 +18,33 @@ CheckLines makeCheckLines(QWidget* parent, const CheckLinesNames& names, const C
     return out;
 }
 
+CheckLinesLook cardLinesLook(const QRect& list, double nameTwips, double priceTwips, int captionWidth)
+{
+    constexpr int gap = 6, keyHeight = 48, totalsHeight = 112;
+    const int keyWidth = (list.width() - gap) / 2;
+    const int keysTop = list.bottom() + 1 + 4;
+    const int totalsTop = keysTop + keyHeight + gap;
+    CheckLinesLook look{.list = list,
+                        .points = 12,
+                        .nameTwips = nameTwips,
+                        .priceTwips = priceTwips,
+                        .upKey = QRect(list.left(), keysTop, keyWidth, keyHeight),
+                        .downKey = QRect(list.right() + 1 - keyWidth, keysTop, keyWidth, keyHeight),
+                        .totals = {}};
+    CheckTotalsLook& totals = look.totals;
+    totals.panel = QRect(list.left(), totalsTop, list.width(), totalsHeight);
+    totals.captionWidth = captionWidth;
+    totals.amountLeft = captionWidth + 10;
+    totals.amountWidth = list.width() - totals.amountLeft - totals.captionLeft;
+    totals.tops = {6, 34, 68};
+    totals.totalHeight = 38;
+    totals.points = 13;
+    totals.totalPoints = 18;
+    totals.ruleTop = 64;
+    totals.zeroAtStart = true;
+    return look;
+}
+
 void makeFactLabels(QWidget* parent, std::span<const Fact> facts, const FactRowsLook& look, std::span<Label*> values)
 {
     const Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;

@@ -52,6 +52,11 @@ struct CheckLines {
 // The list, its page keys and the totals under it, made in that order.
 CheckLines makeCheckLines(QWidget* parent, const CheckLinesNames& names, const CheckLinesLook& look);
 
+// The lines of a "Guest Check Details" card: the list, under it its two page
+// keys side by side, under them the totals block, all as wide as the list.
+// captionWidth is the totals' caption column; the amounts take the rest.
+CheckLinesLook cardLinesLook(const QRect& list, double nameTwips, double priceTwips, int captionWidth);
+
 // ---- the caption and value rows ----------------------------------------------
 
 // One row: its caption ("CHECK ID:") and the value label's object name; the

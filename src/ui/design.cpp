@@ -230,6 +230,12 @@ void Screen::showScreen()
     }
 }
 
+void Screen::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    emit closed();
+}
+
 void Screen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

@@ -57,8 +57,15 @@ public:
     // Showing or hiding a screen starts the touch guard (ui/touchguard.h).
     void setVisible(bool visible) override;
 
+signals:
+    // The screen was closed (whoever opened it takes over again).
+    void closed();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Emits closed() once the window has closed; a screen that stops its own
+    // timers first calls this after them.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     double scale_ = 1.0;
