@@ -23,10 +23,8 @@ QStringList frmManager::managerPanelNames()
 }
 
 frmManager::frmManager(AppContext& context, printing::Printing& printing, QWidget* parent)
-    : ui::Screen(parent), context_(context), printing_(printing)
+    : ui::Screen(parent, u"frmManager", u"Manager"), context_(context), printing_(printing)
 {
-    setObjectName(s("frmManager"));
-    setWindowTitle(s("Manager"));
     if (parent) setWindowFlags(Qt::Window);
     runner_ = [](const QString& program, const QStringList& args, QString* error) {
         QProcess p;

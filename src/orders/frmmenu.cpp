@@ -21,10 +21,8 @@
 
 namespace tamzo::orders {
 
-frmMenu::frmMenu(AppContext& context, QWidget* parent) : ui::Screen(parent), context_(context)
+frmMenu::frmMenu(AppContext& context, QWidget* parent) : ui::Screen(parent, u"frmMenu", u"TAMZO"), context_(context)
 {
-    setObjectName(QStringLiteral("frmMenu"));
-    setWindowTitle(QStringLiteral("TAMZO"));
     picMain = new ui::Panel(this);
     picMain->setObjectName(QStringLiteral("picMain"));
     picMain->setFill(ui::palette::background);
@@ -184,14 +182,11 @@ void frmMenu::buildMenuArea()
 
     // Twenty item buttons, five to a row, and the paging column beside them.
     for (int i = 0; i < kItemButtons; ++i) {
-        auto* b = new ui::TouchButton(QString(), pBoxMenuItems);
-        b->setObjectName(QStringLiteral("btn_menu_item_%1").arg(i + 1));
-        b->setSkins(QStringLiteral("CATEGORY_BUTTON_WHITE"), QStringLiteral("CATEGORY_BUTTON_GRAY_LIGHT"));
+        ui::TouchButton* b =
+            ui::makeButton(pBoxMenuItems, QStringLiteral("btn_menu_item_%1").arg(i + 1), QString(),
+                           QStringLiteral("CATEGORY_BUTTON_WHITE"), QStringLiteral("CATEGORY_BUTTON_GRAY_LIGHT"),
+                           QRect((i % 5) * 94, 52 + (i / 5) * 80, 90, 76), 12);
         b->setTextColors(ui::palette::text, ui::palette::text);
-        QFont f = b->font();
-        f.setBold(true);
-        b->setFont(f);
-        ui::place(b, (i % 5) * 94, 52 + (i / 5) * 80, 90, 76, 12);
         b->hide();
         btn_menu_item[static_cast<size_t>(i)] = b;
         connect(b, &QAbstractButton::clicked, this, [this, i] { itemTouched(i + 1); });

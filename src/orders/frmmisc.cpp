@@ -108,10 +108,8 @@ ui::Panel* makeTitledPanel(QWidget* screen, const QString& name, const char* tit
 }  // namespace frmmisc_detail
 
 frmMisc::frmMisc(AppContext& context, GuestCheck& check, QWidget* parent)
-    : ui::Screen(parent), context_(context), check_(check)
+    : ui::Screen(parent, u"frmMisc", u"Miscellaneous Item"), context_(context), check_(check)
 {
-    setObjectName(QStringLiteral("frmMisc"));
-    setWindowTitle(QStringLiteral("Miscellaneous Item"));
     if (parent) setWindowFlags(Qt::Window);
 
     buildTextPanel();

@@ -30,15 +30,12 @@ ItemModifierPanel::ItemModifierPanel(AppContext& context, QWidget* parent) : ui:
         lblMods[static_cast<size_t>(k)] = caption;
     }
     for (int i = 0; i < 25; ++i) {
-        auto* b = new ui::TouchButton(QString(), pic_mod[static_cast<size_t>(i / 5)]);
-        b->setObjectName(QStringLiteral("btn_item_modifier_%1").arg(i + 1));
-        b->setSkins(QStringLiteral("CATEGORY_BUTTON_ORANGE_LIGHT"), QStringLiteral("CATEGORY_BUTTON_ORANGE"));
+        ui::TouchButton* b =
+            ui::makeButton(pic_mod[static_cast<size_t>(i / 5)], QStringLiteral("btn_item_modifier_%1").arg(i + 1),
+                           QString(), QStringLiteral("CATEGORY_BUTTON_ORANGE_LIGHT"),
+                           QStringLiteral("CATEGORY_BUTTON_ORANGE"), QRect(5 + (i % 5) * 101, 24, 98, 60), 11);
         b->setTextColors(ui::palette::text, ui::palette::text);
-        QFont f = b->font();
-        f.setBold(true);
-        b->setFont(f);
         b->hide();
-        ui::place(b, 5 + (i % 5) * 101, 24, 98, 60, 11);
         btn_item_modifier[static_cast<size_t>(i)] = b;
         connect(b, &QAbstractButton::clicked, this, [this, b] { emit modifierChosen(b->tag().toLongLong()); });
     }

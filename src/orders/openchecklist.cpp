@@ -23,8 +23,6 @@ ui::CheckPickerConfig pickerConfig(AppContext& context)
     c.filterHeadingName = QStringLiteral("lblFilterHeading");
     for (int i = 0; i < kCheckFilterCount; ++i)
         c.filterCaptions[static_cast<size_t>(i)] = checkFilters()[static_cast<size_t>(i)].caption;
-    c.secondCaption = QStringLiteral("Details");
-    c.secondDescription = QStringLiteral("Details of the guest check in row %1");
     c.noChecksText = QStringLiteral("No open guest checks to show");
     c.fieldName = QStringLiteral("txtMenuEditcheckID");
     c.rule = {6, QString(), true};

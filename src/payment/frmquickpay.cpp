@@ -172,10 +172,8 @@ private:
 namespace qd = frmquickpay_detail;
 
 frmQuickPay::frmQuickPay(AppContext& context, printing::Printing& printing, QWidget* parent)
-    : ui::Screen(parent), context_(context), printing_(printing)
+    : ui::Screen(parent, u"frmQuickPay", u"Quick Pay"), context_(context), printing_(printing)
 {
-    setObjectName(QStringLiteral("frmQuickPay"));
-    setWindowTitle(QStringLiteral("Quick Pay"));
     if (parent) setWindowFlags(Qt::Window);
 
     buildCashOut();

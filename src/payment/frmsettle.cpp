@@ -27,10 +27,11 @@ using ui::makePanel;
 namespace sd = frmsettle_detail;
 
 frmSettle::frmSettle(AppContext& context, printing::Printing& printing, QWidget* parent)
-    : ui::Screen(parent), context_(context), printing_(printing), tender_(kTenderCash)
+    : ui::Screen(parent, u"frmSettle", u"Select A Guest Check To Settle"),
+      context_(context),
+      printing_(printing),
+      tender_(kTenderCash)
 {
-    setObjectName(QStringLiteral("frmSettle"));
-    setWindowTitle(QStringLiteral("Select A Guest Check To Settle"));
     if (parent) setWindowFlags(Qt::Window);
 
     buildList();
@@ -51,9 +52,7 @@ void frmSettle::buildList()
     c.title = QStringLiteral("Select A Guest Check To Settle");
     c.titleName = QStringLiteral("lblSelectCheckTitle");
     c.rowPoints = 12;
-    c.secondCaption = QStringLiteral("DETAILS");
-    c.secondDescription = QStringLiteral("Details of the guest check in row %1");
-    c.secondPoints = 11;
+    c.second = {.caption = QStringLiteral("DETAILS"), .points = 11};
     c.noChecksText = QStringLiteral("No open guest checks to settle");
     c.fieldAccessibleName = QStringLiteral("Check number");
     c.fieldPoints = 24;

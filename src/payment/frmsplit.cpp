@@ -59,10 +59,8 @@ QString ordinal(int slip)
 }  // namespace frmsplit_detail
 
 frmSplit::frmSplit(AppContext& context, printing::Printing& printing, QWidget* parent)
-    : ui::Screen(parent), context_(context), printing_(printing)
+    : ui::Screen(parent, u"frmSplit", u"Select A Guest Check To Split"), context_(context), printing_(printing)
 {
-    setObjectName(QStringLiteral("frmSplit"));
-    setWindowTitle(QStringLiteral("Select A Guest Check To Split"));
     buildBoard();
     buildList();
     buildDetails();
@@ -208,9 +206,7 @@ void frmSplit::buildList()
 {
     ui::CheckPickerConfig c = unvoidedChecksPicker(context_);
     c.title = QStringLiteral("Select A Guest Check To Split");
-    c.secondCaption = QStringLiteral("Details");
-    c.secondDescription = QStringLiteral("Details of the guest check in row %1");
-    c.secondPoints = 14;
+    c.second.points = 14;
     c.noChecksText = QStringLiteral("No open guest checks to split");
     c.fieldPoints = 20;
     // Seven digits; an eighth puts "Check ID" in the field, and the next digit starts over.

@@ -20,10 +20,8 @@ using ui::setTextColour;
 }  // namespace frmvoidslip_detail
 
 frmVoidSlip::frmVoidSlip(AppContext& context, printing::Printing& printing, QWidget* parent)
-    : ui::Screen(parent), context_(context), printing_(printing)
+    : ui::Screen(parent, u"frmVoidSlip", u"Select A Guest Check To Void"), context_(context), printing_(printing)
 {
-    setObjectName(QStringLiteral("frmVoidSlip"));
-    setWindowTitle(QStringLiteral("Select A Guest Check To Void"));
     buildList();
     buildDetails();
     buildKeyboard();
@@ -49,9 +47,9 @@ void frmVoidSlip::buildList()
 {
     ui::CheckPickerConfig c = unvoidedChecksPicker(context_);
     c.title = QStringLiteral("Select A Guest Check To Void");
-    c.secondCaption = QStringLiteral("Select");
-    c.secondDescription = QStringLiteral("Select the guest check in row %1");
-    c.secondPoints = 14;
+    c.second = {.caption = QStringLiteral("Select"),
+                .description = QStringLiteral("Select the guest check in row %1"),
+                .points = 14};
     c.noChecksText = QStringLiteral("No open guest checks to void");
     c.rule = {6, QString(), false};
     c.scrim = ui::palette::scrimDeep;

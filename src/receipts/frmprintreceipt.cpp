@@ -8,10 +8,8 @@
 namespace tamzo::receipts {
 
 frmPrintReceipt::frmPrintReceipt(AppContext& context, printing::Printing& printing, QWidget* parent)
-    : ui::Screen(parent), context_(context), printing_(printing)
+    : ui::Screen(parent, u"frmPrintReceipt", u"Select A Guest Check To Print"), context_(context), printing_(printing)
 {
-    setObjectName(QStringLiteral("frmPrintReceipt"));
-    setWindowTitle(QStringLiteral("Select A Guest Check To Print"));
     buildList();
     buildDetails();
     picSelectCheck->chooseFilter(0);
@@ -26,9 +24,8 @@ void frmPrintReceipt::buildList()
     for (size_t i = 0; i < reprintFilters().size(); ++i) c.filterCaptions[i] = reprintFilters()[i].caption;
     c.rowPoints = 11;
     c.alignedCaptions = false;
-    c.secondCaption = QStringLiteral("SELECT");
-    c.secondSkin = QStringLiteral("START_GREEN_2");
-    c.secondPoints = 11;
+    c.second = {
+        .caption = QStringLiteral("SELECT"), .description = {}, .points = 11, .skin = QStringLiteral("START_GREEN_2")};
     c.fieldAccessibleName = QStringLiteral("Check number");
     c.fieldPoints = 24;
     c.rule = {6, QString(), true};

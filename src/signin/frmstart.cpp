@@ -94,10 +94,8 @@ ui::TouchButton* cardButton(QWidget* parent, const char* name, const QString& ca
 }  // namespace frmstart_detail
 
 frmStart::frmStart(AppContext& context, printing::Printing& printing, orders::frmMenu* orderScreen, QWidget* parent)
-    : ui::Screen(parent), context_(context), printing_(printing), orderScreen_(orderScreen)
+    : ui::Screen(parent, u"frmStart", u"TAMZO"), context_(context), printing_(printing), orderScreen_(orderScreen)
 {
-    setObjectName(QStringLiteral("frmStart"));
-    setWindowTitle(QStringLiteral("TAMZO"));
     buildStartButtons();
     buildLoginPanel();
 

@@ -63,10 +63,8 @@ QPlainTextEdit* makeReportArea(QWidget* parent, const char* name, const QRect& r
 }  // namespace frmtimeclock_detail
 
 frmTimeClock::frmTimeClock(AppContext& context, printing::Printing& printing, QWidget* parent)
-    : ui::Screen(parent), context_(context), printing_(printing)
+    : ui::Screen(parent, u"frmTimeClock", u"Time Clock"), context_(context), printing_(printing)
 {
-    setObjectName(QStringLiteral("frmTimeClock"));
-    setWindowTitle(QStringLiteral("Time Clock"));
     namespace d = frmtimeclock_detail;
     if (parent) setWindowFlags(Qt::Window);
 

@@ -244,11 +244,11 @@ void CheckPicker::buildList()
         connect(caption, &QAbstractButton::clicked, this,
                 [this, caption] { emit checkChosen(caption->tag().toLongLong()); });
 
-        TouchButton* second = makeButton(this, QStringLiteral("btnRecallOrder_%1").arg(slot + 1), config_.secondCaption,
-                                         config_.secondSkin, QStringLiteral("START_2_DOWN"),
-                                         QRect(462, top, g.secondWidth, g.rowHeight), config_.secondPoints);
-        if (!config_.secondDescription.isEmpty())
-            second->setAccessibleDescriptionName(config_.secondDescription.arg(slot + 1));
+        TouchButton* second = makeButton(this, QStringLiteral("btnRecallOrder_%1").arg(slot + 1),
+                                         config_.second.caption, config_.second.skin, QStringLiteral("START_2_DOWN"),
+                                         QRect(462, top, g.secondWidth, g.rowHeight), config_.second.points);
+        if (!config_.second.description.isEmpty())
+            second->setAccessibleDescriptionName(config_.second.description.arg(slot + 1));
         second->hide();
         btnRecallOrder[static_cast<size_t>(slot)] = second;
         connect(second, &QAbstractButton::clicked, this,

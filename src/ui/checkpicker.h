@@ -83,10 +83,14 @@ struct CheckPickerConfig {
     std::array<QString, kPickerFilterCount> filterCaptions;
     double rowPoints = 13;        // the caption buttons
     bool alignedCaptions = true;  // false: the caption centred as on any button
-    QString secondCaption;        // the second button of a row: "Details", "Select"…
-    QString secondSkin = QStringLiteral("START_BLUE_2");
-    QString secondDescription;  // its accessible name, "%1" the row
-    double secondPoints = 13;
+    // The second button of a row: "Details", "Select"…, its accessible name
+    // ("%1" the row; none when empty), its font size and skin.
+    struct RowButton {
+        QString caption = QStringLiteral("Details");
+        QString description = QStringLiteral("Details of the guest check in row %1");
+        double points = 13;
+        QString skin = QStringLiteral("START_BLUE_2");
+    } second;
     QString noChecksText;  // shown when a page is empty; none when empty
     QString fieldName = QStringLiteral("txtCheckID_LOGIN");
     QString fieldAccessibleName = QStringLiteral("Guest Check ID");

@@ -182,6 +182,12 @@ Screen::Screen(QWidget* parent) : QWidget(parent)
     resize(kDesignWidth, kDesignHeight);
 }
 
+Screen::Screen(QWidget* parent, QStringView name, QStringView title) : Screen(parent)
+{
+    setObjectName(name.toString());
+    setWindowTitle(title.toString());
+}
+
 void Screen::setVisible(bool visible)
 {
     if (visible != isVisible()) touchguard::noteChange(!visible && isWindow() ? this : nullptr);

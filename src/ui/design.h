@@ -42,6 +42,8 @@ class Screen : public QWidget {
     Q_OBJECT
 public:
     explicit Screen(QWidget* parent = nullptr);
+    // A screen with its object name and window title.
+    Screen(QWidget* parent, QStringView name, QStringView title);
     double scale() const { return scale_; }
     // Where the design area starts inside the window: a window of another
     // shape than 4 : 3 shows the scaled design area centred on the background.

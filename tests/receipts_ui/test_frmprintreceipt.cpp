@@ -126,7 +126,7 @@ TEST_P(ReprintScreen, EachFilterListsItsChecksOpenAndSettled)
     };
     for (const auto& c : cases) {
         picker::filter(screen, c.filter)->click();
-        for (int i = 0; i < kReprintFilterCount; ++i)
+        for (int i = 0; i < orders::kCheckFilterCount; ++i)
             EXPECT_EQ(picker::filter(screen, i)->isChecked(), i == c.filter) << c.filter;
         EXPECT_EQ(screen.currentPage(), 1);
         EXPECT_EQ(listed(screen), c.checks) << "filter " << c.filter;

@@ -78,7 +78,7 @@ CheckPickerConfig elevenChecks(int* listings)
 {
     CheckPickerConfig c;
     c.title = s("Select A Guest Check");
-    c.secondCaption = s("Details");
+    c.second.caption = s("Details");
     c.noChecksText = s("No open guest checks");
     c.list = [listings](int filter, int page) {
         ++*listings;

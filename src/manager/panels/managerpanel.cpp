@@ -68,4 +68,9 @@ QTableWidget* ManagerPanel::grid(QWidget* parent, const QString& name, const QSt
     return table;
 }
 
+bool ManagerPanel::confirmDeletion(const char* question)
+{
+    return ui::askYesNo(window(), s(question), s("Void Check Confirmation"), ui::MessageIcon::Warning);
+}
+
 }  // namespace tamzo::manager

@@ -33,6 +33,9 @@ signals:
 
 protected:
     static QString s(const char* text) { return QString::fromUtf8(text); }
+    // The warning "Void Check Confirmation" with Yes and No over the screen;
+    // true for Yes.
+    bool confirmDeletion(const char* question);
     // The screen's grey buttons and the number keys.
     static const QString& buttonSkin();
     static const QString& keySkin();

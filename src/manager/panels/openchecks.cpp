@@ -94,10 +94,8 @@ void OpenChecksPanel::voidSelected()
     findChild<QWidget*>(s("btnVoidSelected"))->setEnabled(false);
     if (selected.isEmpty()) return;
     const qint64 id = openGrid_->item(selected.first()->row(), 0)->data(Qt::UserRole).toLongLong();
-    if (!ui::askYesNo(
-            window(),
-            s("Are You Sure You Want To Permanently Delete This Check? Once You Void A Check, IT CANNOT BE RECOVERED!"),
-            s("Void Check Confirmation"), ui::MessageIcon::Warning))
+    if (!confirmDeletion(
+            "Are You Sure You Want To Permanently Delete This Check? Once You Void A Check, IT CANNOT BE RECOVERED!"))
         return;
     delete_open_check(context_, id);
     emit checksVoided();
@@ -106,11 +104,9 @@ void OpenChecksPanel::voidSelected()
 
 void OpenChecksPanel::voidAll()
 {
-    if (!ui::askYesNo(
-            window(),
-            s("Are You Sure You Want To Permanently Delete All Open Checks? Once You Void A Check, IT CANNOT BE "
-              "RECOVERED!"),
-            s("Void Check Confirmation"), ui::MessageIcon::Warning))
+    if (!confirmDeletion(
+            "Are You Sure You Want To Permanently Delete All Open Checks? Once You Void A Check, IT CANNOT BE "
+            "RECOVERED!"))
         return;
     for (int r = 0; r < openGrid_->rowCount(); ++r)
         delete_open_check(context_, openGrid_->item(r, 0)->data(Qt::UserRole).toLongLong());

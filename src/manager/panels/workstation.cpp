@@ -93,11 +93,9 @@ WorkstationPanel::WorkstationPanel(AppContext& context, QWidget* screen)
 void WorkstationPanel::clearDatabase()
 {
     log_operation(context_, s("Clear Database"), QString());
-    if (!ui::askYesNo(
-            window(),
-            s("Are You Sure You Want To Permanently Clear The Database? You will not be able to view past sales, "
-              "run reports, etc. and once the database is deleted, IT CANNOT BE RECOVERED!"),
-            s("Void Check Confirmation"), ui::MessageIcon::Warning))
+    if (!confirmDeletion(
+            "Are You Sure You Want To Permanently Clear The Database? You will not be able to view past sales, "
+            "run reports, etc. and once the database is deleted, IT CANNOT BE RECOVERED!"))
         return;
     // The sales history goes (live and archived checks with their lines, the
     // drawer resets, the operations log); menu, staff and settings stay. A

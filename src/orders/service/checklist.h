@@ -15,6 +15,14 @@
 namespace tamzo::orders {
 
 inline constexpr int kChecksAPage = 5;  // rows 1 … 5
+inline constexpr int kCheckFilterCount = 7;  // btnQuery(0) … btnQuery(6)
+
+// One filter button of a check list: its caption and the filter text it lists
+// with. The lists share the filter texts; each has its own captions.
+struct CheckFilter {
+    QString caption;     // "All Orders", "Dine-In", …, "MY ORDERS"
+    QString filterText;  // "ALL_CHECKS", "DINE IN", …, "MY-ORDERS"
+};
 
 // One listed check: the check both buttons of the row carry and the caption
 // of its details button.

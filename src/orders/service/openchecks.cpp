@@ -176,16 +176,36 @@ QString serverNameOf(const QString& firstName, const QString& lastName)
 
 // Recall's query: the master row joined with its user, every master column so
 // that the stamp covers the row as read.
-std::optional<db::Row> readMasterWithUser(db::Database& db, qint64 checkId)
+namespace {
+
+std::optional<db::Row> readMasterJoined(db::Database& db, qint64 checkId, bool serverMayBeGone)
 {
-    const db::Result r =
-        db.query(QStringLiteral("SELECT GUEST_CHECK_MASTER.*, USERS.FIRST_NAME AS FIRST_NAME, "
-                                "USERS.LAST_NAME AS LAST_NAME FROM USERS INNER JOIN GUEST_CHECK_MASTER "
-                                "ON USERS.USER_ID = GUEST_CHECK_MASTER.USER_ID "
-                                "WHERE GUEST_CHECK_MASTER.CHECK_ID = ?"),
-                 {checkId});
+    const db::Result r = db.query(
+        QStringLiteral("SELECT GUEST_CHECK_MASTER.*, USERS.FIRST_NAME AS FIRST_NAME, USERS.LAST_NAME AS LAST_NAME "
+                       "FROM GUEST_CHECK_MASTER %1 JOIN USERS ON USERS.USER_ID = GUEST_CHECK_MASTER.USER_ID "
+                       "WHERE GUEST_CHECK_MASTER.CHECK_ID = ?")
+            .arg(serverMayBeGone ? QStringLiteral("LEFT") : QStringLiteral("INNER")),
+        {checkId});
     if (!r.ok() || r.empty()) return std::nullopt;
     return r.rows.front();
+}
+
+}  // namespace
+
+std::optional<db::Row> readMasterWithUser(db::Database& db, qint64 checkId)
+{
+    return readMasterJoined(db, checkId, false);
+}
+
+std::optional<db::Row> readMasterAndServer(db::Database& db, qint64 checkId)
+{
+    return readMasterJoined(db, checkId, true);
+}
+
+QString serverNameOfRow(const db::Row& row)
+{
+    if (row.isNull(u"FIRST_NAME") && row.isNull(u"LAST_NAME")) return {};
+    return serverNameOf(row.text(u"FIRST_NAME"), row.text(u"LAST_NAME"));
 }
 
 std::optional<StoredCheck> readStoredCheck(db::Database& db, qint64 checkId)

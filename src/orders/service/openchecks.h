@@ -23,13 +23,6 @@ namespace tamzo::orders {
 
 // ---- filters --------------------------------------------------------------------
 
-inline constexpr int kCheckFilterCount = 7;  // btnQuery(0) … btnQuery(6)
-
-// One filter button: its caption and the filter text it lists with.
-struct CheckFilter {
-    QString caption;     // "All Orders", "Dine-In", …, "MY ORDERS"
-    QString filterText;  // "ALL_CHECKS", "DINE IN", …, "MY-ORDERS"
-};
 // The seven filters in button order (index = btnQuery's index).
 const std::array<CheckFilter, kCheckFilterCount>& checkFilters();
 // The filter text of btnQuery(index); empty for an index that is not 0 to 6.
@@ -116,6 +109,12 @@ std::optional<StoredCheck> readStoredCheck(db::Database& db, qint64 checkId);
 // FIRST_NAME and LAST_NAME; nullopt when the check or its server is not on
 // file or the read failed.
 std::optional<db::Row> readMasterWithUser(db::Database& db, qint64 checkId);
+// The same row for a check whose server may be gone (settling, reprinting):
+// FIRST_NAME and LAST_NAME are then null; nullopt when the check is not on
+// file or the read failed.
+std::optional<db::Row> readMasterAndServer(db::Database& db, qint64 checkId);
+// "First L." of such a row; empty when its server is not on file.
+QString serverNameOfRow(const db::Row& row);
 
 // The stamp of the check as it is now (empty when the check is gone). Inside
 // the writer's transaction pass lockForUpdate: on PostgreSQL the master row is

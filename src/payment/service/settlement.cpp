@@ -61,24 +61,13 @@ std::optional<PaymentCheck> readPaymentCheck(db::Database& db, qint64 checkId)
     // other way round.
     orders::CheckStamp stamp = orders::readCheckStamp(db, checkId);
     // A check whose server is no longer on file can still be paid.
-    const db::Result r = db.query(
-        QStringLiteral(
-            "SELECT GUEST_CHECK_MASTER.DATE, USERS.FIRST_NAME, USERS.LAST_NAME, GUEST_CHECK_MASTER.CHECK_ID, "
-            "GUEST_CHECK_MASTER.PRE_AUTHORIZE, GUEST_CHECK_MASTER.CAPTURED, GUEST_CHECK_MASTER.SUB_TOTAL, "
-            "GUEST_CHECK_MASTER.TAX, GUEST_CHECK_MASTER.ORDER_TYPE, GUEST_CHECK_MASTER.CLOSED, "
-            "GUEST_CHECK_MASTER.TIME_CLOSED, GUEST_CHECK_MASTER.TRANSACTION_TYPE, GUEST_CHECK_MASTER.AMT_TENDERED, "
-            "GUEST_CHECK_MASTER.VOID "
-            "FROM GUEST_CHECK_MASTER LEFT JOIN USERS ON USERS.USER_ID = GUEST_CHECK_MASTER.USER_ID "
-            "WHERE GUEST_CHECK_MASTER.CHECK_ID = ?"),
-        {checkId});
-    const db::Row* row = r.first();
-    if (!r.ok() || !row) return std::nullopt;
+    const std::optional<db::Row> row = orders::readMasterAndServer(db, checkId);
+    if (!row) return std::nullopt;
     PaymentCheck c;
     c.checkId = row->integer(u"CHECK_ID", checkId);
     c.date = row->dateTime(u"DATE");
     c.orderType = row->text(u"ORDER_TYPE");
-    if (!row->isNull(u"FIRST_NAME") || !row->isNull(u"LAST_NAME"))
-        c.serverName = orders::serverNameOf(row->text(u"FIRST_NAME"), row->text(u"LAST_NAME"));
+    c.serverName = orders::serverNameOfRow(*row);
     c.subtotal = row->money(u"SUB_TOTAL");
     c.tax = row->money(u"TAX");
     c.preAuthorize = row->yesNo(u"PRE_AUTHORIZE");

@@ -27,14 +27,13 @@ std::optional<std::pair<QString, QVariant>> condition(int filter, qint64 userId)
 
 }  // namespace reprint_detail
 
-const std::array<ReprintFilter, kReprintFilterCount>& reprintFilters()
+const std::array<orders::CheckFilter, orders::kCheckFilterCount>& reprintFilters()
 {
     // This screen's captions over the open-check list's filters.
-    static_assert(kReprintFilterCount == orders::kCheckFilterCount);
-    static const std::array<ReprintFilter, kReprintFilterCount> filters = [] {
+    static const std::array<orders::CheckFilter, orders::kCheckFilterCount> filters = [] {
         constexpr const char* kCaptions[] = {"ALL CHECKS", "DINE IN",     "DRIVE-THRU", "BAR TAB",
                                              "DELIVERY",   "QUICK SERVE", "MY ORDERS"};
-        std::array<ReprintFilter, kReprintFilterCount> out;
+        std::array<orders::CheckFilter, orders::kCheckFilterCount> out;
         for (size_t i = 0; i < out.size(); ++i)
             out[i] = {QString::fromLatin1(kCaptions[i]), orders::checkFilters()[i].filterText};
         return out;
@@ -54,13 +53,7 @@ ReprintPage listReprintChecks(db::Database& db, int filter, int page, qint64 use
 std::optional<ReprintDetails> readReprintDetails(db::Database& db, qint64 checkId)
 {
     // A check whose server is no longer on file is still found.
-    const std::optional<db::Row> m = db.queryRow(
-        QStringLiteral("SELECT GUEST_CHECK_MASTER.DATE, GUEST_CHECK_MASTER.GUESTS, GUEST_CHECK_MASTER.TABLE_STRING, "
-                       "USERS.FIRST_NAME, USERS.LAST_NAME, GUEST_CHECK_MASTER.CHECK_ID, GUEST_CHECK_MASTER.SUB_TOTAL, "
-                       "GUEST_CHECK_MASTER.TAX, GUEST_CHECK_MASTER.ORDER_TYPE "
-                       "FROM GUEST_CHECK_MASTER LEFT JOIN USERS ON USERS.USER_ID = GUEST_CHECK_MASTER.USER_ID "
-                       "WHERE GUEST_CHECK_MASTER.CHECK_ID = ?"),
-        {checkId});
+    const std::optional<db::Row> m = orders::readMasterAndServer(db, checkId);
     if (!m) return std::nullopt;
     ReprintDetails d;
     d.checkId = checkId;
@@ -68,8 +61,7 @@ std::optional<ReprintDetails> readReprintDetails(db::Database& db, qint64 checkI
     d.table = m->text(u"TABLE_STRING");
     d.guests = m->isNull(u"GUESTS") ? QString() : QString::number(m->integer(u"GUESTS"));
     d.orderType = m->text(u"ORDER_TYPE");
-    if (!m->isNull(u"FIRST_NAME") || !m->isNull(u"LAST_NAME"))
-        d.serverName = orders::serverNameOf(m->text(u"FIRST_NAME"), m->text(u"LAST_NAME"));
+    d.serverName = orders::serverNameOfRow(*m);
     d.subtotal = m->money(u"SUB_TOTAL");
     d.tax = m->money(u"TAX");
 

@@ -17,15 +17,9 @@
 
 namespace tamzo::receipts {
 
-inline constexpr int kReprintFilterCount = 7;  // btnQuery(0) … btnQuery(6)
-
-// One filter button: its caption and the filter it lists with.
-struct ReprintFilter {
-    QString caption;     // "ALL CHECKS", "DINE IN", …, "MY ORDERS"
-    QString filterText;  // "ALL_CHECKS", "DINE IN", …, "MY-ORDERS"
-};
-// The seven filters in button order (index = btnQuery's index).
-const std::array<ReprintFilter, kReprintFilterCount>& reprintFilters();
+// The seven filters in button order (index = btnQuery's index): "ALL CHECKS",
+// "DINE IN", …, "MY ORDERS" over the open-check list's filter texts.
+const std::array<orders::CheckFilter, orders::kCheckFilterCount>& reprintFilters();
 
 // One listed check; its caption breaks its lines with "\n".
 using ReprintRow = orders::CheckListRow;

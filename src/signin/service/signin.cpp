@@ -23,27 +23,30 @@ std::optional<SignedInUser> findUser(db::Database& db, const QString& typed)
     return user;
 }
 
+namespace {
+
+// The yes/no columns of a job type and the rights they give.
+constexpr std::pair<const char16_t*, bool Rights::*> kRightColumns[] = {
+    {u"ALLOW_CASHIER", &Rights::cashier},        {u"ALLOW_NO_SALE", &Rights::noSale},
+    {u"ALLOW_VOID_SLIP", &Rights::voidSlip},     {u"ALLOW_TIME_CLOCK", &Rights::timeClock},
+    {u"ALLOW_MESSAGES", &Rights::messages},      {u"ALLOW_MANAGER_SCREEN", &Rights::managerScreen},
+    {u"ALLOW_BACK_OFFICE", &Rights::backOffice}, {u"ALLOW_REMOVE_ITEMS", &Rights::removeItems},
+};
+
+}  // namespace
+
 std::optional<Rights> rightsOf(db::Database& db, qint64 userId)
 {
-    const std::optional<db::Row> row = db.queryRow(
-        QStringLiteral(
-            "SELECT J.JOB_TYPE AS JOB_TYPE, J.ALLOW_CASHIER AS ALLOW_CASHIER, J.ALLOW_NO_SALE AS ALLOW_NO_SALE, "
-            "J.ALLOW_VOID_SLIP AS ALLOW_VOID_SLIP, J.ALLOW_TIME_CLOCK AS ALLOW_TIME_CLOCK, "
-            "J.ALLOW_MESSAGES AS ALLOW_MESSAGES, J.ALLOW_MANAGER_SCREEN AS ALLOW_MANAGER_SCREEN, "
-            "J.ALLOW_BACK_OFFICE AS ALLOW_BACK_OFFICE, J.ALLOW_REMOVE_ITEMS AS ALLOW_REMOVE_ITEMS "
-            "FROM USERS U INNER JOIN JOB_TYPES J ON J.JOB_TYPE = U.JOB_TYPE WHERE U.USER_ID = ?"),
-        {userId});
+    // Each column is named in the statement as it is read (AS), so that both
+    // engines answer with the same names.
+    QString sql = QStringLiteral("SELECT J.JOB_TYPE AS JOB_TYPE");
+    for (const auto& [column, right] : kRightColumns) sql += QStringLiteral(", J.%1 AS %1").arg(QStringView(column));
+    sql += QStringLiteral(" FROM USERS U INNER JOIN JOB_TYPES J ON J.JOB_TYPE = U.JOB_TYPE WHERE U.USER_ID = ?");
+    const std::optional<db::Row> row = db.queryRow(sql, {userId});
     if (!row) return std::nullopt;
     Rights rights;
     rights.jobType = row->text(u"JOB_TYPE");
-    rights.cashier = row->yesNo(u"ALLOW_CASHIER");
-    rights.noSale = row->yesNo(u"ALLOW_NO_SALE");
-    rights.voidSlip = row->yesNo(u"ALLOW_VOID_SLIP");
-    rights.timeClock = row->yesNo(u"ALLOW_TIME_CLOCK");
-    rights.messages = row->yesNo(u"ALLOW_MESSAGES");
-    rights.managerScreen = row->yesNo(u"ALLOW_MANAGER_SCREEN");
-    rights.backOffice = row->yesNo(u"ALLOW_BACK_OFFICE");
-    rights.removeItems = row->yesNo(u"ALLOW_REMOVE_ITEMS");
+    for (const auto& [column, right] : kRightColumns) rights.*right = row->yesNo(QStringView(column));
     return rights;
 }
 
