@@ -14,7 +14,7 @@
 
 namespace tamzo::orders {
 
-inline constexpr int kChecksAPage = 5;  // rows 1 … 5
+inline constexpr int kChecksAPage = 5;       // rows 1 … 5
 inline constexpr int kCheckFilterCount = 7;  // btnQuery(0) … btnQuery(6)
 
 // One filter button of a check list: its caption and the filter text it lists
