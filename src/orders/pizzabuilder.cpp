@@ -14,8 +14,8 @@ namespace tamzo::orders {
 namespace pizzabuilder_detail {
 
 // The design rectangles of the builder's areas (in the order screen).
-constexpr int kRight = 264;     // the builder's column right of the slip
-constexpr int kWorkTop = 208;   // styles, toppings and instructions
+constexpr int kRight = 264;    // the builder's column right of the slip
+constexpr int kWorkTop = 208;  // styles, toppings and instructions
 constexpr int kWorkWidth = 530;
 constexpr int kWorkHeight = 386;
 
@@ -55,11 +55,11 @@ void drawPortionPicture(QPainter& p, const QRectF& rect, const QString& name)
     const QRectF part = partOf(name);
     const bool sheet = name.startsWith(QLatin1String("SHEET_"));
     const double edge = std::min(rect.width(), rect.height()) * (sheet ? 0.08 : 0.07);
-    const QRectF crust = sheet ? rect.adjusted(2, 2, -2, -2)
-                               : QRectF(rect.center().x() - std::min(rect.width(), rect.height()) / 2 + 2,
-                                        rect.center().y() - std::min(rect.width(), rect.height()) / 2 + 2,
-                                        std::min(rect.width(), rect.height()) - 4,
-                                        std::min(rect.width(), rect.height()) - 4);
+    const QRectF crust =
+        sheet ? rect.adjusted(2, 2, -2, -2)
+              : QRectF(rect.center().x() - std::min(rect.width(), rect.height()) / 2 + 2,
+                       rect.center().y() - std::min(rect.width(), rect.height()) / 2 + 2,
+                       std::min(rect.width(), rect.height()) - 4, std::min(rect.width(), rect.height()) - 4);
     const QRectF inner = crust.adjusted(edge, edge, -edge, -edge);
     QPainterPath shape;
     if (sheet)
@@ -155,10 +155,10 @@ void PizzaBuilder::buildSizes()
     ui::Label* heading = label(picHidePizzaSizes, QStringLiteral("lblCurrentSelection"),
                                QStringLiteral("CURRENT SELECTION"), QRect(10, 6, 236, 24), 11, true);
     ui::setTextColour(heading, ui::palette::caption);
-    lblPizzaSizeCaption = label(picHidePizzaSizes, QStringLiteral("lblPizzaSizeCaption"), QString(),
-                                QRect(10, 32, 236, 44), 20, true);
-    lblPizzaStyleCaption = label(picHidePizzaSizes, QStringLiteral("lblPizzaStyleCaption"), QString(),
-                                 QRect(10, 78, 236, 34), 14, true);
+    lblPizzaSizeCaption =
+        label(picHidePizzaSizes, QStringLiteral("lblPizzaSizeCaption"), QString(), QRect(10, 32, 236, 44), 20, true);
+    lblPizzaStyleCaption =
+        label(picHidePizzaSizes, QStringLiteral("lblPizzaStyleCaption"), QString(), QRect(10, 78, 236, 34), 14, true);
     ui::TouchButton* btnHidePicPizzaSizes =
         button(picHidePizzaSizes, QStringLiteral("btnHidePicPizzaSizes"), QStringLiteral("START AGAIN"),
                QRect(10, 122, 236, 64), 15, "CATEGORY_BUTTON_MAROON", "CATEGORY_BUTTON_RED");
@@ -258,9 +258,9 @@ void PizzaBuilder::buildToppings()
         connect(b, &QAbstractButton::clicked, this, [this, i] { toppingTouched(i + 1); });
     }
     const auto toggle = [this](const char* name, const char* caption, int x) {
-        ui::TouchButton* b = button(pBoxPizzaModifiers, QString::fromLatin1(name), QString::fromLatin1(caption),
-                                    QRect(x, 296, 62, 82), 14, "CATEGORY_BUTTON_PURPLE_LIGHT", "CATEGORY_BUTTON_PURPLE",
-                                    ui::palette::text);
+        ui::TouchButton* b =
+            button(pBoxPizzaModifiers, QString::fromLatin1(name), QString::fromLatin1(caption), QRect(x, 296, 62, 82),
+                   14, "CATEGORY_BUTTON_PURPLE_LIGHT", "CATEGORY_BUTTON_PURPLE", ui::palette::text);
         b->setToggle(true);
         return b;
     };
@@ -330,26 +330,24 @@ void PizzaBuilder::buildSlip()
 
     lbl_LVPIZZA_POSITION = label(picPizzaGuestSlip, QStringLiteral("lbl_LVPIZZA_POSITION"), QString(),
                                  QRect(6, 366, 252, 24), 12, true, Qt::AlignCenter);
-    lbl_LVPIZZA_POSITION->setStyleSheet(
-        QStringLiteral("QLabel { background: %1; color: %2; border-radius: 4px; }")
-            .arg(ui::palette::notice.name(), ui::palette::text.name()));
+    lbl_LVPIZZA_POSITION->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 4px; }")
+                                            .arg(ui::palette::notice.name(), ui::palette::text.name()));
     lbl_LVPIZZA_POSITION->hide();
 
-    const ui::CheckTotals totals =
-        ui::makeCheckTotals(picPizzaGuestSlip,
-                            {QStringLiteral("picPizzaTotals"),
-                             {QStringLiteral("lblPizzaSubTotal"), QStringLiteral("lblPizzaTax"),
-                              QStringLiteral("lblPizzaTotal")},
-                             QStringLiteral("linePizzaTotals")},
-                            {.panel = QRect(6, 394, 252, 110),
-                             .captionLeft = 10,
-                             .captionWidth = 100,
-                             .amountLeft = 100,
-                             .amountWidth = 142,
-                             .tops = {6, 34, 66},
-                             .totalHeight = 38,
-                             .totalPoints = 17,
-                             .ruleTop = 62});
+    const ui::CheckTotals totals = ui::makeCheckTotals(
+        picPizzaGuestSlip,
+        {QStringLiteral("picPizzaTotals"),
+         {QStringLiteral("lblPizzaSubTotal"), QStringLiteral("lblPizzaTax"), QStringLiteral("lblPizzaTotal")},
+         QStringLiteral("linePizzaTotals")},
+        {.panel = QRect(6, 394, 252, 110),
+         .captionLeft = 10,
+         .captionWidth = 100,
+         .amountLeft = 100,
+         .amountWidth = 142,
+         .tops = {6, 34, 66},
+         .totalHeight = 38,
+         .totalPoints = 17,
+         .ruleTop = 62});
     lblPizzaSubTotal = totals.subtotal;
     lblPizzaTax = totals.tax;
     lblPizzaTotal = totals.total;
@@ -357,9 +355,9 @@ void PizzaBuilder::buildSlip()
     ui::TouchButton* btnPizzaAddToOrder =
         button(picPizzaGuestSlip, QStringLiteral("btnPizzaAddToOrder"), QStringLiteral("Add To Order"),
                QRect(6, 510, 150, 84), 16, "START_GREEN_2", "START_2_DOWN");
-    ui::TouchButton* btnPizzaCancel = button(picPizzaGuestSlip, QStringLiteral("btnPizzaCancel"),
-                                             QStringLiteral("Cancel"), QRect(160, 510, 98, 84), 15,
-                                             "CATEGORY_BUTTON_MAROON", "CATEGORY_BUTTON_RED");
+    ui::TouchButton* btnPizzaCancel =
+        button(picPizzaGuestSlip, QStringLiteral("btnPizzaCancel"), QStringLiteral("Cancel"), QRect(160, 510, 98, 84),
+               15, "CATEGORY_BUTTON_MAROON", "CATEGORY_BUTTON_RED");
     connect(btnPizzaAddToOrder, &QAbstractButton::clicked, this, &PizzaBuilder::addToOrderTouched);
     connect(btnPizzaCancel, &QAbstractButton::clicked, this, &PizzaBuilder::cancelTouched);
 }
@@ -509,7 +507,8 @@ void PizzaBuilder::styleTouched(int index)
     }
     // A chosen style closes its panel: one size, one style.
     pBoxPizzaStyles->hide();
-    lblPizzaStyleCaption->setText(QStringLiteral("- ") + btnPizzaStyle[static_cast<size_t>(index - 1)]->caption().toUpper() +
+    lblPizzaStyleCaption->setText(QStringLiteral("- ") +
+                                  btnPizzaStyle[static_cast<size_t>(index - 1)]->caption().toUpper() +
                                   QStringLiteral(" -"));
     CheckLines& slip = check_.pizzaLines();
     slip.clear();

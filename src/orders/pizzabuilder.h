@@ -90,11 +90,11 @@ private:
 
     AppContext& context_;
     GuestCheck& check_;
-    std::vector<PizzaSize> sizes_;           // as read when the builder opened
-    std::vector<PizzaChoice> toppings_;      // of the chosen size
-    std::vector<PizzaInstruction> preps_;    // as read when PREP opened
-    int toppingFirst_ = 0;                   // the first topping on the page
-    Portion pie_ = Portion::Whole;           // kept from pizza to pizza
+    std::vector<PizzaSize> sizes_;         // as read when the builder opened
+    std::vector<PizzaChoice> toppings_;    // of the chosen size
+    std::vector<PizzaInstruction> preps_;  // as read when PREP opened
+    int toppingFirst_ = 0;                 // the first topping on the page
+    Portion pie_ = Portion::Whole;         // kept from pizza to pizza
     Portion sheet_ = Portion::Whole;
 
     // --- controls (objectName as the member, arrays with "_n") --------------

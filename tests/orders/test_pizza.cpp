@@ -39,12 +39,9 @@ TEST(PizzaToppings, TheLaterToggleStandsOverTheEarlier)
         std::int64_t cents;  // a $2.00 topping on the whole pizza
     };
     const Case cases[] = {
-        {"", "  - Olives", 200},
-        {"23", "  - TRIPLE - Olives", 600},
-        {"3L", "  - LIGHT - Olives", 200},
-        {"23L", "  - LIGHT - Olives", 200},
-        {"2N", "  - *NO* - Olives", 0},
-        {"23LN", "  - *NO* - Olives", 0},
+        {"", "  - Olives", 200},           {"23", "  - TRIPLE - Olives", 600},
+        {"3L", "  - LIGHT - Olives", 200}, {"23L", "  - LIGHT - Olives", 200},
+        {"2N", "  - *NO* - Olives", 0},    {"23LN", "  - *NO* - Olives", 0},
     };
     for (const Case& c : cases) {
         const QuantityToggles t = toggles(c.down);
@@ -66,9 +63,8 @@ protected:
     }
     qint64 idOf(const char* table, const char* column, const char* value)
     {
-        const std::optional<db::Row> row =
-            db().queryRow(s("SELECT ID FROM %1 WHERE %2 = ?").arg(QLatin1String(table), QLatin1String(column)),
-                          {s(value)});
+        const std::optional<db::Row> row = db().queryRow(
+            s("SELECT ID FROM %1 WHERE %2 = ?").arg(QLatin1String(table), QLatin1String(column)), {s(value)});
         return row ? row->integer(u"ID") : -1;
     }
     qint64 topping(const char* name) { return idOf("PIZZA_MODIFIERS", "PIZZA_MODIFIER", name); }
@@ -109,8 +105,17 @@ TEST_P(Pizza, ToppingLinesByPortionAndQuantity)
     const qint64 pepperoni = topping("Pepperoni");
     for (const Case& c : cases) {
         const GuestCheckLine l = line(pizzaToppingLine(db(), pepperoni, c.size, c.portion, toggles(c.down)));
-        EXPECT_EQ(l.columns(), (QStringList{s(c.text), s(c.price), s(c.tax), s("PIZZA_MODIFIER"),
-                                            QString::number(pepperoni), {}, {}, s("TAX_RATE_A"), s("PIZZA MOD"), {}, {}}))
+        EXPECT_EQ(l.columns(), (QStringList{s(c.text),
+                                            s(c.price),
+                                            s(c.tax),
+                                            s("PIZZA_MODIFIER"),
+                                            QString::number(pepperoni),
+                                            {},
+                                            {},
+                                            s("TAX_RATE_A"),
+                                            s("PIZZA MOD"),
+                                            {},
+                                            {}}))
             << c.text;
     }
 }
@@ -119,16 +124,16 @@ TEST_P(Pizza, ToppingsAreFoundByIdWhateverTheirName)
 {
     auto& db = this->db();
     ASSERT_TRUE(db.insert(s("PIZZA_MODIFIERS"), {{s("PIZZA_MODIFIER"), s("Chef's Garlic")},
-                                                  {s("ENABLED"), true},
-                                                  {s("POSITION"), 14},
-                                                  {s("TAX_RATE"), s("TAX_RATE_A")},
-                                                  {s("PIZZA_TYPE_3_ENABLED"), true},
-                                                  {s("PRICE_PIZZA_SIZE_3"), QVariant::fromValue(Money::fromCents(120))}})
+                                                 {s("ENABLED"), true},
+                                                 {s("POSITION"), 14},
+                                                 {s("TAX_RATE"), s("TAX_RATE_A")},
+                                                 {s("PIZZA_TYPE_3_ENABLED"), true},
+                                                 {s("PRICE_PIZZA_SIZE_3"), QVariant::fromValue(Money::fromCents(120))}})
                     .ok());
     // A second topping of the same name must not be the one priced.
     ASSERT_TRUE(db.insert(s("PIZZA_MODIFIERS"), {{s("PIZZA_MODIFIER"), s("Chef's Garlic")},
-                                                  {s("TAX_RATE"), s("TAX_RATE_A")},
-                                                  {s("PRICE_PIZZA_SIZE_3"), QVariant::fromValue(Money::fromCents(999))}})
+                                                 {s("TAX_RATE"), s("TAX_RATE_A")},
+                                                 {s("PRICE_PIZZA_SIZE_3"), QVariant::fromValue(Money::fromCents(999))}})
                     .ok());
     const GuestCheckLine l = line(pizzaToppingLine(db, topping("Chef's Garlic"), kLarge, Portion::Whole, {}));
     EXPECT_EQ(l.text, s("  - Chef's Garlic"));
@@ -164,9 +169,9 @@ TEST_P(Pizza, WhatASizeOffers)
     EXPECT_EQ(names(pizzaStyles(db, kSmall)), (QStringList{s("Hand Tossed"), s("Thin Crust"), s("Gluten Free")}));
     EXPECT_EQ(names(pizzaStyles(db, kSheet)), (QStringList{s("Hand Tossed"), s("Deep Dish")}));
     // Anchovies are disabled: listed, their button hidden. Mushrooms not offered on a sheet.
-    ASSERT_TRUE(db.exec(s("UPDATE PIZZA_MODIFIERS SET PIZZA_TYPE_4_ENABLED = FALSE WHERE PIZZA_MODIFIER = ?"),
-                        {s("Mushrooms")})
-                    .ok());
+    ASSERT_TRUE(
+        db.exec(s("UPDATE PIZZA_MODIFIERS SET PIZZA_TYPE_4_ENABLED = FALSE WHERE PIZZA_MODIFIER = ?"), {s("Mushrooms")})
+            .ok());
     const QStringList sheet = names(pizzaToppings(db, kSheet));
     EXPECT_EQ(sheet.size(), 12);
     EXPECT_FALSE(sheet.contains(s("Mushrooms")));
@@ -197,10 +202,28 @@ TEST_P(Pizza, TheSlipOfALargeHandTossed)
     const QString pepperoni = QString::number(topping("Pepperoni"));
     const std::vector<QStringList> expected = {
         {s("LARGE 14\""), {}, s("$0.00"), s("PIZZA_SIZE"), sizeId, {}, {}, {}, s("PIZZA"), {}, {}},
-        {s("  - HAND TOSSED"), s("$16.95"), s("$1.40"), s("PIZZA_STYLE"), styleId, {}, {}, s("TAX_RATE_A"), s("PIZZA"),
-         {}, {}},
-        {s("  - Pepperoni"), s("$2.50"), s("$0.21"), s("PIZZA_MODIFIER"), pepperoni, {}, {}, s("TAX_RATE_A"),
-         s("PIZZA MOD"), {}, {}},
+        {s("  - HAND TOSSED"),
+         s("$16.95"),
+         s("$1.40"),
+         s("PIZZA_STYLE"),
+         styleId,
+         {},
+         {},
+         s("TAX_RATE_A"),
+         s("PIZZA"),
+         {},
+         {}},
+        {s("  - Pepperoni"),
+         s("$2.50"),
+         s("$0.21"),
+         s("PIZZA_MODIFIER"),
+         pepperoni,
+         {},
+         {},
+         s("TAX_RATE_A"),
+         s("PIZZA MOD"),
+         {},
+         {}},
         {s("  - WELL DONE"), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}},
         {s("  - EXTRA SAUCE"), s("$0.50"), {}, {}, {}, {}, {}, {}, {}, {}, {}},
     };

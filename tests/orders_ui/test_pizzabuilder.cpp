@@ -9,9 +9,14 @@
 #include "core/context.h"
 #include "orders/frmmenu.h"
 #include "orders/pizzabuilder.h"
+#include "orders/service/tickets.h"
+#include "printing/render.h"
+#include "receipts/service/guestcheckprint.h"
 #include "schema/schema.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
 
 #include <gtest/gtest.h>
 
@@ -73,7 +78,8 @@ protected:
     {
         QStringList out;
         for (int i = 0; i < list->lineCount(); ++i)
-            out << list->value(i, ui::GuestCheckList::ITEM_NAME) + u'|' + list->value(i, ui::GuestCheckList::ITEM_PRICE);
+            out << list->value(i, ui::GuestCheckList::ITEM_NAME) + u'|' +
+                       list->value(i, ui::GuestCheckList::ITEM_PRICE);
         return out;
     }
     QStringList slip() { return linesOf(control<ui::GuestCheckList>(s("lvPizza"))); }
@@ -147,12 +153,9 @@ TEST_P(PizzaScreen, APizzaFromSizeToTheCheck)
     touch(s("btnHidePicPizzaPrep"));
     EXPECT_FALSE(shown("pBoxPizzaPreparation"));
 
-    const QStringList pizza{s("LARGE 14\"|"),
-                            s("  - HAND TOSSED|$16.95"),
-                            s("  - DOUBLE - Top ½ - Pepperoni|$2.50"),
-                            s("  - *NO* - Onions|"),
-                            s("  - Bot L ¼ - Mushrooms|$0.50"),
-                            s("  - EXTRA SAUCE|$0.50")};
+    const QStringList pizza{
+        s("LARGE 14\"|"),        s("  - HAND TOSSED|$16.95"),        s("  - DOUBLE - Top ½ - Pepperoni|$2.50"),
+        s("  - *NO* - Onions|"), s("  - Bot L ¼ - Mushrooms|$0.50"), s("  - EXTRA SAUCE|$0.50")};
     EXPECT_EQ(slip(), pizza);
     EXPECT_EQ(slipTotals(), (QStringList{s("$20.45"), s("$1.65"), s("$22.10")}));
 
@@ -238,8 +241,8 @@ TEST_P(PizzaScreen, SizesAreReadOnEachOpening)
 {
     touch(s("btnPizzaMenu"));
     touch(s("btnPizzaCancel"));
-    ASSERT_TRUE(db().exec(s("UPDATE PIZZA_SIZES SET ENABLED = FALSE WHERE SIZE_IDENTIFIER = ?"), {s("PIZZA_SIZE_4")})
-                    .ok());
+    ASSERT_TRUE(
+        db().exec(s("UPDATE PIZZA_SIZES SET ENABLED = FALSE WHERE SIZE_IDENTIFIER = ?"), {s("PIZZA_SIZE_4")}).ok());
     ASSERT_TRUE(db().exec(s("UPDATE PIZZA_SIZES SET PIZZA_SIZE = ? WHERE SIZE_IDENTIFIER = ?"),
                           {s("Personal 8\""), s("PIZZA_SIZE_1")})
                     .ok());
@@ -284,6 +287,34 @@ TEST_P(PizzaScreen, Screenshots)
     touch(s("btnSheetPizza_2"));
     topping(s("Italian Sausage"));
     save("pizza_sheet.png");
+
+    // The order finished: the pizza oven's ticket and the guest check as
+    // printed, from the stored check.
+    touch(s("btnPizzaCancel"));
+    touch(s("btnFinishOrder"));
+    const qint64 checkId = context().current_check_id;
+    ASSERT_GT(checkId, 0);
+    const QDateTime at = QDateTime::currentDateTime();
+    const std::optional<TicketOrder> order = ticketOrderOfStoredCheck(db(), checkId, at);
+    ASSERT_TRUE(order);
+    const std::optional<printing::PrintDocument> ticket =
+        kitchenTicket(db(), unsentLinesOfStoredCheck(db(), checkId), *order, s("PRINTER_D"));
+    ASSERT_TRUE(ticket);
+    const std::optional<receipts::GuestCheckData> data = receipts::readGuestCheckData(db(), checkId);
+    ASSERT_TRUE(data);
+    const printing::PrintDocument guestCheck =
+        receipts::guestCheckLayout(receipts::readGuestCheckOptions(db()), *data, at);
+    const std::pair<const char*, const printing::PrintDocument*> printouts[] = {{"pizza_ticket", &*ticket},
+                                                                                {"pizza_guest_check", &guestCheck}};
+    for (const auto& [name, doc] : printouts) {
+        const QString pdf = QDir(folder).filePath(s(name) + s(".pdf"));
+        QFile out(pdf);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(printing::renderPdf(*doc, &out));
+        out.close();
+        QProcess::execute(s("pdftoppm"),
+                          {s("-png"), s("-r"), s("110"), s("-singlefile"), pdf, QDir(folder).filePath(s(name))});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, PizzaScreen, tamzo::test::kSQLiteOnly, tamzo::test::engineName);

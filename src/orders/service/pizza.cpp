@@ -188,7 +188,8 @@ ToppingPrice priceTopping(Money wholePrice, double rate, Portion portion, const 
     using namespace pizza_detail;
     const int times = quantityOf(toggles).times;
     Money amount = wholePrice;
-    if (portion != Portion::Whole) amount = amount.multipliedBy(isHalf(portion) ? multipliers.half : multipliers.quarter);
+    if (portion != Portion::Whole)
+        amount = amount.multipliedBy(isHalf(portion) ? multipliers.half : multipliers.quarter);
     amount = amount.multipliedBy(static_cast<std::int64_t>(times));
     return {amount.roundedToCent(), amount.multipliedBy(rate).roundedToCent()};
 }
@@ -210,18 +211,20 @@ GuestCheckLine pizzaSizeLine(const PizzaSize& size)
 PizzaLine pizzaStyleLine(db::Database& db, qint64 styleId, const QString& sizeIdentifier)
 {
     if (pizza_detail::sizeNumber(sizeIdentifier) == 0) return {std::nullopt, QStringLiteral("No size is chosen.")};
-    const db::Result r = db.query(QStringLiteral("SELECT PIZZA_OPTION, TAX_RATE, %1 AS PRICE FROM PIZZA_STYLES "
-                                                 "WHERE ID = ? AND %2 = TRUE")
-                                      .arg(db.quote(QStringLiteral("PRICE_") + sizeIdentifier), db.quote(sizeIdentifier)),
-                                  {styleId});
+    const db::Result r =
+        db.query(QStringLiteral("SELECT PIZZA_OPTION, TAX_RATE, %1 AS PRICE FROM PIZZA_STYLES "
+                                "WHERE ID = ? AND %2 = TRUE")
+                     .arg(db.quote(QStringLiteral("PRICE_") + sizeIdentifier), db.quote(sizeIdentifier)),
+                 {styleId});
     if (!r.ok() || r.empty()) return {std::nullopt, QStringLiteral("This style is no longer offered in this size.")};
     const db::Row& row = r.rows.front();
     const QString taxRate = row.text(u"TAX_RATE").trimmed().toUpper();
     const std::optional<double> rate = pizza_detail::rateOf(db, taxRate);
     if (!rate) return {std::nullopt, QStringLiteral("The tax rate of this style could not be read.")};
     const Money price = row.money(u"PRICE").roundedToCent();
-    GuestCheckLine line = pizza_detail::pizzaLine(
-        QStringLiteral("PIZZA"), QStringLiteral("  - ") + row.text(u"PIZZA_OPTION").toUpper(), price, lineTax(price, *rate));
+    GuestCheckLine line =
+        pizza_detail::pizzaLine(QStringLiteral("PIZZA"), QStringLiteral("  - ") + row.text(u"PIZZA_OPTION").toUpper(),
+                                price, lineTax(price, *rate));
     line.itemType = QStringLiteral("PIZZA_STYLE");
     line.itemId = QString::number(styleId);
     line.taxRate = taxRate;

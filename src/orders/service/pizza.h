@@ -115,7 +115,7 @@ PizzaLine pizzaStyleLine(db::Database& db, qint64 styleId, const QString& sizeId
 // A topping line (portion Whole when no portion panel is shown): PIZZA_MODIFIER,
 // the topping's ID, route class "PIZZA MOD".
 PizzaLine pizzaToppingLine(db::Database& db, qint64 toppingId, const QString& sizeIdentifier, Portion portion,
-                      const QuantityToggles& toggles);
+                           const QuantityToggles& toggles);
 // An instruction line: "  - " and the caption in capitals, its price (none
 // when 0), no tax and no other column.
 GuestCheckLine pizzaInstructionLine(const PizzaInstruction& instruction);
