@@ -234,9 +234,9 @@ void frmMenu::buildMenuArea()
     connect(btnDontPrint, &QAbstractButton::toggled, this, [this](bool down) {
         btnDontPrint->setCaption(down ? QStringLiteral("NO CHECK") : QStringLiteral("PRINT CHECK"));
     });
-    ui::TouchButton* btnPizzaMenu = button(picMain, QStringLiteral("btnPizzaMenu"), QStringLiteral("PIZZA"),
-                                           QRect(582, 530, 80, 64), 14, "CATEGORY_BUTTON_ORANGE_LIGHT",
-                                           "CATEGORY_BUTTON_ORANGE", ui::palette::text);
+    ui::TouchButton* btnPizzaMenu =
+        button(picMain, QStringLiteral("btnPizzaMenu"), QStringLiteral("PIZZA"), QRect(582, 530, 80, 64), 14,
+               "CATEGORY_BUTTON_ORANGE_LIGHT", "CATEGORY_BUTTON_ORANGE", ui::palette::text);
     connect(btnPizzaMenu, &QAbstractButton::clicked, this, [this] { picPizzaExpress->open(); });
     btnFinishOrder = button(picMain, QStringLiteral("btnFinishOrder"), QStringLiteral("FINISH ORDER"),
                             QRect(668, 530, 126, 64), 16, "START_GREEN_2", "START_2_DOWN");
@@ -414,10 +414,10 @@ void frmMenu::reset_all_controls()
     pBoxMenuItems->show();
     showCheck();
     closeModifierPanel();
-    for (QWidget* w : {static_cast<QWidget*>(picTables), static_cast<QWidget*>(picMenuEdit),
-                       static_cast<QWidget*>(picOrderInfo), static_cast<QWidget*>(pBoxOrderPreferences),
-                       static_cast<QWidget*>(pboxNoDrinks), static_cast<QWidget*>(picDeleteError),
-                       static_cast<QWidget*>(picPizzaExpress)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(picTables), static_cast<QWidget*>(picMenuEdit), static_cast<QWidget*>(picOrderInfo),
+          static_cast<QWidget*>(pBoxOrderPreferences), static_cast<QWidget*>(pboxNoDrinks),
+          static_cast<QWidget*>(picDeleteError), static_cast<QWidget*>(picPizzaExpress)})
         w->hide();
     picMenuEdit->hideOverlays();
     showGuests(false);
