@@ -66,11 +66,15 @@ frmMenu::frmMenu(AppContext& context, QWidget* parent) : ui::Screen(parent, u"fr
     picBarLounge = new ui::Panel(this);
     picBarLounge->setObjectName(QStringLiteral("picBarLounge"));
     picBarLounge->hide();
-    auto* lvPizza = new ui::GuestCheckList(this);
-    lvPizza->setObjectName(QStringLiteral("lvPizza"));
-    lvPizza->hide();
-    ui::place(lvPizza, 8, 8, 250, 380, 11);
-    lvPizza->setVisibleColumnWidthsTwips(2750.17, 1000.06);
+    // The pizza builder opens over the whole screen; its slip is the check's
+    // pizza list, and "Add To Order" has put the pizza on the check.
+    picPizzaExpress = new PizzaBuilder(context_, check_, this);
+    connect(picPizzaExpress, &PizzaBuilder::addedToOrder, this, [this](int) {
+        btnRemoveFromGuestCheck->hide();
+        setNotice({});
+        check_.highlightLast();
+        showCheck();
+    });
 
     // Created hidden: the item area waits for a new order.
     prefs_ = readMenuPreferences(context_.database());
@@ -224,8 +228,12 @@ void frmMenu::buildMenuArea()
     connect(btnDontPrint, &QAbstractButton::toggled, this, [this](bool down) {
         btnDontPrint->setCaption(down ? QStringLiteral("NO CHECK") : QStringLiteral("PRINT CHECK"));
     });
+    ui::TouchButton* btnPizzaMenu =
+        button(picMain, QStringLiteral("btnPizzaMenu"), QStringLiteral("PIZZA"), QRect(582, 530, 80, 64), 14,
+               "CATEGORY_BUTTON_ORANGE_LIGHT", "CATEGORY_BUTTON_ORANGE", ui::palette::text);
+    connect(btnPizzaMenu, &QAbstractButton::clicked, this, [this] { picPizzaExpress->open(); });
     btnFinishOrder = button(picMain, QStringLiteral("btnFinishOrder"), QStringLiteral("FINISH ORDER"),
-                            QRect(582, 530, 212, 64), 18, "START_GREEN_2", "START_2_DOWN");
+                            QRect(668, 530, 126, 64), 16, "START_GREEN_2", "START_2_DOWN");
     connect(btnMisc, &QAbstractButton::clicked, this, [this] {
         auto* misc = new frmMisc(context_, check_, this);
         connect(misc, &frmMisc::itemAdded, this, [this](int, bool showToGoButton) {
@@ -400,9 +408,10 @@ void frmMenu::reset_all_controls()
     pBoxMenuItems->show();
     showCheck();
     closeModifierPanel();
-    for (QWidget* w : {static_cast<QWidget*>(picTables), static_cast<QWidget*>(picMenuEdit),
-                       static_cast<QWidget*>(picOrderInfo), static_cast<QWidget*>(pBoxOrderPreferences),
-                       static_cast<QWidget*>(pboxNoDrinks), static_cast<QWidget*>(picDeleteError)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(picTables), static_cast<QWidget*>(picMenuEdit), static_cast<QWidget*>(picOrderInfo),
+          static_cast<QWidget*>(pBoxOrderPreferences), static_cast<QWidget*>(pboxNoDrinks),
+          static_cast<QWidget*>(picDeleteError), static_cast<QWidget*>(picPizzaExpress)})
         w->hide();
     picMenuEdit->hideOverlays();
     showGuests(false);

@@ -13,6 +13,7 @@
 #include "orders/modifierpanel.h"
 #include "orders/openchecklist.h"
 #include "orders/orderinfopanel.h"
+#include "orders/pizzabuilder.h"
 #include "orders/seatingchart.h"
 #include "orders/service/guestcheck.h"
 #include "orders/service/menu.h"
@@ -135,8 +136,8 @@ private:
 
     // --- picMain: the check column, the item area and the buttons under them.
     // Built and left to their signals: btnChangeOrderType_0 "ORDER TYPE",
-    // btnOrderInfo, btnItemOptions, btnOrderOptions, btnMisc, btnCancelOrder
-    // and lvPizza (hidden).
+    // btnOrderInfo, btnItemOptions, btnOrderOptions, btnMisc, btnPizzaMenu
+    // and btnCancelOrder.
     std::array<ui::TouchButton*, 15> btnCategoryButton{};  // indexes 1 to 15 at [0] to [14]
     std::array<ui::TouchButton*, 20> btn_menu_item{};
     ui::Panel* picMain = nullptr;
@@ -171,6 +172,8 @@ private:
     // --- the panels over the items and the screen -----------------------------
     // "Guest Check Details".
     OrderInfoPanel* picOrderInfo = nullptr;
+    // The pizza builder, over the whole screen.
+    PizzaBuilder* picPizzaExpress = nullptr;
     // An item's modifier groups.
     ItemModifierPanel* pBoxModifiers = nullptr;
     // The item's or the order's instructions.

@@ -237,6 +237,18 @@ void GuestCheckList::setLineColor(int row, LineColor color)
     for (int c = 0; c < ColumnCount; ++c) item->setForeground(c, brush);
 }
 
+void GuestCheckList::setLineBold(int row, bool bold)
+{
+    QTreeWidgetItem* item = topLevelItem(row);
+    if (!item) return;
+    for (int c = ITEM_NAME; c <= ITEM_PRICE; ++c) {
+        QFont f = item->data(c, Qt::FontRole).isValid() ? item->font(c) : font();
+        if (f.bold() == bold) continue;
+        f.setBold(bold);
+        item->setFont(c, f);
+    }
+}
+
 GuestCheckList::LineColor GuestCheckList::lineColor(int row) const
 {
     const QTreeWidgetItem* item = topLevelItem(row);

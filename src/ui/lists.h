@@ -29,6 +29,8 @@ public:
     // Appends a line; values are the eleven columns (missing ones empty).
     int addLine(const QStringList& values, LineColor color = LineColor::New);
     void setLineColor(int row, LineColor color);
+    // Draws the row's text bold (the pizza slip's size and style lines).
+    void setLineBold(int row, bool bold);
     // Makes row `row` show these values and colour (changing only what
     // differs); a row past the end is appended.
     void setLine(int row, const QStringList& values, LineColor color);

@@ -58,6 +58,12 @@ inline const QColor unusedSlip{0x2a, 0x37, 0x48};     // a split slip not in use
 inline const QColor dayCaption{0x55, 0x5b, 0x63};     // the time clock's date line
 inline const QColor modifierGroup{0xe4, 0xdf, 0xd4};  // a modifier group's card on the order screen
 inline const QColor modifierCaption{0x5a, 0x3a, 0x10};
+// The pizza builder's portion pictures: the crust, the cheese of the pizza,
+// the part a topping goes on, and the cuts.
+inline const QColor pizzaCrust{0xc9, 0x8a, 0x3e};
+inline const QColor pizzaCheese{0xf6, 0xd8, 0x7a};
+inline const QColor pizzaChosen{0xc6, 0x3b, 0x22};
+inline const QColor pizzaCut{0x6b, 0x3e, 0x12};
 inline const QColor dangerDeep{0x7a, 0x0e, 0x0e};  // the mark on a danger panel
 inline const QColor splashStatus{0xe5, 0x39, 0x35};
 // The seating chart.

@@ -41,7 +41,14 @@ public:
     bool routes(const GuestCheckLine& line, const QString& printerId)
     {
         const QString& routeClass = line.routeClass;
-        if (routeClass == u"PIZZA") return routingColumn("PIZZA_SIZES", "CAPTION", line.text, printerId);
+        if (routeClass == u"PIZZA") {
+            // A pizza's size line carries the size's ID; a line without one
+            // is found by the size's caption.
+            bool numbered = false;
+            const qint64 sizeId = line.itemId.toLongLong(&numbered);
+            if (numbered) return routingColumn("PIZZA_SIZES", "ID", sizeId, printerId);
+            return routingColumn("PIZZA_SIZES", "CAPTION", line.text, printerId);
+        }
         if (routeClass == u"BAR") return line.routePrinter == printerId && barItemExists(line.text);
         if (routeClass == u"MISC") return line.routePrinter == printerId;
         // Menu items, and surcharges (which have no menu row and so print nowhere).
@@ -78,7 +85,7 @@ public:
 private:
     // Column printerId of the first row of table whose nameColumn is text;
     // false without a row or for a printer id that is no routing column.
-    bool routingColumn(const char* table, const char* nameColumn, const QString& text, const QString& printerId)
+    bool routingColumn(const char* table, const char* nameColumn, const QVariant& text, const QString& printerId)
     {
         if (!schema::isPrinterColumn(printerId)) return false;
         const RoutingRow* r = routingRow(table, nameColumn, text);
@@ -92,9 +99,9 @@ private:
     }
 
     // nullptr when the lookup failed.
-    const RoutingRow* routingRow(const char* table, const char* nameColumn, const QString& text)
+    const RoutingRow* routingRow(const char* table, const char* nameColumn, const QVariant& text)
     {
-        const QString key = QLatin1String(table) + u'\n' + text;
+        const QString key = QLatin1String(table) + u'\n' + QLatin1String(nameColumn) + u'\n' + text.toString();
         if (const auto known = rows_.constFind(key); known != rows_.constEnd()) return &*known;
         // BAR_MENU rows are looked at for being there; any row of that name
         // will do. Menu items and pizza sizes: the first row.

@@ -7,7 +7,9 @@
 // check number) and ends with the date and time.
 //
 // Routing by a line's route class (column "8"):
-//   "PIZZA"  the PRINTER_x column of the PIZZA_SIZES row whose CAPTION is the text
+//   "PIZZA"  the PRINTER_x column of the PIZZA_SIZES row whose ID is the line's
+//            item id (the size line of the pizza builder), or for a line
+//            without one whose CAPTION is the text
 //   "BAR"    the line's route printer (column "9"), when BAR_MENU has the item
 //   "MISC"   the line's route printer
 //   other    the PRINTER_x column of the first MENU_ITEMS row of that name

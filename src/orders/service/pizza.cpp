@@ -1,0 +1,335 @@
+#include "orders/service/pizza.h"
+
+#include "schema/schema.h"
+
+namespace tamzo::orders {
+
+namespace pizza_detail {
+
+// "PIZZA_SIZE_3" → 3; 0 for anything that is not one of the nine.
+int sizeNumber(const QString& identifier)
+{
+    if (!schema::isPizzaSizeColumn(identifier)) return 0;
+    return identifier.back().digitValue();
+}
+
+PizzaImage imageOf(const QString& imageNumber)
+{
+    const QString n = imageNumber.trimmed();
+    if (n == u"1") return PizzaImage::Pie;
+    if (n == u"2") return PizzaImage::Sheet;
+    return PizzaImage::None;
+}
+
+// The rate of a tax-rate column of the settings row; nullopt when the name
+// is no rate or there is no settings row.
+std::optional<double> rateOf(db::Database& db, const QString& taxRate)
+{
+    if (!schema::isTaxRateColumn(taxRate)) return std::nullopt;
+    const std::optional<db::Row> row = db.queryRow(
+        QStringLiteral("SELECT %1 AS RATE FROM PREFERENCES ORDER BY ID ASC LIMIT 1").arg(db.quote(taxRate.toUpper())));
+    if (!row) return std::nullopt;
+    return row->number(u"RATE");
+}
+
+// The quantity in force: the multiplier d and the text's prefix.
+struct Quantity {
+    int times = 1;
+    QString prefix;
+};
+
+Quantity quantityOf(const QuantityToggles& t)
+{
+    if (t.no) return {0, QStringLiteral("  - *NO* ")};
+    if (t.light) return {1, QStringLiteral("  - LIGHT ")};
+    if (t.thrice) return {3, QStringLiteral("  - TRIPLE ")};
+    if (t.twice) return {2, QStringLiteral("  - DOUBLE ")};
+    return {1, QStringLiteral("  ")};
+}
+
+bool isHalf(Portion p)
+{
+    return p == Portion::TopHalf || p == Portion::BottomHalf;
+}
+
+QString portionTag(Portion p)
+{
+    switch (p) {
+    case Portion::Whole: break;
+    case Portion::TopLeft: return QStringLiteral("- Top L ¼ - ");
+    case Portion::TopHalf: return QStringLiteral("- Top ½ - ");
+    case Portion::TopRight: return QStringLiteral("- Top R ¼ - ");
+    case Portion::BottomLeft: return QStringLiteral("- Bot L ¼ - ");
+    case Portion::BottomHalf: return QStringLiteral("- Bot ½ - ");
+    case Portion::BottomRight: return QStringLiteral("- Bot R ¼ - ");
+    }
+    return QStringLiteral("- ");
+}
+
+GuestCheckLine pizzaLine(const QString& kind, const QString& text, Money price, Money tax)
+{
+    GuestCheckLine line;
+    line.text = text;
+    line.kind = kind;
+    if (!price.roundedToCent().isZero()) line.price = price.roundedToCent();
+    line.tax = tax.roundedToCent();
+    return line;
+}
+
+void paintSlip(CheckLines& slip)
+{
+    for (int i = 0; i < slip.count(); ++i)
+        slip.setColor(i, i == slip.highlighted() ? LineColor::Highlighted : LineColor::New);
+}
+
+}  // namespace pizza_detail
+
+std::vector<PizzaSize> pizzaSizes(db::Database& db)
+{
+    using namespace pizza_detail;
+    std::vector<PizzaSize> sizes;
+    const db::Result r =
+        db.query(QStringLiteral("SELECT ID, PIZZA_SIZE, SIZE_IDENTIFIER, CAPTION, IMAGE_NUMBER, POSITION, ENABLED "
+                                "FROM PIZZA_SIZES ORDER BY POSITION ASC, ID ASC"));
+    if (!r.ok()) return sizes;
+    for (const db::Row& row : r.rows) {
+        PizzaSize s;
+        s.id = row.integer(u"ID");
+        s.position = static_cast<int>(row.integer(u"POSITION"));
+        s.button = row.text(u"PIZZA_SIZE");
+        s.identifier = row.text(u"SIZE_IDENTIFIER").trimmed().toUpper();
+        s.caption = row.text(u"CAPTION");
+        s.image = imageOf(row.text(u"IMAGE_NUMBER"));
+        s.enabled = row.yesNo(u"ENABLED");
+        if (s.position < 1 || s.position > kPizzaSizeButtons || sizeNumber(s.identifier) == 0) continue;
+        sizes.push_back(std::move(s));
+    }
+    return sizes;
+}
+
+std::vector<PizzaChoice> pizzaStyles(db::Database& db, const QString& sizeIdentifier)
+{
+    std::vector<PizzaChoice> styles;
+    if (pizza_detail::sizeNumber(sizeIdentifier) == 0) return styles;
+    const db::Result r = db.query(QStringLiteral("SELECT ID, PIZZA_OPTION FROM PIZZA_STYLES WHERE %1 = TRUE AND "
+                                                 "ENABLED = TRUE ORDER BY POSITION ASC, ID ASC LIMIT %2")
+                                      .arg(db.quote(sizeIdentifier))
+                                      .arg(kPizzaStyleButtons));
+    if (!r.ok()) return styles;
+    for (const db::Row& row : r.rows) styles.push_back({row.integer(u"ID"), row.text(u"PIZZA_OPTION"), true});
+    return styles;
+}
+
+std::vector<PizzaChoice> pizzaToppings(db::Database& db, const QString& sizeIdentifier)
+{
+    std::vector<PizzaChoice> toppings;
+    const int n = pizza_detail::sizeNumber(sizeIdentifier);
+    if (n == 0) return toppings;
+    const db::Result r = db.query(QStringLiteral("SELECT ID, PIZZA_MODIFIER, ENABLED FROM PIZZA_MODIFIERS WHERE %1 = "
+                                                 "TRUE ORDER BY POSITION ASC, ID ASC")
+                                      .arg(db.quote(QStringLiteral("PIZZA_TYPE_%1_ENABLED").arg(n))));
+    if (!r.ok()) return toppings;
+    for (const db::Row& row : r.rows)
+        toppings.push_back({row.integer(u"ID"), row.text(u"PIZZA_MODIFIER"), row.yesNo(u"ENABLED")});
+    return toppings;
+}
+
+std::vector<PizzaInstruction> pizzaInstructions(db::Database& db)
+{
+    std::vector<PizzaInstruction> out;
+    const db::Result r = db.query(
+        QStringLiteral("SELECT ID, CAPTION, PRICE FROM PIZZA_PREPARATION WHERE ENABLED = TRUE ORDER BY ID ASC LIMIT %1")
+            .arg(kPizzaPrepButtons));
+    if (!r.ok()) return out;
+    for (const db::Row& row : r.rows) out.push_back({row.integer(u"ID"), row.text(u"CAPTION"), row.money(u"PRICE")});
+    return out;
+}
+
+std::optional<PortionMultipliers> readPortionMultipliers(db::Database& db)
+{
+    const std::optional<db::Row> row =
+        db.queryRow(QStringLiteral("SELECT MODIFIER_HALF, MODIFIER_QUARTER FROM PIZZA_PREFERENCES LIMIT 1"));
+    if (!row) return std::nullopt;
+    return PortionMultipliers{row->number(u"MODIFIER_HALF"), row->number(u"MODIFIER_QUARTER")};
+}
+
+QString portionStatus(Portion portion, PizzaImage image)
+{
+    switch (portion) {
+    case Portion::Whole: break;
+    case Portion::TopHalf: return QStringLiteral("Top Half");
+    case Portion::BottomHalf: return QStringLiteral("Bottom Half");
+    case Portion::TopLeft: return QStringLiteral("Top Left Quarter");
+    case Portion::BottomLeft: return QStringLiteral("Bottom Left Quarter");
+    case Portion::TopRight: return QStringLiteral("Top Right Quarter");
+    case Portion::BottomRight: return QStringLiteral("Bottom Right Quarter");
+    }
+    return image == PizzaImage::Sheet ? QStringLiteral("Whole Sheet Pizza") : QStringLiteral("Whole Pizza Pie");
+}
+
+QString portionPictureName(Portion portion, PizzaImage image)
+{
+    QString part;
+    switch (portion) {
+    case Portion::Whole: part = QStringLiteral("WHOLE"); break;
+    case Portion::TopHalf: part = QStringLiteral("TOP"); break;
+    case Portion::BottomHalf: part = QStringLiteral("BOTTOM"); break;
+    case Portion::TopLeft: part = QStringLiteral("TOP_LEFT"); break;
+    case Portion::BottomLeft: part = QStringLiteral("BOTTOM_LEFT"); break;
+    case Portion::TopRight: part = QStringLiteral("TOP_RIGHT"); break;
+    case Portion::BottomRight: part = QStringLiteral("BOTTOM_RIGHT"); break;
+    }
+    return (image == PizzaImage::Sheet ? QStringLiteral("SHEET_PIZZA_") : QStringLiteral("PIZZA_")) + part;
+}
+
+ToppingPrice priceTopping(Money wholePrice, double rate, Portion portion, const QuantityToggles& toggles,
+                          const PortionMultipliers& multipliers)
+{
+    using namespace pizza_detail;
+    const int times = quantityOf(toggles).times;
+    Money amount = wholePrice;
+    if (portion != Portion::Whole)
+        amount = amount.multipliedBy(isHalf(portion) ? multipliers.half : multipliers.quarter);
+    amount = amount.multipliedBy(static_cast<std::int64_t>(times));
+    return {amount.roundedToCent(), amount.multipliedBy(rate).roundedToCent()};
+}
+
+QString toppingText(const QString& name, Portion portion, const QuantityToggles& toggles)
+{
+    return pizza_detail::quantityOf(toggles).prefix + pizza_detail::portionTag(portion) + name;
+}
+
+GuestCheckLine pizzaSizeLine(const PizzaSize& size)
+{
+    GuestCheckLine line = pizza_detail::pizzaLine(QStringLiteral("PIZZA"), size.caption, Money(), Money());
+    line.itemType = QStringLiteral("PIZZA_SIZE");
+    line.itemId = QString::number(size.id);
+    line.routeClass = QStringLiteral("PIZZA");
+    return line;
+}
+
+PizzaLine pizzaStyleLine(db::Database& db, qint64 styleId, const QString& sizeIdentifier)
+{
+    if (pizza_detail::sizeNumber(sizeIdentifier) == 0) return {std::nullopt, QStringLiteral("No size is chosen.")};
+    const db::Result r =
+        db.query(QStringLiteral("SELECT PIZZA_OPTION, TAX_RATE, %1 AS PRICE FROM PIZZA_STYLES "
+                                "WHERE ID = ? AND %2 = TRUE")
+                     .arg(db.quote(QStringLiteral("PRICE_") + sizeIdentifier), db.quote(sizeIdentifier)),
+                 {styleId});
+    if (!r.ok() || r.empty()) return {std::nullopt, QStringLiteral("This style is no longer offered in this size.")};
+    const db::Row& row = r.rows.front();
+    const QString taxRate = row.text(u"TAX_RATE").trimmed().toUpper();
+    const std::optional<double> rate = pizza_detail::rateOf(db, taxRate);
+    if (!rate) return {std::nullopt, QStringLiteral("The tax rate of this style could not be read.")};
+    const Money price = row.money(u"PRICE").roundedToCent();
+    GuestCheckLine line =
+        pizza_detail::pizzaLine(QStringLiteral("PIZZA"), QStringLiteral("  - ") + row.text(u"PIZZA_OPTION").toUpper(),
+                                price, lineTax(price, *rate));
+    line.itemType = QStringLiteral("PIZZA_STYLE");
+    line.itemId = QString::number(styleId);
+    line.taxRate = taxRate;
+    line.routeClass = QStringLiteral("PIZZA");
+    return {std::move(line), {}};
+}
+
+PizzaLine pizzaToppingLine(db::Database& db, qint64 toppingId, const QString& sizeIdentifier, Portion portion,
+                           const QuantityToggles& toggles)
+{
+    if (pizza_detail::sizeNumber(sizeIdentifier) == 0) return {std::nullopt, QStringLiteral("No size is chosen.")};
+    const db::Result r =
+        db.query(QStringLiteral("SELECT PIZZA_MODIFIER, TAX_RATE, %1 AS PRICE FROM PIZZA_MODIFIERS WHERE ID = ?")
+                     .arg(db.quote(QStringLiteral("PRICE_") + sizeIdentifier)),
+                 {toppingId});
+    if (!r.ok() || r.empty()) return {std::nullopt, QStringLiteral("This topping could not be read.")};
+    const db::Row& row = r.rows.front();
+    const QString taxRate = row.text(u"TAX_RATE").trimmed().toUpper();
+    const std::optional<double> rate = pizza_detail::rateOf(db, taxRate);
+    if (!rate) return {std::nullopt, QStringLiteral("The tax rate of this topping could not be read.")};
+    PortionMultipliers multipliers;
+    if (portion != Portion::Whole) {
+        const std::optional<PortionMultipliers> read = readPortionMultipliers(db);
+        if (!read)
+            return {std::nullopt, QStringLiteral("The half and quarter portion multipliers are not set up; "
+                                                 "put the topping on the whole pizza or set them in the pizza menu.")};
+        multipliers = *read;
+    }
+    const QString name = row.text(u"PIZZA_MODIFIER");
+    const ToppingPrice priced = priceTopping(row.money(u"PRICE"), *rate, portion, toggles, multipliers);
+    GuestCheckLine line = pizza_detail::pizzaLine(QStringLiteral("PIZZA MOD"), toppingText(name, portion, toggles),
+                                                  priced.price, priced.tax);
+    line.itemType = QStringLiteral("PIZZA_MODIFIER");
+    line.itemId = QString::number(toppingId);
+    line.taxRate = taxRate;
+    line.routeClass = QStringLiteral("PIZZA MOD");
+    return {std::move(line), {}};
+}
+
+GuestCheckLine pizzaInstructionLine(const PizzaInstruction& instruction)
+{
+    GuestCheckLine line;
+    line.text = QStringLiteral("  - ") + instruction.caption.toUpper();
+    line.kind = QStringLiteral("PIZZA");
+    if (!instruction.price.roundedToCent().isZero()) line.price = instruction.price.roundedToCent();
+    return line;
+}
+
+void addToSlip(CheckLines& slip, GuestCheckLine line)
+{
+    slip.setHighlighted(slip.append(std::move(line)));
+    pizza_detail::paintSlip(slip);
+}
+
+void highlightSlipLine(CheckLines& slip, int index)
+{
+    slip.setHighlighted(index);
+    pizza_detail::paintSlip(slip);
+}
+
+QString slipDown(CheckLines& slip)
+{
+    const int next = slip.highlighted() + 1;
+    QString notice;
+    if (next >= slip.count())
+        notice = QStringLiteral("Last Item");
+    else
+        slip.setHighlighted(next);
+    pizza_detail::paintSlip(slip);
+    return notice;
+}
+
+QString slipUp(CheckLines& slip)
+{
+    const int above = slip.highlighted() - 1;
+    QString notice;
+    if (above < 0)
+        notice = QStringLiteral("1st Item");
+    else
+        slip.setHighlighted(above);
+    pizza_detail::paintSlip(slip);
+    return notice;
+}
+
+bool removeFromSlip(CheckLines& slip)
+{
+    const int index = slip.highlighted();
+    if (index < 0) return false;
+    if (index <= 1) return true;
+    slip.removeAt(index);
+    slip.highlightLast();
+    pizza_detail::paintSlip(slip);
+    return false;
+}
+
+int addSlipToOrder(GuestCheck& check)
+{
+    const CheckLines& slip = check.pizzaLines();
+    for (const GuestCheckLine& l : slip.lines()) {
+        GuestCheckLine copy = l;
+        copy.color = LineColor::New;
+        check.appendLine(std::move(copy));
+    }
+    check.recompute_guest_check_totals();
+    return slip.count();
+}
+
+}  // namespace tamzo::orders
