@@ -130,23 +130,12 @@ void frmMenu::buildCheckColumn()
     lblGUEST_CHECK_POSITION->hide();
 
     // The totals: captions left, amounts right in the fixed-pitch face.
-    const ui::CheckTotals totals =
+    totals_ =
         ui::makeCheckTotals(picMain,
                             {QStringLiteral("picTotals"),
                              {QStringLiteral("lblSubTotal"), QStringLiteral("lblTax"), QStringLiteral("lblTotal")},
                              QStringLiteral("lineTotals")},
-                            {.panel = QRect(6, 414, 252, 110),
-                             .captionLeft = 10,
-                             .captionWidth = 100,
-                             .amountLeft = 100,
-                             .amountWidth = 142,
-                             .tops = {6, 34, 66},
-                             .totalHeight = 38,
-                             .totalPoints = 17,
-                             .ruleTop = 62});
-    lblSubTotal = totals.subtotal;
-    lblTax = totals.tax;
-    lblTotal = totals.total;
+                            menulook::columnTotalsLook(414));
 
     ui::TouchButton* btnCancelOrder =
         button(picMain, QStringLiteral("btnCancelOrder"), QStringLiteral("CANCEL ORDER"), QRect(6, 530, 252, 64), 15,
@@ -325,25 +314,7 @@ void frmMenu::buildNotices()
 
 void frmMenu::showCheck()
 {
-    // Only what changed is redrawn: a touch adds a line or two to a check
-    // that may hold many.
-    const QSignalBlocker block(guestcheck);
-    const std::vector<GuestCheckLine>& lines = check_.lines().lines();
-    guestcheck->truncateLines(static_cast<int>(lines.size()));
-    for (size_t i = 0; i < lines.size(); ++i)
-        guestcheck->setLine(static_cast<int>(i), lines[i].columns(),
-                            static_cast<ui::GuestCheckList::LineColor>(lines[i].color));
-    const int row = check_.highlighted();
-    if (row >= 0 && row < guestcheck->lineCount()) {
-        guestcheck->setCurrentItem(guestcheck->topLevelItem(row));
-        guestcheck->showLine(row);
-    } else {
-        guestcheck->clearSelection();
-    }
-    const CheckTotals& totals = check_.totals();
-    lblSubTotal->setText(totals.subtotalText());
-    lblTax->setText(totals.taxText());
-    lblTotal->setText(totals.totalText());
+    menulook::drawCheckLines(guestcheck, check_.lines(), totals_);
 }
 
 void frmMenu::setNotice(const QString& text)

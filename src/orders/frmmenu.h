@@ -18,6 +18,7 @@
 #include "orders/service/guestcheck.h"
 #include "orders/service/menu.h"
 #include "orders/service/openchecks.h"
+#include "ui/checktotals.h"
 #include "ui/design.h"
 #include "ui/lists.h"
 #include "ui/touchbutton.h"
@@ -159,9 +160,7 @@ private:
     ui::TouchButton* btnOrderToGo = nullptr;  // toggle: "TAKE OUT" down, "REGULAR" up
     ui::Label* lblGUEST_CHECK_POSITION = nullptr;
     ui::Label* lblorderOptions = nullptr;
-    ui::Label* lblSubTotal = nullptr;
-    ui::Label* lblTax = nullptr;
-    ui::Label* lblTotal = nullptr;
+    ui::CheckTotals totals_;  // lblSubTotal, lblTax, lblTotal
     ui::TouchButton* btnFinishOrder = nullptr;
 
     // --- pBoxMenuItems: the order type, the item buttons, up and down --------

@@ -1,5 +1,7 @@
 #include "orders/menulook.h"
 
+#include <QtCore/QSignalBlocker>
+
 namespace tamzo::orders::menulook {
 
 ui::TouchButton* button(QWidget* parent, const QString& name, const QString& caption, const QRect& rect, double points,
@@ -64,6 +66,42 @@ ui::Label* bang(QWidget* parent, const QString& name, const QRect& rect, const Q
                          .arg(circle.name())
                          .arg(rect.width() / 2));
     return l;
+}
+
+ui::CheckTotalsLook columnTotalsLook(int top)
+{
+    return {.panel = QRect(6, top, 252, 110),
+            .captionLeft = 10,
+            .captionWidth = 100,
+            .amountLeft = 100,
+            .amountWidth = 142,
+            .tops = {6, 34, 66},
+            .totalHeight = 38,
+            .totalPoints = 17,
+            .ruleTop = 62};
+}
+
+void makeFullScreen(ui::Panel* target, const QString& name)
+{
+    target->setObjectName(name);
+    target->setFill(ui::palette::background);
+    ui::place(target, 0, 0, ui::kDesignWidth, ui::kDesignHeight);
+}
+
+void drawCheckLines(ui::GuestCheckList* list, const CheckLines& lines, const ui::CheckTotals& totals)
+{
+    const QSignalBlocker block(list);
+    list->truncateLines(lines.count());
+    for (int i = 0; i < lines.count(); ++i)
+        list->setLine(i, lines.at(i).columns(), static_cast<ui::GuestCheckList::LineColor>(lines.at(i).color));
+    const int row = lines.highlighted();
+    if (row >= 0 && row < list->lineCount()) {
+        list->setCurrentItem(list->topLevelItem(row));
+        list->showLine(row);
+    } else {
+        list->clearSelection();
+    }
+    totals.show(lines.totals().subtotal, lines.totals().tax, lines.totals().total);
 }
 
 }  // namespace tamzo::orders::menulook

@@ -3,7 +3,10 @@
 // buttons, labels, panels, the dimmed overlays that open over the whole
 // screen, and the captions of stored names.
 
+#include "orders/service/guestcheck.h"
+#include "ui/checktotals.h"
 #include "ui/design.h"
+#include "ui/lists.h"
 #include "ui/skins.h"
 #include "ui/touchbutton.h"
 #include "ui/widgets.h"
@@ -23,6 +26,16 @@ ui::Panel* panel(QWidget* parent, const QString& name, const QRect& rect, const 
 ui::Panel* overlay(QWidget* parent, const QString& name);
 // Makes `target` such an overlay (named, over the whole screen, hidden).
 void makeOverlay(ui::Panel* target, const QString& name);
+// The subtotal / tax / total block under a check column (the guest check's,
+// the pizza slip's): 252 wide at the column's left, its top at `top`.
+ui::CheckTotalsLook columnTotalsLook(int top);
+// Draws check lines into a guest-check list, redrawing only what changed (a
+// touch adds a line or two to a check that may hold many), selects and shows
+// the highlighted line, and shows the lines' totals.
+void drawCheckLines(ui::GuestCheckList* list, const CheckLines& lines, const ui::CheckTotals& totals);
+// Makes `target` a panel over the whole screen on the screen's background,
+// named `name` (the seating chart, the pizza builder).
+void makeFullScreen(ui::Panel* target, const QString& name);
 // A caption shows "&" only when doubled; names are stored with a single one.
 QString captionOf(const QString& name);
 // A ▲ or ▼ key (up true: ▲) with its accessible description.

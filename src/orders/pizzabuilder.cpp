@@ -124,9 +124,7 @@ void PortionPicture::paintEvent(QPaintEvent*)
 PizzaBuilder::PizzaBuilder(AppContext& context, GuestCheck& check, QWidget* screen)
     : ui::Panel(screen), context_(context), check_(check)
 {
-    setObjectName(QStringLiteral("picPizzaExpress"));
-    setFill(ui::palette::background);
-    ui::place(this, 0, 0, ui::kDesignWidth, ui::kDesignHeight);
+    menulook::makeFullScreen(this, QStringLiteral("picPizzaExpress"));
     hide();
     buildSlip();
     buildSizes();
@@ -334,23 +332,12 @@ void PizzaBuilder::buildSlip()
                                             .arg(ui::palette::notice.name(), ui::palette::text.name()));
     lbl_LVPIZZA_POSITION->hide();
 
-    const ui::CheckTotals totals = ui::makeCheckTotals(
+    totals_ = ui::makeCheckTotals(
         picPizzaGuestSlip,
         {QStringLiteral("picPizzaTotals"),
          {QStringLiteral("lblPizzaSubTotal"), QStringLiteral("lblPizzaTax"), QStringLiteral("lblPizzaTotal")},
          QStringLiteral("linePizzaTotals")},
-        {.panel = QRect(6, 394, 252, 110),
-         .captionLeft = 10,
-         .captionWidth = 100,
-         .amountLeft = 100,
-         .amountWidth = 142,
-         .tops = {6, 34, 66},
-         .totalHeight = 38,
-         .totalPoints = 17,
-         .ruleTop = 62});
-    lblPizzaSubTotal = totals.subtotal;
-    lblPizzaTax = totals.tax;
-    lblPizzaTotal = totals.total;
+        menulook::columnTotalsLook(394));
 
     ui::TouchButton* btnPizzaAddToOrder =
         button(picPizzaGuestSlip, QStringLiteral("btnPizzaAddToOrder"), QStringLiteral("Add To Order"),
@@ -408,25 +395,10 @@ void PizzaBuilder::reset_pizza_builder()
 
 void PizzaBuilder::refresh_pizza_totals()
 {
-    const QSignalBlocker block(lvPizza);
     const CheckLines& slip = check_.pizzaLines();
-    lvPizza->truncateLines(slip.count());
-    for (int i = 0; i < slip.count(); ++i) {
-        lvPizza->setLine(i, slip.at(i).columns(), static_cast<ui::GuestCheckList::LineColor>(slip.at(i).color));
-        // The size and its style stand out.
-        lvPizza->setLineBold(i, i < 2);
-    }
-    const int row = slip.highlighted();
-    if (row >= 0 && row < lvPizza->lineCount()) {
-        lvPizza->setCurrentItem(lvPizza->topLevelItem(row));
-        lvPizza->showLine(row);
-    } else {
-        lvPizza->clearSelection();
-    }
-    const CheckTotals& totals = slip.totals();
-    lblPizzaSubTotal->setText(totals.subtotalText());
-    lblPizzaTax->setText(totals.taxText());
-    lblPizzaTotal->setText(totals.totalText());
+    menulook::drawCheckLines(lvPizza, slip, totals_);
+    // The size and its style stand out.
+    for (int i = 0; i < slip.count(); ++i) lvPizza->setLineBold(i, i < 2);
 }
 
 void PizzaBuilder::setSlipNotice(const QString& text)
@@ -631,7 +603,7 @@ void PizzaBuilder::moveThroughSlip(bool downwards)
 {
     CheckLines& slip = check_.pizzaLines();
     if (slip.isEmpty()) return;
-    setSlipNotice(downwards ? slipDown(slip) : slipUp(slip));
+    setSlipNotice(moveSlipHighlight(slip, downwards));
     btn_pizza_minus->show();
     refresh_pizza_totals();
 }

@@ -9,6 +9,7 @@
 
 #include "core/context.h"
 #include "orders/service/pizza.h"
+#include "ui/checktotals.h"
 #include "ui/lists.h"
 #include "ui/touchbutton.h"
 #include "ui/widgets.h"
@@ -132,9 +133,7 @@ private:
     ui::GuestCheckList* lvPizza = nullptr;
     ui::TouchButton* btn_pizza_minus = nullptr;
     ui::Label* lbl_LVPIZZA_POSITION = nullptr;
-    ui::Label* lblPizzaSubTotal = nullptr;
-    ui::Label* lblPizzaTax = nullptr;
-    ui::Label* lblPizzaTotal = nullptr;
+    ui::CheckTotals totals_;  // lblPizzaSubTotal, lblPizzaTax, lblPizzaTotal
 };
 
 }  // namespace tamzo::orders

@@ -1,5 +1,6 @@
 #include "orders/seatingchart.h"
 
+#include "orders/menulook.h"
 #include "resources/pictures.h"
 #include "ui/skins.h"
 
@@ -166,9 +167,7 @@ SeatingChart::SeatingChart(AppContext& context, QWidget* parent, const QString& 
       context_(context),
       imagesFolder_(imagesFolder.isEmpty() ? resources::imagesFolder() : imagesFolder)
 {
-    setObjectName(QStringLiteral("picTables"));
-    setFill(ui::palette::background);
-    ui::place(this, 0, 0, ui::kDesignWidth, ui::kDesignHeight);
+    menulook::makeFullScreen(this, QStringLiteral("picTables"));
 
     buildHeader();
     buildFloor();

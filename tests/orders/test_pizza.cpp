@@ -264,11 +264,11 @@ TEST_P(Pizza, RemovingTheSizeOrStyleStartsThePizzaOver)
     }
     // Moving through the slip: the reached line blue, the rest black.
     CheckLines slip = slipOf();
-    EXPECT_EQ(slipDown(slip), s("Last Item"));
-    EXPECT_EQ(slipUp(slip), QString());
-    EXPECT_EQ(slipUp(slip), QString());
-    EXPECT_EQ(slipUp(slip), QString());
-    EXPECT_EQ(slipUp(slip), s("1st Item"));
+    EXPECT_EQ(moveSlipHighlight(slip, true), s("Last Item"));
+    EXPECT_EQ(moveSlipHighlight(slip, false), QString());
+    EXPECT_EQ(moveSlipHighlight(slip, false), QString());
+    EXPECT_EQ(moveSlipHighlight(slip, false), QString());
+    EXPECT_EQ(moveSlipHighlight(slip, false), s("1st Item"));
     EXPECT_EQ(slip.highlighted(), 0);
     for (int i = 0; i < slip.count(); ++i)
         EXPECT_EQ(slip.at(i).color, i == 0 ? LineColor::Highlighted : LineColor::New) << i;

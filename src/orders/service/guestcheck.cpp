@@ -65,6 +65,18 @@ void CheckLines::setColor(int index, LineColor color)
     if (index >= 0 && index < count()) lines_[static_cast<size_t>(index)].color = color;
 }
 
+QString CheckLines::moveHighlight(bool down)
+{
+    for (int i = 0; i < count(); ++i)
+        if (at(i).color != LineColor::Stored) setColor(i, LineColor::New);
+    const int reached = highlighted() + (down ? 1 : -1);
+    if (down && reached >= count()) return QStringLiteral("Last Item");
+    if (!down && reached < 0) return QStringLiteral("1st Item");
+    setHighlighted(reached);
+    if (at(reached).color != LineColor::Stored) setColor(reached, LineColor::Highlighted);
+    return {};
+}
+
 int CheckLines::append(GuestCheckLine line)
 {
     lines_.push_back(std::move(line));
@@ -133,30 +145,6 @@ int GuestCheck::appendLine(GuestCheckLine line)
     const int index = guestcheck_.append(std::move(line));
     guestcheck_.setHighlighted(index);
     return index;
-}
-
-QString GuestCheck::lvDown()
-{
-    for (int i = 0; i < lineCount(); ++i)
-        if (line(i).color != LineColor::Stored) guestcheck_.setColor(i, LineColor::New);
-    // Positions from 1; 0 when nothing is highlighted.
-    const int position = highlighted() + 1;
-    if (position >= lineCount()) return QStringLiteral("Last Item");
-    guestcheck_.setHighlighted(position);
-    if (line(position).color != LineColor::Stored) guestcheck_.setColor(position, LineColor::Highlighted);
-    return {};
-}
-
-QString GuestCheck::lvUp()
-{
-    for (int i = 0; i < lineCount(); ++i)
-        if (line(i).color != LineColor::Stored) guestcheck_.setColor(i, LineColor::New);
-    const int position = highlighted() + 1;
-    if (position < 2) return QStringLiteral("1st Item");
-    const int above = position - 2;
-    guestcheck_.setHighlighted(above);
-    if (line(above).color != LineColor::Stored) guestcheck_.setColor(above, LineColor::Highlighted);
-    return {};
 }
 
 RemoveOutcome GuestCheck::removeHighlighted(bool mayRemoveStored, const ForcedDrinkTest& isForcedDrink)

@@ -87,6 +87,11 @@ public:
     void highlightLast() { setHighlighted(count() - 1); }
 
     void setColor(int index, LineColor color);
+    // Moves the highlight one line down or up. Lines that are not stored turn
+    // black, the reached one blue unless stored. Returns the position notice
+    // to show: "Last Item" / "1st Item" when the highlight cannot move (it
+    // stays), otherwise empty (hide the notice).
+    QString moveHighlight(bool down);
     // Appends a line; returns its index.
     int append(GuestCheckLine line);
     void removeAt(int index);
@@ -172,12 +177,9 @@ public:
     // stored); the totals follow.
     void removeLine(int index) { guestcheck_.removeAt(index); }
 
-    // Move the highlight one line down or up. Lines that are not stored turn
-    // black, the reached one blue unless stored. Return the position notice
-    // to show: "Last Item" / "1st Item" when the highlight cannot move (it
-    // stays), otherwise empty (hide the notice).
-    QString lvDown();
-    QString lvUp();
+    // Move the check's highlight one line down or up (CheckLines::moveHighlight).
+    QString lvDown() { return guestcheck_.moveHighlight(true); }
+    QString lvUp() { return guestcheck_.moveHighlight(false); }
 
     // Removes the highlighted line; an item takes its attached lines with it.
     // A stored line needs the remove privilege. Removing an item of the forced

@@ -285,26 +285,9 @@ void highlightSlipLine(CheckLines& slip, int index)
     pizza_detail::paintSlip(slip);
 }
 
-QString slipDown(CheckLines& slip)
+QString moveSlipHighlight(CheckLines& slip, bool down)
 {
-    const int next = slip.highlighted() + 1;
-    QString notice;
-    if (next >= slip.count())
-        notice = QStringLiteral("Last Item");
-    else
-        slip.setHighlighted(next);
-    pizza_detail::paintSlip(slip);
-    return notice;
-}
-
-QString slipUp(CheckLines& slip)
-{
-    const int above = slip.highlighted() - 1;
-    QString notice;
-    if (above < 0)
-        notice = QStringLiteral("1st Item");
-    else
-        slip.setHighlighted(above);
+    const QString notice = slip.moveHighlight(down);
     pizza_detail::paintSlip(slip);
     return notice;
 }

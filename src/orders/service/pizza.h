@@ -125,11 +125,10 @@ void addToSlip(CheckLines& slip, GuestCheckLine line);
 
 // Touching a slip line: it is highlighted (blue), the others black.
 void highlightSlipLine(CheckLines& slip, int index);
-// Moving the slip's highlight: every line back to black, the reached one
-// blue. Returns "1st Item" / "Last Item" when it cannot move (it stays),
-// otherwise empty.
-QString slipDown(CheckLines& slip);
-QString slipUp(CheckLines& slip);
+// Moves the slip's highlight as the guest check's moves
+// (CheckLines::moveHighlight, with its "1st Item" / "Last Item"); the
+// highlighted line stays blue at either end.
+QString moveSlipHighlight(CheckLines& slip, bool down);
 // Removes the highlighted line. True when it was the size or the style line:
 // the pizza starts over (the caller resets the builder, which clears the slip).
 bool removeFromSlip(CheckLines& slip);
