@@ -129,11 +129,10 @@ void seedRestaurant(db::Database& db)
                                           {s("BAR_CATEGORY"), s("BEER")},
                                           {s("PRINTER_B"), true}})
                     .ok());
-    ASSERT_TRUE(db.insert(s("BAR_MENU"), {{s("ID"), 8},
-                                          {s("MENU_ITEM"), s("Stout")},
-                                          {s("BAR_CATEGORY"), s("BEER")},
-                                          {s("PRINTER_C"), true}})
-                    .ok());
+    ASSERT_TRUE(
+        db.insert(s("BAR_MENU"),
+                  {{s("ID"), 8}, {s("MENU_ITEM"), s("Stout")}, {s("BAR_CATEGORY"), s("BEER")}, {s("PRINTER_C"), true}})
+            .ok());
     ASSERT_TRUE(db.insert(s("BAR_SPECIALS"),
                           {{s("ID"), 3}, {s("SPECIAL_CAPTION"), s("Happy Hour Draft")}, {s("BAR_CATEGORY"), s("BEER")}})
                     .ok());

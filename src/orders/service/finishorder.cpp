@@ -60,9 +60,8 @@ FinishOutcome FinishOrder::finish(GuestCheck& check, CheckStamp& recalledStamp,
     }
     if (check.orderToken.isEmpty()) check.orderToken = newCheckToken();
     bool foundEarlier = false;
-    FinishOutcome done =
-        recalled ? rewriteRecalled(check, recalledStamp, prefs, now)
-                 : storeNew(check, !bar && !quickServe, now, &foundEarlier);
+    FinishOutcome done = recalled ? rewriteRecalled(check, recalledStamp, prefs, now)
+                                  : storeNew(check, !bar && !quickServe, now, &foundEarlier);
     if (foundEarlier) {
         // An earlier try of this order was stored after all (its answer was
         // lost), as the order stood then. Items added or taken off on the

@@ -96,10 +96,10 @@ private:
         const bool special = line.itemType.compare(u"BAR_SPECIAL", Qt::CaseInsensitive) == 0;
         const QString key = (special ? QStringLiteral("S") : QStringLiteral("D")) + QString::number(id);
         if (const auto known = barPrinters_.constFind(key); known != barPrinters_.constEnd()) return *known;
-        const QString sql =
-            special ? QStringLiteral("SELECT %1 FROM BAR_MENU WHERE BAR_CATEGORY = (SELECT BAR_CATEGORY FROM "
-                                     "BAR_SPECIALS WHERE ID = ?)")
-                    : QStringLiteral("SELECT %1 FROM BAR_MENU WHERE ID = ?");
+        const QString sql = special ? QStringLiteral(
+                                          "SELECT %1 FROM BAR_MENU WHERE BAR_CATEGORY = (SELECT BAR_CATEGORY FROM "
+                                          "BAR_SPECIALS WHERE ID = ?)")
+                                    : QStringLiteral("SELECT %1 FROM BAR_MENU WHERE ID = ?");
         const db::Result r = db_.query(sql.arg(kPrinterColumns.toString()), {id});
         if (!r.ok()) return {};
         QSet<QString> printers;
