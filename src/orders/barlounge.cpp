@@ -8,6 +8,9 @@
 #include "ui/skins.h"
 
 #include <QtCore/QSignalBlocker>
+#include <QtGui/QPainter>
+
+#include <algorithm>
 
 namespace tamzo::orders {
 
@@ -22,6 +25,58 @@ ui::TouchButton* toggle(QWidget* parent, const QString& name, const QString& cap
     ui::TouchButton* b = menulook::button(parent, name, caption, rect, points, skin, pressed, ui::palette::text);
     b->setToggle(true);
     return b;
+}
+
+// A tab's button: its three lines left-aligned, the name and number bold,
+// the date and the amounts under them in the fixed-pitch face.
+class TabButton : public ui::TouchButton {
+public:
+    using TouchButton::TouchButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        const bool pushed = isDown();
+        ui::paintSkin(painter, QRectF(rect()), pushed ? pressedSkin() : normalSkin(), false);
+        const double scale = ui::scaleOf(this);
+        QRect content = rect().adjusted(static_cast<int>(12 * scale), static_cast<int>(4 * scale),
+                                        -static_cast<int>(12 * scale), -static_cast<int>(6 * scale));
+        if (pushed) content.translate(0, 1);
+        QString text = caption();
+        text.replace(u'\n', u'\r');
+        const QStringList lines = text.split(u'\r');
+        QFont first = font();
+        first.setBold(true);
+        QFont rest(ui::monoFamily());
+        rest.setStyleHint(QFont::Monospace);
+        const double start = font().pointSizeF() > 0 ? font().pointSizeF() : 12;
+        for (double size = start; size > start * 0.6; size -= 0.5) {
+            first.setPointSizeF(size);
+            rest.setPointSizeF(size * 0.92);
+            bool fits = QFontMetrics(first).horizontalAdvance(lines.value(0)) <= content.width();
+            for (int i = 1; i < lines.size(); ++i)
+                fits = fits && QFontMetrics(rest).horizontalAdvance(lines[i].trimmed()) <= content.width();
+            if (fits) break;
+        }
+        painter.setPen(pushed ? touchedTextColor() : textColor());
+        const int rows = std::max<int>(1, static_cast<int>(lines.size()));
+        const int height = content.height() / rows;
+        for (int i = 0; i < lines.size(); ++i) {
+            painter.setFont(i == 0 ? first : rest);
+            painter.drawText(QRect(content.left(), content.top() + i * height, content.width(), height),
+                             Qt::AlignLeft | Qt::AlignVCenter, i == 0 ? lines[i] : lines[i].trimmed());
+        }
+    }
+};
+
+// A button keeps its face when its caption stays: a touch repaints only what
+// changed.
+void setCaptionOf(ui::TouchButton* b, const QString& caption)
+{
+    if (b->caption() != caption) b->setCaption(caption);
 }
 
 }  // namespace barlounge_detail
@@ -173,25 +228,25 @@ void BarLounge::buildDrinks()
     ui::setTextColour(lblBarPrompt, Qt::white);
     for (int i = 0; i < kBarDrinkButtons; ++i) {
         ui::TouchButton* b = button(picBarMenuItems, QStringLiteral("btn_bar_item_%1").arg(i + 1), QString(),
-                                    QRect((i % 7) * 76, 32 + (i / 7) * 64, 72, 60), 10, "CATEGORY_BUTTON_WHITE",
+                                    QRect((i % 5) * 106, 32 + (i / 5) * 46, 102, 42), 10, "CATEGORY_BUTTON_WHITE",
                                     "CATEGORY_BUTTON_GRAY_LIGHT", ui::palette::text);
         btn_bar_item[static_cast<size_t>(i)] = b;
         connect(b, &QAbstractButton::clicked, this, [this, i] { drinkTouched(i); });
     }
     btn_bar_double = barlounge_detail::toggle(picBarMenuItems, QStringLiteral("btn_bar_double"),
-                                              QStringLiteral("Regular"), QRect(0, 162, 120, 40), 12);
+                                              QStringLiteral("Regular"), QRect(0, 172, 120, 36), 12);
     connect(btn_bar_double, &QAbstractButton::toggled, this, [this](bool down) {
         btn_bar_double->setCaption(down ? QStringLiteral("DOUBLE") : QStringLiteral("Regular"));
     });
     btnBarDrinksBack = menulook::arrowKey(picBarMenuItems, QStringLiteral("btnBarDrinksBack"), true,
-                                          QRect(390, 162, 66, 40), 14, QStringLiteral("Previous page of drinks"));
+                                          QRect(390, 172, 66, 36), 14, QStringLiteral("Previous page of drinks"));
     btnBarDrinksForward = menulook::arrowKey(picBarMenuItems, QStringLiteral("btnBarDrinksForward"), false,
-                                             QRect(460, 162, 66, 40), 14, QStringLiteral("Next page of drinks"));
+                                             QRect(460, 172, 66, 36), 14, QStringLiteral("Next page of drinks"));
     connect(btnBarDrinksBack, &QAbstractButton::clicked, this, [this] { pageDrinks(false); });
     connect(btnBarDrinksForward, &QAbstractButton::clicked, this, [this] { pageDrinks(true); });
 
     imgAddons = label(picBarMenuItems, QStringLiteral("imgAddons"), QStringLiteral("+ GARNISHES & MIXERS"),
-                      QRect(0, 208, 530, 26), 12, true);
+                      QRect(0, 212, 530, 24), 12, true);
     ui::setTextColour(imgAddons, ui::palette::figure);
     for (int i = 0; i < kBarInstructionButtons; ++i)
         btn_bar_item_mod_instructions[static_cast<size_t>(i)] = barlounge_detail::toggle(
@@ -228,9 +283,11 @@ void BarLounge::buildTabs()
                            QRect(370, 2, 150, 32), 12, true, Qt::AlignRight | Qt::AlignVCenter);
     for (int i = 0; i < kBarTabButtons; ++i) {
         const int index = 13 + i;
-        ui::TouchButton* b = button(picBarTabs, QStringLiteral("btnBarDirective_%1").arg(index),
-                                    QStringLiteral("Open Bar Tab #000000"), QRect(6, 38 + i * 78, 518, 72), 10,
-                                    "CATEGORY_BUTTON_WHITE", "CATEGORY_BUTTON_GRAY_LIGHT", ui::palette::text);
+        auto* b = new barlounge_detail::TabButton(QStringLiteral("Open Bar Tab #000000"), picBarTabs);
+        b->setObjectName(QStringLiteral("btnBarDirective_%1").arg(index));
+        b->setSkins(QStringLiteral("CATEGORY_BUTTON_WHITE"), QStringLiteral("CATEGORY_BUTTON_GRAY_LIGHT"));
+        b->setTextColors(ui::palette::text, ui::palette::text);
+        ui::place(b, QRect(6, 38 + i * 78, 518, 72), 12);
         btnBarDirective[index] = b;
         connect(b, &QAbstractButton::clicked, this, [this, i] { tabTouched(i); });
     }
@@ -434,7 +491,7 @@ void BarLounge::showCategoryPage(int page)
         ui::TouchButton* b = btn_bar_category[static_cast<size_t>(i)];
         if (static_cast<size_t>(i) < rows.size()) {
             const BarCategoryButton& row = rows[static_cast<size_t>(i)];
-            b->setCaption(menulook::captionOf(row.name));
+            barlounge_detail::setCaptionOf(b, menulook::captionOf(row.name));
             b->setTag(row.name);
             b->setVisible(row.shown);
         } else {
@@ -472,7 +529,7 @@ void BarLounge::fillDrinks(const BarPage& page)
         ui::TouchButton* b = btn_bar_item[static_cast<size_t>(j)];
         const size_t row = static_cast<size_t>(page.first + j);
         if (j < page.shown && row < drinks_.size()) {
-            b->setCaption(menulook::captionOf(drinks_[row].caption));
+            barlounge_detail::setCaptionOf(b, menulook::captionOf(drinks_[row].caption));
             b->setTag(drinks_[row].id);
             b->show();
         } else {
@@ -529,7 +586,7 @@ void BarLounge::fillModifiers(const BarPage& page)
         ui::TouchButton* b = btn_bar_item_mod[static_cast<size_t>(j)];
         const size_t row = static_cast<size_t>(page.first + j);
         if (j < page.shown && row < modifiers_.size()) {
-            b->setCaption(menulook::captionOf(modifiers_[row].caption));
+            barlounge_detail::setCaptionOf(b, menulook::captionOf(modifiers_[row].caption));
             b->setTag(modifiers_[row].id);
             b->show();
         } else {
@@ -557,7 +614,7 @@ void BarLounge::loadInstructions()
         const QSignalBlocker block(b);
         b->setChecked(false);
         if (static_cast<size_t>(i) < words.size()) {
-            b->setCaption(menulook::captionOf(words[static_cast<size_t>(i)].caption));
+            barlounge_detail::setCaptionOf(b, menulook::captionOf(words[static_cast<size_t>(i)].caption));
             b->setTag(words[static_cast<size_t>(i)].caption);
             b->setVisible(words[static_cast<size_t>(i)].shown);
         } else {
@@ -592,7 +649,7 @@ void BarLounge::openSpecials()
     for (int i = 0; i < kBarSpecialButtons; ++i) {
         ui::TouchButton* b = btnBarDirective[30 + i];
         if (static_cast<size_t>(i) < specials.size()) {
-            b->setCaption(menulook::captionOf(specials[static_cast<size_t>(i)].caption));
+            barlounge_detail::setCaptionOf(b, menulook::captionOf(specials[static_cast<size_t>(i)].caption));
             b->setTag(specials[static_cast<size_t>(i)].id);
             b->show();
         } else {

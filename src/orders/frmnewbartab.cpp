@@ -79,9 +79,11 @@ frmNewBarTab::frmNewBarTab(AppContext& context, QWidget* parent, const QString& 
     connect(picTables, &SeatingChart::tableChosen, this, [this](const QString&, int) { start(); });
     connect(picTables, &SeatingChart::newBarTab, this, &frmNewBarTab::start);
     connect(picTables, &SeatingChart::cancelled, this, &QWidget::close);
+    // Over the chart's header, between its title and its option buttons.
     lblTabFor =
         label(picTables, QStringLiteral("lblTabFor"), QStringLiteral("Starting A New Bar Tab For: No Name Entered"),
-              QRect(200, 548, 400, 44), 14, true, Qt::AlignCenter);
+              QRect(258, 6, 148, 56), 10, true, Qt::AlignCenter);
+    lblTabFor->setWordWrap(true);
     lblTabFor->setStyleSheet(QStringLiteral("QLabel { background: %1; color: #1a1a1a; border-radius: 6px; }")
                                  .arg(ui::palette::notice.name()));
 }
