@@ -10,6 +10,7 @@
 #include "orders/service/bar.h"
 #include "orders/service/finishorder.h"
 #include "orders/service/openchecks.h"
+#include "receipts/admin_fixture.h"
 
 #include <QtCore/QTemporaryDir>
 
@@ -385,6 +386,35 @@ TEST_P(Bar, FinishStoresOneCheckAndAReopenedTabStaysOne)
     EXPECT_EQ(count(db, s("SELECT COUNT(*) AS N FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ?"), {bar.checkId}), 1);
 }
 
+class AdminBarTabs : public ::testing::TestWithParam<db::Engine> {};
+
+// tamzo-admin bar-tabs: the open tabs with number, name (or none), date and total.
+TEST_P(AdminBarTabs, ListsTheOpenTabs)
+{
+    auto admin = test::AdminDatabase::make(GetParam());
+    if (!admin) {
+        if (GetParam() == db::Engine::SQLite || test::ciRequiresEngines()) FAIL() << "database engine not available";
+        GTEST_SKIP() << "PostgreSQL test cluster not running (TAMZO_TEST_PG unset)";
+    }
+    db::Database& db = admin->db();
+    const QDateTime at(QDate(2026, 12, 14), QTime(18, 5, 12));
+    tamzo::test::CheckBuilder(db).id(41).orderType(s("BAR TAB")).at(at).totals(money(1850), money(111)).set(
+        s("BAR_TAB_NAME"), s("Ann")).store();
+    tamzo::test::CheckBuilder(db).id(42).orderType(s("BAR TAB")).at(at).totals(money(650), money(39)).store();
+    tamzo::test::CheckBuilder(db).id(43).orderType(s("BAR TAB")).at(at).closed().store();
+    tamzo::test::CheckBuilder(db).id(44).orderType(s("DINE IN")).at(at).store();
+    if (HasFatalFailure()) return;
+
+    const test::AdminOutput out = admin->run({s("bar-tabs")});
+    ASSERT_EQ(out.exitCode, 0) << out.err.toStdString();
+    const QStringList lines = QString::fromUtf8(out.out).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << out.out.toStdString();
+    EXPECT_EQ(lines[1].simplified(), s("41 Ann 12/14/2026 6:05:12 PM $19.61"));
+    EXPECT_EQ(lines[2].simplified(), s("42 (no name) 12/14/2026 6:05:12 PM $6.89"));
+    EXPECT_EQ(admin->run({s("bar-tabs"), s("extra")}).exitCode, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Bar, tamzo::test::kEngines, tamzo::test::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, AdminBarTabs, tamzo::test::kEngines, tamzo::test::engineName);
 
 }  // namespace
