@@ -398,8 +398,13 @@ TEST_P(AdminBarTabs, ListsTheOpenTabs)
     }
     db::Database& db = admin->db();
     const QDateTime at(QDate(2026, 12, 14), QTime(18, 5, 12));
-    tamzo::test::CheckBuilder(db).id(41).orderType(s("BAR TAB")).at(at).totals(money(1850), money(111)).set(
-        s("BAR_TAB_NAME"), s("Ann")).store();
+    tamzo::test::CheckBuilder(db)
+        .id(41)
+        .orderType(s("BAR TAB"))
+        .at(at)
+        .totals(money(1850), money(111))
+        .set(s("BAR_TAB_NAME"), s("Ann"))
+        .store();
     tamzo::test::CheckBuilder(db).id(42).orderType(s("BAR TAB")).at(at).totals(money(650), money(39)).store();
     tamzo::test::CheckBuilder(db).id(43).orderType(s("BAR TAB")).at(at).closed().store();
     tamzo::test::CheckBuilder(db).id(44).orderType(s("DINE IN")).at(at).store();

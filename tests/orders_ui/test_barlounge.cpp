@@ -480,7 +480,18 @@ TEST_P(BarScreen, Screenshots)
     }
     directive(6)->click();
     save(*screen, "bar-open-tabs.png");
-    directive(10)->click();
+    directive(13)->click();  // Ann's tab, stored lines in red, and a new round
+    category(s("Spirits"));
+    drink(s("Bourbon"));
+    garnish(s("Water Back"));
+    save(*screen, "bar-reopened-tab.png");
+    directive(8)->click();
+    directive(8)->click();
+    directive(7)->click();  // a stored line: refused to the bartender
+    save(*screen, "bar-remove-refused.png");
+    control("btnDeleteErrorContinue")->click();
+    control("btnBarCancelOrder")->click();
+    screen->startOrder(StartButton::Bar, s("Bar"));
     directive(23)->click();
     auto* window = screen->findChild<frmNewBarTab*>();
     ASSERT_TRUE(window);
