@@ -5,6 +5,7 @@
 #include "core/context.h"
 #include "core/db/location.h"
 #include "manager/service/drawer_command.h"
+#include "orders/service/bar.h"
 #include "orders/service/tickets.h"
 #include "printing/drawer.h"
 #include "printing/fileaccess_start.h"
@@ -76,8 +77,9 @@ const char* kUsage =
     "  kitchen-ticket CHECK_ID PRINTER_ID [--pdf OUT] [--at DATETIME]\n"
     "                                     the kitchen ticket a stored check's lines give for\n"
     "                                     the remote printer PRINTER_ID (exit 1 when none)\n"
+    "  bar-tabs                           the open bar tabs: number, name, date and total\n"
     "\n"
-    "guest-check and kitchen-ticket read the database this machine's configuration\n"
+    "guest-check, kitchen-ticket and bar-tabs read the database this machine's configuration\n"
     "names and print nothing; DATETIME (\"2024-03-05 15:07:09\") stands for now.\n"
     "\n"
     "Without FOLDER or --postgres, migrate and check use the database this\n"
@@ -459,6 +461,26 @@ int checkCommand(const QString& command, QStringList args)
     return 0;
 }
 
+// bar-tabs: the open tabs, one a line.
+int barTabsCommand(const QStringList& args)
+{
+    using namespace tamzo;
+    if (!args.isEmpty()) return usage(QStringLiteral("bar-tabs takes no arguments"));
+    db::Database db(db::configuredConnection(ConfigStore()));
+    if (const db::Status opened = db.open(); !opened) {
+        std::fprintf(stderr, "tamzo-admin: cannot open the database %s: %s\n", qPrintable(db.info().describe()),
+                     qPrintable(opened.message));
+        return 1;
+    }
+    const std::vector<orders::BarTab> tabs = orders::readOpenBarTabs(db);
+    std::printf("%-8s  %-20s  %-22s  %12s\n", "CHECK", "NAME", "DATE", "TOTAL");
+    for (const orders::BarTab& tab : tabs)
+        std::printf("%-8lld  %-20s  %-22s  %12s\n", static_cast<long long>(tab.checkId),
+                    qPrintable(tab.name.trimmed().isEmpty() ? QStringLiteral("(no name)") : tab.name),
+                    qPrintable(orders::checkDateText(tab.date)), qPrintable(tab.total().toText()));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -501,6 +523,7 @@ int main(int argc, char** argv)
     }
     if (command == u"setting") return settingCommand(args);
     if (command == u"guest-check" || command == u"kitchen-ticket") return checkCommand(command, args);
+    if (command == u"bar-tabs") return barTabsCommand(args);
     if (command == u"codec") return tamzo::backup::runCodecCommand(args);
     if (command == u"drawer-report") return tamzo::manager::drawerReportCommand(args);
     if (const int r = printingCommand(command, args); r >= 0) return r;

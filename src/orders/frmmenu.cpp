@@ -2,6 +2,7 @@
 
 #include "core/logs.h"
 #include "orders/frmmisc.h"
+#include "orders/frmnewbartab.h"
 #include "orders/menulook.h"
 #include "orders/service/finishing.h"
 #include "orders/service/finishorder.h"
@@ -39,11 +40,7 @@ frmMenu::frmMenu(AppContext& context, QWidget* parent) : ui::Screen(parent, u"fr
     picTables->hide();
     connect(picTables, &SeatingChart::tableChosen, this, &frmMenu::tableChosen);
     connect(picTables, &SeatingChart::cancelled, this, &frmMenu::cancelOrder);
-    connect(picTables, &SeatingChart::newBarTab, this, [this] {
-        ui::showMessage(this,
-                        QStringLiteral("Bar tabs open from the bar screen, which comes in a later version of TAMZO."),
-                        QStringLiteral("TAMZO"), ui::MessageIcon::Information);
-    });
+    connect(picTables, &SeatingChart::newBarTab, this, &frmMenu::openNewBarTab);
     picMenuEdit = new OpenCheckList(context_, this);
     picMenuEdit->hide();
     connect(picMenuEdit, &OpenCheckList::recallRequested, this, [this](qint64 id) {
@@ -62,10 +59,19 @@ frmMenu::frmMenu(AppContext& context, QWidget* parent) : ui::Screen(parent, u"fr
     });
     picMenuEdit->chooseFilter(0);
 
-    // The bar comes with its own screen later.
-    picBarLounge = new ui::Panel(this);
-    picBarLounge->setObjectName(QStringLiteral("picBarLounge"));
+    // The bar works on the order's own check.
+    picBarLounge = new BarLounge(context_, check_, recalledStamp_, this);
     picBarLounge->hide();
+    connect(picBarLounge, &BarLounge::diningRequested, this, [this] {
+        lblOrderType->setText(check_.orderType);
+        lblTable->setText(check_.table);
+        showCheck();
+        if (btn_menu_item[0]->isHidden()) VERIFY_REQUIRED_CATEGORY();
+    });
+    connect(picBarLounge, &BarLounge::closed, this, &frmMenu::cancelOrder);
+    connect(picBarLounge, &BarLounge::removeRefused, picDeleteError, &ui::Panel::showOver);
+    connect(picBarLounge, &BarLounge::printRequested, this, &frmMenu::printFinished);
+    connect(picBarLounge, &BarLounge::quickPayRequested, this, &frmMenu::openQuickPay);
     // The pizza builder opens over the whole screen; its slip is the check's
     // pizza list, and "Add To Order" has put the pizza on the check.
     picPizzaExpress = new PizzaBuilder(context_, check_, this);
@@ -184,10 +190,13 @@ void frmMenu::buildMenuArea()
         btn_menu_item[static_cast<size_t>(i)] = b;
         connect(b, &QAbstractButton::clicked, this, [this, i] { itemTouched(i + 1); });
     }
-    up = menulook::arrowKey(pBoxMenuItems, QStringLiteral("up"), true, QRect(470, 52, 60, 156), 20,
+    up = menulook::arrowKey(pBoxMenuItems, QStringLiteral("up"), true, QRect(470, 52, 60, 122), 20,
                             QStringLiteral("Previous page of items"));
-    down = menulook::arrowKey(pBoxMenuItems, QStringLiteral("down"), false, QRect(470, 212, 60, 156), 20,
+    down = menulook::arrowKey(pBoxMenuItems, QStringLiteral("down"), false, QRect(470, 178, 60, 122), 20,
                               QStringLiteral("Next page of items"));
+    ui::TouchButton* btnBarLounge = button(pBoxMenuItems, QStringLiteral("btnBarLounge"), QStringLiteral("BAR"),
+                                           QRect(470, 304, 60, 64), 12, "START_PURPLE_2", "START_2_DOWN");
+    connect(btnBarLounge, &QAbstractButton::clicked, this, [this] { picBarLounge->enter(); });
     up->hide();
     down->hide();
     connect(up, &QAbstractButton::clicked, this, [this] { pageItems(false); });
@@ -389,6 +398,8 @@ void frmMenu::reset_all_controls()
     lblTable->clear();
     picGuests->setGuests(0);
     recalledStamp_.clear();
+    picBarLounge->reset();
+    picBarLounge->hide();
     lblOrderType->clear();
     ToGoButton->hide();
     ToGoButton->setEnabled(true);
@@ -411,14 +422,16 @@ void frmMenu::startOrder(StartButton startButton, const QString& caption, const 
         check_.orderInfo = GuestCheck::newCheckInfo(serverName.section(u' ', 0, 0), serverName.section(u' ', 1),
                                                     QDateTime::currentDateTime());
     // Dine-in starts at the seating chart (the menu follows the table);
-    // quick serve goes straight to the menu; delivery and the bar start on an
-    // empty item area until a category is touched.
+    // quick serve goes straight to the menu; delivery starts on an empty item
+    // area until a category is touched; the bar start opens the bar screen.
     if (startButton == StartButton::DineIn) {
         showGuests(true);
         picTables->reload();
         picTables->showOver();
     } else if (startButton == StartButton::QuickServe) {
         VERIFY_REQUIRED_CATEGORY();
+    } else if (startButton == StartButton::Bar) {
+        picBarLounge->enter();
     }
     showScreen();
     raise();
@@ -593,6 +606,18 @@ void frmMenu::openQuickPay(qint64 checkId)
 void frmMenu::showOrderInfo()
 {
     picOrderInfo->showInfo(check_.orderInfo, check_.table);
+}
+
+void frmMenu::openNewBarTab()
+{
+    auto* newTab = new frmNewBarTab(context_, this);
+    connect(newTab, &frmNewBarTab::tabStarted, this, [this](const QString& name) {
+        picTables->hide();
+        VERIFY_REQUIRED_CATEGORY();
+        picBarLounge->enter();
+        picBarLounge->startTab(name);
+    });
+    newTab->showModal();
 }
 
 // ---- categories and items ------------------------------------------------------------
@@ -785,7 +810,7 @@ void frmMenu::prepareButtons()
         b->hide();
         b->setCaption(QString());
     }
-    for (ui::Panel* p : {static_cast<ui::Panel*>(picTables), picBarLounge, pboxNoDrinks,
+    for (ui::Panel* p : {static_cast<ui::Panel*>(picTables), static_cast<ui::Panel*>(picBarLounge), pboxNoDrinks,
                          static_cast<ui::Panel*>(pBoxOrderPreferences), static_cast<ui::Panel*>(picMenuEdit)}) {
         const QRect r = ui::designRect(p);
         ui::setDesignRect(p, QRect(0, 0, r.width(), r.height()));

@@ -9,6 +9,7 @@
 // that signal what was touched; the screen does the check's side of it.
 
 #include "core/context.h"
+#include "orders/barlounge.h"
 #include "orders/instructionpanel.h"
 #include "orders/modifierpanel.h"
 #include "orders/openchecklist.h"
@@ -51,7 +52,11 @@ public:
     bool recallCheck(qint64 checkId);
 
     // Where guest checks and kitchen tickets print. Without it nothing prints.
-    void setPrinting(printing::Printing* printing) { printing_ = printing; }
+    void setPrinting(printing::Printing* printing)
+    {
+        printing_ = printing;
+        picBarLounge->setPrinting(printing);
+    }
     // Quick pay for a quick-serve check that was just stored (the screen stays
     // shown for the next order). Without it a notice says where to settle.
     void setQuickPay(std::function<void(qint64 checkId)> quickPay) { quickPay_ = std::move(quickPay); }
@@ -123,6 +128,7 @@ private:
     void showGuests(bool on);
     void changeOrderType();
     void showOrderInfo();
+    void openNewBarTab();
 
     AppContext& context_;
     GuestCheck check_;
@@ -148,7 +154,7 @@ private:
     ui::Label* lblTableCaption_ = nullptr;
     OpenCheckList* picMenuEdit = nullptr;
     ui::TouchButton* btnDontPrint = nullptr;  // toggle: down = no guest check when finishing
-    ui::Panel* picBarLounge = nullptr;
+    BarLounge* picBarLounge = nullptr;        // the bar screen
     ui::Panel* pboxNoDrinks = nullptr;
     ui::GuestCheckList* guestcheck = nullptr;
     ui::Label* lblOrderType = nullptr;

@@ -7,6 +7,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
+#include <optional>
 #include <vector>
 
 namespace tamzo::printing {
@@ -47,6 +48,10 @@ public:
     void setBold(bool bold) { font_.bold = bold; }
     void setFont(const Font& font) { font_ = font; }
     const Font& font() const { return font_; }
+    // Left and right margins of a page printout in twips (1/1440 inch);
+    // absent: the printer's own.
+    void setSideMarginsTwips(double twips) { sideMarginsTwips_ = twips; }
+    std::optional<double> sideMarginsTwips() const { return sideMarginsTwips_; }
 
     // Prints a line of text (an empty text prints an empty line).
     void printLine(const QString& text = {});
@@ -62,6 +67,7 @@ public:
 private:
     QString name_;
     Font font_;
+    std::optional<double> sideMarginsTwips_;
     std::vector<Op> ops_;
 };
 

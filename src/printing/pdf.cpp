@@ -202,7 +202,7 @@ double blockHeight(const PrintDocument::Op& op, QPaintDevice* device)
 
 // Text at the left of the printable band, pressed together (never cut) when a
 // line is wider than the band.
-void drawTextLine(QPainter& painter, const PrintDocument::Op& op, double top)
+void drawTextLine(QPainter& painter, const PrintDocument::Op& op, double top, double sideMargin)
 {
     if (op.text.isEmpty()) return;
     const QFont font = textFont(op.font);
@@ -213,8 +213,8 @@ void drawTextLine(QPainter& painter, const PrintDocument::Op& op, double top)
     const double width = metrics.horizontalAdvance(visible);
     painter.setFont(font);
     painter.setPen(Qt::black);
-    const double left = mm(kSideMargin);
-    const double band = mm(kPrintableWidth);
+    const double left = mm(sideMargin);
+    const double band = mm(kPaperWidth - 2 * sideMargin);
     const double baseline = top + metrics.ascent();
     if (width <= band) {
         painter.drawText(QPointF(left, baseline), visible);
@@ -324,6 +324,10 @@ bool renderPdf(const PrintDocument& document, QIODevice* out, QString* error)
     if (!painter.begin(&writer)) return fail(error, QStringLiteral("cannot start the PDF"));
     painter.setRenderHint(QPainter::TextAntialiasing);
     double top = mm(kTopMargin);
+    // A document's own side margins (twips) replace the roll's for its text.
+    const double sideMargin = document.sideMarginsTwips()
+                                  ? std::clamp(*document.sideMarginsTwips() * 25.4 / 1440, 0.0, kPaperWidth / 4)
+                                  : kSideMargin;
     for (const Block& block : blocks) {
         const PrintDocument::Op& op = *block.op;
         if (op.kind == PrintDocument::Kind::Control)
@@ -331,7 +335,7 @@ bool renderPdf(const PrintDocument& document, QIODevice* out, QString* error)
         else if (isCode39Font(op.font.name))
             drawCode39(painter, op, top);
         else
-            drawTextLine(painter, op, top);
+            drawTextLine(painter, op, top, sideMargin);
         top += block.height;
     }
     if (!painter.end()) return fail(error, QStringLiteral("cannot finish the PDF"));

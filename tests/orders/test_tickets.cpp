@@ -122,7 +122,20 @@ void seedRestaurant(db::Database& db)
     ASSERT_TRUE(db.insert(s("PIZZA_SIZES"),
                           {{s("PIZZA_SIZE"), s("LARGE")}, {s("CAPTION"), s("Large 16in")}, {s("PRINTER_C"), true}})
                     .ok());
-    ASSERT_TRUE(db.insert(s("BAR_MENU"), {{s("MENU_ITEM"), s("Draft Lager")}, {s("BAR_CATEGORY"), s("BEER")}}).ok());
+    // Drinks route by their id: a draft lager (7) for B and a stout (8) for
+    // C, both beers; the happy-hour draft special (3) goes where beers go.
+    ASSERT_TRUE(db.insert(s("BAR_MENU"), {{s("ID"), 7},
+                                          {s("MENU_ITEM"), s("Draft Lager")},
+                                          {s("BAR_CATEGORY"), s("BEER")},
+                                          {s("PRINTER_B"), true}})
+                    .ok());
+    ASSERT_TRUE(
+        db.insert(s("BAR_MENU"),
+                  {{s("ID"), 8}, {s("MENU_ITEM"), s("Stout")}, {s("BAR_CATEGORY"), s("BEER")}, {s("PRINTER_C"), true}})
+            .ok());
+    ASSERT_TRUE(db.insert(s("BAR_SPECIALS"),
+                          {{s("ID"), 3}, {s("SPECIAL_CAPTION"), s("Happy Hour Draft")}, {s("BAR_CATEGORY"), s("BEER")}})
+                    .ok());
 }
 
 struct L {
@@ -130,6 +143,8 @@ struct L {
     const char* routeClass = "";
     const char* routePrinter = "";
     bool stored = false;
+    const char* itemId = "";
+    const char* itemType = "";
 };
 
 CheckLines linesOf(std::initializer_list<L> wanted)
@@ -140,6 +155,8 @@ CheckLines linesOf(std::initializer_list<L> wanted)
         line.text = s(l.text);
         line.routeClass = s(l.routeClass);
         line.routePrinter = s(l.routePrinter);
+        line.itemId = s(l.itemId);
+        line.itemType = s(l.itemType);
         line.color = l.stored ? LineColor::Stored : LineColor::New;
         lines.append(line);
     }
@@ -202,11 +219,19 @@ TEST_P(Tickets, RouteByClassToEnabledPrintersInPositionOrder)
         {"a pizza by its size's caption",
          linesOf({{"Large 16in", "PIZZA"}, {"  - THIN CRUST"}}),
          {{"PRINTER_C", {s("ºLarge 16in"), s("   - THIN CRUST")}}}},
-        {"a drink on the bar menu by its route printer",
-         linesOf({{"Draft Lager", "BAR", "PRINTER_B"}}),
-         {{"PRINTER_B", {s("ºDraft Lager")}}}},
-        {"a drink whose route printer is no printer", linesOf({{"Draft Lager", "BAR", "BAR MOD"}}), {}},
-        {"a drink not on the bar menu", linesOf({{"House Punch", "BAR", "PRINTER_B"}}), {}},
+        {"a drink by the printers of its bar menu row",
+         linesOf({{"Draft Lager", "BAR", "BAR MOD", false, "7", "BAR_MENU_ITEM"}, {" - Frosted Mug"}}),
+         {{"PRINTER_B", {s("ºDraft Lager"), s("  - Frosted Mug")}}}},
+        {"a double goes where its drink goes",
+         linesOf({{"DBL Stout", "BAR", "BAR MOD", false, "8", "BAR_MENU_ITEM"}}),
+         {{"PRINTER_C", {s("ºDBL Stout")}}}},
+        {"a special goes where the drinks of its category go",
+         linesOf({{"Happy Hour Draft", "BAR", "BAR MOD", false, "3", "BAR_SPECIAL"}}),
+         {{"PRINTER_B", {s("ºHappy Hour Draft")}}, {"PRINTER_C", {s("ºHappy Hour Draft")}}}},
+        {"a special's id is not a drink's",
+         linesOf({{"Draft Lager", "BAR", "BAR MOD", false, "3", "BAR_MENU_ITEM"}}),
+         {}},
+        {"a drink not on the bar menu", linesOf({{"House Punch", "BAR", "PRINTER_B", false, "99"}}), {}},
         {"a surcharge has no menu row", linesOf({{"DELIVERY", "DELIVERY"}}), {}},
         {"a renamed item finds no menu row", linesOf({{"Cheeseburger Deluxe"}}), {}},
         {"a name with an apostrophe", linesOf({{"Chef's Special"}}), {{"PRINTER_A", {s("ºChef's Special")}}}},
@@ -338,7 +363,7 @@ TEST_P(Tickets, EachTicketGoesToThePrinterOfItsIdOrElseTheOneChosenLast)
 
     // A drink for B (position 1); nothing for A (position 2), which is chosen
     // all the same; a pizza for C (position 3), which this terminal lacks.
-    const CheckLines lines = linesOf({{"Draft Lager", "BAR", "PRINTER_B"}, {"Large 16in", "PIZZA"}});
+    const CheckLines lines = linesOf({{"Draft Lager", "BAR", "BAR MOD", false, "7"}, {"Large 16in", "PIZZA"}});
     const std::vector<PrintedTicket> printed = print_kitchen_tickets(db, printing, lines, dineIn());
     ASSERT_EQ(printed.size(), 2u);
     EXPECT_EQ(printed[0].printerId, s("PRINTER_B"));

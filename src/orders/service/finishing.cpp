@@ -145,6 +145,7 @@ CheckHeader headerOf(const GuestCheck& check, qint64 userId, const QString& term
     h.table = check.table;
     h.terminalId = terminalId;
     h.takeOut = check.take_out_order;
+    h.barTabName = check.barTabName;
     h.now = now;
     return h;
 }
@@ -171,6 +172,7 @@ StoredCheckOutcome storeNewCheck(db::Database& db, const CheckHeader& header, co
         f.emplace_back(QStringLiteral("ORDER_TYPE"), header.orderType);
         f.emplace_back(QStringLiteral("TABLE_STRING"), header.table);
         f.emplace_back(QStringLiteral("TERMINAL_ID"), header.terminalId);
+        if (!header.barTabName.isEmpty()) f.emplace_back(QStringLiteral("BAR_TAB_NAME"), header.barTabName);
         f.emplace_back(QStringLiteral("LAST_UPDATE"), stamp);
         const db::InsertResult master = d.insert(QStringLiteral("GUEST_CHECK_MASTER"), f, QStringLiteral("CHECK_ID"));
         if (!master.ok()) {

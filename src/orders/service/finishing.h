@@ -38,6 +38,7 @@ struct CheckHeader {
     bool takeOut = false;
     QString takeOutName;
     QString takeOutPhone;
+    QString barTabName;  // a bar tab's customer; written when not empty
     QDateTime now;
     // The order's token (GuestCheck::orderToken): written with the check in
     // the same transaction; empty: a token of its own for this one write.

@@ -24,12 +24,27 @@ bool sameItems(const std::vector<GuestCheckLine>& stored, const std::vector<Gues
 FinishOutcome FinishOrder::run(GuestCheck& check, CheckStamp& recalledStamp,
                                const std::optional<MenuPreferences>& prefs, const QDateTime& now)
 {
-    const bool quickServe = check.orderType == u"QUICK SERVE";
+    return finish(check, recalledStamp, prefs, now, false);
+}
+
+FinishOutcome FinishOrder::runBar(GuestCheck& check, CheckStamp& recalledStamp, const QDateTime& now)
+{
+    if (!check.lines().isEmpty()) {
+        check.table = kBarTable;
+        check.guests = barGuestCount(check.lines());
+    }
+    return finish(check, recalledStamp, std::nullopt, now, true);
+}
+
+FinishOutcome FinishOrder::finish(GuestCheck& check, CheckStamp& recalledStamp,
+                                  const std::optional<MenuPreferences>& prefs, const QDateTime& now, bool bar)
+{
+    const bool quickServe = !bar && check.orderType == u"QUICK SERVE";
     const bool recalled = context_.menu_edit_mode == MenuEditMode::MenuEdit && check.checkId() > 0;
     FinishOutcome out;
     out.recalled = recalled;
     out.quickServe = quickServe;
-    if (drinksMissingAtFinish(check, prefs)) {
+    if (!bar && drinksMissingAtFinish(check, prefs)) {
         out.kind = FinishOutcome::Kind::DrinksNeeded;
         return out;
     }
@@ -45,8 +60,8 @@ FinishOutcome FinishOrder::run(GuestCheck& check, CheckStamp& recalledStamp,
     }
     if (check.orderToken.isEmpty()) check.orderToken = newCheckToken();
     bool foundEarlier = false;
-    FinishOutcome done =
-        recalled ? rewriteRecalled(check, recalledStamp, prefs, now) : storeNew(check, quickServe, now, &foundEarlier);
+    FinishOutcome done = recalled ? rewriteRecalled(check, recalledStamp, prefs, now)
+                                  : storeNew(check, !bar && !quickServe, now, &foundEarlier);
     if (foundEarlier) {
         // An earlier try of this order was stored after all (its answer was
         // lost), as the order stood then. Items added or taken off on the
@@ -68,14 +83,14 @@ FinishOutcome FinishOrder::run(GuestCheck& check, CheckStamp& recalledStamp,
     return done;
 }
 
-FinishOutcome FinishOrder::storeNew(GuestCheck& check, bool quickServe, const QDateTime& now, bool* foundEarlier)
+FinishOutcome FinishOrder::storeNew(GuestCheck& check, bool withSurcharge, const QDateTime& now, bool* foundEarlier)
 {
     db::Database& db = context_.database();
     FinishOutcome out;
     // The order type's surcharge joins the check before it is stored; quick
-    // serve has none.
+    // serve and the bar have none.
     std::optional<int> surcharge;
-    if (!quickServe)
+    if (withSurcharge)
         if (const std::optional<LineRequest> line = surchargeLine(db, check.orderType, check.totals().subtotal))
             surcharge = addLine(check, *line);
     check.beginFinishing();

@@ -6,6 +6,7 @@
 // No widgets: the screen disables itself, calls run() and shows the outcome.
 
 #include "core/context.h"
+#include "orders/service/bar.h"
 #include "orders/service/finishing.h"
 #include "orders/service/guestcheck.h"
 #include "orders/service/menu.h"
@@ -62,8 +63,18 @@ public:
     FinishOutcome run(GuestCheck& check, CheckStamp& recalledStamp, const std::optional<MenuPreferences>& prefs,
                       const QDateTime& now = QDateTime::currentDateTime());
 
+    // The bar's FINISH: the slip stored at the table "Bar" with one guest for
+    // each drink or special (modifier lines are not guests). The drink rule
+    // and the order type's surcharge do not apply. A slip loaded from a stored
+    // check (a reopened tab, a recalled check) rewrites that check under its
+    // stamp, as run() does: never a second check holding the same lines.
+    FinishOutcome runBar(GuestCheck& check, CheckStamp& recalledStamp,
+                         const QDateTime& now = QDateTime::currentDateTime());
+
 private:
-    FinishOutcome storeNew(GuestCheck& check, bool quickServe, const QDateTime& now, bool* foundEarlier);
+    FinishOutcome finish(GuestCheck& check, CheckStamp& recalledStamp, const std::optional<MenuPreferences>& prefs,
+                         const QDateTime& now, bool bar);
+    FinishOutcome storeNew(GuestCheck& check, bool withSurcharge, const QDateTime& now, bool* foundEarlier);
     FinishOutcome rewriteRecalled(GuestCheck& check, CheckStamp& recalledStamp,
                                   const std::optional<MenuPreferences>& prefs, const QDateTime& now);
 

@@ -200,6 +200,7 @@ void GuestCheck::reset_all_controls()
     orderInfo = {};
     orderToken.clear();
     viewOnly = false;
+    barTabName.clear();
 }
 
 void GuestCheck::startNewOrder(const QString& caption)

@@ -209,6 +209,8 @@ public:
     QString orderToken;
     // A recalled check that is closed: shown, never written.
     bool viewOnly = false;
+    // The customer's name of a bar tab opened on this order (BAR_TAB_NAME).
+    QString barTabName;
 
     // CHECK_ID of the check on the screen; 0 for none ("000000").
     qint64 checkId() const { return checkId_; }

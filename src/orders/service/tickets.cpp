@@ -4,6 +4,7 @@
 #include "schema/schema.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 
 namespace tamzo::orders {
 
@@ -49,7 +50,7 @@ public:
             if (numbered) return routingColumn("PIZZA_SIZES", "ID", sizeId, printerId);
             return routingColumn("PIZZA_SIZES", "CAPTION", line.text, printerId);
         }
-        if (routeClass == u"BAR") return line.routePrinter == printerId && barItemExists(line.text);
+        if (routeClass == u"BAR") return barPrinters(line).contains(printerId);
         if (routeClass == u"MISC") return line.routePrinter == printerId;
         // Menu items, and surcharges (which have no menu row and so print nowhere).
         return routingColumn("MENU_ITEMS", "MENU_ITEM", line.text, printerId);
@@ -92,10 +93,30 @@ private:
         return r && r->found && r->row.yesNo(printerId);
     }
 
-    bool barItemExists(const QString& text)
+    // The printers a drink goes to: the PRINTER_x columns set on its BAR_MENU
+    // row. A special goes where the drinks of its category go (any of them).
+    QSet<QString> barPrinters(const GuestCheckLine& line)
     {
-        const RoutingRow* r = routingRow("BAR_MENU", "MENU_ITEM", text);
-        return r && r->found;
+        bool numeric = false;
+        const qint64 id = line.itemId.toLongLong(&numeric);
+        if (!numeric) return {};
+        const bool special = line.itemType.compare(u"BAR_SPECIAL", Qt::CaseInsensitive) == 0;
+        const QString key = (special ? QStringLiteral("S") : QStringLiteral("D")) + QString::number(id);
+        if (const auto known = barPrinters_.constFind(key); known != barPrinters_.constEnd()) return *known;
+        const QString sql = special ? QStringLiteral(
+                                          "SELECT %1 FROM BAR_MENU WHERE BAR_CATEGORY = (SELECT BAR_CATEGORY FROM "
+                                          "BAR_SPECIALS WHERE ID = ?)")
+                                    : QStringLiteral("SELECT %1 FROM BAR_MENU WHERE ID = ?");
+        const db::Result r = db_.query(sql.arg(kPrinterColumns.toString()), {id});
+        if (!r.ok()) return {};
+        QSet<QString> printers;
+        for (const db::Row& row : r.rows)
+            for (char p = 'A'; p <= 'J'; ++p) {
+                const QString column = QStringLiteral("PRINTER_") + QLatin1Char(p);
+                if (row.yesNo(column)) printers.insert(column);
+            }
+        barPrinters_.insert(key, printers);
+        return printers;
     }
 
     // nullptr when the lookup failed.
@@ -103,9 +124,8 @@ private:
     {
         const QString key = QLatin1String(table) + u'\n' + QLatin1String(nameColumn) + u'\n' + text.toString();
         if (const auto known = rows_.constFind(key); known != rows_.constEnd()) return &*known;
-        // BAR_MENU rows are looked at for being there; any row of that name
-        // will do. Menu items and pizza sizes: the first row.
-        const QString order = qstrcmp(table, "BAR_MENU") == 0 ? QString() : QStringLiteral(" ORDER BY ID ASC");
+        // Menu items and pizza sizes: the first row of that name.
+        const QString order = QStringLiteral(" ORDER BY ID ASC");
         const db::Result r =
             db_.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?%4 LIMIT 1")
                           .arg(kPrinterColumns.toString(), QLatin1String(table), QLatin1String(nameColumn), order),
@@ -119,6 +139,7 @@ private:
 
     db::Database& db_;
     QHash<QString, RoutingRow> rows_;
+    QHash<QString, QSet<QString>> barPrinters_;
     QHash<qint64, QString> servers_;
     QHash<QString, QString> printers_;
 };
@@ -293,7 +314,7 @@ CheckLines unsentLinesOfStoredCheck(db::Database& db, qint64 checkId)
         const QString type = line.itemType.toUpper();
         if (type == u"PIZZA_SIZE")
             line.routeClass = QStringLiteral("PIZZA");
-        else if (type == u"BAR_MENU_ITEM")
+        else if (type == u"BAR_MENU_ITEM" || type == u"BAR_SPECIAL")
             line.routeClass = QStringLiteral("BAR");
         else if (type == u"MISC")
             line.routeClass = QStringLiteral("MISC");

@@ -10,7 +10,9 @@
 //   "PIZZA"  the PRINTER_x column of the PIZZA_SIZES row whose ID is the line's
 //            item id (the size line of the pizza builder), or for a line
 //            without one whose CAPTION is the text
-//   "BAR"    the line's route printer (column "9"), when BAR_MENU has the item
+//   "BAR"    the PRINTER_x column of the BAR_MENU row whose ID is the item id; a
+//            special ("BAR_SPECIAL") goes to every printer a drink of its
+//            category goes to
 //   "MISC"   the line's route printer
 //   other    the PRINTER_x column of the first MENU_ITEMS row of that name
 // Stored (red) lines were sent before and are skipped; attached lines print
@@ -94,8 +96,8 @@ std::vector<PrintedTicket> print_kitchen_tickets(db::Database& db, printing::Pri
 // (LIST_INDEX), bound item, take-out and tax rate as stored, and the route
 // class the line type implies ("PIZZA" for a pizza size, "BAR" for a drink,
 // "MISC" for an open-price item, "DELIVERY" for a surcharge). A stored check
-// does not keep a line's route printer, so its bar and open-price lines route
-// nowhere. Empty when the check has no lines or does not exist.
+// does not keep a line's route printer, so its open-price lines route
+// nowhere; drinks and specials route by their item id. Empty when the check has no lines or does not exist.
 CheckLines unsentLinesOfStoredCheck(db::Database& db, qint64 checkId);
 
 // The ticket values of a stored check: its order type, table, number and
