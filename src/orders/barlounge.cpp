@@ -5,12 +5,14 @@
 #include "orders/menulook.h"
 #include "orders/service/finishorder.h"
 #include "ui/checktotals.h"
+#include "ui/linesbutton.h"
 #include "ui/skins.h"
 
 #include <QtCore/QSignalBlocker>
 #include <QtGui/QPainter>
 
 #include <algorithm>
+#include <span>
 
 namespace tamzo::orders {
 
@@ -27,51 +29,6 @@ ui::TouchButton* toggle(QWidget* parent, const QString& name, const QString& cap
     return b;
 }
 
-// A tab's button: its three lines left-aligned, the name and number bold,
-// the date and the amounts under them in the fixed-pitch face.
-class TabButton : public ui::TouchButton {
-public:
-    using TouchButton::TouchButton;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setRenderHint(QPainter::TextAntialiasing, true);
-        const bool pushed = isDown();
-        ui::paintSkin(painter, QRectF(rect()), pushed ? pressedSkin() : normalSkin(), false);
-        const double scale = ui::scaleOf(this);
-        QRect content = rect().adjusted(static_cast<int>(12 * scale), static_cast<int>(4 * scale),
-                                        -static_cast<int>(12 * scale), -static_cast<int>(6 * scale));
-        if (pushed) content.translate(0, 1);
-        QString text = caption();
-        text.replace(u'\n', u'\r');
-        const QStringList lines = text.split(u'\r');
-        QFont first = font();
-        first.setBold(true);
-        QFont rest(ui::monoFamily());
-        rest.setStyleHint(QFont::Monospace);
-        const double start = font().pointSizeF() > 0 ? font().pointSizeF() : 12;
-        for (double size = start; size > start * 0.6; size -= 0.5) {
-            first.setPointSizeF(size);
-            rest.setPointSizeF(size * 0.92);
-            bool fits = QFontMetrics(first).horizontalAdvance(lines.value(0)) <= content.width();
-            for (int i = 1; i < lines.size(); ++i)
-                fits = fits && QFontMetrics(rest).horizontalAdvance(lines[i].trimmed()) <= content.width();
-            if (fits) break;
-        }
-        painter.setPen(pushed ? touchedTextColor() : textColor());
-        const int rows = std::max<int>(1, static_cast<int>(lines.size()));
-        const int height = content.height() / rows;
-        for (int i = 0; i < lines.size(); ++i) {
-            painter.setFont(i == 0 ? first : rest);
-            painter.drawText(QRect(content.left(), content.top() + i * height, content.width(), height),
-                             Qt::AlignLeft | Qt::AlignVCenter, i == 0 ? lines[i] : lines[i].trimmed());
-        }
-    }
-};
-
 // A button keeps its face when its caption stays: a touch repaints only what
 // changed.
 void setCaptionOf(ui::TouchButton* b, const QString& caption)
@@ -79,14 +36,31 @@ void setCaptionOf(ui::TouchButton* b, const QString& caption)
     if (b->caption() != caption) b->setCaption(caption);
 }
 
+// Fills a page of buttons from `rows` (caption and id); the rest are hidden,
+// and the two paging keys show when the rows need more than one page.
+void fillPage(std::span<ui::TouchButton* const> buttons, const std::vector<BarButton>& rows, const BarPage& page,
+              std::array<ui::TouchButton*, 2> pagingKeys)
+{
+    for (size_t j = 0; j < buttons.size(); ++j) {
+        ui::TouchButton* b = buttons[j];
+        const size_t row = static_cast<size_t>(page.first) + j;
+        if (static_cast<int>(j) < page.shown && row < rows.size()) {
+            setCaptionOf(b, menulook::captionOf(rows[row].caption));
+            b->setTag(rows[row].id);
+            b->show();
+        } else {
+            b->hide();
+        }
+    }
+    for (ui::TouchButton* key : pagingKeys) key->setVisible(page.paging);
+}
+
 }  // namespace barlounge_detail
 
 BarLounge::BarLounge(AppContext& context, GuestCheck& check, CheckStamp& recalledStamp, QWidget* parent)
     : ui::Panel(parent), context_(context), check_(check), recalledStamp_(recalledStamp)
 {
-    setObjectName(QStringLiteral("picBarLounge"));
-    setFill(ui::palette::background);
-    ui::place(this, 0, 0, 800, 600);
+    menulook::makeFullScreen(this, QStringLiteral("picBarLounge"));
     clock_ = [] { return QDateTime::currentDateTime(); };
     buildSlip();
     buildDirectives();
@@ -104,13 +78,9 @@ void BarLounge::buildSlip()
     using menulook::button, menulook::label;
     lblBarMode = label(this, QStringLiteral("lblBarMode"), QString(), QRect(6, 4, 252, 24), 14, true);
     ui::setTextColour(lblBarMode, ui::palette::notice);
-    barGuestCheck = new ui::GuestCheckList(this);
-    barGuestCheck->setObjectName(QStringLiteral("barGuestCheck"));
-    barGuestCheck->setAccessibleName(QStringLiteral("Bar slip"));
-    ui::place(barGuestCheck, 6, 30, 252, 276, 12);
-    barGuestCheck->setVisibleColumnWidthsTwips(2450, 1080);
-    connect(barGuestCheck, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item, int) { listTouched(barGuestCheck->indexOfTopLevelItem(item)); });
+    barGuestCheck =
+        menulook::checkColumnList(this, QStringLiteral("barGuestCheck"), QStringLiteral("Bar slip"),
+                                  QRect(6, 30, 252, 276), 12, {2450, 1080}, [this](int row) { listTouched(row); });
 
     // 8 and 9 move the selection, 7 removes it.
     btnBarDirective[8] = menulook::arrowKey(this, QStringLiteral("btnBarDirective_8"), true, QRect(6, 310, 60, 50), 16,
@@ -128,24 +98,17 @@ void BarLounge::buildSlip()
     lblBarPosition->setStyleSheet(QStringLiteral("QLabel { background: %1; color: #1a1a1a; border-radius: 4px; }")
                                       .arg(ui::palette::notice.name()));
 
-    const ui::CheckTotals totals = ui::makeCheckTotals(
+    ui::CheckTotalsLook look = menulook::columnTotalsLook(390);
+    look.panel.setHeight(104);
+    look.tops = {4, 30, 60};
+    look.ruleTop = 56;
+    look.zeroAtStart = true;
+    totals_ = ui::makeCheckTotals(
         this,
         {QStringLiteral("picBarTotals"),
          {QStringLiteral("lblBarSubTotal"), QStringLiteral("lblBarTax"), QStringLiteral("lblBarTotal")},
          QStringLiteral("lineBarTotals")},
-        {.panel = QRect(6, 390, 252, 104),
-         .captionLeft = 10,
-         .captionWidth = 100,
-         .amountLeft = 100,
-         .amountWidth = 142,
-         .tops = {4, 30, 60},
-         .totalHeight = 38,
-         .totalPoints = 17,
-         .ruleTop = 56,
-         .zeroAtStart = true});
-    lblBarSubTotal = totals.subtotal;
-    lblBarTax = totals.tax;
-    lblBarTotal = totals.total;
+        look);
 
     btnBarFinishOrder = button(this, QStringLiteral("btnBarFinishOrder"), QStringLiteral("FINISH"),
                                QRect(6, 500, 124, 94), 18, "START_GREEN_2", "START_2_DOWN");
@@ -283,7 +246,7 @@ void BarLounge::buildTabs()
                            QRect(370, 2, 150, 32), 12, true, Qt::AlignRight | Qt::AlignVCenter);
     for (int i = 0; i < kBarTabButtons; ++i) {
         const int index = 13 + i;
-        auto* b = new barlounge_detail::TabButton(QStringLiteral("Open Bar Tab #000000"), picBarTabs);
+        auto* b = new ui::LinesButton(QStringLiteral("Open Bar Tab #000000"), picBarTabs);
         b->setObjectName(QStringLiteral("btnBarDirective_%1").arg(index));
         b->setSkins(QStringLiteral("CATEGORY_BUTTON_WHITE"), QStringLiteral("CATEGORY_BUTTON_GRAY_LIGHT"));
         b->setTextColors(ui::palette::text, ui::palette::text);
@@ -430,23 +393,7 @@ void BarLounge::finishTouched()
 
 void BarLounge::showSlip()
 {
-    const QSignalBlocker block(barGuestCheck);
-    const std::vector<GuestCheckLine>& lines = check_.lines().lines();
-    barGuestCheck->truncateLines(static_cast<int>(lines.size()));
-    for (size_t i = 0; i < lines.size(); ++i)
-        barGuestCheck->setLine(static_cast<int>(i), lines[i].columns(),
-                               static_cast<ui::GuestCheckList::LineColor>(lines[i].color));
-    const int row = check_.highlighted();
-    if (row >= 0 && row < barGuestCheck->lineCount()) {
-        barGuestCheck->setCurrentItem(barGuestCheck->topLevelItem(row));
-        barGuestCheck->showLine(row);
-    } else {
-        barGuestCheck->clearSelection();
-    }
-    const CheckTotals& totals = check_.totals();
-    lblBarSubTotal->setText(totals.subtotalText());
-    lblBarTax->setText(totals.taxText());
-    lblBarTotal->setText(totals.totalText());
+    menulook::drawCheckLines(barGuestCheck, check_.lines(), totals_);
 }
 
 void BarLounge::setNotice(const QString& text)
@@ -525,28 +472,14 @@ void BarLounge::categoryTouched(int index)
 
 void BarLounge::fillDrinks(const BarPage& page)
 {
-    for (int j = 0; j < kBarDrinkButtons; ++j) {
-        ui::TouchButton* b = btn_bar_item[static_cast<size_t>(j)];
-        const size_t row = static_cast<size_t>(page.first + j);
-        if (j < page.shown && row < drinks_.size()) {
-            barlounge_detail::setCaptionOf(b, menulook::captionOf(drinks_[row].caption));
-            b->setTag(drinks_[row].id);
-            b->show();
-        } else {
-            b->hide();
-        }
-    }
-    btnBarDrinksBack->setVisible(page.paging);
-    btnBarDrinksForward->setVisible(page.paging);
+    barlounge_detail::fillPage(btn_bar_item, drinks_, page, {btnBarDrinksBack, btnBarDrinksForward});
     drinkPage_ = page.page;
 }
 
 void BarLounge::pageDrinks(bool forward)
 {
     drinks_ = barDrinks(context_.database(), category_);
-    const int rows = static_cast<int>(drinks_.size());
-    fillDrinks(forward ? barPageForward(drinkPage_, rows, kBarDrinkButtons)
-                       : barPageBack(drinkPage_, rows, kBarDrinkButtons));
+    fillDrinks(barPageTurned(forward, drinkPage_, static_cast<int>(drinks_.size()), kBarDrinkButtons));
     check_.highlightLast();
     showSlip();
 }
@@ -582,28 +515,14 @@ void BarLounge::loadModifiers(const QString& category)
 
 void BarLounge::fillModifiers(const BarPage& page)
 {
-    for (int j = 0; j < kBarModifierButtons; ++j) {
-        ui::TouchButton* b = btn_bar_item_mod[static_cast<size_t>(j)];
-        const size_t row = static_cast<size_t>(page.first + j);
-        if (j < page.shown && row < modifiers_.size()) {
-            barlounge_detail::setCaptionOf(b, menulook::captionOf(modifiers_[row].caption));
-            b->setTag(modifiers_[row].id);
-            b->show();
-        } else {
-            b->hide();
-        }
-    }
-    btnBarModsBack->setVisible(page.paging);
-    btnBarModsForward->setVisible(page.paging);
+    barlounge_detail::fillPage(btn_bar_item_mod, modifiers_, page, {btnBarModsBack, btnBarModsForward});
     modifierPage_ = page.page;
 }
 
 void BarLounge::pageModifiers(bool forward)
 {
     modifiers_ = barModifiers(context_.database(), modifierCategory_);
-    const int rows = static_cast<int>(modifiers_.size());
-    fillModifiers(forward ? barPageForward(modifierPage_, rows, kBarModifierButtons)
-                          : barPageBack(modifierPage_, rows, kBarModifierButtons));
+    fillModifiers(barPageTurned(forward, modifierPage_, static_cast<int>(modifiers_.size()), kBarModifierButtons));
 }
 
 void BarLounge::loadInstructions()

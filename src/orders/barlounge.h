@@ -17,6 +17,7 @@
 #include "orders/service/bar.h"
 #include "orders/service/guestcheck.h"
 #include "orders/service/openchecks.h"
+#include "ui/checktotals.h"
 #include "ui/lists.h"
 #include "ui/touchbutton.h"
 #include "ui/widgets.h"
@@ -129,9 +130,7 @@ private:
     // --- the slip ---------------------------------------------------------
     ui::GuestCheckList* barGuestCheck = nullptr;
     ui::Label* lblBarPosition = nullptr;
-    ui::Label* lblBarSubTotal = nullptr;
-    ui::Label* lblBarTax = nullptr;
-    ui::Label* lblBarTotal = nullptr;
+    ui::CheckTotals totals_;  // lblBarSubTotal, lblBarTax, lblBarTotal
     ui::TouchButton* btnBarFinishOrder = nullptr;
     ui::TouchButton* btnBarCancelOrder = nullptr;
     ui::Label* lblBarMode = nullptr;  // the order type, or "BAR TAB"

@@ -60,24 +60,23 @@ BarRecipesPanel::BarRecipesPanel(AppContext& context, QWidget* parent) : ui::Pan
         const char* name;
         const char* caption;
         RecipeFilter filter;
-        ui::TouchButton** member;
     };
-    const Filter filters[] = {{"btnAll", "ALL", RecipeFilter::All, &btnAll},
-                              {"btnAJ", "A - J", RecipeFilter::AToJ, &btnAJ},
-                              {"btnKP", "K - P", RecipeFilter::KToP, &btnKP},
-                              {"btnQZ", "Q - Z", RecipeFilter::QToZ, &btnQZ}};
+    const Filter filters[] = {{"btnAll", "ALL", RecipeFilter::All},
+                              {"btnAJ", "A - J", RecipeFilter::AToJ},
+                              {"btnKP", "K - P", RecipeFilter::KToP},
+                              {"btnQZ", "Q - Z", RecipeFilter::QToZ}};
     int x = 12;
     for (const Filter& f : filters) {
-        *f.member = button(this, QLatin1String(f.name), QLatin1String(f.caption), QRect(x, 380, 62, 52), 11,
-                           "START_BLUE_2", "START_2_DOWN");
+        ui::TouchButton* b = button(this, QLatin1String(f.name), QLatin1String(f.caption), QRect(x, 380, 62, 52), 11,
+                                    "START_BLUE_2", "START_2_DOWN");
         const RecipeFilter filter = f.filter;
-        connect(*f.member, &QAbstractButton::clicked, this, [this, filter] { applyFilter(filter); });
+        connect(b, &QAbstractButton::clicked, this, [this, filter] { applyFilter(filter); });
         x += 66;
     }
-    btnRecipeUp = menulook::arrowKey(this, QStringLiteral("btnRecipeUp"), true, QRect(12, 438, 128, 56), 16,
-                                     QStringLiteral("Previous recipe"));
-    btnRecipeDown = menulook::arrowKey(this, QStringLiteral("btnRecipeDown"), false, QRect(144, 438, 128, 56), 16,
-                                       QStringLiteral("Next recipe"));
+    ui::TouchButton* btnRecipeUp = menulook::arrowKey(this, QStringLiteral("btnRecipeUp"), true,
+                                                      QRect(12, 438, 128, 56), 16, QStringLiteral("Previous recipe"));
+    ui::TouchButton* btnRecipeDown = menulook::arrowKey(this, QStringLiteral("btnRecipeDown"), false,
+                                                        QRect(144, 438, 128, 56), 16, QStringLiteral("Next recipe"));
     connect(btnRecipeUp, &QAbstractButton::clicked, this, [this] { move(-1); });
     connect(btnRecipeDown, &QAbstractButton::clicked, this, [this] { move(1); });
 
@@ -87,8 +86,8 @@ BarRecipesPanel::BarRecipesPanel(AppContext& context, QWidget* parent) : ui::Pan
     txtIngredients = d::textBox(this, QStringLiteral("txtIngredients"), QRect(290, 120, 482, 150), 13);
     label(this, QStringLiteral("lblRecipe"), QStringLiteral("Recipe"), QRect(290, 276, 200, 26), 12, true);
     txtRecipe = d::textBox(this, QStringLiteral("txtRecipe"), QRect(290, 304, 482, 128), 13);
-    btnPrintRecipe = button(this, QStringLiteral("btnPrintRecipe"), QStringLiteral("PRINT"), QRect(290, 438, 200, 56),
-                            16, "START_GREEN_2", "START_2_DOWN");
+    ui::TouchButton* btnPrintRecipe = button(this, QStringLiteral("btnPrintRecipe"), QStringLiteral("PRINT"),
+                                             QRect(290, 438, 200, 56), 16, "START_GREEN_2", "START_2_DOWN");
     connect(btnPrintRecipe, &QAbstractButton::clicked, this, &BarRecipesPanel::printShown);
     reload();
 }
@@ -150,16 +149,12 @@ bool BarRecipesPanel::printShown()
     return printing_->print(recipeDocument(*recipe)).state != printing::PrintOutcome::State::Failed;
 }
 
-frmBarRecipes::frmBarRecipes(AppContext& context, printing::Printing* printing, QWidget* parent) : ui::Screen(parent)
+frmBarRecipes::frmBarRecipes(AppContext& context, printing::Printing* printing, QWidget* parent)
+    : ui::Screen(parent, u"frmBarRecipes", u"Drink Recipes")
 {
     using menulook::button;
-    setObjectName(QStringLiteral("frmBarRecipes"));
-    setWindowTitle(QStringLiteral("Drink Recipes"));
     if (parentWidget()) setWindowFlags(Qt::Window);
-    auto* back = new ui::Panel(this);
-    back->setObjectName(QStringLiteral("picBarRecipesBack"));
-    back->setFill(ui::palette::background);
-    ui::place(back, 0, 0, 800, 600);
+    menulook::makeFullScreen(new ui::Panel(this), QStringLiteral("picBarRecipesBack"));
     picRecipes = new BarRecipesPanel(context, this);
     picRecipes->setPrinting(printing);
     ui::TouchButton* close = button(this, QStringLiteral("btnCloseRecipes"), QStringLiteral("CLOSE"),

@@ -62,13 +62,8 @@ private:
     QPlainTextEdit* txtDrinkName = nullptr;
     QPlainTextEdit* txtIngredients = nullptr;
     QPlainTextEdit* txtRecipe = nullptr;
-    ui::TouchButton* btnAll = nullptr;
-    ui::TouchButton* btnAJ = nullptr;
-    ui::TouchButton* btnKP = nullptr;
-    ui::TouchButton* btnQZ = nullptr;
-    ui::TouchButton* btnRecipeUp = nullptr;
-    ui::TouchButton* btnRecipeDown = nullptr;
-    ui::TouchButton* btnPrintRecipe = nullptr;
+    // btnAll, btnAJ, btnKP, btnQZ, btnRecipeUp, btnRecipeDown and
+    // btnPrintRecipe are left to their signals.
 };
 
 class frmBarRecipes : public ui::Screen {

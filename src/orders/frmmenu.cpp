@@ -97,11 +97,9 @@ frmMenu::frmMenu(AppContext& context, QWidget* parent) : ui::Screen(parent, u"fr
 void frmMenu::buildCheckColumn()
 {
     using menulook::button, menulook::label, menulook::panel, ui::setTextColour;
-    guestcheck = new ui::GuestCheckList(picMain);
-    guestcheck->setObjectName(QStringLiteral("guestcheck"));
-    guestcheck->setAccessibleName(QStringLiteral("Guest check"));
-    ui::place(guestcheck, 6, 6, 252, 322, 12);
-    guestcheck->setVisibleColumnWidthsTwips(2450, 1080);
+    guestcheck =
+        menulook::checkColumnList(picMain, QStringLiteral("guestcheck"), QStringLiteral("Guest check"),
+                                  QRect(6, 6, 252, 322), 12, {2450, 1080}, [this](int row) { listTouched(row); });
     // A dine-in order shows its guest count under the list.
     picGuests = new GuestCountPanel(picMain);
     picGuests->setObjectName(QStringLiteral("picGuests"));
@@ -109,8 +107,6 @@ void frmMenu::buildCheckColumn()
     picGuests->hide();
     connect(picGuests, &GuestCountPanel::guestsChanged, this, [this](int guests) { check_.guests = guests; });
     guestcheck->installEventFilter(this);
-    connect(guestcheck, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item, int) { listTouched(guestcheck->indexOfTopLevelItem(item)); });
 
     // Moving through the check, removing a line, the take-out charge.
     lvUp = menulook::arrowKey(picMain, QStringLiteral("lvUp"), true, QRect(6, 332, 60, 50), 16,

@@ -17,18 +17,13 @@ constexpr int kKeyH = 62;
 }  // namespace frmnewbartab_detail
 
 frmNewBarTab::frmNewBarTab(AppContext& context, QWidget* parent, const QString& imagesFolder)
-    : ui::Screen(parent), context_(context)
+    : ui::Screen(parent, u"frmNewBarTab", u"New Bar Tab"), context_(context)
 {
     namespace d = frmnewbartab_detail;
     using menulook::button, menulook::label;
-    setObjectName(QStringLiteral("frmNewBarTab"));
-    setWindowTitle(QStringLiteral("New Bar Tab"));
     if (parentWidget()) setWindowFlags(Qt::Window);
 
-    auto* back = new ui::Panel(this);
-    back->setObjectName(QStringLiteral("picNewBarTab"));
-    back->setFill(ui::palette::background);
-    ui::place(back, 0, 0, 800, 600);
+    menulook::makeFullScreen(new ui::Panel(this), QStringLiteral("picNewBarTab"));
 
     // The name panel.
     picTabName = menulook::panel(this, QStringLiteral("picTabName"), QRect(20, 20, 760, 560), ui::palette::panel);

@@ -104,4 +104,19 @@ void drawCheckLines(ui::GuestCheckList* list, const CheckLines& lines, const ui:
     totals.show(lines.totals().subtotal, lines.totals().tax, lines.totals().total);
 }
 
+ui::GuestCheckList* checkColumnList(QWidget* parent, const QString& name, const QString& accessibleName,
+                                    const QRect& rect, double points, std::array<double, 2> columnTwips,
+                                    std::function<void(int)> touched)
+{
+    auto* list = new ui::GuestCheckList(parent);
+    list->setObjectName(name);
+    list->setAccessibleName(accessibleName);
+    ui::place(list, rect, points);
+    list->setVisibleColumnWidthsTwips(columnTwips[0], columnTwips[1]);
+    if (touched)
+        QObject::connect(list, &QTreeWidget::itemClicked, list,
+                         [list, touched](QTreeWidgetItem* item, int) { touched(list->indexOfTopLevelItem(item)); });
+    return list;
+}
+
 }  // namespace tamzo::orders::menulook

@@ -13,6 +13,9 @@
 
 #include <QtGui/QColor>
 
+#include <array>
+#include <functional>
+
 namespace tamzo::orders::menulook {
 
 // A bold touch button named, skinned and placed at a design rectangle.
@@ -33,6 +36,12 @@ ui::CheckTotalsLook columnTotalsLook(int top);
 // touch adds a line or two to a check that may hold many), selects and shows
 // the highlighted line, and shows the lines' totals.
 void drawCheckLines(ui::GuestCheckList* list, const CheckLines& lines, const ui::CheckTotals& totals);
+// A check column's list of lines (the guest check, the pizza and bar slips)
+// at `rect` with its name and price columns; `touched` gets the row a finger
+// touched.
+ui::GuestCheckList* checkColumnList(QWidget* parent, const QString& name, const QString& accessibleName,
+                                    const QRect& rect, double points, std::array<double, 2> columnTwips,
+                                    std::function<void(int)> touched);
 // Makes `target` a panel over the whole screen on the screen's background,
 // named `name` (the seating chart, the pizza builder).
 void makeFullScreen(ui::Panel* target, const QString& name);

@@ -306,14 +306,9 @@ void PizzaBuilder::buildSlip()
 {
     using menulook::button, menulook::label, menulook::panel;
     picPizzaGuestSlip = panel(this, QStringLiteral("picPizzaGuestSlip"), QRect(0, 0, 262, 600), QColor(0, 0, 0, 0));
-    lvPizza = new ui::GuestCheckList(picPizzaGuestSlip);
-    lvPizza->setObjectName(QStringLiteral("lvPizza"));
-    lvPizza->setAccessibleName(QStringLiteral("Pizza slip"));
     // A pizza's parts are long lines: a smaller face and a wider text column.
-    ui::place(lvPizza, 6, 6, 252, 300, 10);
-    lvPizza->setVisibleColumnWidthsTwips(2840, 880);
-    connect(lvPizza, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item, int) { slipTouched(lvPizza->indexOfTopLevelItem(item)); });
+    lvPizza = menulook::checkColumnList(picPizzaGuestSlip, QStringLiteral("lvPizza"), QStringLiteral("Pizza slip"),
+                                        QRect(6, 6, 252, 300), 10, {2840, 880}, [this](int row) { slipTouched(row); });
 
     ui::TouchButton* up = menulook::arrowKey(picPizzaGuestSlip, QStringLiteral("btnPizza_lvUp"), true,
                                              QRect(6, 312, 60, 50), 16, QStringLiteral("Previous line of the slip"));

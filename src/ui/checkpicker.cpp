@@ -1,6 +1,7 @@
 #include "ui/checkpicker.h"
 
 #include "ui/design.h"
+#include "ui/linesbutton.h"
 #include "ui/skins.h"
 
 #include <QtGui/QFontMetrics>
@@ -11,62 +12,6 @@
 namespace tamzo::ui {
 
 namespace checkpicker_detail {
-
-// The caption button of a listed check: its two lines drawn left-aligned, the
-// first (check number and time) bold, the second (amounts) in the fixed-pitch
-// face, each at the largest size that fits. The caption stays as given.
-class CheckCaptionButton : public TouchButton {
-public:
-    using TouchButton::TouchButton;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setRenderHint(QPainter::TextAntialiasing, true);
-        const bool pushed = isDown();
-        paintSkin(painter, QRectF(rect()), pushed ? pressedSkin() : normalSkin(), false);
-
-        const double s = scaleOf(this);
-        const int marginX = std::max(6, static_cast<int>(14 * s));
-        const int marginY = std::max(3, static_cast<int>(6 * s));
-        QRect content = rect().adjusted(marginX, marginY, -marginX, -marginY - 2);
-        if (pushed) content.translate(0, 1);
-
-        QString text = shownCaption();
-        text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-        const QStringList lines = text.split(QLatin1Char('\r'));
-        const QString first = lines.value(0);
-        const QString second = lines.value(1).trimmed();
-
-        QFont top = font();
-        top.setBold(true);
-        QFont bottom(monoFamily());
-        bottom.setStyleHint(QFont::Monospace);
-        bottom.setBold(false);
-        const double start = font().pointSizeF() > 0 ? font().pointSizeF() : 12;
-        for (double size = start; size > start * 0.6; size -= 0.5) {
-            top.setPointSizeF(size);
-            bottom.setPointSizeF(size * 0.92);
-            if (QFontMetrics(top).horizontalAdvance(first) <= content.width() &&
-                QFontMetrics(bottom).horizontalAdvance(second) <= content.width())
-                break;
-        }
-        const QColor colour = pushed ? touchedTextColor() : textColor();
-        const int half = content.height() / 2;
-        painter.setPen(colour);
-        painter.setFont(top);
-        painter.drawText(QRect(content.left(), content.top(), content.width(), half), Qt::AlignLeft | Qt::AlignVCenter,
-                         first);
-        painter.setFont(bottom);
-        QColor amounts = colour;
-        amounts.setAlphaF(0.85);
-        painter.setPen(amounts);
-        painter.drawText(QRect(content.left(), content.top() + half, content.width(), half),
-                         Qt::AlignLeft | Qt::AlignVCenter, second);
-    }
-};
 
 Label* label(QWidget* parent, const QString& name, const QString& text, const QRect& rect, double points, bool bold,
              const QColor& colour, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
@@ -228,7 +173,7 @@ void CheckPicker::buildList()
         const QRect captionRect(16, top, 440, g.rowHeight);
         TouchButton* caption = nullptr;
         if (config_.alignedCaptions) {
-            caption = new d::CheckCaptionButton(QString(), this);
+            caption = new LinesButton(QString(), this);
             caption->setObjectName(QStringLiteral("btnOrderDetails_%1").arg(slot + 1));
             caption->setSkins(QStringLiteral("CATEGORY_BUTTON_WHITE"), QStringLiteral("CATEGORY_BUTTON_GRAY_LIGHT"));
             caption->setTextColors(palette::text, palette::text);

@@ -27,6 +27,25 @@ BarPage pageAt(int first, int rows, int perPage)
     return p;
 }
 
+// A drink's or a special's line from its row (ID, TAX_RATE): the text, the
+// price and its tax at the row's rate, the bar's route.
+LineRequest barLine(const db::Row& row, const QString& text, Money price, const QString& itemType,
+                    const TaxRates& rates)
+{
+    LineRequest l;
+    l.kind = kBarRouteClass;
+    l.text = text;
+    l.price = price;
+    const QString rate = row.text(u"TAX_RATE");
+    l.tax = rateTax(rates, rate, price);
+    l.columns.itemType = itemType;
+    l.columns.itemId = row.integer(u"ID");
+    l.columns.taxRate = rate;
+    l.columns.routeClass = kBarRouteClass;
+    l.columns.routePrinter = QStringLiteral("BAR MOD");
+    return l;
+}
+
 }  // namespace bar_detail
 
 // ---- categories ----------------------------------------------------------------------
@@ -145,19 +164,9 @@ std::optional<LineRequest> barDrinkLine(db::Database& db, qint64 drinkId, bool p
     const std::optional<db::Row> row = db.queryRow(
         QStringLiteral("SELECT ID, MENU_ITEM, PRICE, DOUBLE_PRICE, TAX_RATE FROM BAR_MENU WHERE ID = ?"), {drinkId});
     if (!row) return std::nullopt;
-    LineRequest l;
-    l.kind = kBarRouteClass;
     const QString name = row->text(u"MENU_ITEM");
-    l.text = pouredDouble ? QStringLiteral("DBL ") + name : name;
-    l.price = row->money(pouredDouble ? u"DOUBLE_PRICE" : u"PRICE");
-    const QString rate = row->text(u"TAX_RATE");
-    l.tax = bar_detail::rateTax(rates, rate, l.price);
-    l.columns.itemType = kBarDrinkType;
-    l.columns.itemId = row->integer(u"ID");
-    l.columns.taxRate = rate;
-    l.columns.routeClass = kBarRouteClass;
-    l.columns.routePrinter = QStringLiteral("BAR MOD");
-    return l;
+    return bar_detail::barLine(*row, pouredDouble ? QStringLiteral("DBL ") + name : name,
+                               row->money(pouredDouble ? u"DOUBLE_PRICE" : u"PRICE"), kBarDrinkType, rates);
 }
 
 std::optional<BarSpecialLine> barSpecialLine(db::Database& db, qint64 specialId, const TaxRates& rates)
@@ -167,17 +176,7 @@ std::optional<BarSpecialLine> barSpecialLine(db::Database& db, qint64 specialId,
         {specialId});
     if (!row) return std::nullopt;
     BarSpecialLine out;
-    LineRequest& l = out.line;
-    l.kind = kBarRouteClass;
-    l.text = row->text(u"SPECIAL_CAPTION");
-    l.price = row->money(u"PRICE");
-    const QString rate = row->text(u"TAX_RATE");
-    l.tax = bar_detail::rateTax(rates, rate, l.price);
-    l.columns.itemType = kBarSpecialType;
-    l.columns.itemId = row->integer(u"ID");
-    l.columns.taxRate = rate;
-    l.columns.routeClass = kBarRouteClass;
-    l.columns.routePrinter = QStringLiteral("BAR MOD");
+    out.line = bar_detail::barLine(*row, row->text(u"SPECIAL_CAPTION"), row->money(u"PRICE"), kBarSpecialType, rates);
     out.category = row->text(u"BAR_CATEGORY");
     return out;
 }

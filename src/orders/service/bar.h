@@ -76,6 +76,11 @@ BarPage barPageForward(int page, int rows, int perPage);
 // Back from page P: skip P - 1 pages; P moves back while P pages lie below
 // the end, never below 1.
 BarPage barPageBack(int page, int rows, int perPage);
+// Either of the two, as the paging key touched says.
+inline BarPage barPageTurned(bool forward, int page, int rows, int perPage)
+{
+    return forward ? barPageForward(page, rows, perPage) : barPageBack(page, rows, perPage);
+}
 
 // ---- drinks, modifiers, preparation words, specials --------------------------------
 
