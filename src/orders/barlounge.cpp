@@ -36,25 +36,6 @@ void setCaptionOf(ui::TouchButton* b, const QString& caption)
     if (b->caption() != caption) b->setCaption(caption);
 }
 
-// Fills a page of buttons from `rows` (caption and id); the rest are hidden,
-// and the two paging keys show when the rows need more than one page.
-void fillPage(std::span<ui::TouchButton* const> buttons, const std::vector<BarButton>& rows, const BarPage& page,
-              std::array<ui::TouchButton*, 2> pagingKeys)
-{
-    for (size_t j = 0; j < buttons.size(); ++j) {
-        ui::TouchButton* b = buttons[j];
-        const size_t row = static_cast<size_t>(page.first) + j;
-        if (static_cast<int>(j) < page.shown && row < rows.size()) {
-            setCaptionOf(b, menulook::captionOf(rows[row].caption));
-            b->setTag(rows[row].id);
-            b->show();
-        } else {
-            b->hide();
-        }
-    }
-    for (ui::TouchButton* key : pagingKeys) key->setVisible(page.paging);
-}
-
 }  // namespace barlounge_detail
 
 BarLounge::BarLounge(AppContext& context, GuestCheck& check, CheckStamp& recalledStamp, QWidget* parent)
@@ -189,13 +170,9 @@ void BarLounge::buildDrinks()
     lblBarPrompt = label(picBarMenuItems, QStringLiteral("lblBarPrompt"), QStringLiteral("Select A Drink"),
                          QRect(0, 0, 530, 28), 15, true);
     ui::setTextColour(lblBarPrompt, Qt::white);
-    for (int i = 0; i < kBarDrinkButtons; ++i) {
-        ui::TouchButton* b = button(picBarMenuItems, QStringLiteral("btn_bar_item_%1").arg(i + 1), QString(),
-                                    QRect((i % 5) * 106, 32 + (i / 5) * 46, 102, 42), 10, "CATEGORY_BUTTON_WHITE",
-                                    "CATEGORY_BUTTON_GRAY_LIGHT", ui::palette::text);
-        btn_bar_item[static_cast<size_t>(i)] = b;
-        connect(b, &QAbstractButton::clicked, this, [this, i] { drinkTouched(i); });
-    }
+    menulook::makeButtonGrid(picBarMenuItems, QStringLiteral("btn_bar_item"),
+                             {QRect(0, 32, 102, 42), 5, QPoint(106, 46), 10}, btn_bar_item,
+                             [this](int i) { drinkTouched(i); });
     btn_bar_double = barlounge_detail::toggle(picBarMenuItems, QStringLiteral("btn_bar_double"),
                                               QStringLiteral("Regular"), QRect(0, 172, 120, 36), 12);
     connect(btn_bar_double, &QAbstractButton::toggled, this, [this](bool down) {
@@ -215,13 +192,9 @@ void BarLounge::buildDrinks()
         btn_bar_item_mod_instructions[static_cast<size_t>(i)] = barlounge_detail::toggle(
             picBarMenuItems, QStringLiteral("btn_bar_item_mod_instructions_%1").arg(i + 1), QString(),
             QRect(i * 106, 238, 100, 36), 10, "CATEGORY_BUTTON_YELLOW_LIGHT", "CATEGORY_BUTTON_ORANGE");
-    for (int i = 0; i < kBarModifierButtons; ++i) {
-        ui::TouchButton* b = button(picBarMenuItems, QStringLiteral("btn_bar_item_mod_%1").arg(i + 1), QString(),
-                                    QRect((i % 6) * 88, 280 + (i / 6) * 54, 84, 50), 10, "CATEGORY_BUTTON_GREEN_LIGHT",
-                                    "CATEGORY_BUTTON_GREEN", ui::palette::text);
-        btn_bar_item_mod[static_cast<size_t>(i)] = b;
-        connect(b, &QAbstractButton::clicked, this, [this, i] { modifierTouched(i); });
-    }
+    menulook::makeButtonGrid(picBarMenuItems, QStringLiteral("btn_bar_item_mod"),
+                             {QRect(0, 280, 84, 50), 6, QPoint(88, 54), 10, "GREEN"}, btn_bar_item_mod,
+                             [this](int i) { modifierTouched(i); });
     btnBarModsBack = menulook::arrowKey(picBarMenuItems, QStringLiteral("btnBarModsBack"), true, QRect(0, 446, 66, 44),
                                         14, QStringLiteral("Previous page of garnishes"));
     btnBarModsForward = menulook::arrowKey(picBarMenuItems, QStringLiteral("btnBarModsForward"), false,
@@ -235,6 +208,10 @@ void BarLounge::buildDrinks()
         picBarMenuItems->hide();
         pBoxMenuCategories->show();
     });
+    drinks_.buttons = btn_bar_item;
+    drinks_.keys = {btnBarDrinksBack, btnBarDrinksForward};
+    modifiers_.buttons = btn_bar_item_mod;
+    modifiers_.keys = {btnBarModsBack, btnBarModsForward};
 }
 
 void BarLounge::buildTabs()
@@ -452,34 +429,54 @@ void BarLounge::categoryTouched(int index)
 {
     db::Database& db = context_.database();
     category_ = btn_bar_category[static_cast<size_t>(index)]->tag().toString();
-    drinkPage_ = 1;
     btn_bar_double->setChecked(false);
     for (ui::TouchButton* b : btn_bar_item_mod) b->hide();
     btnBarModsBack->hide();
     btnBarModsForward->hide();
     imgAddons->hide();
-    drinks_ = barDrinks(db, category_);
-    fillDrinks(barFirstPage(static_cast<int>(drinks_.size()), kBarDrinkButtons));
+    drinks_.first(barDrinks(db, category_));
     const std::optional<BarCategory> info = readBarCategory(db, category_);
     btn_bar_double->setVisible(info && info->showDouble);
     lblBarPrompt->setText(info && !info->prompt.isEmpty() ? info->prompt : QStringLiteral("Select A Drink"));
     for (ui::TouchButton* b : btn_bar_item_mod_instructions) b->hide();
-    if (!drinks_.empty()) {
+    if (!drinks_.rows.empty()) {
         pBoxMenuCategories->hide();
         picBarMenuItems->showOver();
     }
 }
 
-void BarLounge::fillDrinks(const BarPage& page)
+void BarLounge::ButtonPager::first(std::vector<BarButton> fresh)
 {
-    barlounge_detail::fillPage(btn_bar_item, drinks_, page, {btnBarDrinksBack, btnBarDrinksForward});
-    drinkPage_ = page.page;
+    rows = std::move(fresh);
+    show(barFirstPage(static_cast<int>(rows.size()), static_cast<int>(buttons.size())));
+}
+
+void BarLounge::ButtonPager::turn(std::vector<BarButton> fresh, bool forward)
+{
+    rows = std::move(fresh);
+    show(barPageTurned(forward, page, static_cast<int>(rows.size()), static_cast<int>(buttons.size())));
+}
+
+void BarLounge::ButtonPager::show(const BarPage& shown)
+{
+    for (size_t j = 0; j < buttons.size(); ++j) {
+        ui::TouchButton* b = buttons[j];
+        const size_t row = static_cast<size_t>(shown.first) + j;
+        if (static_cast<int>(j) < shown.shown && row < rows.size()) {
+            barlounge_detail::setCaptionOf(b, menulook::captionOf(rows[row].caption));
+            b->setTag(rows[row].id);
+            b->show();
+        } else {
+            b->hide();
+        }
+    }
+    for (ui::TouchButton* key : keys) key->setVisible(shown.paging);
+    page = shown.page;
 }
 
 void BarLounge::pageDrinks(bool forward)
 {
-    drinks_ = barDrinks(context_.database(), category_);
-    fillDrinks(barPageTurned(forward, drinkPage_, static_cast<int>(drinks_.size()), kBarDrinkButtons));
+    drinks_.turn(barDrinks(context_.database(), category_), forward);
     check_.highlightLast();
     showSlip();
 }
@@ -503,26 +500,18 @@ void BarLounge::drinkTouched(int index)
 void BarLounge::loadModifiers(const QString& category)
 {
     modifierCategory_ = category;
-    modifiers_ = barModifiers(context_.database(), category);
-    fillModifiers(barFirstPage(static_cast<int>(modifiers_.size()), kBarModifierButtons));
-    imgAddons->setVisible(!modifiers_.empty());
-    if (modifiers_.empty()) {
+    modifiers_.first(barModifiers(context_.database(), category));
+    imgAddons->setVisible(!modifiers_.rows.empty());
+    if (modifiers_.rows.empty()) {
         for (ui::TouchButton* b : btn_bar_item_mod_instructions) b->hide();
     } else {
         loadInstructions();
     }
 }
 
-void BarLounge::fillModifiers(const BarPage& page)
-{
-    barlounge_detail::fillPage(btn_bar_item_mod, modifiers_, page, {btnBarModsBack, btnBarModsForward});
-    modifierPage_ = page.page;
-}
-
 void BarLounge::pageModifiers(bool forward)
 {
-    modifiers_ = barModifiers(context_.database(), modifierCategory_);
-    fillModifiers(barPageTurned(forward, modifierPage_, static_cast<int>(modifiers_.size()), kBarModifierButtons));
+    modifiers_.turn(barModifiers(context_.database(), modifierCategory_), forward);
 }
 
 void BarLounge::loadInstructions()
@@ -588,10 +577,9 @@ void BarLounge::specialTouched(int index)
     addLine(check_, special->line);
     // The special's category's garnishes follow, on the drink panel.
     loadModifiers(special->category);
-    if (!modifiers_.empty()) {
+    if (!modifiers_.rows.empty()) {
         category_ = special->category;
-        drinks_ = barDrinks(db, category_);
-        fillDrinks(barFirstPage(static_cast<int>(drinks_.size()), kBarDrinkButtons));
+        drinks_.first(barDrinks(db, category_));
         btn_bar_double->hide();
         lblBarPrompt->setText(menulook::captionOf(special->line.text));
         pBoxMenuCategories->hide();

@@ -27,6 +27,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <span>
 
 namespace tamzo::printing {
 class Printing;
@@ -85,11 +86,9 @@ private:
 
     void showCategoryPage(int page);
     void categoryTouched(int index);
-    void fillDrinks(const BarPage& page);
     void pageDrinks(bool forward);
     void drinkTouched(int index);
     void loadModifiers(const QString& category);
-    void fillModifiers(const BarPage& page);
     void pageModifiers(bool forward);
     void loadInstructions();
     void modifierTouched(int index);
@@ -120,12 +119,23 @@ private:
     QString orderType_;  // the order type before tab mode
     int categoryPage_ = 1;
     QString category_;  // the category of the drinks shown
-    int drinkPage_ = 1;
     QString modifierCategory_;
-    int modifierPage_ = 1;
     int tabPage_ = 1;
-    std::vector<BarButton> drinks_;
-    std::vector<BarButton> modifiers_;
+
+    // Rows of the bar menu on a page of buttons with the two paging keys.
+    struct ButtonPager {
+        std::span<ui::TouchButton* const> buttons;
+        std::array<ui::TouchButton*, 2> keys{};
+        std::vector<BarButton> rows;
+        int page = 1;
+
+        // Rows read afresh: their first page, or the page a key turns to.
+        void first(std::vector<BarButton> fresh);
+        void turn(std::vector<BarButton> fresh, bool forward);
+        void show(const BarPage& shown);
+    };
+    ButtonPager drinks_;
+    ButtonPager modifiers_;
 
     // --- the slip ---------------------------------------------------------
     ui::GuestCheckList* barGuestCheck = nullptr;

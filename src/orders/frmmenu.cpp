@@ -176,16 +176,9 @@ void frmMenu::buildMenuArea()
     connect(btnOrderOptions, &QAbstractButton::clicked, this, [this] { openInstructions(InstructionList::Order); });
 
     // Twenty item buttons, five to a row, and the paging column beside them.
-    for (int i = 0; i < kItemButtons; ++i) {
-        ui::TouchButton* b =
-            ui::makeButton(pBoxMenuItems, QStringLiteral("btn_menu_item_%1").arg(i + 1), QString(),
-                           QStringLiteral("CATEGORY_BUTTON_WHITE"), QStringLiteral("CATEGORY_BUTTON_GRAY_LIGHT"),
-                           QRect((i % 5) * 94, 52 + (i / 5) * 80, 90, 76), 12);
-        b->setTextColors(ui::palette::text, ui::palette::text);
-        b->hide();
-        btn_menu_item[static_cast<size_t>(i)] = b;
-        connect(b, &QAbstractButton::clicked, this, [this, i] { itemTouched(i + 1); });
-    }
+    menulook::makeButtonGrid(pBoxMenuItems, QStringLiteral("btn_menu_item"),
+                             {QRect(0, 52, 90, 76), 5, QPoint(94, 80), 12}, btn_menu_item,
+                             [this](int i) { itemTouched(i + 1); });
     up = menulook::arrowKey(pBoxMenuItems, QStringLiteral("up"), true, QRect(470, 52, 60, 122), 20,
                             QStringLiteral("Previous page of items"));
     down = menulook::arrowKey(pBoxMenuItems, QStringLiteral("down"), false, QRect(470, 178, 60, 122), 20,

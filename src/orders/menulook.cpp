@@ -119,4 +119,22 @@ ui::GuestCheckList* checkColumnList(QWidget* parent, const QString& name, const 
     return list;
 }
 
+void makeButtonGrid(QWidget* parent, const QString& prefix, const ButtonGrid& grid, std::span<ui::TouchButton*> out,
+                    const std::function<void(int)>& touched)
+{
+    const QByteArray colour(grid.colour ? grid.colour : "");
+    const QByteArray skin = grid.colour ? "CATEGORY_BUTTON_" + colour + "_LIGHT" : QByteArray("CATEGORY_BUTTON_WHITE");
+    const QByteArray pressed = grid.colour ? "CATEGORY_BUTTON_" + colour : QByteArray("CATEGORY_BUTTON_GRAY_LIGHT");
+    for (int i = 0; i < static_cast<int>(out.size()); ++i) {
+        const QPoint at(grid.first.left() + (i % grid.columns) * grid.step.x(),
+                        grid.first.top() + (i / grid.columns) * grid.step.y());
+        ui::TouchButton* b =
+            button(parent, QStringLiteral("%1_%2").arg(prefix).arg(i + 1), QString(), QRect(at, grid.first.size()),
+                   grid.points, skin.constData(), pressed.constData(), ui::palette::text);
+        b->hide();
+        out[static_cast<size_t>(i)] = b;
+        QObject::connect(b, &QAbstractButton::clicked, parent, [touched, i] { touched(i); });
+    }
+}
+
 }  // namespace tamzo::orders::menulook

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <span>
 
 namespace tamzo::orders::menulook {
 
@@ -36,6 +37,20 @@ ui::CheckTotalsLook columnTotalsLook(int top);
 // touch adds a line or two to a check that may hold many), selects and shows
 // the highlighted line, and shows the lines' totals.
 void drawCheckLines(ui::GuestCheckList* list, const CheckLines& lines, const ui::CheckTotals& totals);
+// A grid of menu buttons `prefix`_1, _2 … filling `out` row by row: the first
+// at `first`, `columns` a row, `step` from one to the next across (x) and down
+// (y); hidden, with dark text on the light skin of `colour` ("GREEN":
+// CATEGORY_BUTTON_GREEN_LIGHT, pressed CATEGORY_BUTTON_GREEN; none: white,
+// pressed light grey); `touched` gets the index from 0.
+struct ButtonGrid {
+    QRect first;
+    int columns = 1;
+    QPoint step;
+    double points = 12;
+    const char* colour = nullptr;
+};
+void makeButtonGrid(QWidget* parent, const QString& prefix, const ButtonGrid& grid, std::span<ui::TouchButton*> out,
+                    const std::function<void(int)>& touched);
 // A check column's list of lines (the guest check, the pizza and bar slips)
 // at `rect` with its name and price columns; `touched` gets the row a finger
 // touched.

@@ -19,6 +19,18 @@ constexpr int kWorkTop = 208;  // styles, toppings and instructions
 constexpr int kWorkWidth = 530;
 constexpr int kWorkHeight = 386;
 
+// A panel of the work area (styles, toppings, instructions).
+ui::Panel* workPanel(QWidget* builder, const QString& name)
+{
+    return menulook::panel(builder, name, QRect(kRight, kWorkTop, kWorkWidth, kWorkHeight), ui::palette::panel);
+}
+
+// The centred heading across the top of a work panel.
+ui::Label* workHeading(ui::Panel* panel, const QString& name, const QString& text)
+{
+    return menulook::label(panel, name, text, QRect(8, 2, 514, 30), 15, true, Qt::AlignCenter);
+}
+
 // The part of a picture a topping covers, as a fraction of its width and
 // height; the whole when the name says no part.
 QRectF partOf(const QString& name)
@@ -138,15 +150,10 @@ PizzaBuilder::PizzaBuilder(AppContext& context, GuestCheck& check, QWidget* scre
 void PizzaBuilder::buildSizes()
 {
     using menulook::button, menulook::label, menulook::panel, pizzabuilder_detail::kRight;
-    for (int i = 0; i < kPizzaSizeButtons; ++i) {
-        ui::TouchButton* b = button(this, QStringLiteral("btnPizzaType_%1").arg(i + 1), QString(),
-                                    QRect(kRight + (i % 3) * 179, 4 + (i / 3) * 67, 172, 62), 15,
-                                    "CATEGORY_BUTTON_ORANGE_LIGHT", "CATEGORY_BUTTON_ORANGE", ui::palette::text);
-        b->setToggle(true);
-        b->hide();
-        btnPizzaType[static_cast<size_t>(i)] = b;
-        connect(b, &QAbstractButton::clicked, this, [this, i] { sizeTouched(i + 1); });
-    }
+    menulook::makeButtonGrid(this, QStringLiteral("btnPizzaType"),
+                             {QRect(kRight, 4, 172, 62), 3, QPoint(179, 67), 15, "ORANGE"}, btnPizzaType,
+                             [this](int i) { sizeTouched(i + 1); });
+    for (ui::TouchButton* b : btnPizzaType) b->setToggle(true);
 
     picHidePizzaSizes =
         panel(this, QStringLiteral("picHidePizzaSizes"), QRect(kRight, 4, 530, 196), ui::palette::panel);
@@ -166,19 +173,11 @@ void PizzaBuilder::buildSizes()
 void PizzaBuilder::buildStyles()
 {
     using namespace pizzabuilder_detail;
-    using menulook::button, menulook::label, menulook::panel;
-    pBoxPizzaStyles = panel(this, QStringLiteral("pBoxPizzaStyles"), QRect(kRight, kWorkTop, kWorkWidth, kWorkHeight),
-                            ui::palette::panel);
-    lblPizzaSizeCaption2 = label(pBoxPizzaStyles, QStringLiteral("lblPizzaSizeCaption2"), QString(),
-                                 QRect(8, 2, 514, 30), 15, true, Qt::AlignCenter);
-    for (int i = 0; i < kPizzaStyleButtons; ++i) {
-        ui::TouchButton* b = button(pBoxPizzaStyles, QStringLiteral("btnPizzaStyle_%1").arg(i + 1), QString(),
-                                    QRect(8 + (i % 3) * 173, 34 + (i / 3) * 50, 168, 46), 12,
-                                    "CATEGORY_BUTTON_YELLOW_LIGHT", "CATEGORY_BUTTON_YELLOW", ui::palette::text);
-        b->hide();
-        btnPizzaStyle[static_cast<size_t>(i)] = b;
-        connect(b, &QAbstractButton::clicked, this, [this, i] { styleTouched(i + 1); });
-    }
+    pBoxPizzaStyles = workPanel(this, QStringLiteral("pBoxPizzaStyles"));
+    lblPizzaSizeCaption2 = workHeading(pBoxPizzaStyles, QStringLiteral("lblPizzaSizeCaption2"), QString());
+    menulook::makeButtonGrid(pBoxPizzaStyles, QStringLiteral("btnPizzaStyle"),
+                             {QRect(8, 34, 168, 46), 3, QPoint(173, 50), 12, "YELLOW"}, btnPizzaStyle,
+                             [this](int i) { styleTouched(i + 1); });
 }
 
 void PizzaBuilder::buildPortions()
@@ -244,17 +243,11 @@ void PizzaBuilder::buildPortions()
 void PizzaBuilder::buildToppings()
 {
     using namespace pizzabuilder_detail;
-    using menulook::button, menulook::panel;
-    pBoxPizzaModifiers = panel(this, QStringLiteral("pBoxPizzaModifiers"),
-                               QRect(kRight, kWorkTop, kWorkWidth, kWorkHeight), ui::palette::panel);
-    for (int i = 0; i < kPizzaToppingButtons; ++i) {
-        ui::TouchButton* b = button(pBoxPizzaModifiers, QStringLiteral("btnPizzaModifier_%1").arg(i + 1), QString(),
-                                    QRect(8 + (i % 3) * 173, 6 + (i / 3) * 48, 168, 44), 12,
-                                    "CATEGORY_BUTTON_GREEN_LIGHT", "CATEGORY_BUTTON_GREEN", ui::palette::text);
-        b->hide();
-        btnPizzaModifier[static_cast<size_t>(i)] = b;
-        connect(b, &QAbstractButton::clicked, this, [this, i] { toppingTouched(i + 1); });
-    }
+    using menulook::button;
+    pBoxPizzaModifiers = workPanel(this, QStringLiteral("pBoxPizzaModifiers"));
+    menulook::makeButtonGrid(pBoxPizzaModifiers, QStringLiteral("btnPizzaModifier"),
+                             {QRect(8, 6, 168, 44), 3, QPoint(173, 48), 12, "GREEN"}, btnPizzaModifier,
+                             [this](int i) { toppingTouched(i + 1); });
     const auto toggle = [this](const char* name, const char* caption, int x) {
         ui::TouchButton* b =
             button(pBoxPizzaModifiers, QString::fromLatin1(name), QString::fromLatin1(caption), QRect(x, 296, 62, 82),
@@ -283,19 +276,13 @@ void PizzaBuilder::buildToppings()
 void PizzaBuilder::buildPreparation()
 {
     using namespace pizzabuilder_detail;
-    using menulook::button, menulook::label, menulook::panel;
-    pBoxPizzaPreparation = panel(this, QStringLiteral("pBoxPizzaPreparation"),
-                                 QRect(kRight, kWorkTop, kWorkWidth, kWorkHeight), ui::palette::panel);
-    label(pBoxPizzaPreparation, QStringLiteral("lblPizzaPreparation"), QStringLiteral("Special Cooking Instructions"),
-          QRect(8, 2, 514, 30), 15, true, Qt::AlignCenter);
-    for (int i = 0; i < kPizzaPrepButtons; ++i) {
-        ui::TouchButton* b = button(pBoxPizzaPreparation, QStringLiteral("btnPizzaPrep_%1").arg(i + 1), QString(),
-                                    QRect(8 + (i % 3) * 173, 36 + (i / 3) * 56, 168, 52), 12,
-                                    "CATEGORY_BUTTON_PURPLE_LIGHT", "CATEGORY_BUTTON_PURPLE", ui::palette::text);
-        b->hide();
-        btnPizzaPrep[static_cast<size_t>(i)] = b;
-        connect(b, &QAbstractButton::clicked, this, [this, i] { prepTouched(i + 1); });
-    }
+    using menulook::button;
+    pBoxPizzaPreparation = workPanel(this, QStringLiteral("pBoxPizzaPreparation"));
+    workHeading(pBoxPizzaPreparation, QStringLiteral("lblPizzaPreparation"),
+                QStringLiteral("Special Cooking Instructions"));
+    menulook::makeButtonGrid(pBoxPizzaPreparation, QStringLiteral("btnPizzaPrep"),
+                             {QRect(8, 36, 168, 52), 3, QPoint(173, 56), 12, "PURPLE"}, btnPizzaPrep,
+                             [this](int i) { prepTouched(i + 1); });
     ui::TouchButton* btnHidePicPizzaPrep =
         button(pBoxPizzaPreparation, QStringLiteral("btnHidePicPizzaPrep"), QStringLiteral("CONTINUE"),
                QRect(175, 320, 180, 58), 16, "START_GREEN_2", "START_2_DOWN");

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -196,5 +197,19 @@ void setWaitObserver(WaitObserver observer);
 
 // A date-time as stored: whole seconds, the milliseconds dropped.
 QDateTime wholeSeconds(const QDateTime& at);
+
+// The rows a reading returns, each made into a value by `make`, in order; none
+// when the reading fails (a list that cannot be read shows empty).
+template <typename Make>
+auto readRows(Database& db, const QString& sql, const Params& params, Make make)
+    -> std::vector<std::invoke_result_t<Make, const Row&>>
+{
+    std::vector<std::invoke_result_t<Make, const Row&>> out;
+    const Result r = db.query(sql, params);
+    if (!r.ok()) return out;
+    out.reserve(r.rows.size());
+    for (const Row& row : r.rows) out.push_back(make(row));
+    return out;
+}
 
 }  // namespace tamzo::db

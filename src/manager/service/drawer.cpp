@@ -284,14 +284,13 @@ DrawerReset reset_drawer(AppContext& context, printing::Printing& printing, cons
 
 std::vector<OpenCheck> open_checks(db::Database& db)
 {
-    std::vector<OpenCheck> checks;
-    const db::Result result = db.query(
-        s("SELECT CHECK_ID, USER_ID, DATE, SUB_TOTAL FROM GUEST_CHECK_MASTER WHERE CLOSED = FALSE ORDER BY CHECK_ID"));
-    if (!result.ok()) return checks;
-    for (const db::Row& row : result.rows)
-        checks.push_back({row.integer(u"CHECK_ID"), static_cast<qint64>(row.number(u"USER_ID")), row.dateTime(u"DATE"),
-                          row.money(u"SUB_TOTAL")});
-    return checks;
+    return db::readRows(
+        db,
+        s("SELECT CHECK_ID, USER_ID, DATE, SUB_TOTAL FROM GUEST_CHECK_MASTER WHERE CLOSED = FALSE ORDER BY CHECK_ID"),
+        {}, [](const db::Row& row) {
+            return OpenCheck{row.integer(u"CHECK_ID"), static_cast<qint64>(row.number(u"USER_ID")),
+                             row.dateTime(u"DATE"), row.money(u"SUB_TOTAL")};
+        });
 }
 
 Money sum_open_checks(const std::vector<OpenCheck>& checks)

@@ -99,38 +99,33 @@ BarPage barPageBack(int page, int rows, int perPage)
 
 std::vector<BarButton> barDrinks(db::Database& db, const QString& category)
 {
-    std::vector<BarButton> out;
-    const db::Result r = db.query(
-        QStringLiteral("SELECT ID, MENU_ITEM FROM BAR_MENU WHERE BAR_CATEGORY = ? ORDER BY POSITION ASC, ID ASC"),
-        {category});
-    if (!r.ok()) return out;
-    for (const db::Row& row : r.rows) out.push_back({row.integer(u"ID"), row.text(u"MENU_ITEM")});
-    return out;
+    return db::readRows(
+        db, QStringLiteral("SELECT ID, MENU_ITEM FROM BAR_MENU WHERE BAR_CATEGORY = ? ORDER BY POSITION ASC, ID ASC"),
+        {category}, [](const db::Row& row) {
+            return BarButton{row.integer(u"ID"), row.text(u"MENU_ITEM")};
+        });
 }
 
 std::vector<BarButton> barModifiers(db::Database& db, const QString& category)
 {
-    std::vector<BarButton> out;
-    const db::Result r = db.query(
+    return db::readRows(
+        db,
         QStringLiteral("SELECT ID, BAR_MODIFIER FROM BAR_ITEM_MODIFIERS WHERE CATEGORY_1 = ? OR CATEGORY_2 = ? OR "
                        "CATEGORY_3 = ? OR CATEGORY_4 = ? OR CATEGORY_5 = ? OR SHOW_ALL = ? ORDER BY "
                        "COALESCE(CATEGORY_1, ''), COALESCE(CATEGORY_2, ''), COALESCE(CATEGORY_3, ''), "
                        "COALESCE(CATEGORY_4, ''), COALESCE(CATEGORY_5, ''), POSITION, ID"),
-        {category, category, category, category, category, true});
-    if (!r.ok()) return out;
-    for (const db::Row& row : r.rows) out.push_back({row.integer(u"ID"), row.text(u"BAR_MODIFIER")});
-    return out;
+        {category, category, category, category, category, true}, [](const db::Row& row) {
+            return BarButton{row.integer(u"ID"), row.text(u"BAR_MODIFIER")};
+        });
 }
 
 std::vector<BarInstruction> barInstructions(db::Database& db)
 {
-    std::vector<BarInstruction> out;
-    const db::Result r = db.query(
-        QStringLiteral("SELECT BAR_INSTRUCTION, DISABLED FROM BAR_INSTRUCTIONS ORDER BY BUTTON_NUMBER ASC LIMIT ?"),
-        {kBarInstructionButtons});
-    if (!r.ok()) return out;
-    for (const db::Row& row : r.rows) out.push_back({row.text(u"BAR_INSTRUCTION"), !row.yesNo(u"DISABLED")});
-    return out;
+    return db::readRows(
+        db, QStringLiteral("SELECT BAR_INSTRUCTION, DISABLED FROM BAR_INSTRUCTIONS ORDER BY BUTTON_NUMBER ASC LIMIT ?"),
+        {kBarInstructionButtons}, [](const db::Row& row) {
+            return BarInstruction{row.text(u"BAR_INSTRUCTION"), !row.yesNo(u"DISABLED")};
+        });
 }
 
 std::vector<BarButton> barSpecialsAt(db::Database& db, const QDateTime& now)
@@ -272,13 +267,11 @@ BarTabPage listOpenBarTabs(db::Database& db, int page)
 
 std::vector<BarRecipe> readBarRecipes(db::Database& db)
 {
-    std::vector<BarRecipe> out;
-    const db::Result r = db.query(
-        QStringLiteral("SELECT DRINK_NAME, DRINK_INGREDIENTS, BAR_RECIPE FROM BAR_RECIPES ORDER BY DRINK_NAME ASC"));
-    if (!r.ok()) return out;
-    for (const db::Row& row : r.rows)
-        out.push_back({row.text(u"DRINK_NAME"), row.text(u"DRINK_INGREDIENTS"), row.text(u"BAR_RECIPE")});
-    return out;
+    return db::readRows(
+        db, QStringLiteral("SELECT DRINK_NAME, DRINK_INGREDIENTS, BAR_RECIPE FROM BAR_RECIPES ORDER BY DRINK_NAME ASC"),
+        {}, [](const db::Row& row) {
+            return BarRecipe{row.text(u"DRINK_NAME"), row.text(u"DRINK_INGREDIENTS"), row.text(u"BAR_RECIPE")};
+        });
 }
 
 bool recipeInFilter(const QString& name, RecipeFilter filter)

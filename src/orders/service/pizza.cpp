@@ -82,6 +82,49 @@ void paintSlip(CheckLines& slip)
         slip.setColor(i, i == slip.highlighted() ? LineColor::Highlighted : LineColor::New);
 }
 
+// A style's or a topping's row as its line needs it: the name, the price for
+// the size, the tax-rate column and its rate; or why it cannot be had.
+struct PricedRow {
+    QString name;
+    Money price;
+    QString taxRate;
+    double rate = 0;
+    QString problem;  // empty when read
+};
+
+// `sql` reads NAME, TAX_RATE and PRICE of row `id`; `missing` is said when it
+// finds nothing, and a tax rate that cannot be read names `what`.
+PricedRow readPricedRow(db::Database& db, const QString& sql, qint64 id, const QString& missing, const QString& what)
+{
+    PricedRow out;
+    const std::optional<db::Row> row = db.queryRow(sql, {id});
+    if (!row) {
+        out.problem = missing;
+        return out;
+    }
+    out.name = row->text(u"NAME");
+    out.price = row->money(u"PRICE");
+    out.taxRate = row->text(u"TAX_RATE").trimmed().toUpper();
+    const std::optional<double> rate = rateOf(db, out.taxRate);
+    if (!rate)
+        out.problem = QStringLiteral("The tax rate of this %1 could not be read.").arg(what);
+    else
+        out.rate = *rate;
+    return out;
+}
+
+// The slip line of a priced row.
+GuestCheckLine pricedLine(const QString& kind, const QString& text, Money price, Money tax, const QString& itemType,
+                          qint64 id, const PricedRow& row)
+{
+    GuestCheckLine line = pizzaLine(kind, text, price, tax);
+    line.itemType = itemType;
+    line.itemId = QString::number(id);
+    line.taxRate = row.taxRate;
+    line.routeClass = kind;
+    return line;
+}
+
 }  // namespace pizza_detail
 
 std::vector<PizzaSize> pizzaSizes(db::Database& db)
@@ -211,40 +254,29 @@ GuestCheckLine pizzaSizeLine(const PizzaSize& size)
 PizzaLine pizzaStyleLine(db::Database& db, qint64 styleId, const QString& sizeIdentifier)
 {
     if (pizza_detail::sizeNumber(sizeIdentifier) == 0) return {std::nullopt, QStringLiteral("No size is chosen.")};
-    const db::Result r =
-        db.query(QStringLiteral("SELECT PIZZA_OPTION, TAX_RATE, %1 AS PRICE FROM PIZZA_STYLES "
-                                "WHERE ID = ? AND %2 = TRUE")
-                     .arg(db.quote(QStringLiteral("PRICE_") + sizeIdentifier), db.quote(sizeIdentifier)),
-                 {styleId});
-    if (!r.ok() || r.empty()) return {std::nullopt, QStringLiteral("This style is no longer offered in this size.")};
-    const db::Row& row = r.rows.front();
-    const QString taxRate = row.text(u"TAX_RATE").trimmed().toUpper();
-    const std::optional<double> rate = pizza_detail::rateOf(db, taxRate);
-    if (!rate) return {std::nullopt, QStringLiteral("The tax rate of this style could not be read.")};
-    const Money price = row.money(u"PRICE").roundedToCent();
-    GuestCheckLine line =
-        pizza_detail::pizzaLine(QStringLiteral("PIZZA"), QStringLiteral("  - ") + row.text(u"PIZZA_OPTION").toUpper(),
-                                price, lineTax(price, *rate));
-    line.itemType = QStringLiteral("PIZZA_STYLE");
-    line.itemId = QString::number(styleId);
-    line.taxRate = taxRate;
-    line.routeClass = QStringLiteral("PIZZA");
-    return {std::move(line), {}};
+    const pizza_detail::PricedRow row = pizza_detail::readPricedRow(
+        db,
+        QStringLiteral(
+            "SELECT PIZZA_OPTION AS NAME, TAX_RATE, %1 AS PRICE FROM PIZZA_STYLES WHERE ID = ? AND %2 = TRUE")
+            .arg(db.quote(QStringLiteral("PRICE_") + sizeIdentifier), db.quote(sizeIdentifier)),
+        styleId, QStringLiteral("This style is no longer offered in this size."), QStringLiteral("style"));
+    if (!row.problem.isEmpty()) return {std::nullopt, row.problem};
+    const Money price = row.price.roundedToCent();
+    return {pizza_detail::pricedLine(QStringLiteral("PIZZA"), QStringLiteral("  - ") + row.name.toUpper(), price,
+                                     lineTax(price, row.rate), QStringLiteral("PIZZA_STYLE"), styleId, row),
+            {}};
 }
 
 PizzaLine pizzaToppingLine(db::Database& db, qint64 toppingId, const QString& sizeIdentifier, Portion portion,
                            const QuantityToggles& toggles)
 {
     if (pizza_detail::sizeNumber(sizeIdentifier) == 0) return {std::nullopt, QStringLiteral("No size is chosen.")};
-    const db::Result r =
-        db.query(QStringLiteral("SELECT PIZZA_MODIFIER, TAX_RATE, %1 AS PRICE FROM PIZZA_MODIFIERS WHERE ID = ?")
-                     .arg(db.quote(QStringLiteral("PRICE_") + sizeIdentifier)),
-                 {toppingId});
-    if (!r.ok() || r.empty()) return {std::nullopt, QStringLiteral("This topping could not be read.")};
-    const db::Row& row = r.rows.front();
-    const QString taxRate = row.text(u"TAX_RATE").trimmed().toUpper();
-    const std::optional<double> rate = pizza_detail::rateOf(db, taxRate);
-    if (!rate) return {std::nullopt, QStringLiteral("The tax rate of this topping could not be read.")};
+    const pizza_detail::PricedRow row = pizza_detail::readPricedRow(
+        db,
+        QStringLiteral("SELECT PIZZA_MODIFIER AS NAME, TAX_RATE, %1 AS PRICE FROM PIZZA_MODIFIERS WHERE ID = ?")
+            .arg(db.quote(QStringLiteral("PRICE_") + sizeIdentifier)),
+        toppingId, QStringLiteral("This topping could not be read."), QStringLiteral("topping"));
+    if (!row.problem.isEmpty()) return {std::nullopt, row.problem};
     PortionMultipliers multipliers;
     if (portion != Portion::Whole) {
         const std::optional<PortionMultipliers> read = readPortionMultipliers(db);
@@ -253,15 +285,10 @@ PizzaLine pizzaToppingLine(db::Database& db, qint64 toppingId, const QString& si
                                                  "put the topping on the whole pizza or set them in the pizza menu.")};
         multipliers = *read;
     }
-    const QString name = row.text(u"PIZZA_MODIFIER");
-    const ToppingPrice priced = priceTopping(row.money(u"PRICE"), *rate, portion, toggles, multipliers);
-    GuestCheckLine line = pizza_detail::pizzaLine(QStringLiteral("PIZZA MOD"), toppingText(name, portion, toggles),
-                                                  priced.price, priced.tax);
-    line.itemType = QStringLiteral("PIZZA_MODIFIER");
-    line.itemId = QString::number(toppingId);
-    line.taxRate = taxRate;
-    line.routeClass = QStringLiteral("PIZZA MOD");
-    return {std::move(line), {}};
+    const ToppingPrice priced = priceTopping(row.price, row.rate, portion, toggles, multipliers);
+    return {pizza_detail::pricedLine(QStringLiteral("PIZZA MOD"), toppingText(row.name, portion, toggles), priced.price,
+                                     priced.tax, QStringLiteral("PIZZA_MODIFIER"), toppingId, row),
+            {}};
 }
 
 GuestCheckLine pizzaInstructionLine(const PizzaInstruction& instruction)
