@@ -255,10 +255,8 @@ void PizzaBuilder::buildToppings()
         b->setToggle(true);
         return b;
     };
-    btnPizzaModifier_2x = toggle("btnPizzaModifier_2x", "2X", 8);
-    btnPizzaModifier_3x = toggle("btnPizzaModifier_3x", "3X", 74);
-    btnPizzaModifier_Light = toggle("btnPizzaModifier_Light", "Light", 140);
-    btnPizzaModifier_NO = toggle("btnPizzaModifier_NO", "NO", 206);
+    quantity_ = {toggle("btnPizzaModifier_2x", "2X", 8), toggle("btnPizzaModifier_3x", "3X", 74),
+                 toggle("btnPizzaModifier_Light", "Light", 140), toggle("btnPizzaModifier_NO", "NO", 206)};
     btnPizzaModsBack = menulook::arrowKey(pBoxPizzaModifiers, QStringLiteral("btnPizzaModsBack"), true,
                                           QRect(278, 296, 58, 82), 18, QStringLiteral("Previous toppings"));
     btnPizzaModsNext = menulook::arrowKey(pBoxPizzaModifiers, QStringLiteral("btnPizzaModsNext"), false,
@@ -391,8 +389,7 @@ void PizzaBuilder::setSlipNotice(const QString& text)
 
 void PizzaBuilder::releaseToggles()
 {
-    for (ui::TouchButton* b : {btnPizzaModifier_2x, btnPizzaModifier_3x, btnPizzaModifier_Light, btnPizzaModifier_NO})
-        b->setChecked(false);
+    for (ui::TouchButton* b : quantity_) b->setChecked(false);
 }
 
 const PizzaSize* PizzaBuilder::chosenSize() const
@@ -526,8 +523,8 @@ void PizzaBuilder::toppingTouched(int index)
 {
     const PizzaSize* size = chosenSize();
     if (!size) return;
-    const QuantityToggles toggles{btnPizzaModifier_2x->isChecked(), btnPizzaModifier_3x->isChecked(),
-                                  btnPizzaModifier_Light->isChecked(), btnPizzaModifier_NO->isChecked()};
+    const QuantityToggles toggles{quantity_[0]->isChecked(), quantity_[1]->isChecked(), quantity_[2]->isChecked(),
+                                  quantity_[3]->isChecked()};
     const qint64 id = btnPizzaModifier[static_cast<size_t>(index - 1)]->tag().toLongLong();
     addLine(pizzaToppingLine(context_.database(), id, size->identifier, portionInForce(), toggles));
     releaseToggles();

@@ -119,10 +119,8 @@ private:
 
     ui::Panel* pBoxPizzaModifiers = nullptr;
     std::array<ui::TouchButton*, kPizzaToppingButtons> btnPizzaModifier{};  // 1 to 18
-    ui::TouchButton* btnPizzaModifier_2x = nullptr;
-    ui::TouchButton* btnPizzaModifier_3x = nullptr;
-    ui::TouchButton* btnPizzaModifier_Light = nullptr;
-    ui::TouchButton* btnPizzaModifier_NO = nullptr;
+    // The quantity toggles btnPizzaModifier_2x, _3x, _Light and _NO.
+    std::array<ui::TouchButton*, 4> quantity_{};
     ui::TouchButton* btnPizzaModsNext = nullptr;
     ui::TouchButton* btnPizzaModsBack = nullptr;
 
