@@ -34,6 +34,7 @@
 // names (a libpq connection text for the maintenance database), dropped
 // afterwards; without TAMZO_BENCH_PG only SQLite runs.
 // bench/run_finish_recall.sh builds this and starts a throw-away server.
+#include "bench/touchbench.h"
 #include "core/context.h"
 #include "orders/frmmenu.h"
 #include "orders/service/finishing.h"
@@ -65,6 +66,8 @@ using namespace tamzo;
 using namespace tamzo::orders;
 
 namespace {
+
+using bench::percentile;
 
 const QString kConfigKey = QStringLiteral("Software\\KELDO\\TAMZOPOS\\POS\\CONFIG");
 constexpr qint64 kUserId = 20002;
@@ -251,14 +254,6 @@ struct Samples {
     std::vector<double> wall;
     std::vector<double> cpu;
 };
-
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
-    return v[i];
-}
 
 // Runs work once, timed; record false: a warm-up run.
 template <typename Work>

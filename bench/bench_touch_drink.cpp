@@ -10,6 +10,7 @@
 //
 // Runs offscreen (QT_QPA_PLATFORM=offscreen unless set) with a fresh
 // configuration in a temporary folder.
+#include "bench/screenbench.h"
 #include "core/context.h"
 #include "orders/frmmenu.h"
 #include "schema/schema.h"
@@ -26,13 +27,7 @@ using namespace tamzo;
 
 namespace {
 
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
-    return v[i];
-}
+using bench::percentile;
 
 void report(const char* what, const std::vector<double>& v)
 {
@@ -44,30 +39,11 @@ void report(const char* what, const std::vector<double>& v)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir folder;
-    qputenv("TAMZO_CONFIG_DIR", (folder.path() + QStringLiteral("/config")).toUtf8());
-    QApplication app(argc, argv);
-    int touches = 2000;
-    const QStringList args = QApplication::arguments();
-    const qsizetype at = args.indexOf(QStringLiteral("--touches"));
-    if (at > 0 && at + 1 < args.size()) touches = args.at(at + 1).toInt();
-
-    const QString file = folder.path() + QStringLiteral("/demo.dbx");
-    {
-        db::Database setup(db::ConnectionInfo::sqlite(file));
-        if (!setup.open(true).ok || !schema::createSchema(setup).ok || !schema::loadDemo(setup).ok) {
-            std::fprintf(stderr, "could not build the demo restaurant\n");
-            return 1;
-        }
-    }
-    AppContext context(db::ConnectionInfo::sqlite(file));
-    context.current_user_id = 30003;
-    orders::frmMenu screen(context);
-    screen.applyCategoryButtons(orders::readCategoryButtons(context.database()));
-    const auto button = [&screen](const QString& name) { return screen.findChild<ui::TouchButton*>(name); };
-    screen.startOrder(StartButton::Bar, QStringLiteral("Bar"));
-    QApplication::processEvents();
+    const bench::ScreenRun bench(argc, argv, 2000);
+    const int touches = bench.touches();
+    bench::OrderScreenRun run(bench.demoDatabase(), 30003, StartButton::Bar, QStringLiteral("Bar"));
+    orders::frmMenu& screen = run.screen();
+    const auto button = [&run](const QString& name) { return run.button(name); };
 
     std::vector<double> drink, drinkHandler, garnish, drinkWithGarnishes;
     QElapsedTimer timer;

@@ -11,6 +11,7 @@
 //
 // Runs offscreen (QT_QPA_PLATFORM=offscreen unless set) with a fresh
 // configuration in a temporary folder.
+#include "bench/screenbench.h"
 #include "core/context.h"
 #include "orders/frmmenu.h"
 #include "schema/schema.h"
@@ -26,6 +27,8 @@
 using namespace tamzo;
 
 namespace {
+
+using bench::percentile;
 
 bool buildLargeMenu(db::Database& db)
 {
@@ -86,14 +89,6 @@ struct Figures {
     std::vector<double> itemHandler;  // the touch's own work, before the screen is drawn
     std::vector<double> modifier;
 };
-
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
-    return v[i];
-}
 
 void report(const char* menu, const char* what, const std::vector<double>& v)
 {
@@ -159,16 +154,9 @@ Figures run(const QString& folder, bool large, int touches)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir folder;
-    qputenv("TAMZO_CONFIG_DIR", (folder.path() + QStringLiteral("/config")).toUtf8());
-    QApplication app(argc, argv);
-    int touches = 2000;
-    const QStringList args = QApplication::arguments();
-    const qsizetype at = args.indexOf(QStringLiteral("--touches"));
-    if (at > 0 && at + 1 < args.size()) touches = args.at(at + 1).toInt();
+    const bench::ScreenRun bench(argc, argv, 2000);
     for (const bool large : {false, true}) {
-        const Figures f = run(folder.path(), large, touches);
+        const Figures f = run(bench.folder(), large, bench.touches());
         report(large ? "large" : "demo", "item", f.item);
         report(large ? "large" : "demo", "(handler)", f.itemHandler);
         report(large ? "large" : "demo", "modifier", f.modifier);
