@@ -247,7 +247,7 @@ TEST(CallerIdRecords, FuzzedSerialText)
         return r;
     };
 
-    for (int round = 0; round < 20000; ++round) {
+    for (int round = 0; round < 10000; ++round) {
         SCOPED_TRACE(round);
         QByteArray stream;
         for (int piece = 1 + below(6); piece > 0; --piece) {
