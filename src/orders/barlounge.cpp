@@ -603,7 +603,7 @@ void BarLounge::openTabs(bool inTabMode)
 
 void BarLounge::showTabPage(int page)
 {
-    const BarTabPage listed = listOpenBarTabs(context_.database(), page);
+    const CheckListPage listed = listOpenBarTabs(context_.database(), page);
     tabPage_ = listed.page;
     lblBarTabsPage->setText(listed.pageLabel);
     for (int i = 0; i < kBarTabButtons; ++i) {

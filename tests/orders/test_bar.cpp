@@ -282,8 +282,8 @@ TEST_P(Bar, OpenTabsFiveAPageWithThreeLineCaptions)
                           .totals(money(1000 + i), money(83))
                           .set(s("BAR_TAB_NAME"), i == 0 ? QVariant() : QVariant(s("Ann")))
                           .store());
-    BarTabPage five = listOpenBarTabs(db, 1);
-    EXPECT_EQ(five.tabCount, 5);
+    CheckListPage five = listOpenBarTabs(db, 1);
+    EXPECT_EQ(five.checkCount, 5);
     EXPECT_EQ(five.pageLabel, s("Page 1 Of 1"));
     ASSERT_EQ(five.rows.size(), 5u);
     EXPECT_EQ(five.rows[0].caption, QStringLiteral("<<<   NO NAME   >>>   Order ID: %1\rEntered On: 3/14/2026 6:05:12 "
@@ -292,10 +292,10 @@ TEST_P(Bar, OpenTabsFiveAPageWithThreeLineCaptions)
     EXPECT_TRUE(five.rows[1].caption.startsWith(QStringLiteral("<<<   ANN   >>>   Order ID: %1\r").arg(ids[1])));
 
     ids.push_back(tamzo::test::CheckBuilder(db).orderType(s("BAR TAB")).store());
-    const BarTabPage first = listOpenBarTabs(db, 1);
+    const CheckListPage first = listOpenBarTabs(db, 1);
     EXPECT_EQ(first.pageLabel, s("Page 1 Of 2"));
     EXPECT_EQ(first.rows.size(), 5u);
-    const BarTabPage second = listOpenBarTabs(db, 7);  // kept within the pages
+    const CheckListPage second = listOpenBarTabs(db, 7);  // kept within the pages
     EXPECT_EQ(second.pageLabel, s("Page 2 Of 2"));
     ASSERT_EQ(second.rows.size(), 1u);
     EXPECT_EQ(second.rows[0].checkId, ids.back());

@@ -237,30 +237,11 @@ QString barTabCaption(const BarTab& tab)
            tab.total().toText();
 }
 
-BarTabPage listOpenBarTabs(db::Database& db, int page)
+CheckListPage listOpenBarTabs(db::Database& db, int page)
 {
-    BarTabPage out;
-    const db::Params condition{false, kBarTabOrderType};
-    const std::optional<db::Row> count = db.queryRow(
-        QStringLiteral("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER") + bar_detail::kTabCondition, condition);
-    if (!count) return out;
-    out.tabCount = static_cast<int>(count->integer(u"N"));
-    out.pageCount = checkPageCount(out.tabCount);
-    out.page = std::clamp(page, 1, out.pageCount);
-    out.pageLabel = QStringLiteral("Page %1 Of %2").arg(out.page).arg(out.pageCount);
-    if (out.tabCount == 0) return out;
-    db::Params params = condition;
-    params.emplace_back(kBarTabButtons);
-    params.emplace_back(kBarTabButtons * (out.page - 1));
-    const db::Result r = db.query(
-        bar_detail::kTabColumns.toString() + bar_detail::kTabCondition + u" ORDER BY CHECK_ID ASC LIMIT ? OFFSET ?",
-        params);
-    if (!r.ok()) return out;
-    for (const db::Row& row : r.rows) {
-        const BarTab tab = bar_detail::tabOf(row);
-        out.rows.push_back({tab.checkId, barTabCaption(tab)});
-    }
-    return out;
+    return readCheckListPage(db, bar_detail::kTabCondition.toString(), {false, kBarTabOrderType}, page,
+                             QStringLiteral(", BAR_TAB_NAME"),
+                             [](const db::Row& row) { return barTabCaption(bar_detail::tabOf(row)); });
 }
 
 // ---- recipes ----------------------------------------------------------------------------

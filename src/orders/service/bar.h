@@ -149,15 +149,9 @@ std::vector<BarTab> readOpenBarTabs(db::Database& db);
 // tax and total.
 QString barTabCaption(const BarTab& tab);
 
-struct BarTabPage {
-    int tabCount = 0;
-    int page = 1;  // within 1 … pageCount
-    int pageCount = 1;
-    QString pageLabel = QStringLiteral("Page 1 Of 1");
-    std::vector<CheckListRow> rows;  // at most five
-};
-// Page `page` (kept within 1 … the page count) of the open tabs.
-BarTabPage listOpenBarTabs(db::Database& db, int page);
+// Page `page` (kept within 1 … the page count) of the open tabs, five a page as
+// every check list reads them, with the tabs' three-line captions.
+CheckListPage listOpenBarTabs(db::Database& db, int page);
 
 // ---- recipes -----------------------------------------------------------------------
 

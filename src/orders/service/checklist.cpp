@@ -27,6 +27,15 @@ QString checkListCaption(qint64 checkId, const QDateTime& date, Money subtotal, 
 CheckListPage readCheckListPage(db::Database& db, const QString& condition, db::Params params, int page,
                                 QChar lineBreak)
 {
+    return readCheckListPage(db, condition, std::move(params), page, {}, [lineBreak](const db::Row& row) {
+        return checkListCaption(row.integer(u"CHECK_ID"), row.dateTime(u"DATE"), row.money(u"SUB_TOTAL"),
+                                row.money(u"TAX"), lineBreak);
+    });
+}
+
+CheckListPage readCheckListPage(db::Database& db, const QString& condition, db::Params params, int page,
+                                const QString& extraColumns, const std::function<QString(const db::Row&)>& caption)
+{
     CheckListPage out;
     const db::Result count =
         db.query(QStringLiteral("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER") + condition, params);
@@ -39,15 +48,12 @@ CheckListPage readCheckListPage(db::Database& db, const QString& condition, db::
     out.pageLabel = QStringLiteral("Page %1 Of %2").arg(out.page).arg(out.pageCount);
     params.emplace_back(kChecksAPage);
     params.emplace_back(kChecksAPage * (out.page - 1));
-    const db::Result rows = db.query(QStringLiteral("SELECT CHECK_ID, DATE, SUB_TOTAL, TAX FROM GUEST_CHECK_MASTER") +
-                                         condition + QStringLiteral(" ORDER BY CHECK_ID ASC LIMIT ? OFFSET ?"),
-                                     params);
+    const db::Result rows =
+        db.query(QStringLiteral("SELECT CHECK_ID, DATE, SUB_TOTAL, TAX%1 FROM GUEST_CHECK_MASTER").arg(extraColumns) +
+                     condition + QStringLiteral(" ORDER BY CHECK_ID ASC LIMIT ? OFFSET ?"),
+                 params);
     if (!rows.ok()) return out;
-    for (const db::Row& row : rows.rows) {
-        const qint64 id = row.integer(u"CHECK_ID");
-        out.rows.push_back(
-            {id, checkListCaption(id, row.dateTime(u"DATE"), row.money(u"SUB_TOTAL"), row.money(u"TAX"), lineBreak)});
-    }
+    for (const db::Row& row : rows.rows) out.rows.push_back({row.integer(u"CHECK_ID"), caption(row)});
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 
+#include <functional>
 #include <vector>
 
 namespace tamzo::orders {
@@ -55,5 +56,9 @@ QString checkListCaption(qint64 checkId, const QDateTime& date, Money subtotal, 
 // `lineBreak`. A failed read lists nothing on page 1.
 CheckListPage readCheckListPage(db::Database& db, const QString& condition, db::Params params, int page,
                                 QChar lineBreak);
+// The same page with captions of a list's own: `caption` makes each from its
+// row, which holds CHECK_ID, DATE, SUB_TOTAL, TAX and `extraColumns` (", A, B").
+CheckListPage readCheckListPage(db::Database& db, const QString& condition, db::Params params, int page,
+                                const QString& extraColumns, const std::function<QString(const db::Row&)>& caption);
 
 }  // namespace tamzo::orders

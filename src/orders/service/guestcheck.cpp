@@ -283,6 +283,7 @@ TaxRates readTaxRates(db::Database& db)
         "SELECT TAX_RATE_A, TAX_RATE_B, TAX_RATE_C, TAX_RATE_D, TAX_RATE_E FROM PREFERENCES ORDER BY ID ASC LIMIT 1"));
     if (!r.ok() || r.empty()) return taxRates;
     const db::Row& row = r.rows.front();
+    taxRates.read = true;
     const char16_t* names[] = {u"TAX_RATE_A", u"TAX_RATE_B", u"TAX_RATE_C", u"TAX_RATE_D", u"TAX_RATE_E"};
     for (size_t i = 0; i < taxRates.rates.size(); ++i) taxRates.rates[i] = row.number(names[i]);
     return taxRates;

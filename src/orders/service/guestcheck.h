@@ -257,6 +257,7 @@ private:
 // per order.
 struct TaxRates {
     std::array<double, 5> rates{};  // TAX_RATE_A … TAX_RATE_E
+    bool read = false;              // a PREFERENCES row was read (else every rate is 0)
     // nullopt for a name that is not one of the five columns.
     std::optional<double> rateOf(QStringView name) const;
 };

@@ -21,15 +21,13 @@ PizzaImage imageOf(const QString& imageNumber)
     return PizzaImage::None;
 }
 
-// The rate of a tax-rate column of the settings row; nullopt when the name
-// is no rate or there is no settings row.
+// The rate of a tax-rate column; none for a name that is not one of the five
+// or without a PREFERENCES row.
 std::optional<double> rateOf(db::Database& db, const QString& taxRate)
 {
-    if (!schema::isTaxRateColumn(taxRate)) return std::nullopt;
-    const std::optional<db::Row> row = db.queryRow(
-        QStringLiteral("SELECT %1 AS RATE FROM PREFERENCES ORDER BY ID ASC LIMIT 1").arg(db.quote(taxRate.toUpper())));
-    if (!row) return std::nullopt;
-    return row->number(u"RATE");
+    const TaxRates rates = readTaxRates(db);
+    if (!rates.read) return std::nullopt;
+    return rates.rateOf(taxRate);
 }
 
 // The quantity in force: the multiplier d and the text's prefix.
