@@ -6,6 +6,7 @@
 #include "core/db/location.h"
 #include "manager/service/drawer_command.h"
 #include "orders/service/bar.h"
+#include "orders/service/customers.h"
 #include "orders/service/tickets.h"
 #include "printing/drawer.h"
 #include "printing/fileaccess_start.h"
@@ -78,8 +79,10 @@ const char* kUsage =
     "                                     the kitchen ticket a stored check's lines give for\n"
     "                                     the remote printer PRINTER_ID (exit 1 when none)\n"
     "  bar-tabs                           the open bar tabs: number, name, date and total\n"
+    "  customer PHONE                     the customer with that number (\"(503)555-0101\" or\n"
+    "                                     digits only) and the history of their orders\n"
     "\n"
-    "guest-check, kitchen-ticket and bar-tabs read the database this machine's configuration\n"
+    "guest-check, kitchen-ticket, bar-tabs and customer read the database this machine's configuration\n"
     "names and print nothing; DATETIME (\"2024-03-05 15:07:09\") stands for now.\n"
     "\n"
     "Without FOLDER or --postgres, migrate and check use the database this\n"
@@ -400,6 +403,16 @@ bool writePdf(const QString& path, const tamzo::printing::PrintDocument& doc)
     return true;
 }
 
+// Opens the database this machine's configuration names; says why not.
+bool openConfigured(tamzo::db::Database& db)
+{
+    const tamzo::db::Status opened = db.open();
+    if (!opened)
+        std::fprintf(stderr, "tamzo-admin: cannot open the database %s: %s\n", qPrintable(db.info().describe()),
+                     qPrintable(opened.message));
+    return opened.ok;
+}
+
 // guest-check and kitchen-ticket: printouts of a stored check, rendered and
 // not printed.
 int checkCommand(const QString& command, QStringList args)
@@ -428,11 +441,7 @@ int checkCommand(const QString& command, QStringList args)
     }
 
     db::Database db(db::configuredConnection(ConfigStore()));
-    if (const db::Status opened = db.open(); !opened) {
-        std::fprintf(stderr, "tamzo-admin: cannot open the database %s: %s\n", qPrintable(db.info().describe()),
-                     qPrintable(opened.message));
-        return 1;
-    }
+    if (!openConfigured(db)) return 1;
 
     std::optional<printing::PrintDocument> doc;
     if (ticket) {
@@ -467,17 +476,52 @@ int barTabsCommand(const QStringList& args)
     using namespace tamzo;
     if (!args.isEmpty()) return usage(QStringLiteral("bar-tabs takes no arguments"));
     db::Database db(db::configuredConnection(ConfigStore()));
-    if (const db::Status opened = db.open(); !opened) {
-        std::fprintf(stderr, "tamzo-admin: cannot open the database %s: %s\n", qPrintable(db.info().describe()),
-                     qPrintable(opened.message));
-        return 1;
-    }
+    if (!openConfigured(db)) return 1;
     const std::vector<orders::BarTab> tabs = orders::readOpenBarTabs(db);
     std::printf("%-8s  %-20s  %-22s  %12s\n", "CHECK", "NAME", "DATE", "TOTAL");
     for (const orders::BarTab& tab : tabs)
         std::printf("%-8lld  %-20s  %-22s  %12s\n", static_cast<long long>(tab.checkId),
                     qPrintable(tab.name.trimmed().isEmpty() ? QStringLiteral("(no name)") : tab.name),
                     qPrintable(orders::checkDateText(tab.date)), qPrintable(tab.total().toText()));
+    return 0;
+}
+
+// customer PHONE: the customer with that number (any separators) and their
+// orders so far.
+int customerCommand(const QStringList& args)
+{
+    using namespace tamzo;
+    if (args.size() != 1) return usage(QStringLiteral("customer takes one phone number"));
+    db::Database db(db::configuredConnection(ConfigStore()));
+    if (!openConfigured(db)) return 1;
+    const std::optional<orders::Customer> c = orders::findCustomer(db, args[0]);
+    if (!c) {
+        std::fprintf(stderr, "tamzo-admin: no customer has the number %s\n", qPrintable(args[0]));
+        return 1;
+    }
+    const std::optional<orders::CustomerHistory> h = orders::readCustomerHistory(db, c->customerId);
+    const std::pair<const char*, QString> rows[] = {
+        {"CUSTOMER_ID", QString::number(c->customerId)},
+        {"PHONE", orders::phoneDisplay(c->phone)},
+        {"NAME", c->name},
+        {"ADDRESS", c->street},
+        {"CROSS ST", c->crossStreet},
+        {"CITY", c->city},
+        {"STATE", c->state},
+        {"POSTAL", c->zip},
+        {"DELIVERY CHARGE", c->deliveryCharge.toText()},
+        {"NOTES", c->notes},
+        {"ROUTE", c->route},
+    };
+    for (const auto& [caption, value] : rows) std::printf("%-16s %s\n", caption, qPrintable(value));
+    if (!h) {
+        std::fprintf(stderr, "tamzo-admin: the customer's orders could not be read\n");
+        return 1;
+    }
+    const char* const captions[] = {"TOTAL SPENT",    "TOTAL ORDERS",    "CUSTOMER SINCE",
+                                    "LAST ORDER AMT", "LAST ORDER DATE", "AVG ORDER"};
+    const std::array<QString, 6> texts = h->texts();
+    for (size_t i = 0; i < texts.size(); ++i) std::printf("%-16s %s\n", captions[i], qPrintable(texts[i]));
     return 0;
 }
 
@@ -524,6 +568,7 @@ int main(int argc, char** argv)
     if (command == u"setting") return settingCommand(args);
     if (command == u"guest-check" || command == u"kitchen-ticket") return checkCommand(command, args);
     if (command == u"bar-tabs") return barTabsCommand(args);
+    if (command == u"customer") return customerCommand(args);
     if (command == u"codec") return tamzo::backup::runCodecCommand(args);
     if (command == u"drawer-report") return tamzo::manager::drawerReportCommand(args);
     if (const int r = printingCommand(command, args); r >= 0) return r;

@@ -1,9 +1,11 @@
 #include "orders/frmmenu.h"
 
 #include "core/logs.h"
+#include "orders/customerpanel.h"
 #include "orders/frmmisc.h"
 #include "orders/frmnewbartab.h"
 #include "orders/menulook.h"
+#include "orders/service/customers.h"
 #include "orders/service/finishing.h"
 #include "orders/service/finishorder.h"
 #include "orders/service/tickets.h"
@@ -81,6 +83,19 @@ frmMenu::frmMenu(AppContext& context, QWidget* parent) : ui::Screen(parent, u"fr
         check_.highlightLast();
         showCheck();
     });
+
+    // The customer panel of take-out and delivery orders, over the menu.
+    picCustomerInfo = new CustomerPanel(context_, this, picMain);
+    connect(picCustomerInfo, &CustomerPanel::continued, this, [this](qint64 customerId) {
+        check_.order_customer_id = customerId;
+        check_.takeOutName = picCustomerInfo->field(3).trimmed();
+        check_.takeOutPhone = phoneKey(picCustomerInfo->phoneShown());
+        if (!check_.takeOutName.isEmpty()) check_.orderInfo.customerName = check_.takeOutName;
+        VERIFY_REQUIRED_CATEGORY();
+    });
+    connect(picCustomerInfo, &CustomerPanel::cancelled, this, &frmMenu::VERIFY_REQUIRED_CATEGORY);
+    connect(picCustomerInfo, &CustomerPanel::carryOutTouched, this, &frmMenu::carryOut);
+    connect(picCustomerInfo, &CustomerPanel::takeOutCancelled, this, &frmMenu::cancelOrder);
 
     // Created hidden: the item area waits for a new order.
     prefs_ = readMenuPreferences(context_.database());
@@ -179,10 +194,15 @@ void frmMenu::buildMenuArea()
     menulook::makeButtonGrid(pBoxMenuItems, QStringLiteral("btn_menu_item"),
                              {QRect(0, 52, 90, 76), 5, QPoint(94, 80), 12}, btn_menu_item,
                              [this](int i) { itemTouched(i + 1); });
-    up = menulook::arrowKey(pBoxMenuItems, QStringLiteral("up"), true, QRect(470, 52, 60, 122), 20,
+    up = menulook::arrowKey(pBoxMenuItems, QStringLiteral("up"), true, QRect(470, 52, 60, 92), 20,
                             QStringLiteral("Previous page of items"));
-    down = menulook::arrowKey(pBoxMenuItems, QStringLiteral("down"), false, QRect(470, 178, 60, 122), 20,
+    down = menulook::arrowKey(pBoxMenuItems, QStringLiteral("down"), false, QRect(470, 148, 60, 92), 20,
                               QStringLiteral("Next page of items"));
+    // The customer panel of a take-out or delivery order, shown again.
+    ui::TouchButton* btnShowCustomer =
+        button(pBoxMenuItems, QStringLiteral("btnShowCustomer"), QStringLiteral("CUSTOMER INFO"),
+               QRect(470, 244, 60, 56), 8, "START_BLUE_2", "START_2_DOWN");
+    connect(btnShowCustomer, &QAbstractButton::clicked, this, [this] { picCustomerInfo->showAgain(); });
     ui::TouchButton* btnBarLounge = button(pBoxMenuItems, QStringLiteral("btnBarLounge"), QStringLiteral("BAR"),
                                            QRect(470, 304, 60, 64), 12, "START_PURPLE_2", "START_2_DOWN");
     connect(btnBarLounge, &QAbstractButton::clicked, this, [this] { picBarLounge->enter(); });
@@ -233,6 +253,7 @@ void frmMenu::buildMenuArea()
         misc->showModal();
     });
     connect(btnOrderToGo, &QAbstractButton::toggled, this, [this](bool down) {
+        check_.take_out_order = down;
         check_.orderType = down ? QStringLiteral("TAKE OUT") : QStringLiteral("REGULAR");
         lblOrderType->setText(check_.orderType);
     });
@@ -377,10 +398,10 @@ void frmMenu::reset_all_controls()
     pBoxMenuItems->show();
     showCheck();
     closeModifierPanel();
-    for (QWidget* w :
-         {static_cast<QWidget*>(picTables), static_cast<QWidget*>(picMenuEdit), static_cast<QWidget*>(picOrderInfo),
-          static_cast<QWidget*>(pBoxOrderPreferences), static_cast<QWidget*>(pboxNoDrinks),
-          static_cast<QWidget*>(picDeleteError), static_cast<QWidget*>(picPizzaExpress)})
+    for (QWidget* w : {static_cast<QWidget*>(picTables), static_cast<QWidget*>(picMenuEdit),
+                       static_cast<QWidget*>(picOrderInfo), static_cast<QWidget*>(pBoxOrderPreferences),
+                       static_cast<QWidget*>(pboxNoDrinks), static_cast<QWidget*>(picDeleteError),
+                       static_cast<QWidget*>(picPizzaExpress), static_cast<QWidget*>(picCustomerInfo)})
         w->hide();
     picMenuEdit->hideOverlays();
     showGuests(false);
@@ -411,20 +432,41 @@ void frmMenu::startOrder(StartButton startButton, const QString& caption, const 
         check_.orderInfo = GuestCheck::newCheckInfo(serverName.section(u' ', 0, 0), serverName.section(u' ', 1),
                                                     QDateTime::currentDateTime());
     // Dine-in starts at the seating chart (the menu follows the table);
-    // quick serve goes straight to the menu; delivery starts on an empty item
-    // area until a category is touched; the bar start opens the bar screen.
+    // quick serve goes straight to the menu; take-out and delivery start on
+    // the customer panel with its phone pad; the bar start opens the bar
+    // screen.
     if (startButton == StartButton::DineIn) {
         showGuests(true);
         picTables->reload();
         picTables->showOver();
     } else if (startButton == StartButton::QuickServe) {
         VERIFY_REQUIRED_CATEGORY();
+    } else if (startButton == StartButton::Delivery) {
+        picCustomerInfo->startNew();
     } else if (startButton == StartButton::Bar) {
         picBarLounge->enter();
     }
     showScreen();
     raise();
     activateWindow();
+}
+
+void frmMenu::carryOut()
+{
+    // The order is taken out: the type shown, the toggle down (the tickets'
+    // take-out banner), no table.
+    setUpdatesEnabled(false);
+    VERIFY_REQUIRED_CATEGORY();
+    check_.take_out_order = true;
+    check_.orderType = QStringLiteral("TAKE-OUT");
+    lblOrderType->setText(check_.orderType);
+    lblTable->hide();
+    lblTableCaption_->hide();
+    {
+        const QSignalBlocker block(btnOrderToGo);
+        btnOrderToGo->setChecked(true);
+    }
+    setUpdatesEnabled(true);
 }
 
 void frmMenu::cancelOrder()

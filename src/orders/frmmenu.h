@@ -34,6 +34,8 @@ class Printing;
 
 namespace tamzo::orders {
 
+class CustomerPanel;
+
 class frmMenu : public ui::Screen {
     Q_OBJECT
 public:
@@ -129,6 +131,7 @@ private:
     void changeOrderType();
     void showOrderInfo();
     void openNewBarTab();
+    void carryOut();
 
     AppContext& context_;
     GuestCheck check_;
@@ -177,6 +180,8 @@ private:
     // --- the panels over the items and the screen -----------------------------
     // "Guest Check Details".
     OrderInfoPanel* picOrderInfo = nullptr;
+    // The customer panel of take-out and delivery orders.
+    CustomerPanel* picCustomerInfo = nullptr;
     // The pizza builder, over the whole screen.
     PizzaBuilder* picPizzaExpress = nullptr;
     // An item's modifier groups.

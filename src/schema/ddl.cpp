@@ -268,6 +268,8 @@ const IndexDef kIndexes[] = {
     {"SCHEDULE", "USER_ID", false},
     {"MESSAGES", "USER_ID", false},
     {"CHECK_TOKENS", "TOKEN", true},
+    {"GUEST_CHECK_MASTER", "CUSTOMER_ID", false},
+    {"GUEST_CHECK_MASTER_CLOSED", "CUSTOMER_ID", false},
 };
 
 QString createIndex(const IndexDef& i, Engine e, bool ifMissing = false)
@@ -277,6 +279,17 @@ QString createIndex(const IndexDef& i, Engine e, bool ifMissing = false)
     return QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)")
         .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), ifMissing ? QStringLiteral("IF NOT EXISTS ") : QString(),
              q(QStringLiteral("IX_") + table + u'_' + column, e), q(table, e), q(column, e));
+}
+
+// The indexes of kIndexes on `table`, made where missing.
+bool createIndexesIfMissing(db::Database& d, QLatin1StringView table, const char* column = nullptr)
+{
+    for (const IndexDef& i : kIndexes)
+        if (QLatin1StringView(i.table) == table &&
+            (!column || QLatin1StringView(i.column) == QLatin1StringView(column)) &&
+            !d.exec(createIndex(i, d.engine(), true)).ok())
+            return false;
+    return true;
 }
 
 QString createTable(const Table& t, Engine e)
@@ -387,12 +400,13 @@ const std::vector<Step>& steps()
         [](db::Database& d) { return createTableIfMissing(d, QStringLiteral("INVALID_LOGINS")); },
         // 2 → 3: the tokens by which a terminal finds a write whose answer was lost.
         [](db::Database& d) {
-            if (!createTableIfMissing(d, QStringLiteral("CHECK_TOKENS"))) return false;
-            for (const IndexDef& i : kIndexes)
-                if (QLatin1StringView(i.table) == QLatin1StringView("CHECK_TOKENS") &&
-                    !d.exec(createIndex(i, d.engine(), true)).ok())
-                    return false;
-            return true;
+            return createTableIfMissing(d, QStringLiteral("CHECK_TOKENS")) &&
+                   createIndexesIfMissing(d, QLatin1StringView("CHECK_TOKENS"));
+        },
+        // 3 → 4: a customer's orders are found by the customer.
+        [](db::Database& d) {
+            return createIndexesIfMissing(d, QLatin1StringView("GUEST_CHECK_MASTER"), "CUSTOMER_ID") &&
+                   createIndexesIfMissing(d, QLatin1StringView("GUEST_CHECK_MASTER_CLOSED"), "CUSTOMER_ID");
         },
     };
     return all;

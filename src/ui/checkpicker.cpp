@@ -164,6 +164,8 @@ void CheckPicker::buildList()
                        g.filterSkin, g.filterPressedSkin,
                        QRect(16 + i * g.filterStep, g.filterTop, g.filterWidth, g.filterHeight), g.filterPoints);
         b->setToggle(true);
+        // A list with fewer filters leaves the rest out.
+        if (config_.filterCaptions[static_cast<size_t>(i)].isEmpty()) b->hide();
         btnQuery[static_cast<size_t>(i)] = b;
         connect(b, &QAbstractButton::clicked, this, [this, i] { chooseFilter(i); });
     }

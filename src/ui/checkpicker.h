@@ -80,7 +80,7 @@ struct CheckPickerConfig {
     QString title;
     QString titleName = QStringLiteral("lblSelectCheck");
     QString filterHeadingName = QStringLiteral("lblFilter");
-    std::array<QString, kPickerFilterCount> filterCaptions;
+    std::array<QString, kPickerFilterCount> filterCaptions;  // a filter without a caption is left out
     double rowPoints = 13;        // the caption buttons
     bool alignedCaptions = true;  // false: the caption centred as on any button
     // The second button of a row: "Details", "Select"…, its accessible name

@@ -504,6 +504,22 @@ QLineEdit* makeKeypadField(QWidget* parent, const QString& objectName, const QSt
     return field;
 }
 
+QLineEdit* makeTextField(QWidget* parent, const QString& objectName, const QString& accessibleName,
+                         const QRect& designRect, double points)
+{
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(objectName);
+    field->setAccessibleName(accessibleName);
+    field->setReadOnly(true);
+    field->setFocusPolicy(Qt::NoFocus);
+    field->setContextMenuPolicy(Qt::NoContextMenu);
+    field->setStyleSheet(
+        QStringLiteral("QLineEdit { background: white; color: #1a1a1a; border: 1px solid #8a96a8; "
+                       "border-radius: 4px; padding: 0 6px; }"));
+    place(field, designRect, points);
+    return field;
+}
+
 QLineEdit* makeAmountField(QWidget* parent, const QString& objectName, const QRect& designRect, double points)
 {
     auto* field = new QLineEdit(parent);

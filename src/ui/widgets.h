@@ -158,6 +158,11 @@ Panel* makePanel(QWidget* parent, const QString& objectName, const QRect& design
 // white box with a border of `border` rounded by `radius` pixels.
 QLineEdit* makeKeypadField(QWidget* parent, const QString& objectName, const QString& accessibleName,
                            const QRect& designRect, double points, const QColor& border, int radius);
+// A read-only text field filled by a screen's own keys or keyboard (a
+// customer's name, address, phone): left-aligned, never taking the keyboard
+// focus, in a white box.
+QLineEdit* makeTextField(QWidget* parent, const QString& objectName, const QString& accessibleName,
+                         const QRect& designRect, double points);
 // The field an amount tendered is typed into: large, fixed-pitch, bold,
 // right-aligned, without a context menu.
 QLineEdit* makeAmountField(QWidget* parent, const QString& objectName, const QRect& designRect, double points);

@@ -151,22 +151,29 @@ TEST_P(Finishing, SurchargeLines)
     addOrderType(db, QStringLiteral("CATERING"), QStringLiteral("PERCENT"), 0.1, 2);
     addOrderType(db, QStringLiteral("PARTY"), QStringLiteral("PERCENT"), 0.075, 3);
 
+    // customer: the customer's own delivery charge (none: no customer on file).
     const struct {
         const char* type;
         Money subtotal;
         const char* text;  // nullptr: no line
         Money price;
         Money tax;
+        std::optional<Money> customer = std::nullopt;
     } cases[] = {
         {"DELIVERY", cents(1000), "DELIVERY", cents(250), cents(20)},
         {"CATERING", cents(2000), "CATERING (10%)", cents(200), cents(16)},
         {"PARTY", cents(2000), "PARTY (7.5%)", cents(150), cents(12)},
         {"CATERING", Money(), nullptr, {}, {}},
         {"DINE IN", cents(2000), nullptr, {}, {}},
+        // A delivery carries the customer's charge when it is above $0.00, at the type's rate.
+        {"DELIVERY", cents(1000), "DELIVERY", cents(400), cents(32), cents(400)},
+        {"Delivery", cents(1000), "DELIVERY", cents(399), cents(32), Money::fromRaw(39875)},
+        {"DELIVERY", cents(1000), "DELIVERY", cents(250), cents(20), Money()},
+        {"CATERING", cents(2000), "CATERING (10%)", cents(200), cents(16), cents(400)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
-        const std::optional<LineRequest> line = surchargeLine(db, QString::fromLatin1(c.type), c.subtotal);
+        const std::optional<LineRequest> line = surchargeLine(db, QString::fromLatin1(c.type), c.subtotal, c.customer);
         if (!c.text) {
             EXPECT_FALSE(line);
             continue;

@@ -11,7 +11,9 @@
 #include "common/widgets/controls.h"
 #include "common/widgets/messages.h"
 #include "core/context.h"
+#include "orders/customerpanel.h"
 #include "orders/frmmenu.h"
+#include "orders/service/customers.h"
 #include "orders/service/finishing.h"
 #include "printing/printers.h"
 #include "schema/schema.h"
@@ -359,6 +361,118 @@ TEST_P(FinishOrder, SurchargeAndAnOrderThatCannotBeStored)
     EXPECT_EQ(storedLines(db, id), (QStringList{s("Classic Burger"), s("DELIVERY")}));
     const db::Row line = db.query(s("SELECT * FROM GUEST_CHECK_DETAILS WHERE ITEM_TYPE = 'SURCHARGE'")).rows.at(0);
     EXPECT_EQ(line.money(u"PRICE"), Money::fromCents(300));
+}
+
+// The phone pad keys a number, the customer fills the panel, "Continue"
+// gives the order its customer; the check carries the customer's delivery
+// charge, the guest check their block, the tickets the delivery banner.
+TEST_P(FinishOrder, DeliveryCustomerFromThePhonePad)
+{
+    auto& db = this->db();
+    auto& context = this->context();
+    auto screenHolder = prepare(context);
+    frmMenu& screen = *screenHolder;
+    screen.startOrder(StartButton::Delivery, s("Delivery"));
+    auto* panel = control<CustomerPanel>(screen, "picCustomerInfo");
+    auto* pad = control<ui::Panel>(screen, "picPhoneNumber");
+    ASSERT_FALSE(panel->isHidden());
+    ASSERT_FALSE(pad->isHidden());
+    const auto field = [&](int n) { return control<QLineEdit>(screen, s("txtInfo_%1").arg(n))->text(); };
+    EXPECT_EQ(field(2), s("$0.00"));
+    for (const QChar c : s("50355501011")) control(screen, s("btnPhoneNumberPad_%1").arg(c))->click();
+    EXPECT_EQ(control<QLineEdit>(screen, "txtPhone")->text(), s("(503)555-0101"));  // the eleventh digit ignored
+    control(screen, "btnPhoneEnter")->click();
+    EXPECT_TRUE(pad->isHidden());
+    EXPECT_EQ(field(1), s("(503)555-0101"));
+    EXPECT_EQ(field(2), s("$2.50"));
+    EXPECT_EQ(field(3), s("John Parker"));
+    EXPECT_EQ(field(10), s("1"));
+    const qint64 john = panel->customerId();
+    EXPECT_GT(john, 3);
+
+    control(screen, "btnContinueInfo")->click();
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_EQ(screen.order().order_customer_id, john);
+    order(screen, s("Burgers"), s("Classic Burger"));
+    QSignalSpy finished(&screen, &frmMenu::orderFinished);
+    control(screen, "btnFinishOrder")->click();
+    ASSERT_EQ(finished.count(), 1);
+    const qint64 id = finished.at(0).at(0).toLongLong();
+    const db::Row master = db.query(s("SELECT * FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {id}).rows.at(0);
+    EXPECT_EQ(master.integer(u"CUSTOMER_ID"), john);
+    EXPECT_FALSE(master.yesNo(u"TAKEOUT"));  // a delivery is not a take-out order
+    const db::Row surcharge =
+        db.query(s("SELECT * FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ? AND ITEM_TYPE = 'SURCHARGE'"), {id})
+            .rows.at(0);
+    EXPECT_EQ(surcharge.text(u"ITEM_NAME"), s("DELIVERY"));
+    EXPECT_EQ(surcharge.money(u"PRICE"), Money::fromCents(250));
+    EXPECT_EQ(surcharge.money(u"TAX"), Money::fromCents(21));
+    const QStringList checks = kept("slipPrinter");
+    ASSERT_FALSE(checks.isEmpty());
+    EXPECT_TRUE(checks.last().contains(s("John Parker"))) << qPrintable(checks.last());
+    EXPECT_TRUE(checks.last().contains(s("415 NW 11th Avenue")));
+    bool banner = false;
+    for (const char* printer : {"PRINTER_A", "PRINTER_B", "PRINTER_C", "PRINTER_D"})
+        for (const QString& ticket : kept(printer)) banner = banner || ticket.contains(s("   DELIVERY"));
+    EXPECT_TRUE(banner);
+}
+
+// A caller-ID line keys its number; an unknown number leaves the order with
+// no customer until "Continue" stores it; a second "Continue" updates that
+// row; carry-out makes a take-out check with the panel's name and phone.
+TEST_P(FinishOrder, NewCustomerFromALineButtonAndCarryOut)
+{
+    auto& db = this->db();
+    auto& context = this->context();
+    auto screenHolder = prepare(context);
+    frmMenu& screen = *screenHolder;
+    screen.startOrder(StartButton::Delivery, s("Delivery"));
+    auto* panel = control<CustomerPanel>(screen, "picCustomerInfo");
+    panel->setLineCall(2, s("1-716-555-0199"));
+    EXPECT_EQ(control(screen, "btnCallerID_2")->caption(), s("1-716-555-0199"));
+    control(screen, "btnCallerID_1")->click();  // an empty line keys nothing
+    EXPECT_TRUE(control<QLineEdit>(screen, "txtInfo_1")->text().isEmpty());
+    control(screen, "btnCallerID_2")->click();
+    EXPECT_EQ(control<QLineEdit>(screen, "txtInfo_1")->text(), s("(716)555-0199"));
+    EXPECT_EQ(panel->customerId(), 1);
+    control<QLineEdit>(screen, "txtInfo_3")->setText(s("Ann O'Neil"));
+    control(screen, "btnContinueInfo")->click();
+    const qint64 ann = panel->customerId();
+    ASSERT_GT(ann, 3);
+    EXPECT_EQ(screen.order().order_customer_id, ann);
+
+    control(screen, "btnShowCustomer")->click();
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_TRUE(control<ui::Panel>(screen, "picPhoneNumber")->isHidden());
+    control<QLineEdit>(screen, "txtInfo_4")->setText(s("4 Elm Street"));
+    control(screen, "btnCarryOut")->click();
+    EXPECT_EQ(control<ui::Label>(screen, "lblOrderType")->text(), s("TAKE-OUT"));
+    EXPECT_TRUE(control(screen, "btnOrderToGo")->isChecked());
+    control(screen, "btnContinueInfo")->click();
+    EXPECT_EQ(panel->customerId(), ann);
+    EXPECT_EQ(db.query(s("SELECT * FROM CUSTOMERS WHERE PHONE = '7165550199'")).size(), 1);
+    EXPECT_EQ(findCustomer(db, s("7165550199"))->street, s("4 Elm Street"));
+
+    order(screen, s("Burgers"), s("Classic Burger"));
+    QSignalSpy finished(&screen, &frmMenu::orderFinished);
+    control(screen, "btnFinishOrder")->click();
+    ASSERT_EQ(finished.count(), 1);
+    const qint64 id = finished.at(0).at(0).toLongLong();
+    const db::Row master = db.query(s("SELECT * FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {id}).rows.at(0);
+    EXPECT_TRUE(master.yesNo(u"TAKEOUT"));
+    EXPECT_EQ(master.text(u"takeOutName"), s("Ann O'Neil"));
+    EXPECT_EQ(master.text(u"takeOutPhone"), s("7165550199"));
+    EXPECT_EQ(master.integer(u"CUSTOMER_ID"), ann);
+    EXPECT_EQ(master.text(u"ORDER_TYPE"), s("TAKE-OUT"));
+
+    // The next order starts without a customer; the pad's Cancel gives it up.
+    QSignalSpy cancelled(&screen, &frmMenu::orderCancelled);
+    screen.startOrder(StartButton::Delivery, s("Delivery"));
+    EXPECT_EQ(screen.order().order_customer_id, 1);
+    EXPECT_FALSE(screen.order().take_out_order);
+    control(screen, "btnCancelTakeOutOrder")->click();
+    EXPECT_EQ(cancelled.count(), 1);
+    EXPECT_TRUE(screen.isHidden());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FinishOrder, tamzo::test::kSQLiteOnly, tamzo::test::engineName);

@@ -100,20 +100,28 @@ QString percentText(Money fraction)
     return text;
 }
 
-std::optional<LineRequest> surchargeLine(db::Database& db, const QString& orderType, Money subtotal)
+std::optional<LineRequest> surchargeLine(db::Database& db, const QString& orderType, Money subtotal,
+                                         std::optional<Money> customerCharge)
 {
     const db::Result r =
         db.query(QStringLiteral("SELECT * FROM ORDER_TYPES WHERE ORDER_TYPE = ? ORDER BY POSITION ASC"), {orderType});
-    if (!r.ok() || r.empty()) return std::nullopt;
-    const db::Row& row = *r.first();
-    // PRICE is a number column: taken once as an exact decimal to the
-    // ten-thousandth (an amount, or a fraction of the subtotal).
-    const Money price = Money::fromDouble(row.number(u"PRICE")).value_or(Money());
+    if (!r.ok()) return std::nullopt;
+    const db::Row* row = r.empty() ? nullptr : &*r.first();
+    // A delivery to a customer with a delivery charge of their own carries
+    // that charge instead of the order type's.
+    const bool customersCharge = customerCharge && *customerCharge > Money() &&
+                                 orderType.compare(QStringLiteral("DELIVERY"), Qt::CaseInsensitive) == 0;
+    if (!row && !customersCharge) return std::nullopt;
     Money amount;
     QString suffix;
-    if (row.text(u"CHARGE_TYPE").compare(QStringLiteral("FIXED"), Qt::CaseInsensitive) == 0) {
-        amount = price.roundedToCent();
+    if (customersCharge) {
+        amount = customerCharge->roundedToCent();
+    } else if (row->text(u"CHARGE_TYPE").compare(QStringLiteral("FIXED"), Qt::CaseInsensitive) == 0) {
+        // PRICE is a number column: taken once as an exact decimal to the
+        // ten-thousandth (an amount, or a fraction of the subtotal).
+        amount = Money::fromDouble(row->number(u"PRICE")).value_or(Money()).roundedToCent();
     } else {
+        const Money price = Money::fromDouble(row->number(u"PRICE")).value_or(Money());
         const std::int64_t product = subtotal.roundedToCent().raw() * price.raw();
         const std::int64_t half = Money::kScale / 2;
         amount = Money::fromRaw(product >= 0 ? (product + half) / Money::kScale : -((-product + half) / Money::kScale))
@@ -121,11 +129,11 @@ std::optional<LineRequest> surchargeLine(db::Database& db, const QString& orderT
         suffix = QStringLiteral(" (") + percentText(price) + QStringLiteral("%)");
     }
     if (amount <= Money()) return std::nullopt;
-    const QString rateName = row.text(u"TAX_RATE");
+    const QString rateName = row ? row->text(u"TAX_RATE") : QString();
     const double rate = readTaxRates(db).rateOf(rateName).value_or(0.0);
     LineRequest line;
     line.kind = QStringLiteral("SURCHARGE");
-    line.text = row.text(u"ORDER_TYPE") + suffix;
+    line.text = (row ? row->text(u"ORDER_TYPE") : orderType.toUpper()) + suffix;
     line.price = amount;
     line.tax = lineTax(amount, rate);
     line.columns.itemType = QStringLiteral("SURCHARGE");
@@ -145,6 +153,8 @@ CheckHeader headerOf(const GuestCheck& check, qint64 userId, const QString& term
     h.table = check.table;
     h.terminalId = terminalId;
     h.takeOut = check.take_out_order;
+    h.takeOutName = check.takeOutName;
+    h.takeOutPhone = check.takeOutPhone;
     h.barTabName = check.barTabName;
     h.now = now;
     return h;

@@ -20,8 +20,11 @@ namespace tamzo::orders {
 // The surcharge line of an order type (ORDER_TYPES): a fixed amount, or a
 // fraction of the subtotal with the percentage in the text ("DELIVERY",
 // "CATERING (10%)"), taxed at the type's own rate and routed "DELIVERY".
-// Nothing when the type has no row or the amount is not above 0.
-std::optional<LineRequest> surchargeLine(db::Database& db, const QString& orderType, Money subtotal);
+// Nothing when the type has no row or the amount is not above 0. A "DELIVERY"
+// order's customerCharge (the customer's delivery charge), when above 0, is
+// the amount instead, at the type's rate (none without a row).
+std::optional<LineRequest> surchargeLine(db::Database& db, const QString& orderType, Money subtotal,
+                                         std::optional<Money> customerCharge = std::nullopt);
 
 // A fraction (held to the ten-thousandth) as a percentage without trailing
 // zeros: 0.1 gives "10", 0.075 gives "7.5".

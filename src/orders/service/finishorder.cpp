@@ -2,6 +2,7 @@
 
 #include "core/logs.h"
 #include "orders/service/checktokens.h"
+#include "orders/service/customers.h"
 
 namespace tamzo::orders {
 
@@ -91,7 +92,8 @@ FinishOutcome FinishOrder::storeNew(GuestCheck& check, bool withSurcharge, const
     // serve and the bar have none.
     std::optional<int> surcharge;
     if (withSurcharge)
-        if (const std::optional<LineRequest> line = surchargeLine(db, check.orderType, check.totals().subtotal))
+        if (const std::optional<LineRequest> line = surchargeLine(db, check.orderType, check.totals().subtotal,
+                                                                  customerDeliveryCharge(db, check.order_customer_id)))
             surcharge = addLine(check, *line);
     check.beginFinishing();
     CheckHeader header = headerOf(check, context_.current_user_id, context_.current_terminal_id, now);

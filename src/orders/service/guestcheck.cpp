@@ -196,6 +196,8 @@ void GuestCheck::reset_all_controls()
     guests = 0;
     order_customer_id = 1;
     take_out_order = false;
+    takeOutName.clear();
+    takeOutPhone.clear();
     drink_count = 0;
     orderInfo = {};
     orderToken.clear();

@@ -199,6 +199,10 @@ public:
     QString orderInstruction;  // lblorderOptions
     qint64 order_customer_id = 1;
     bool take_out_order = false;
+    // A take-out order's customer as the customer panel shows them (stored
+    // with a take-out check).
+    QString takeOutName;
+    QString takeOutPhone;
     int drink_count = 0;
     bool finishing_order = false;
     OrderInfo orderInfo;

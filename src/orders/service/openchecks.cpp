@@ -280,4 +280,19 @@ CheckDetails readCheckDetails(db::Database& db, qint64 checkId)
     return details;
 }
 
+std::optional<std::vector<GuestCheckLine>> readStoredLines(db::Database& db, qint64 checkId, bool archived)
+{
+    const db::Result r = db.query(
+        archived
+            ? QStringLiteral(
+                  "SELECT ITEM_NAME, PRICE, TAX FROM GUEST_CHECK_DETAILS_CLOSED WHERE CHECK_ID = ? ORDER BY ID ASC")
+            : QStringLiteral(
+                  "SELECT ITEM_NAME, PRICE, TAX FROM GUEST_CHECK_DETAILS WHERE CHECK_ID = ? ORDER BY ID ASC"),
+        {checkId});
+    if (!r.ok()) return std::nullopt;
+    std::vector<GuestCheckLine> lines;
+    for (const db::Row& row : r.rows) lines.push_back(openchecks_detail::storedLine(row));
+    return lines;
+}
+
 }  // namespace tamzo::orders

@@ -150,6 +150,11 @@ struct CheckDetails {
 
 CheckDetails readCheckDetails(db::Database& db, qint64 checkId);
 
+// A check's lines as the details panels show them (text ITEM_NAME, price
+// PRICE, tax TAX as stored, in ID order), from GUEST_CHECK_DETAILS or, for an
+// archived check, GUEST_CHECK_DETAILS_CLOSED; nullopt when the read failed.
+std::optional<std::vector<GuestCheckLine>> readStoredLines(db::Database& db, qint64 checkId, bool archived = false);
+
 inline const QString kCheckVanishedMessage =
     QStringLiteral("An Error Has Occurred. This check is no longer in the database!");
 inline const QString kGeneralCustomer = QStringLiteral("General Customer");
