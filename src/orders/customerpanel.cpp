@@ -79,7 +79,7 @@ public:
                                                 {QStringLiteral("lblPreviousSubtotal"),
                                                  QStringLiteral("lblPreviousTax"), QStringLiteral("lblPreviousTotal")},
                                                 QStringLiteral("linePreviousOrderTotals")}},
-                                    ui::cardLinesLook(QRect(16, 72, 508, 290), 5600, 1600, 200));
+                                    ui::cardLinesLook(QRect(16, 72, 508, 236), 5600, 1600, 200));
         ui::TouchButton* close = ui::makeButton(card, QStringLiteral("btnClosePreviousOrder"), QStringLiteral("Close"),
                                                 QStringLiteral("CATEGORY_BUTTON_MAROON"),
                                                 QStringLiteral("CATEGORY_BUTTON_RED"), QRect(192, 484, 156, 64), 17);
@@ -131,8 +131,10 @@ void CustomerPanel::buildFields()
     for (int i = 0; i < kCustomerFields; ++i) {
         const int top = 40 + i * 36;
         const customerpanel_detail::FieldRow& row = kFields[i];
-        ui::makeLabel(this, QStringLiteral("lblInfo_%1").arg(i + 1), QString::fromLatin1(row.caption),
-                      QRect(4, top, 166, 30), 9, true, Qt::AlignRight | Qt::AlignVCenter, ui::palette::caption);
+        ui::Label* caption =
+            ui::makeLabel(this, QStringLiteral("lblInfo_%1").arg(i + 1), QString::fromLatin1(row.caption),
+                          QRect(4, top, 166, 30), 9, true, Qt::AlignRight | Qt::AlignVCenter, ui::palette::caption);
+        caption->setWordWrap(true);
         QLineEdit* f =
             ui::makeTextField(this, QStringLiteral("txtInfo_%1").arg(i + 1),
                               QString::fromLatin1(row.caption).remove(u':').toLower(), QRect(176, top, 254, 30), 12);

@@ -155,9 +155,14 @@ void frmMenu::buildCheckColumn()
                             menulook::columnTotalsLook(414));
 
     ui::TouchButton* btnCancelOrder =
-        button(picMain, QStringLiteral("btnCancelOrder"), QStringLiteral("CANCEL ORDER"), QRect(6, 530, 252, 64), 15,
+        button(picMain, QStringLiteral("btnCancelOrder"), QStringLiteral("CANCEL ORDER"), QRect(6, 530, 160, 64), 14,
                "CATEGORY_BUTTON_MAROON", "CATEGORY_BUTTON_RED");
     connect(btnCancelOrder, &QAbstractButton::clicked, this, &frmMenu::cancelOrder);
+    // The customer panel of a take-out or delivery order, shown again.
+    ui::TouchButton* btnShowCustomer =
+        button(picMain, QStringLiteral("btnShowCustomer"), QStringLiteral("CUSTOMER INFO"), QRect(170, 530, 88, 64), 11,
+               "START_BLUE_2", "START_2_DOWN");
+    connect(btnShowCustomer, &QAbstractButton::clicked, this, [this] { picCustomerInfo->showAgain(); });
 }
 
 void frmMenu::buildMenuArea()
@@ -194,15 +199,10 @@ void frmMenu::buildMenuArea()
     menulook::makeButtonGrid(pBoxMenuItems, QStringLiteral("btn_menu_item"),
                              {QRect(0, 52, 90, 76), 5, QPoint(94, 80), 12}, btn_menu_item,
                              [this](int i) { itemTouched(i + 1); });
-    up = menulook::arrowKey(pBoxMenuItems, QStringLiteral("up"), true, QRect(470, 52, 60, 92), 20,
+    up = menulook::arrowKey(pBoxMenuItems, QStringLiteral("up"), true, QRect(470, 52, 60, 122), 20,
                             QStringLiteral("Previous page of items"));
-    down = menulook::arrowKey(pBoxMenuItems, QStringLiteral("down"), false, QRect(470, 148, 60, 92), 20,
+    down = menulook::arrowKey(pBoxMenuItems, QStringLiteral("down"), false, QRect(470, 178, 60, 122), 20,
                               QStringLiteral("Next page of items"));
-    // The customer panel of a take-out or delivery order, shown again.
-    ui::TouchButton* btnShowCustomer =
-        button(pBoxMenuItems, QStringLiteral("btnShowCustomer"), QStringLiteral("CUSTOMER INFO"),
-               QRect(470, 244, 60, 56), 8, "START_BLUE_2", "START_2_DOWN");
-    connect(btnShowCustomer, &QAbstractButton::clicked, this, [this] { picCustomerInfo->showAgain(); });
     ui::TouchButton* btnBarLounge = button(pBoxMenuItems, QStringLiteral("btnBarLounge"), QStringLiteral("BAR"),
                                            QRect(470, 304, 60, 64), 12, "START_PURPLE_2", "START_2_DOWN");
     connect(btnBarLounge, &QAbstractButton::clicked, this, [this] { picBarLounge->enter(); });

@@ -17,6 +17,7 @@
 #include "orders/service/finishing.h"
 #include "printing/printers.h"
 #include "schema/schema.h"
+#include "ui/checkpicker.h"
 #include "ui/widgets.h"
 
 #include <QtCore/QDir>
@@ -473,6 +474,42 @@ TEST_P(FinishOrder, NewCustomerFromALineButtonAndCarryOut)
     control(screen, "btnCancelTakeOutOrder")->click();
     EXPECT_EQ(cancelled.count(), 1);
     EXPECT_TRUE(screen.isHidden());
+}
+
+TEST_P(FinishOrder, ScreenshotsOfTheCustomerPanel)
+{
+    const QString folder = test::screenshotFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    QDir().mkpath(folder);
+    auto screenHolder = prepare(this->context());
+    frmMenu& screen = *screenHolder;
+    screen.resize(800, 600);
+    const auto save = [&](const char* name) { EXPECT_TRUE(screen.grab().save(QDir(folder).filePath(s(name)))); };
+    const auto key = [&](const QString& digits) {
+        for (const QChar c : digits) control(screen, s("btnPhoneNumberPad_%1").arg(c))->click();
+    };
+    // Two earlier orders of John's for his history.
+    for (int i = 0; i < 2; ++i) {
+        screen.startOrder(StartButton::Delivery, s("Delivery"));
+        key(s("5035550101"));
+        control(screen, "btnPhoneEnter")->click();
+        control(screen, "btnContinueInfo")->click();
+        order(screen, s("Burgers"), s("Classic Burger"));
+        control(screen, "btnFinishOrder")->click();
+    }
+    screen.startOrder(StartButton::Delivery, s("Delivery"));
+    auto* panel = control<CustomerPanel>(screen, "picCustomerInfo");
+    panel->setLineCall(1, s("503-555-0101"));
+    panel->setLineCall(2, s("971-555-0103"));
+    panel->setLineCall(4, s("OUT-OF-AREA"));
+    key(s("503555"));
+    save("frmMenu_customer_phonepad.png");
+    control(screen, "btnCallerID_1")->click();
+    save("frmMenu_customer_filled.png");
+    control(screen, "btnPreviousOrders")->click();
+    save("frmMenu_customer_previous_orders.png");
+    control(*control<ui::CheckPicker>(screen, "picPreviousOrders"), "btnOrderDetails_1")->click();
+    save("frmMenu_customer_previous_order_lines.png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FinishOrder, tamzo::test::kSQLiteOnly, tamzo::test::engineName);
