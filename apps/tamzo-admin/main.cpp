@@ -1,6 +1,7 @@
 // tamzo-admin: the scriptable form of what a restaurant's IT person does.
 #include "backup/service/backup_command.h"
 #include "backup/service/codec_command.h"
+#include "callerid/service/callerid_command.h"
 #include "core/config_store.h"
 #include "core/context.h"
 #include "core/db/location.h"
@@ -78,6 +79,12 @@ const char* kUsage =
     "                                     the kitchen ticket a stored check's lines give for\n"
     "                                     the remote printer PRINTER_ID (exit 1 when none)\n"
     "  bar-tabs                           the open bar tabs: number, name, date and total\n"
+    "\n"
+    "  callerid parse                     caller-ID records on standard input, one a line: their\n"
+    "                                     fields, one record a line\n"
+    "  callerid send RECORD [--address A] [--port N]\n"
+    "                                     send RECORD as the caller-ID window's broadcast\n"
+    "                                     (255.255.255.255 port 6699 unless given)\n"
     "\n"
     "guest-check, kitchen-ticket and bar-tabs read the database this machine's configuration\n"
     "names and print nothing; DATETIME (\"2024-03-05 15:07:09\") stands for now.\n"
@@ -526,6 +533,7 @@ int main(int argc, char** argv)
     if (command == u"bar-tabs") return barTabsCommand(args);
     if (command == u"codec") return tamzo::backup::runCodecCommand(args);
     if (command == u"drawer-report") return tamzo::manager::drawerReportCommand(args);
+    if (command == u"callerid") return tamzo::callerid::runCallerIdCommand(args);
     if (const int r = printingCommand(command, args); r >= 0) return r;
     return usage(QStringLiteral("unknown command %1").arg(command));
 }

@@ -316,11 +316,11 @@ void xBO_frmCallerID::openUnit()
 void xBO_frmCallerID::handleLine(const QByteArray& raw, const QString& record, const CallRecord& call)
 {
     namespace fd = frmcallerid_detail;
+    // The order screens first: nothing below changes what they are sent.
+    if (Check2->isChecked() && !broadcaster_.send(record)) showStatus(broadcaster_.errorString(), true);
     received_.prepend(QString::fromLatin1(raw));
     if (received_.size() > fd::kReceiveWindowLimit) received_.truncate(fd::kReceiveWindowLimit);
     Text1->setPlainText(QString(received_).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-
-    if (Check2->isChecked() && !broadcaster_.send(record)) showStatus(broadcaster_.errorString(), true);
     if (call.layout != Layout::Version) showCall(call);
     setCallColour(callColour(call));
     if (call.layout == Layout::Version) {
