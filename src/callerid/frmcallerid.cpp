@@ -78,7 +78,7 @@ xBO_frmCallerID::xBO_frmCallerID(const ConfigStore& config, QWidget* parent) : Q
 {
     namespace fd = frmcallerid_detail;
     ui::setUpFormWindow(this, QStringLiteral("xBO_frmCallerID"), QStringLiteral("Caller ID Listener V2.1"));
-    resize(640, 600);
+    resize(640, 580);
 
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(10, 8, 10, 8);
@@ -230,6 +230,16 @@ void xBO_frmCallerID::buildUnitTab(QWidget* tab)
                 [this, k](bool checked) { toggleReleased(k + 1, checked); });
     }
     column->addWidget(boxes);
+    lblPhoneTypeInfo =
+        ui::formText(QStringList{QStringLiteral("Please note:"),
+                                 QStringLiteral("Tamzo POS Caller ID Does Not Support The Following "
+                                                "Line Types"),
+                                 QStringLiteral("  (1) Switched Digital Extensions"), QStringLiteral("  (2) ISDN"),
+                                 QStringLiteral("  (3) T1"),
+                                 QStringLiteral("  (4) Digital Centrex (Analog Centrex is supported)"), QString()}
+                         .join(u'\n'),
+                     tab, QStringLiteral("lblPhoneTypeInfo"));
+    column->addWidget(lblPhoneTypeInfo);
     column->addStretch(1);
     connect(Command1, &QAbstractButton::clicked, this, [this] { sendToUnit("V"); });
 }
@@ -290,16 +300,6 @@ void xBO_frmCallerID::buildSettingsTab(QWidget* tab)
     panel->setColumnStretch(2, 1);
     column->addWidget(terminal);
 
-    lblPhoneTypeInfo =
-        ui::formText(QStringList{QStringLiteral("Please note:"),
-                                 QStringLiteral("Tamzo POS Caller ID Does Not Support The Following "
-                                                "Line Types"),
-                                 QStringLiteral("  (1) Switched Digital Extensions"), QStringLiteral("  (2) ISDN"),
-                                 QStringLiteral("  (3) T1"),
-                                 QStringLiteral("  (4) Digital Centrex (Analog Centrex is supported)"), QString()}
-                         .join(u'\n'),
-                     tab, QStringLiteral("lblPhoneTypeInfo"));
-    column->addWidget(lblPhoneTypeInfo);
     column->addStretch(1);
 }
 

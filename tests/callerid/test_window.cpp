@@ -183,13 +183,19 @@ TEST_F(CallerIdWindowTest, PortRefusedAndSettingsSavedOnClose)
     EXPECT_TRUE(window->statusText().contains(u"1 to 65535")) << window->statusText().toStdString();
     port->setText(QStringLiteral("7001"));
     part<QCheckBox>("Check2")->setChecked(false);
+    // Another Com option while the port is open: the port is opened again
+    // there (whether or not this machine has it).
+    ASSERT_TRUE(window->unit().isOpen());
+    part<QRadioButton>("commPort_2")->click();
+    EXPECT_EQ(window->unit().devicePath(), u"/dev/ttyS1");
     window->close();
     const ListenerSettings saved = readListenerSettings(store);
     EXPECT_EQ(saved.broadcastPort, 7001);
     EXPECT_FALSE(saved.broadcastEnable);
     EXPECT_TRUE(saved.logEnable);
     EXPECT_EQ(saved.logFile, logPath);
-    EXPECT_EQ(saved.devicePath(), pty.path());
+    EXPECT_EQ(saved.commPort, 2);
+    EXPECT_EQ(saved.devicePath(), u"/dev/ttyS1");
 
     // A port that cannot be opened and a log that cannot be written are said.
     ListenerSettings broken = saved;
@@ -199,6 +205,21 @@ TEST_F(CallerIdWindowTest, PortRefusedAndSettingsSavedOnClose)
     xBO_frmCallerID other(store);
     EXPECT_TRUE(other.statusText().contains(u"cannot be opened")) << other.statusText().toStdString();
     EXPECT_FALSE(other.findChild<QCheckBox*>(QStringLiteral("Check1"))->isChecked());
+}
+
+TEST_F(CallerIdWindowTest, MinimisedHiddenAndACallShowsItWithPopUps)
+{
+    window->show();
+    window->showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 10000));
+    ASSERT_TRUE(unitSends(kInbound));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(text("callPhone"), u"503-555-0101");  // hidden, it goes on receiving
+    part<QCheckBox>("callPop")->setChecked(true);
+    ASSERT_TRUE(unitSends(kVersion));
+    EXPECT_FALSE(window->isVisible());  // a version reply is not a call
+    ASSERT_TRUE(unitSends(kOutbound));
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(CallerIdWindowTest, Screenshots)
