@@ -10,12 +10,14 @@
 namespace {
 
 const char* const kUsage =
-    "Usage: TAMZO [--kiosk [--autostart]]\n"
+    "Usage: TAMZO [--kiosk [--autostart]] | --caller-id\n"
     "The restaurant point-of-sale program.\n"
     "\n"
     "  --kiosk      full screen without window decorations or a pointer (a touch terminal)\n"
     "  --autostart  started at login: run only when this machine's configuration has\n"
     "               KIOSK=S:1 under Software\\KELDO\\TAMZOPOS\\POS, else exit at once\n"
+    "  --caller-id  the caller-ID window (shown by the TAMZO already running here,\n"
+    "               else on its own)\n"
     "  --help       this text\n";
 
 }  // namespace
@@ -31,6 +33,7 @@ int main(int argc, char** argv)
         }
         if (std::strcmp(argv[i], "--kiosk") == 0) kiosk = true;
         if (std::strcmp(argv[i], "--autostart") == 0) autostart = true;
+        if (std::strcmp(argv[i], "--caller-id") == 0) return tamzo::signin::runCallerIdWindow(argc, argv);
     }
     const tamzo::ConfigStore config;
     if (autostart && config.readText(tamzo::kPosKey.toString(), QStringLiteral("KIOSK")) != u"1") return 0;

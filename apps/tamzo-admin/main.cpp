@@ -1,6 +1,7 @@
 // tamzo-admin: the scriptable form of what a restaurant's IT person does.
 #include "backup/service/backup_command.h"
 #include "backup/service/codec_command.h"
+#include "callerid/service/callerid_command.h"
 #include "core/config_store.h"
 #include "core/context.h"
 #include "core/db/location.h"
@@ -82,8 +83,14 @@ const char* kUsage =
     "  customer PHONE                     the customer with that number (\"(503)555-0101\" or\n"
     "                                     digits only) and the history of their orders\n"
     "\n"
-    "guest-check, kitchen-ticket, bar-tabs and customer read the database this machine's configuration\n"
-    "names and print nothing; DATETIME (\"2024-03-05 15:07:09\") stands for now.\n"
+    "  callerid parse                     caller-ID records on standard input, one a line: their\n"
+    "                                     fields, one record a line\n"
+    "  callerid send RECORD [--address A] [--port N]\n"
+    "                                     send RECORD as the caller-ID window's broadcast\n"
+    "                                     (255.255.255.255 port 6699 unless given)\n"
+    "\n"
+    "guest-check, kitchen-ticket, bar-tabs and customer read the database this machine's\n"
+    "configuration names and print nothing; DATETIME (\"2024-03-05 15:07:09\") stands for now.\n"
     "\n"
     "Without FOLDER or --postgres, migrate and check use the database this\n"
     "machine's configuration names. CONNINFO is a libpq connection text such as\n"
@@ -571,6 +578,7 @@ int main(int argc, char** argv)
     if (command == u"customer") return customerCommand(args);
     if (command == u"codec") return tamzo::backup::runCodecCommand(args);
     if (command == u"drawer-report") return tamzo::manager::drawerReportCommand(args);
+    if (command == u"callerid") return tamzo::callerid::runCallerIdCommand(args);
     if (const int r = printingCommand(command, args); r >= 0) return r;
     return usage(QStringLiteral("unknown command %1").arg(command));
 }

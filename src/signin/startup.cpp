@@ -2,6 +2,7 @@
 
 #include "core/terminal_settings.h"
 
+#include "callerid/frmcallerid.h"
 #include "core/context.h"
 #include "core/db/location.h"
 #include "manager/frmmanager.h"
@@ -21,6 +22,7 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtCore/QProcess>
 #include <QtCore/QThread>
 #include <QtGui/QPainter>
@@ -45,6 +47,34 @@ constexpr QStringView kMercuryKey = u"Software\\KELDO\\TAMZOPOS\\POS\\MERCURY";
 QString instanceName()
 {
     return QStringLiteral("TAMZO_MUTEX-%1").arg(getuid());
+}
+
+// The message a second start sends the running one: show the caller-ID
+// window; any other asks for the sign-in screen.
+constexpr char kShowCallerId[] = "caller-id\n";
+
+// Sends a message to the TAMZO running on this machine; false when none runs.
+bool tellRunningInstance(const QByteArray& message)
+{
+    QLocalSocket other;
+    other.connectToServer(instanceName());
+    if (!other.waitForConnected(500)) return false;
+    other.write(message);
+    other.waitForBytesWritten(1000);
+    other.disconnectFromServer();
+    return true;
+}
+
+// The caller-ID window shown over everything (made when there is none).
+void showCallerIdWindow(QPointer<callerid::xBO_frmCallerID>& window, const ConfigStore& config)
+{
+    if (!window) {
+        window = new callerid::xBO_frmCallerID(config);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    window->showNormal();
+    window->raise();
+    window->activateWindow();
 }
 
 void repaint()
@@ -224,16 +254,7 @@ int runPointOfSale(int argc, char** argv)
     trace(since, "splash");
 
     // One instance per machine: a second start brings the first to the front.
-    {
-        QLocalSocket other;
-        other.connectToServer(instanceName());
-        if (other.waitForConnected(500)) {
-            other.write("raise\n");
-            other.waitForBytesWritten(1000);
-            other.disconnectFromServer();
-            return 0;
-        }
-    }
+    if (tellRunningInstance("raise\n")) return 0;
     QLocalServer instance;
     QLocalServer::removeServer(instanceName());
     instance.listen(instanceName());
@@ -335,12 +356,28 @@ int runPointOfSale(int argc, char** argv)
                                get_user_name(context.database(), context.current_user_id));
         return true;
     });
-    QObject::connect(&instance, &QLocalServer::newConnection, &signIn, [&instance, &signIn] {
+    // The caller-ID window: made hidden at start-up where the unit is
+    // connected to this terminal, shown when a second start asks for it.
+    QPointer<callerid::xBO_frmCallerID> callerIdWindow;
+    if (callerid::readClientSettings(config).unitConnected) {
+        callerIdWindow = new callerid::xBO_frmCallerID(config);
+        callerIdWindow->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    QObject::connect(&instance, &QLocalServer::newConnection, &signIn, [&] {
         while (QLocalSocket* s = instance.nextPendingConnection()) {
-            s->deleteLater();
-            signIn.showNormal();
-            signIn.raise();
-            signIn.activateWindow();
+            QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+            const auto answer = [&, s] {
+                if (!s->canReadLine()) return;
+                if (s->readLine() == kShowCallerId) {
+                    showCallerIdWindow(callerIdWindow, config);
+                    return;
+                }
+                signIn.showNormal();
+                signIn.raise();
+                signIn.activateWindow();
+            };
+            QObject::connect(s, &QLocalSocket::readyRead, &signIn, answer);
+            answer();
         }
     });
     repaint();
@@ -354,7 +391,30 @@ int runPointOfSale(int argc, char** argv)
     signIn.showScreen();
     repaint();
     trace(since, "sign-in screen shown");
-    if (qEnvironmentVariableIntValue("TAMZO_EXIT_AFTER_STARTUP") != 0) return 0;
+    if (qEnvironmentVariableIntValue("TAMZO_EXIT_AFTER_STARTUP") != 0) {
+        delete callerIdWindow;
+        return 0;
+    }
+    const int status = app.exec();
+    // Its settings are saved and its port closed.
+    delete callerIdWindow;
+    return status;
+}
+
+int runCallerIdWindow(int argc, char** argv)
+{
+    using namespace startup_detail;
+    if (tellRunningInstance(kShowCallerId)) return 0;
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("TAMZO"));
+    app.setFont(QFont(ui::sansFamily(), 11));
+    const ConfigStore config;
+    QPointer<callerid::xBO_frmCallerID> window;
+    showCallerIdWindow(window, config);
+    if (qEnvironmentVariableIntValue("TAMZO_EXIT_AFTER_STARTUP") != 0) {
+        delete window;
+        return 0;
+    }
     return app.exec();
 }
 

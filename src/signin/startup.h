@@ -38,8 +38,16 @@ private:
 };
 
 // Runs the program; returns the exit status. The order of its steps is the
-// start-up sequence.
+// start-up sequence. On a terminal whose caller-ID unit is connected to it
+// (ClientSettings unitConnected) the caller-ID window is made hidden at
+// start-up and receives, logs and broadcasts all day.
 int runPointOfSale(int argc, char** argv);
+
+// TAMZO --caller-id: the caller-ID window. A TAMZO already running on this
+// machine is asked to show its own; otherwise the window runs alone (no
+// database, no sign-in) until it is closed. The back office's "callerID" item
+// opens the same window.
+int runCallerIdWindow(int argc, char** argv);
 
 // The terminal's shut-down and restart through the system (logind via
 // systemctl); a failure is returned with its reason.

@@ -54,6 +54,11 @@ inline const QColor scrimDeep{0x0b, 0x12, 0x1c, 0xc8};
 inline const QColor header{0x2b, 0x3a, 0x4d};         // the sign-in screen's header band
 inline const QColor notice{0xff, 0xd5, 0x4f};         // a notice on dark (yellow)
 inline const QColor canadian{0xfb, 0xe9, 0xe7};       // the Canadian currency panels (pale red)
+// The caller-ID window's call fields: an inbound call started, an outbound
+// call started, a call ended.
+inline const QColor callInbound{0, 0, 255};
+inline const QColor callOutbound{0, 102, 0};
+inline const QColor callEnded{100, 100, 100};
 inline const QColor unusedSlip{0x2a, 0x37, 0x48};     // a split slip not in use
 inline const QColor dayCaption{0x55, 0x5b, 0x63};     // the time clock's date line
 inline const QColor modifierGroup{0xe4, 0xdf, 0xd4};  // a modifier group's card on the order screen
