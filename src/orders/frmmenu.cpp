@@ -1,5 +1,6 @@
 #include "orders/frmmenu.h"
 
+#include "callerid/service/listener.h"
 #include "core/logs.h"
 #include "orders/customerpanel.h"
 #include "orders/frmmisc.h"
@@ -96,6 +97,15 @@ frmMenu::frmMenu(AppContext& context, QWidget* parent) : ui::Screen(parent, u"fr
     connect(picCustomerInfo, &CustomerPanel::cancelled, this, &frmMenu::VERIFY_REQUIRED_CATEGORY);
     connect(picCustomerInfo, &CustomerPanel::carryOutTouched, this, &frmMenu::carryOut);
     connect(picCustomerInfo, &CustomerPanel::takeOutCancelled, this, &frmMenu::cancelOrder);
+
+    // The calls the caller-ID window broadcasts reach the phone pad's line
+    // buttons. A port that cannot be bound leaves the buttons empty; it is
+    // written to the error log.
+    auto* calls = new callerid::CallListener(this);
+    connect(calls, &callerid::CallListener::lineCalled, picCustomerInfo, &CustomerPanel::setLineCall);
+    if (!calls->listen(callerid::readClientSettings(context_.config())))
+        log_error(context_, QStringLiteral("FR_ME#0120"), QStringLiteral("The caller-ID port could not be bound"),
+                  calls->errorString());
 
     // Created hidden: the item area waits for a new order.
     prefs_ = readMenuPreferences(context_.database());

@@ -5,6 +5,7 @@
 // between; quick serve; an order that cannot be stored; the order-type
 // button.
 
+#include "callerid/service/listener.h"
 #include "common/fixtures.h"
 #include "common/testdb.h"
 #include "common/text.h"
@@ -20,9 +21,12 @@
 #include "ui/checkpicker.h"
 #include "ui/widgets.h"
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
+#include <QtNetwork/QUdpSocket>
 #include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -474,6 +478,41 @@ TEST_P(FinishOrder, NewCustomerFromALineButtonAndCarryOut)
     control(screen, "btnCancelTakeOutOrder")->click();
     EXPECT_EQ(cancelled.count(), 1);
     EXPECT_TRUE(screen.isHidden());
+}
+
+// The order screen listens where this user's settings say: a broadcast
+// inbound call puts its number on its line button, and touching the button
+// finds the customer; an outbound call changes nothing.
+TEST_P(FinishOrder, BroadcastCallsReachTheLineButtons)
+{
+    quint16 port = 0;
+    {
+        QUdpSocket probe;
+        ASSERT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
+        port = probe.localPort();
+    }
+    callerid::ClientSettings settings;
+    settings.listenAddress = s("127.0.0.1");
+    settings.listenPort = port;
+    ASSERT_TRUE(callerid::saveClientSettings(config, settings));
+    auto screenHolder = prepare(this->context());
+    frmMenu& screen = *screenHolder;
+    screen.startOrder(StartButton::Delivery, s("Delivery"));
+    auto* panel = control<CustomerPanel>(screen, "picCustomerInfo");
+
+    QUdpSocket sender;
+    const auto send = [&](const char* record) {
+        ASSERT_GT(sender.writeDatagram(QByteArray(record), QHostAddress::LocalHost, port), 0);
+    };
+    send("03 O S 0000 G A1 03/05 06:30 PM 971-555-0103   MARCUS REED    ");
+    send("$02 I S 0000 G A1 03/05 06:31 PM 503-555-0102   LINDA CHEN     ");
+    send("01 I S 0000 G A1 03/05 06:32 PM 503-555-0101   JOHN PARKER    ");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->lineCaption(1).isEmpty(); }, 5000));
+    EXPECT_EQ(panel->lineCaption(1), s("503-555-0101"));
+    EXPECT_EQ(panel->lineCaption(2), s("503-555-0102"));
+    EXPECT_EQ(panel->lineCaption(3), QString());
+    control(screen, "btnCallerID_1")->click();
+    EXPECT_EQ(control<QLineEdit>(screen, "txtInfo_3")->text(), s("John Parker"));
 }
 
 TEST_P(FinishOrder, ScreenshotsOfTheCustomerPanel)
