@@ -3,6 +3,8 @@
 #include <QtNetwork/QUdpSocket>
 #include <QtSerialPort/QSerialPort>
 
+#include <utility>
+
 namespace tamzo::callerid {
 
 CallerIdUnit::CallerIdUnit(QObject* parent) : QObject(parent) {}
