@@ -126,6 +126,7 @@ xBO_frmCallerID::xBO_frmCallerID(const ConfigStore& config, QWidget* parent) : Q
     Text2->setText(settings_.logFile);
     TextPort->setText(QString::number(settings_.broadcastPort));
     broadcaster_.setTarget(QHostAddress(settings_.broadcastAddress), static_cast<quint16>(settings_.broadcastPort));
+    if (!broadcaster_.prepare()) showStatus(broadcaster_.errorString(), true);
     if (QHostAddress(settings_.broadcastAddress).isNull())
         showStatus(QStringLiteral("Caller ID: the broadcast address \"%1\" is not an IP address")
                        .arg(settings_.broadcastAddress),

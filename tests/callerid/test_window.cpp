@@ -114,11 +114,19 @@ TEST_F(CallerIdWindowTest, EachRecordShownLoggedAndBroadcast)
         EXPECT_EQ(text(field), u"") << field;
     EXPECT_EQ(colour("callPhone"), grey);
 
-    // The receive window: newest first, every line as it came. The log holds
-    // exactly what came.
+    // The receive window: newest first, every line as it came.
     const QString shown = part<QPlainTextEdit>("Text1")->toPlainText();
     EXPECT_TRUE(shown.startsWith(u"garbled text\nV2.1 eCX")) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith(u"$01 I S 0000 G A1 03/05 06:32 PM 503-555-0101   JOHN PARKER    \n"));
+
+    // Text without a line end beyond the limit is dropped, logged and said.
+    const QByteArray garbage(1100, 'z');
+    ASSERT_TRUE(unitSends(garbage + kPrivate));
+    sent += garbage + kPrivate;
+    EXPECT_TRUE(window->statusText().contains(u"dropped")) << window->statusText().toStdString();
+    ASSERT_TRUE(unitSends(kNoise));
+    sent += kNoise;
+    // The log holds exactly what came, the dropped text included.
     QFile log(logPath);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll(), sent);

@@ -3,6 +3,8 @@
 #include <QtNetwork/QUdpSocket>
 #include <QtSerialPort/QSerialPort>
 
+#include <utility>
+
 namespace tamzo::callerid {
 
 CallerIdUnit::CallerIdUnit(QObject* parent) : QObject(parent) {}
@@ -99,7 +101,7 @@ void CallBroadcaster::setTarget(const QHostAddress& address, quint16 port)
     port_ = port;
 }
 
-bool CallBroadcaster::ensureSocket()
+bool CallBroadcaster::prepare()
 {
     if (socket_) return true;
     auto* socket = new QUdpSocket(this);
@@ -120,7 +122,7 @@ bool CallBroadcaster::send(const QString& record)
         error_ = QStringLiteral("Caller ID: no broadcast port is set");
         return false;
     }
-    if (!ensureSocket()) return false;
+    if (!prepare()) return false;
     const QByteArray datagram = record.toLatin1();
     if (socket_->writeDatagram(datagram, address_, port_) != datagram.size()) {
         error_ = QStringLiteral("Caller ID: the broadcast to %1 port %2 failed: %3")

@@ -71,14 +71,15 @@ public:
     QHostAddress address() const { return address_; }
     quint16 port() const { return port_; }
 
+    // Makes the sending socket (an ephemeral port); false when it cannot
+    // be made (errorString() says why). send() makes it when needed.
+    bool prepare();
     // One datagram of the record's text. False when it could not be sent
     // (errorString() says why).
     bool send(const QString& record);
     QString errorString() const { return error_; }
 
 private:
-    bool ensureSocket();
-
     QUdpSocket* socket_ = nullptr;
     QHostAddress address_{QHostAddress::Broadcast};
     quint16 port_ = 6699;
