@@ -6,6 +6,7 @@
 
 #include "callerid/frmcallerid.h"
 #include "callerid/service/listener.h"
+#include "ui/touchbutton.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
@@ -76,8 +77,11 @@ int main(int argc, char** argv)
     QEventLoop loop;
     QElapsedTimer clock;
     QString expected;
+    // The order screen's line button takes the number as its caption.
+    ui::TouchButton lineButton;
     QObject::connect(&listener, &callerid::CallListener::lineCalled, &loop, [&](int, const QString& number) {
-        if (number == expected) {
+        lineButton.setCaption(number);
+        if (lineButton.caption() == expected) {
             ms.push_back(double(clock.nsecsElapsed()) / 1e6);
             loop.quit();
         }

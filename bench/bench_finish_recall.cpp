@@ -34,6 +34,7 @@
 // names (a libpq connection text for the maintenance database), dropped
 // afterwards; without TAMZO_BENCH_PG only SQLite runs.
 // bench/run_finish_recall.sh builds this and starts a throw-away server.
+#include "bench/benchdb.h"
 #include "bench/touchbench.h"
 #include "core/context.h"
 #include "orders/frmmenu.h"
@@ -77,53 +78,6 @@ constexpr qint64 kUserId = 20002;
     std::fprintf(stderr, "tamzo-bench-finish-recall: %s\n", qPrintable(what));
     std::exit(1);
 }
-
-// ---- the database ------------------------------------------------------------------
-
-// The demo restaurant on one engine, removed with this object.
-class DemoDatabase {
-public:
-    DemoDatabase(db::Engine engine, const QString& folder)
-    {
-        if (engine == db::Engine::SQLite) {
-            info_ = db::ConnectionInfo::sqlite(folder + QStringLiteral("/POS.DBX"));
-        } else {
-            QString why;
-            const auto admin = db::ConnectionInfo::fromConninfo(qEnvironmentVariable("TAMZO_BENCH_PG"), &why);
-            if (!admin) die(QStringLiteral("TAMZO_BENCH_PG: ") + why);
-            admin_ = std::make_unique<db::Database>(*admin);
-            const QString name = QStringLiteral("tamzo_bench_fr_%1").arg(QCoreApplication::applicationPid());
-            admin_->exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name);
-            if (!admin_
-                     ->exec(QStringLiteral("CREATE DATABASE ") + name +
-                            QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"))
-                     .ok())
-                die(QStringLiteral("cannot create database %1: %2").arg(name, admin_->lastError()));
-            pgName_ = name;
-            info_ = *admin;
-            info_.database = name;
-        }
-        db::Database d(info_);
-        db::Status s = d.open(true);
-        if (s) s = schema::createSchema(d);
-        if (s) s = d.transaction([](db::Database& t) { return schema::loadDemo(t).ok; });
-        if (!s) die(QStringLiteral("cannot build the demo restaurant in %1: %2").arg(info_.describe(), s.message));
-    }
-    ~DemoDatabase()
-    {
-        if (admin_ && !pgName_.isEmpty())
-            admin_->exec(QStringLiteral("DROP DATABASE IF EXISTS ") + pgName_ + QStringLiteral(" WITH (FORCE)"));
-    }
-    DemoDatabase(const DemoDatabase&) = delete;
-    DemoDatabase& operator=(const DemoDatabase&) = delete;
-
-    const db::ConnectionInfo& info() const { return info_; }
-
-private:
-    db::ConnectionInfo info_;
-    std::unique_ptr<db::Database> admin_;
-    QString pgName_;
-};
 
 // ---- the orders --------------------------------------------------------------------
 
@@ -283,7 +237,7 @@ void runEngine(db::Engine engine, const QString& folder, int runs, int warmup)
     const QString place = folder + u'/' + QString::fromLatin1(engineName);
     QDir().mkpath(place + QStringLiteral("/spool"));
     QDir().mkpath(place + QStringLiteral("/config"));
-    DemoDatabase database(engine, place);
+    bench::BenchDatabase database(engine, place, QStringLiteral("tamzo_bench_fr"), true);
 
     // The terminal's configuration: every printer a spool printer, and a
     // terminal name for the check.
