@@ -3,6 +3,7 @@
 // reach a line button, and a seeded fuzz run over all of it.
 
 #include "callerid/service/records.h"
+#include "recordproperties.h"
 
 #include <gtest/gtest.h>
 
@@ -205,17 +206,6 @@ TEST(CallerIdRecords, SplitterHandsOutEachLineOnce)
     }
 }
 
-qsizetype layoutLength(Layout layout)
-{
-    switch (layout) {
-    case Layout::Full: return 62;
-    case Layout::OutOfArea: return 58;
-    case Layout::Private: return 54;
-    case Layout::Alternate: return 70;
-    default: return 0;
-    }
-}
-
 // Random bytes, mutated records and whole records, cut at random points: the
 // splitter keeps within its limit and does not depend on the cuts, no field is
 // wider than its layout, only inbound starts of lines 1 to 8 reach a button,
@@ -282,45 +272,9 @@ TEST(CallerIdRecords, FuzzedSerialText)
         ASSERT_EQ(total, stream.size());
 
         for (const QByteArray& line : lines) {
-            ASSERT_LE(line.size(), kPendingLimit);
-            ASSERT_EQ(line.indexOf(kCrLf), line.size() - 2) << line.toStdString();
-            const QString text = recordText(line);
-            const CallRecord r = parseRecord(text);
-            SCOPED_TRACE(describe(r));
-            EXPECT_LE(r.line.size(), 2);
-            EXPECT_LE(r.direction.size(), 1);
-            EXPECT_LE(r.startEnd.size(), 1);
-            EXPECT_LE(r.date.size(), 5);
-            EXPECT_LE(r.time.size(), 5);
-            EXPECT_LE(r.amPm.size(), 2);
-            EXPECT_LE(r.number.size(), 15);
-            EXPECT_LE(r.name.size(), 15);
-            // Nothing is read from outside the record.
-            EXPECT_GE(text.size(), layoutLength(r.layout));
-            const QString direction = r.layout == Layout::Version ? QString() : r.direction;
-            for (const QString& field :
-                 {r.line, direction, r.date, r.time, r.amPm, r.number, r.name, r.version, r.lines}) {
-                EXPECT_TRUE(text.contains(field)) << field.toStdString();
-            }
-            if (r.layout == Layout::Unrecognised) {
-                EXPECT_EQ(r, CallRecord());
-            }
-            if (r.layout == Layout::Version) {
-                EXPECT_EQ(r.version.size(), 3);
-            }
-            if (const auto call = lineButtonCall(r)) {
-                // Checked on the text itself, not on the fields read from it.
-                const qsizetype length = layoutLength(r.layout);
-                ASSERT_TRUE(r.layout == Layout::Full || r.layout == Layout::OutOfArea || r.layout == Layout::Private);
-                const QString tail = text.right(length);
-                EXPECT_EQ(tail.at(3), u'I');
-                EXPECT_EQ(tail.at(5), u'S');
-                EXPECT_EQ(call->line, tail.left(2).toInt());
-                EXPECT_TRUE(call->line >= 1 && call->line <= 8);
-                EXPECT_FALSE(call->number.isEmpty());
-                EXPECT_FALSE(call->number.contains(u' '));
-                EXPECT_TRUE(tail.mid(32, 15).contains(call->number));
-            }
+            const QString broken = test::brokenRecordProperty(line);
+            EXPECT_TRUE(broken.isEmpty()) << broken.toStdString() << " in " << line.toStdString() << " read as "
+                                          << describe(parseRecord(recordText(line)));
         }
 
         // Whatever came before, the next complete record is read whole.
