@@ -3,6 +3,7 @@
 #include "orders/frmkeyboard.h"
 #include "orders/menulook.h"
 #include "orders/service/misc.h"
+#include "orders/service/openchecks.h"
 #include "ui/checkdetails.h"
 #include "ui/checkpicker.h"
 #include "ui/design.h"

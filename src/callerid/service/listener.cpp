@@ -10,12 +10,12 @@ namespace tamzo::callerid {
 
 namespace listener_detail {
 
-const QString kClientSection = QStringLiteral("ClientSettings");
-const QString kSettingsSection = QStringLiteral("Settings");
+constexpr QStringView kClientSection = u"ClientSettings";
+constexpr QStringView kSettingsSection = u"Settings";
 
-QVariant userValue(const ConfigStore& store, const QString& section, const QString& name)
+QVariant userValue(const ConfigStore& store, QStringView section, const QString& name)
 {
-    return store.get_user_setting(kSettingsApplication.toString(), section, name, QVariant());
+    return store.get_user_setting(kSettingsApplication.toString(), section.toString(), name, QVariant());
 }
 
 // A whole number in [low, high], else the default.
@@ -32,11 +32,11 @@ QString textOr(const QVariant& value, const QString& defaultValue)
     return value.isValid() ? value.toString() : defaultValue;
 }
 
-bool saveAll(const ConfigStore& store, const QString& section, const std::vector<std::pair<QString, QVariant>>& values)
+bool saveAll(const ConfigStore& store, QStringView section, const std::vector<std::pair<QString, QVariant>>& values)
 {
     bool all = true;
     for (const auto& [name, value] : values)
-        all = store.save_user_setting(kSettingsApplication.toString(), section, name, value) && all;
+        all = store.save_user_setting(kSettingsApplication.toString(), section.toString(), name, value) && all;
     return all;
 }
 
