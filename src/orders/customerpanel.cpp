@@ -93,13 +93,8 @@ public:
         title_->setText(QStringLiteral("Order %1 — %2").arg(order.checkId).arg(checkDateText(order.date)));
         subtitle_->setText(order.orderType +
                            (order.settled ? QStringLiteral(" · Settled") : QStringLiteral(" · Open")));
-        lines_.list->clear();
-        for (const GuestCheckLine& line : order.lines) lines_.list->addLine(line.columns());
-        lines_.totals.subtotal->setText(order.totals.subtotalText());
-        lines_.totals.tax->setText(order.totals.taxText());
-        lines_.totals.total->setText(order.totals.totalText());
         showOver();
-        lines_.list->scrollToTop();
+        menulook::showStoredLines(lines_, order.lines, order.totals);
     }
 
 private:

@@ -104,6 +104,14 @@ void drawCheckLines(ui::GuestCheckList* list, const CheckLines& lines, const ui:
     totals.show(lines.totals().subtotal, lines.totals().tax, lines.totals().total);
 }
 
+void showStoredLines(const ui::CheckLines& card, const std::vector<GuestCheckLine>& lines, const CheckTotals& totals)
+{
+    card.list->clear();
+    for (const GuestCheckLine& line : lines) card.list->addLine(line.columns());
+    card.totals.show(totals.subtotal, totals.tax, totals.total);
+    card.list->scrollToTop();
+}
+
 ui::GuestCheckList* checkColumnList(QWidget* parent, const QString& name, const QString& accessibleName,
                                     const QRect& rect, double points, std::array<double, 2> columnTwips,
                                     std::function<void(int)> touched)

@@ -4,6 +4,7 @@
 // screen, and the captions of stored names.
 
 #include "orders/service/guestcheck.h"
+#include "ui/checkdetails.h"
 #include "ui/checktotals.h"
 #include "ui/design.h"
 #include "ui/lists.h"
@@ -37,6 +38,9 @@ ui::CheckTotalsLook columnTotalsLook(int top);
 // touch adds a line or two to a check that may hold many), selects and shows
 // the highlighted line, and shows the lines' totals.
 void drawCheckLines(ui::GuestCheckList* list, const CheckLines& lines, const ui::CheckTotals& totals);
+// A stored check's lines in a details card's list, its totals under them,
+// the list at its top.
+void showStoredLines(const ui::CheckLines& card, const std::vector<GuestCheckLine>& lines, const CheckTotals& totals);
 // A grid of menu buttons `prefix`_1, _2 … filling `out` row by row: the first
 // at `first`, `columns` a row, `step` from one to the next across (x) and down
 // (y); hidden, with dark text on the light skin of `colour` ("GREEN":

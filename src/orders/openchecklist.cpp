@@ -1,5 +1,6 @@
 #include "orders/openchecklist.h"
 
+#include "orders/menulook.h"
 #include "ui/design.h"
 #include "ui/skins.h"
 
@@ -133,11 +134,7 @@ void OpenCheckList::showCheckDetails(qint64 checkId)
     detailsCheckId_ = checkId;
     const CheckDetails details = readCheckDetails(context_.database(), checkId);
 
-    lines.list->clear();
-    for (const GuestCheckLine& line : details.lines) lines.list->addLine(line.columns());
-    lines.totals.subtotal->setText(details.totals.subtotalText());
-    lines.totals.tax->setText(details.totals.taxText());
-    lines.totals.total->setText(details.totals.totalText());
+    menulook::showStoredLines(lines, details.lines, details.totals);
 
     // A check that is gone shows no values of the check shown before it.
     facts.show({details.checkIdText, details.serverName, details.guestsText, details.table, details.orderType,

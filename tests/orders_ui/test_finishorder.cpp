@@ -39,6 +39,7 @@ using tamzo::test::s;
 
 class FinishOrder : public tamzo::test::ScreenTest {
 protected:
+    std::unique_ptr<frmMenu> delivery_;
     QTemporaryDir spoolDir;
     std::unique_ptr<printing::Printing> printing;
 
@@ -129,6 +130,24 @@ protected:
     {
         for (int place = 1; place <= 72 && !control<SeatingChart>(screen, "picTables")->isHidden(); ++place)
             control<SeatingChart>(screen, "picTables")->chooseTable(place);
+    }
+    // The order screen on a new delivery, the customer panel in front.
+    frmMenu& startDelivery()
+    {
+        delivery_ = prepare(context());
+        delivery_->startOrder(StartButton::Delivery, s("Delivery"));
+        return *delivery_;
+    }
+    // FINISH ORDER: the stored check's number (0, and a failure, when none).
+    static qint64 finish(frmMenu& screen)
+    {
+        QSignalSpy finished(&screen, &frmMenu::orderFinished);
+        control(screen, "btnFinishOrder")->click();
+        if (finished.count() != 1) {
+            ADD_FAILURE() << "the order was not finished";
+            return 0;
+        }
+        return finished.at(0).at(0).toLongLong();
     }
     static void typeCheckNumber(frmMenu& screen, qint64 id)
     {
@@ -374,10 +393,7 @@ TEST_P(FinishOrder, SurchargeAndAnOrderThatCannotBeStored)
 TEST_P(FinishOrder, DeliveryCustomerFromThePhonePad)
 {
     auto& db = this->db();
-    auto& context = this->context();
-    auto screenHolder = prepare(context);
-    frmMenu& screen = *screenHolder;
-    screen.startOrder(StartButton::Delivery, s("Delivery"));
+    frmMenu& screen = startDelivery();
     auto* panel = control<CustomerPanel>(screen, "picCustomerInfo");
     auto* pad = control<ui::Panel>(screen, "picPhoneNumber");
     ASSERT_FALSE(panel->isHidden());
@@ -399,10 +415,7 @@ TEST_P(FinishOrder, DeliveryCustomerFromThePhonePad)
     EXPECT_TRUE(panel->isHidden());
     EXPECT_EQ(screen.order().order_customer_id, john);
     order(screen, s("Burgers"), s("Classic Burger"));
-    QSignalSpy finished(&screen, &frmMenu::orderFinished);
-    control(screen, "btnFinishOrder")->click();
-    ASSERT_EQ(finished.count(), 1);
-    const qint64 id = finished.at(0).at(0).toLongLong();
+    const qint64 id = finish(screen);
     const db::Row master = db.query(s("SELECT * FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {id}).rows.at(0);
     EXPECT_EQ(master.integer(u"CUSTOMER_ID"), john);
     EXPECT_FALSE(master.yesNo(u"TAKEOUT"));  // a delivery is not a take-out order
@@ -428,10 +441,7 @@ TEST_P(FinishOrder, DeliveryCustomerFromThePhonePad)
 TEST_P(FinishOrder, NewCustomerFromALineButtonAndCarryOut)
 {
     auto& db = this->db();
-    auto& context = this->context();
-    auto screenHolder = prepare(context);
-    frmMenu& screen = *screenHolder;
-    screen.startOrder(StartButton::Delivery, s("Delivery"));
+    frmMenu& screen = startDelivery();
     auto* panel = control<CustomerPanel>(screen, "picCustomerInfo");
     panel->setLineCall(2, s("1-716-555-0199"));
     EXPECT_EQ(control(screen, "btnCallerID_2")->caption(), s("1-716-555-0199"));
@@ -459,10 +469,7 @@ TEST_P(FinishOrder, NewCustomerFromALineButtonAndCarryOut)
     EXPECT_EQ(findCustomer(db, s("7165550199"))->street, s("4 Elm Street"));
 
     order(screen, s("Burgers"), s("Classic Burger"));
-    QSignalSpy finished(&screen, &frmMenu::orderFinished);
-    control(screen, "btnFinishOrder")->click();
-    ASSERT_EQ(finished.count(), 1);
-    const qint64 id = finished.at(0).at(0).toLongLong();
+    const qint64 id = finish(screen);
     const db::Row master = db.query(s("SELECT * FROM GUEST_CHECK_MASTER WHERE CHECK_ID = ?"), {id}).rows.at(0);
     EXPECT_TRUE(master.yesNo(u"TAKEOUT"));
     EXPECT_EQ(master.text(u"takeOutName"), s("Ann O'Neil"));
@@ -495,9 +502,7 @@ TEST_P(FinishOrder, BroadcastCallsReachTheLineButtons)
     settings.listenAddress = s("127.0.0.1");
     settings.listenPort = port;
     ASSERT_TRUE(callerid::saveClientSettings(config, settings));
-    auto screenHolder = prepare(this->context());
-    frmMenu& screen = *screenHolder;
-    screen.startOrder(StartButton::Delivery, s("Delivery"));
+    frmMenu& screen = startDelivery();
     auto* panel = control<CustomerPanel>(screen, "picCustomerInfo");
 
     QUdpSocket sender;
@@ -520,8 +525,7 @@ TEST_P(FinishOrder, ScreenshotsOfTheCustomerPanel)
     const QString folder = test::screenshotFolder();
     ASSERT_FALSE(folder.isEmpty());
     QDir().mkpath(folder);
-    auto screenHolder = prepare(this->context());
-    frmMenu& screen = *screenHolder;
+    frmMenu& screen = startDelivery();
     screen.resize(800, 600);
     const auto save = [&](const char* name) { EXPECT_TRUE(screen.grab().save(QDir(folder).filePath(s(name)))); };
     const auto key = [&](const QString& digits) {
@@ -534,7 +538,7 @@ TEST_P(FinishOrder, ScreenshotsOfTheCustomerPanel)
         control(screen, "btnPhoneEnter")->click();
         control(screen, "btnContinueInfo")->click();
         order(screen, s("Burgers"), s("Classic Burger"));
-        control(screen, "btnFinishOrder")->click();
+        finish(screen);
     }
     screen.startOrder(StartButton::Delivery, s("Delivery"));
     auto* panel = control<CustomerPanel>(screen, "picCustomerInfo");
