@@ -1,6 +1,7 @@
 // DDL for both engines, the saved queries as views, the version row, the
 // schema check and the forward migrations.
 
+#include "schema/reportsql.h"
 #include "schema/schema.h"
 
 #include <QtCore/QHash>
@@ -12,43 +13,17 @@ using db::Engine;
 
 namespace {
 
+using reportsql::countOf;
+using reportsql::hourOf;
+using reportsql::hoursBetween;
+using reportsql::sumInt;
+using reportsql::sumMoney;
+
 constexpr QStringView kVersionTable = u"SCHEMA_VERSION";
 
 QString q(const QString& name, Engine e)
 {
     return db::Database::quoteIdentifier(name, e);
-}
-
-// Sums of money columns stay whole numbers of ten-thousandths in both engines.
-QString sumMoney(const QString& expr, Engine e)
-{
-    return e == Engine::PostgreSQL ? QStringLiteral("CAST(SUM(%1) AS BIGINT)").arg(expr)
-                                   : QStringLiteral("SUM(%1)").arg(expr);
-}
-
-QString countOf(const QString& expr, Engine e)
-{
-    return e == Engine::PostgreSQL ? QStringLiteral("CAST(COUNT(%1) AS BIGINT)").arg(expr)
-                                   : QStringLiteral("COUNT(%1)").arg(expr);
-}
-
-QString sumInt(const QString& expr, Engine e)
-{
-    return e == Engine::PostgreSQL ? QStringLiteral("CAST(SUM(%1) AS BIGINT)").arg(expr)
-                                   : QStringLiteral("SUM(%1)").arg(expr);
-}
-
-QString hourOf(const QString& expr, Engine e)
-{
-    return e == Engine::PostgreSQL ? QStringLiteral("CAST(EXTRACT(HOUR FROM %1) AS INTEGER)").arg(expr)
-                                   : QStringLiteral("CAST(strftime('%H', %1) AS INTEGER)").arg(expr);
-}
-
-// Hours between two date-times, as a number.
-QString hoursBetween(const QString& from, const QString& to, Engine e)
-{
-    return e == Engine::PostgreSQL ? QStringLiteral("EXTRACT(EPOCH FROM (%2 - %1)) / 3600.0").arg(from, to)
-                                   : QStringLiteral("(strftime('%s', %2) - strftime('%s', %1)) / 3600.0").arg(from, to);
 }
 
 QString dateOnly(const QString& expr, Engine e)
@@ -57,8 +32,6 @@ QString dateOnly(const QString& expr, Engine e)
                                    : QStringLiteral("datetime(date(%1))").arg(expr);
 }
 
-// A settled check that counts as a sale: closed and not voided.
-constexpr QStringView kSoldCheck = u"M.CLOSED = TRUE AND (M.VOID IS NULL OR M.VOID = FALSE)";
 constexpr QStringView kVoidCheck = u"M.VOID = TRUE";
 
 QString serverName(const QString& u)
@@ -102,32 +75,18 @@ std::vector<View> buildViews()
                             {QStringLiteral("guests_count"), CT::Integer}};
 
     // The revenue totals of the checks settled since the last drawer reset.
-    v.push_back(
-        makeView(QStringLiteral("qrySalesByTransactionType"),
-                 {{QStringLiteral("SumOfSUB_TOTAL"), CT::Money},
-                  {QStringLiteral("SumOfTAX"), CT::Money},
-                  {QStringLiteral("CountofCHECK_ID"), CT::Integer},
-                  {QStringLiteral("SumOfDiscount"), CT::Money},
-                  {QStringLiteral("Total"), CT::Money}},
-                 [](Engine e) -> QString {
-                     return QStringLiteral(
-                                "SELECT %1 AS SumOfSUB_TOTAL, %2 AS SumOfTAX, %3 AS CountofCHECK_ID, "
-                                "%4 AS SumOfDiscount, %5 AS Total FROM GUEST_CHECK_MASTER M WHERE %6")
-                         .arg(sumMoney(QStringLiteral("M.SUB_TOTAL"), e), sumMoney(QStringLiteral("M.TAX"), e),
-                              countOf(QStringLiteral("M.CHECK_ID"), e), sumMoney(QStringLiteral("M.DISCOUNT"), e),
-                              sumMoney(QStringLiteral("COALESCE(M.SUB_TOTAL, 0) + COALESCE(M.TAX, 0)"), e), kSoldCheck);
-                 }));
+    v.push_back(makeView(QStringLiteral("qrySalesByTransactionType"),
+                         {{QStringLiteral("SumOfSUB_TOTAL"), CT::Money},
+                          {QStringLiteral("SumOfTAX"), CT::Money},
+                          {QStringLiteral("CountofCHECK_ID"), CT::Integer},
+                          {QStringLiteral("SumOfDiscount"), CT::Money},
+                          {QStringLiteral("Total"), CT::Money}},
+                         [](Engine e) { return reportsql::totals(e, {}); }));
 
     // Sales of those checks by line type.
     v.push_back(makeView(QStringLiteral("qrySalesByTransactionType_ItemType"),
                          {{QStringLiteral("ITEM_TYPE"), CT::Text}, {QStringLiteral("SumOfPRICE"), CT::Money}},
-                         [](Engine e) -> QString {
-                             return QStringLiteral(
-                                        "SELECT D.ITEM_TYPE AS ITEM_TYPE, %1 AS SumOfPRICE FROM GUEST_CHECK_DETAILS D "
-                                        "INNER JOIN GUEST_CHECK_MASTER M ON M.CHECK_ID = D.CHECK_ID WHERE %2 "
-                                        "GROUP BY D.ITEM_TYPE")
-                                 .arg(sumMoney(QStringLiteral("D.PRICE"), e), kSoldCheck);
-                         }));
+                         [](Engine e) { return reportsql::itemTypes(e, {}); }));
 
     // Settled checks by the hour of the day they were written.
     v.push_back(makeView(QStringLiteral("qrySalesByHour"),
@@ -135,15 +94,7 @@ std::vector<View> buildViews()
                           {QStringLiteral("check_count"), CT::Integer},
                           {QStringLiteral("Total"), CT::Money},
                           {QStringLiteral("guest_count"), CT::Integer}},
-                         [](Engine e) -> QString {
-                             const QString hour = hourOf(QStringLiteral("M.") + q(QStringLiteral("DATE"), e), e);
-                             return QStringLiteral(
-                                        "SELECT %1 AS HOUR_OF_DAY, %2 AS check_count, %3 AS Total, %4 AS guest_count "
-                                        "FROM GUEST_CHECK_MASTER M WHERE %5 GROUP BY %1")
-                                 .arg(hour, countOf(QStringLiteral("M.CHECK_ID"), e),
-                                      sumMoney(QStringLiteral("COALESCE(M.SUB_TOTAL, 0) + COALESCE(M.TAX, 0)"), e),
-                                      sumInt(QStringLiteral("M.GUESTS"), e), kSoldCheck);
-                         }));
+                         [](Engine e) { return reportsql::byHour(e, {}); }));
 
     v.push_back(makeView(QStringLiteral("qrySalesByServer"),
                          {{QStringLiteral("LAST_NAME"), CT::Text},
@@ -152,39 +103,17 @@ std::vector<View> buildViews()
                           {QStringLiteral("check_count"), CT::Integer},
                           {QStringLiteral("guests_count"), CT::Integer},
                           {QStringLiteral("USER_ID"), CT::Integer}},
-                         [](Engine e) -> QString {
-                             return QStringLiteral(
-                                        "SELECT U.LAST_NAME AS LAST_NAME, U.FIRST_NAME AS FIRST_NAME, %1 AS Total, "
-                                        "%2 AS check_count, %3 AS guests_count, M.USER_ID AS USER_ID "
-                                        "FROM GUEST_CHECK_MASTER M INNER JOIN USERS U ON U.USER_ID = M.USER_ID "
-                                        "WHERE %4 GROUP BY M.USER_ID, U.LAST_NAME, U.FIRST_NAME")
-                                 .arg(sumMoney(QStringLiteral("COALESCE(M.SUB_TOTAL, 0) + COALESCE(M.TAX, 0)"), e),
-                                      countOf(QStringLiteral("M.CHECK_ID"), e), sumInt(QStringLiteral("M.GUESTS"), e),
-                                      kSoldCheck);
-                         }));
+                         [](Engine e) { return reportsql::byServer(e, {}); }));
 
-    v.push_back(makeView(QStringLiteral("qrySalesByTerminal"), terminalCols, [](Engine e) -> QString {
-        return QStringLiteral(
-                   "SELECT M.TERMINAL_ID AS TERMINAL_ID, %1 AS Total, %2 AS check_count, %3 AS guests_count "
-                   "FROM GUEST_CHECK_MASTER M WHERE %4 GROUP BY M.TERMINAL_ID")
-            .arg(sumMoney(QStringLiteral("COALESCE(M.SUB_TOTAL, 0) + COALESCE(M.TAX, 0)"), e),
-                 countOf(QStringLiteral("M.CHECK_ID"), e), sumInt(QStringLiteral("M.GUESTS"), e), kSoldCheck);
-    }));
+    v.push_back(makeView(QStringLiteral("qrySalesByTerminal"), terminalCols,
+                         [](Engine e) { return reportsql::byTerminal(e, {}); }));
 
     // Per terminal as above, with the average minutes from writing a check to
     // settling it.
     Cols servingCols = terminalCols;
     servingCols.push_back({QStringLiteral("avg_minutes"), CT::Number});
-    v.push_back(makeView(QStringLiteral("qryServingTimeReport"), servingCols, [](Engine e) -> QString {
-        const QString minutes = QStringLiteral("(%1) * 60.0")
-                                    .arg(hoursBetween(QStringLiteral("M.") + q(QStringLiteral("DATE"), e),
-                                                      QStringLiteral("M.TIME_CLOSED"), e));
-        return QStringLiteral(
-                   "SELECT M.TERMINAL_ID AS TERMINAL_ID, %1 AS Total, %2 AS check_count, %3 AS guests_count, "
-                   "AVG(%4) AS avg_minutes FROM GUEST_CHECK_MASTER M WHERE %5 GROUP BY M.TERMINAL_ID")
-            .arg(sumMoney(QStringLiteral("COALESCE(M.SUB_TOTAL, 0) + COALESCE(M.TAX, 0)"), e),
-                 countOf(QStringLiteral("M.CHECK_ID"), e), sumInt(QStringLiteral("M.GUESTS"), e), minutes, kSoldCheck);
-    }));
+    v.push_back(makeView(QStringLiteral("qryServingTimeReport"), servingCols,
+                         [](Engine e) { return reportsql::servingTime(e, {}); }));
 
     const Cols voidCols{{QStringLiteral("DATE"), CT::DateTime},       {QStringLiteral("CHECK_ID"), CT::Integer},
                         {QStringLiteral("SUB_TOTAL"), CT::Money},     {QStringLiteral("TAX"), CT::Money},
@@ -270,6 +199,7 @@ const IndexDef kIndexes[] = {
     {"CHECK_TOKENS", "TOKEN", true},
     {"GUEST_CHECK_MASTER", "CUSTOMER_ID", false},
     {"GUEST_CHECK_MASTER_CLOSED", "CUSTOMER_ID", false},
+    {"GUEST_CHECK_MASTER_CLOSED", "DATE", false},
 };
 
 QString createIndex(const IndexDef& i, Engine e, bool ifMissing = false)
@@ -390,6 +320,18 @@ bool createTableIfMissing(db::Database& d, const QString& name)
     return d.exec(createTable(*t, d.engine())).ok();
 }
 
+// A view made again from its definition.
+bool recreateView(db::Database& d, QStringView name)
+{
+    const View* v = findView(name);
+    if (!v) return false;
+    const Engine e = d.engine();
+    return d.exec(QStringLiteral("DROP VIEW IF EXISTS ") + q(v->name, e)).ok() &&
+           d.exec(QStringLiteral("CREATE VIEW ") + q(v->name, e) + QStringLiteral(" AS ") +
+                  (e == Engine::PostgreSQL ? v->postgres : v->sqlite))
+               .ok();
+}
+
 // Forward steps: step n brings a database of version n to n + 1. Each runs in
 // the same transaction as the version update, so a failed step changes nothing.
 using Step = std::function<bool(db::Database&)>;
@@ -403,10 +345,13 @@ const std::vector<Step>& steps()
             return createTableIfMissing(d, QStringLiteral("CHECK_TOKENS")) &&
                    createIndexesIfMissing(d, QLatin1StringView("CHECK_TOKENS"));
         },
-        // 3 → 4: a customer's orders are found by the customer.
+        // 3 → 4: a customer's orders are found by the customer; the archive's
+        // sales are read by date; the sales by server keep the checks of a
+        // server no longer on file.
         [](db::Database& d) {
             return createIndexesIfMissing(d, QLatin1StringView("GUEST_CHECK_MASTER"), "CUSTOMER_ID") &&
-                   createIndexesIfMissing(d, QLatin1StringView("GUEST_CHECK_MASTER_CLOSED"), "CUSTOMER_ID");
+                   createIndexesIfMissing(d, QLatin1StringView("GUEST_CHECK_MASTER_CLOSED")) &&
+                   recreateView(d, u"qrySalesByServer");
         },
     };
     return all;

@@ -1,0 +1,152 @@
+#include "schema/reportsql.h"
+
+namespace tamzo::schema::reportsql {
+
+using db::Engine;
+
+namespace {
+
+// A settled check that counts as a sale: closed and not voided.
+constexpr QStringView kSoldCheck = u"M.CLOSED = TRUE AND (M.VOID IS NULL OR M.VOID = FALSE)";
+
+QString dateOf(const QString& alias, Engine e)
+{
+    return alias + u'.' + db::Database::quoteIdentifier(QStringLiteral("DATE"), e);
+}
+
+// The condition of the sold checks of the scope, " AND " the period's.
+QString sold(Engine e, Scope scope)
+{
+    QString where = kSoldCheck.toString();
+    if (scope.period) where += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(dateOf(QStringLiteral("M"), e));
+    return where;
+}
+
+QString checkTotal(Engine e)
+{
+    return sumMoney(QStringLiteral("COALESCE(M.SUB_TOTAL, 0) + COALESCE(M.TAX, 0)"), e);
+}
+
+}  // namespace
+
+QString sumMoney(const QString& expr, Engine e)
+{
+    return e == Engine::PostgreSQL ? QStringLiteral("CAST(SUM(%1) AS BIGINT)").arg(expr)
+                                   : QStringLiteral("SUM(%1)").arg(expr);
+}
+
+QString countOf(const QString& expr, Engine e)
+{
+    return e == Engine::PostgreSQL ? QStringLiteral("CAST(COUNT(%1) AS BIGINT)").arg(expr)
+                                   : QStringLiteral("COUNT(%1)").arg(expr);
+}
+
+QString sumInt(const QString& expr, Engine e)
+{
+    return sumMoney(expr, e);
+}
+
+QString hourOf(const QString& expr, Engine e)
+{
+    return e == Engine::PostgreSQL ? QStringLiteral("CAST(EXTRACT(HOUR FROM %1) AS INTEGER)").arg(expr)
+                                   : QStringLiteral("CAST(strftime('%H', %1) AS INTEGER)").arg(expr);
+}
+
+QString hoursBetween(const QString& from, const QString& to, Engine e)
+{
+    return e == Engine::PostgreSQL ? QStringLiteral("EXTRACT(EPOCH FROM (%2 - %1)) / 3600.0").arg(from, to)
+                                   : QStringLiteral("(strftime('%s', %2) - strftime('%s', %1)) / 3600.0").arg(from, to);
+}
+
+QString masterTable(Scope scope)
+{
+    return scope.archive ? QStringLiteral("GUEST_CHECK_MASTER_CLOSED") : QStringLiteral("GUEST_CHECK_MASTER");
+}
+
+QString detailTable(Scope scope)
+{
+    return scope.archive ? QStringLiteral("GUEST_CHECK_DETAILS_CLOSED") : QStringLiteral("GUEST_CHECK_DETAILS");
+}
+
+QString totals(Engine e, Scope scope)
+{
+    return QStringLiteral(
+               "SELECT %1 AS SumOfSUB_TOTAL, %2 AS SumOfTAX, %3 AS CountofCHECK_ID, %4 AS SumOfDiscount, %5 AS Total "
+               "FROM %6 M WHERE %7")
+        .arg(sumMoney(QStringLiteral("M.SUB_TOTAL"), e), sumMoney(QStringLiteral("M.TAX"), e),
+             countOf(QStringLiteral("M.CHECK_ID"), e), sumMoney(QStringLiteral("M.DISCOUNT"), e), checkTotal(e),
+             masterTable(scope), sold(e, scope));
+}
+
+QString itemTypes(Engine e, Scope scope)
+{
+    return QStringLiteral(
+               "SELECT D.ITEM_TYPE AS ITEM_TYPE, %1 AS SumOfPRICE FROM %2 D INNER JOIN %3 M ON M.CHECK_ID = D.CHECK_ID "
+               "WHERE %4 GROUP BY D.ITEM_TYPE")
+        .arg(sumMoney(QStringLiteral("D.PRICE"), e), detailTable(scope), masterTable(scope), sold(e, scope));
+}
+
+QString byHour(Engine e, Scope scope)
+{
+    const QString hour = hourOf(dateOf(QStringLiteral("M"), e), e);
+    return QStringLiteral(
+               "SELECT %1 AS HOUR_OF_DAY, %2 AS check_count, %3 AS Total, %4 AS guest_count FROM %5 M WHERE %6 "
+               "GROUP BY %1")
+        .arg(hour, countOf(QStringLiteral("M.CHECK_ID"), e), checkTotal(e), sumInt(QStringLiteral("M.GUESTS"), e),
+             masterTable(scope), sold(e, scope));
+}
+
+QString byServer(Engine e, Scope scope)
+{
+    return QStringLiteral(
+               "SELECT U.LAST_NAME AS LAST_NAME, U.FIRST_NAME AS FIRST_NAME, %1 AS Total, %2 AS check_count, "
+               "%3 AS guests_count, M.USER_ID AS USER_ID FROM %4 M LEFT JOIN USERS U ON U.USER_ID = M.USER_ID "
+               "WHERE %5 GROUP BY M.USER_ID, U.LAST_NAME, U.FIRST_NAME")
+        .arg(checkTotal(e), countOf(QStringLiteral("M.CHECK_ID"), e), sumInt(QStringLiteral("M.GUESTS"), e),
+             masterTable(scope), sold(e, scope));
+}
+
+QString byTerminal(Engine e, Scope scope)
+{
+    return QStringLiteral(
+               "SELECT M.TERMINAL_ID AS TERMINAL_ID, %1 AS Total, %2 AS check_count, %3 AS guests_count "
+               "FROM %4 M WHERE %5 GROUP BY M.TERMINAL_ID")
+        .arg(checkTotal(e), countOf(QStringLiteral("M.CHECK_ID"), e), sumInt(QStringLiteral("M.GUESTS"), e),
+             masterTable(scope), sold(e, scope));
+}
+
+QString servingTime(Engine e, Scope scope)
+{
+    const QString minutes = QStringLiteral("(%1) * 60.0")
+                                .arg(hoursBetween(dateOf(QStringLiteral("M"), e), QStringLiteral("M.TIME_CLOSED"), e));
+    return QStringLiteral(
+               "SELECT M.TERMINAL_ID AS TERMINAL_ID, %1 AS Total, %2 AS check_count, %3 AS guests_count, "
+               "AVG(%4) AS avg_minutes FROM %5 M WHERE %6 GROUP BY M.TERMINAL_ID")
+        .arg(checkTotal(e), countOf(QStringLiteral("M.CHECK_ID"), e), sumInt(QStringLiteral("M.GUESTS"), e), minutes,
+             masterTable(scope), sold(e, scope));
+}
+
+QString voidCount(Engine e, Scope scope)
+{
+    QString where = QStringLiteral("M.VOID = TRUE");
+    if (scope.period) where += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(dateOf(QStringLiteral("M"), e));
+    return QStringLiteral("SELECT %1 AS N FROM %2 M WHERE %3")
+        .arg(countOf(QStringLiteral("M.CHECK_ID"), e), masterTable(scope), where);
+}
+
+QString itemSales(Engine e, Scope scope, bool bar)
+{
+    const QString items = bar ? QStringLiteral("BAR_MENU") : QStringLiteral("MENU_ITEMS");
+    const QString category = bar ? QStringLiteral("I.BAR_CATEGORY") : QStringLiteral("I.MENU_CATEGORY");
+    const QString itemType = bar ? QStringLiteral("BAR_MENU_ITEM") : QStringLiteral("REGULAR");
+    return QStringLiteral(
+               "SELECT %1 AS CATEGORY, D.ITEM_NAME AS ITEM_NAME, %2 AS CountOfITEM_NAME, %3 AS SumOfPRICE, "
+               "%4 AS SumOfTAX FROM %5 D INNER JOIN %6 M ON M.CHECK_ID = D.CHECK_ID "
+               "INNER JOIN %7 I ON I.ID = D.LIST_INDEX WHERE D.ITEM_TYPE = '%8' AND %9 "
+               "GROUP BY %1, D.ITEM_NAME")
+        .arg(category, countOf(QStringLiteral("D.ITEM_NAME"), e), sumMoney(QStringLiteral("D.PRICE"), e),
+             sumMoney(QStringLiteral("D.TAX"), e), detailTable(scope), masterTable(scope), items, itemType,
+             sold(e, scope));
+}
+
+}  // namespace tamzo::schema::reportsql
