@@ -38,4 +38,17 @@ QString expand_line(const QString& left, const QString& right, LineWidth width)
     return left + right;
 }
 
+RestaurantAddress RestaurantAddress::of(const db::Row& p)
+{
+    return {p.text(u"RESTAURANT_NAME"),  p.text(u"RESTAURANT_ADDRESS"), p.text(u"RESTAURANT_CITY"),
+            p.text(u"RESTAURANT_STATE"), p.text(u"RESTAURANT_ZIP"),     p.text(u"RESTAURANT_PHONE")};
+}
+
+QStringList restaurantLines(const RestaurantAddress& r, LineWidth width)
+{
+    return {center_line(r.name, width), center_line(r.address, width),
+            center_line(r.city + QStringLiteral(", ") + r.state + QStringLiteral(" ") + r.zip, width),
+            center_line(r.phone, width)};
+}
+
 }  // namespace tamzo::printing

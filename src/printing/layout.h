@@ -1,7 +1,10 @@
 #pragma once
 // The fixed-width line layout every printout shares.
 
+#include "core/db/database.h"
+
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 namespace tamzo::printing {
 
@@ -21,5 +24,14 @@ QString expand_line(const QString& left, const QString& right, LineWidth width =
 
 // The two-sided length of a width: 33, 35 or 39.
 int expandedLength(LineWidth width);
+
+// The head of the text reports: the restaurant's name, address, "city, state
+// zip" and phone, each centred.
+struct RestaurantAddress {
+    QString name, address, city, state, zip, phone;
+    // From the PREFERENCES row (RESTAURANT_NAME … RESTAURANT_PHONE).
+    static RestaurantAddress of(const db::Row& preferences);
+};
+QStringList restaurantLines(const RestaurantAddress& r, LineWidth width);
 
 }  // namespace tamzo::printing

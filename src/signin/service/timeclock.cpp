@@ -17,6 +17,8 @@ namespace timeclock_detail {
 using printing::center_line;
 using printing::expand_line;
 using printing::LineWidth;
+using printing::RestaurantAddress;
+using printing::restaurantLines;
 
 // Day and month names are fixed English abbreviations, whatever the locale.
 constexpr std::array<const char*, 7> kDayNames = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};  // ISO order
@@ -79,10 +81,7 @@ void writeHead(QStringList& lines, const db::Row& prefs, const std::optional<QDa
                const std::optional<QString>& employeeLine)
 {
     const QString rule(38, u'-');
-    lines << center(prefs.text(u"RESTAURANT_NAME")) << center(prefs.text(u"RESTAURANT_ADDRESS"))
-          << center(prefs.text(u"RESTAURANT_CITY") + QStringLiteral(", ") + prefs.text(u"RESTAURANT_STATE") +
-                    QStringLiteral(" ") + prefs.text(u"RESTAURANT_ZIP"))
-          << center(prefs.text(u"RESTAURANT_PHONE")) << QString()
+    lines << restaurantLines(RestaurantAddress::of(prefs), LineWidth::Report) << QString()
           << center(QStringLiteral("Week Starting ") + weekStartText(weekStart)) << center(rule)
           << center(title.toUpper());
     if (employeeLine) lines << center(*employeeLine);
