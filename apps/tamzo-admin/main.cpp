@@ -1,4 +1,5 @@
 // tamzo-admin: the scriptable form of what a restaurant's IT person does.
+#include "backoffice/service/reports.h"
 #include "backup/service/backup_command.h"
 #include "backup/service/codec_command.h"
 #include "callerid/service/callerid_command.h"
@@ -83,13 +84,20 @@ const char* kUsage =
     "  customer PHONE                     the customer with that number (\"(503)555-0101\" or\n"
     "                                     digits only) and the history of their orders\n"
     "\n"
+    "  report NAME [--past | --from DATE --to DATE] [--menu regular|pizza|bar]\n"
+    "              [--csv OUT | --pdf OUT] [--at DATETIME]\n"
+    "                                     a sales report of the current drawers, or with --past,\n"
+    "                                     --from or --to of the archived checks of those days\n"
+    "                                     (the last 7 unless given); NAME is revenue, hourly,\n"
+    "                                     server, terminal, serving-time, regular-menu,\n"
+    "                                     category or voids; text, CSV or PDF\n"
     "  callerid parse                     caller-ID records on standard input, one a line: their\n"
     "                                     fields, one record a line\n"
     "  callerid send RECORD [--address A] [--port N]\n"
     "                                     send RECORD as the caller-ID window's broadcast\n"
     "                                     (255.255.255.255 port 6699 unless given)\n"
     "\n"
-    "guest-check, kitchen-ticket, bar-tabs and customer read the database this machine's\n"
+    "guest-check, kitchen-ticket, bar-tabs, customer and report read the database this machine's\n"
     "configuration names and print nothing; DATETIME (\"2024-03-05 15:07:09\") stands for now.\n"
     "\n"
     "Without FOLDER or --postgres, migrate and check use the database this\n"
@@ -532,6 +540,63 @@ int customerCommand(const QStringList& args)
     return 0;
 }
 
+// report NAME: a sales report as text, CSV or PDF.
+int reportCommand(QStringList args)
+{
+    using namespace tamzo;
+    QString error;
+    std::optional<QString> from, to, menu, csv, pdf, at;
+    const bool past = args.removeAll(QStringLiteral("--past")) > 0;
+    if (!takeOption(args, QStringLiteral("--from"), from, &error) ||
+        !takeOption(args, QStringLiteral("--to"), to, &error) ||
+        !takeOption(args, QStringLiteral("--menu"), menu, &error) ||
+        !takeOption(args, QStringLiteral("--csv"), csv, &error) ||
+        !takeOption(args, QStringLiteral("--pdf"), pdf, &error) ||
+        !takeOption(args, QStringLiteral("--at"), at, &error))
+        return usage(error);
+    if (args.size() != 1) return usage(QStringLiteral("report needs one report name"));
+    const std::optional<backoffice::ReportKind> kind = backoffice::reportKindOf(args[0]);
+    if (!kind) return usage(QStringLiteral("%1 is not a report").arg(args[0]));
+    if (csv && pdf) return usage(QStringLiteral("report takes --csv or --pdf, not both"));
+    backoffice::ReportOptions options;
+    options.now = QDateTime::currentDateTime();
+    if (at) {
+        options.now = QDateTime::fromString(QString(*at).replace(u' ', u'T'), Qt::ISODate);
+        if (!options.now.isValid())
+            return usage(QStringLiteral("%1 is not a date and time such as \"2024-03-05 15:07:09\"").arg(*at));
+    }
+    if (past || from || to) {
+        options.period = backoffice::ReportPeriod::lastWeek(options.now.date());
+        for (const auto& [given, day] : {std::pair{&from, &options.period.from}, std::pair{&to, &options.period.to}}) {
+            if (!*given) continue;
+            *day = QDate::fromString(**given, Qt::ISODate);
+            if (!day->isValid()) return usage(QStringLiteral("%1 is not a date such as 2024-03-05").arg(**given));
+        }
+        if (options.period.from > options.period.to) return usage(QStringLiteral("the period starts after it ends"));
+    }
+    if (menu) {
+        if (*menu == u"regular")
+            options.menu = backoffice::CategoryMenu::Regular;
+        else if (*menu == u"pizza")
+            options.menu = backoffice::CategoryMenu::Pizza;
+        else if (*menu == u"bar")
+            options.menu = backoffice::CategoryMenu::Bar;
+        else
+            return usage(QStringLiteral("--menu is regular, pizza or bar"));
+    }
+    db::Database db(db::configuredConnection(ConfigStore()));
+    if (!openConfigured(db)) return 1;
+    const backoffice::Report report = backoffice::buildReport(db, *kind, options);
+    if (!report.ok) {
+        std::fprintf(stderr, "tamzo-admin: the report could not be read: %s\n", qPrintable(report.error));
+        return 1;
+    }
+    if (csv) return writeFile(*csv, backoffice::csvOf(report.table).toUtf8()) ? 0 : 1;
+    if (pdf) return writePdf(*pdf, backoffice::documentOf(report)) ? 0 : 1;
+    std::fputs(report.text.toUtf8().constData(), stdout);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -576,6 +641,7 @@ int main(int argc, char** argv)
     if (command == u"guest-check" || command == u"kitchen-ticket") return checkCommand(command, args);
     if (command == u"bar-tabs") return barTabsCommand(args);
     if (command == u"customer") return customerCommand(args);
+    if (command == u"report") return reportCommand(args);
     if (command == u"codec") return tamzo::backup::runCodecCommand(args);
     if (command == u"drawer-report") return tamzo::manager::drawerReportCommand(args);
     if (command == u"callerid") return tamzo::callerid::runCallerIdCommand(args);

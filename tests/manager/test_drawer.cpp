@@ -5,6 +5,7 @@
 
 #include "common/checkbuilder.h"
 #include "common/fixtures.h"
+#include "common/golden.h"
 #include "common/text.h"
 #include "core/context.h"
 #include "manager/service/drawer.h"
@@ -112,33 +113,12 @@ qint64 countOf(db::Database& db, const QString& sql, const db::Params& params = 
     return r.ok() && !r.empty() ? r.first()->integer(u"N") : -1;
 }
 
-QString goldenPath(const char* name)
-{
-    return QDir(s(TAMZO_GOLDEN_DIR)).filePath(s(name));
-}
-
-// The stored printout; with TAMZO_UPDATE_GOLDEN set, the given text replaces it first.
 QByteArray golden(const char* name, const QString& actual)
 {
-    if (qEnvironmentVariableIsSet("TAMZO_UPDATE_GOLDEN")) {
-        QFile out(goldenPath(name));
-        if (out.open(QIODevice::WriteOnly)) out.write(actual.toUtf8());
-    }
-    QFile f(goldenPath(name));
-    if (!f.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "cannot read golden file " << f.fileName().toStdString();
-        return {};
-    }
-    return f.readAll();
+    return test::golden(s(TAMZO_GOLDEN_DIR), s(name), actual);
 }
 
-void expectSameLines(const QString& actual, const QByteArray& expected)
-{
-    const QStringList a = actual.split(u'\n');
-    const QStringList e = QString::fromUtf8(expected).split(u'\n');
-    for (qsizetype i = 0; i < std::min(a.size(), e.size()); ++i) EXPECT_EQ(a[i], e[i]) << "line " << i + 1;
-    EXPECT_EQ(a.size(), e.size()) << "line count";
-}
+using test::expectSameLines;
 
 class Drawer : public tamzo::test::EngineTest {
 protected:
