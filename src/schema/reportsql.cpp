@@ -149,4 +149,37 @@ QString itemSales(Engine e, Scope scope, bool bar)
              sold(e, scope));
 }
 
+QString tableSales(Engine e, Scope scope)
+{
+    return QStringLiteral(
+               "SELECT M.TABLE_STRING AS TABLE_STRING, %1 AS check_count, %2 AS guests_count, %3 AS Total "
+               "FROM %4 M WHERE %5 GROUP BY M.TABLE_STRING")
+        .arg(countOf(QStringLiteral("M.CHECK_ID"), e), sumInt(QStringLiteral("M.GUESTS"), e), checkTotal(e),
+             masterTable(scope), sold(e, scope));
+}
+
+QString deliveries(Engine e, Scope scope)
+{
+    return QStringLiteral(
+               "SELECT M.CHECK_ID AS CHECK_ID, %1 AS %2, M.CUSTOMER_ID AS CUSTOMER_ID, C.NAME AS NAME, "
+               "C.ADDRESS_STREET AS ADDRESS_STREET, C.PHONE AS PHONE, "
+               "COALESCE(M.SUB_TOTAL, 0) + COALESCE(M.TAX, 0) AS Total, "
+               "(SELECT %3 FROM %4 D WHERE D.CHECK_ID = M.CHECK_ID AND D.ITEM_TYPE = 'SURCHARGE') AS Charge "
+               "FROM %5 M LEFT JOIN CUSTOMERS C ON C.CUSTOMER_ID = M.CUSTOMER_ID "
+               "WHERE M.ORDER_TYPE = 'DELIVERY' AND %6 ORDER BY %1, M.CHECK_ID")
+        .arg(dateOf(QStringLiteral("M"), e), db::Database::quoteIdentifier(QStringLiteral("DATE"), e),
+             sumMoney(QStringLiteral("D.PRICE"), e), detailTable(scope), masterTable(scope), sold(e, scope));
+}
+
+QString salesTax(Engine e, Scope scope)
+{
+    const QString day =
+        e == Engine::PostgreSQL ? QStringLiteral("CAST(CAST(%1 AS DATE) AS TEXT)") : QStringLiteral("date(%1)");
+    return QStringLiteral(
+               "SELECT %1 AS DAY, D.TAX_TYPE AS TAX_TYPE, %2 AS SumOfPRICE, %3 AS SumOfTAX FROM %4 D "
+               "INNER JOIN %5 M ON M.CHECK_ID = D.CHECK_ID WHERE %6 GROUP BY %1, D.TAX_TYPE")
+        .arg(day.arg(dateOf(QStringLiteral("M"), e)), sumMoney(QStringLiteral("D.PRICE"), e),
+             sumMoney(QStringLiteral("D.TAX"), e), detailTable(scope), masterTable(scope), sold(e, scope));
+}
+
 }  // namespace tamzo::schema::reportsql

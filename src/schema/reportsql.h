@@ -52,4 +52,13 @@ QString voidCount(db::Engine e, Scope scope);
 // drinks (BAR_MENU_ITEM lines joined to BAR_MENU), by category and name.
 QString itemSales(db::Engine e, Scope scope, bool bar);
 
+// TABLE_STRING, check_count, guests_count, Total: the sales by table.
+QString tableSales(db::Engine e, Scope scope);
+// One row a sold delivery: CHECK_ID, DATE, CUSTOMER_ID, NAME, ADDRESS_STREET,
+// PHONE, Total and Charge (its delivery charge lines), by date.
+QString deliveries(db::Engine e, Scope scope);
+// DAY ("2026-12-10"), TAX_TYPE, SumOfPRICE, SumOfTAX: the sold lines by day
+// and tax rate.
+QString salesTax(db::Engine e, Scope scope);
+
 }  // namespace tamzo::schema::reportsql

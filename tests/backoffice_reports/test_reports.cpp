@@ -63,13 +63,22 @@ protected:
                            {s("shift_end"), QDateTime(kDay, QTime(18, 0))}});
         add("TIME_SHEET", {{s("USER_ID"), 20003}, {s("shift_start"), QDateTime(kDay, QTime(11, 15))}});
 
-        const auto line = [](const char* name, std::int64_t price, const char* type, int item) {
-            return db::Fields{{s("ITEM_NAME"), s(name)}, {s("PRICE"), money(price)},
-                              {s("TAX"), money(0)},      {s("ITEM_TYPE"), s(type)},
-                              {s("LIST_INDEX"), item},   {s("CHECK_TIME"), QDateTime(kDay, QTime(12, 0))}};
+        add("CUSTOMERS", {{s("CUSTOMER_ID"), 4},
+                          {s("NAME"), s("John Parker")},
+                          {s("PHONE"), s("5035550101")},
+                          {s("ADDRESS_STREET"), s("415 NW 11th Avenue")}});
+        const auto line = [](const char* name, std::int64_t price, std::int64_t tax, const char* type, int item,
+                             const char* rate = "TAX_RATE_A") {
+            return db::Fields{{s("ITEM_NAME"), s(name)},
+                              {s("PRICE"), money(price)},
+                              {s("TAX"), money(tax)},
+                              {s("TAX_TYPE"), s(rate)},
+                              {s("ITEM_TYPE"), s(type)},
+                              {s("LIST_INDEX"), item},
+                              {s("CHECK_TIME"), QDateTime(kDay, QTime(12, 0))}};
         };
         const auto check = [&](qint64 id, qint64 server, const char* terminal, QTime at, std::int64_t sub,
-                               std::int64_t tax, int guests) {
+                               std::int64_t tax, int guests, const char* table) {
             test::CheckBuilder b(d);
             b.id(id)
                 .server(server)
@@ -77,38 +86,44 @@ protected:
                 .at(QDateTime(kDay, at))
                 .totals(money(sub), money(tax))
                 .guests(guests)
-                .orderType(s("DINE IN"));
+                .orderType(s("DINE IN"))
+                .table(s(table));
             b.set(s("TIME_CLOSED"), QDateTime(kDay, at.addSecs(25 * 60)));
             return b;
         };
-        ASSERT_GT(check(1, 20002, "T1", QTime(11, 5), 2000, 165, 2)
+        ASSERT_GT(check(1, 20002, "T1", QTime(11, 5), 2000, 165, 2, "12")
                       .closed()
                       .tender(s("CASH"))
-                      .line(line("Burger", 1200, "REGULAR", 1))
-                      .line(line("Cheddar", 200, "MODIFIER", 0))
-                      .line(line("Beer", 600, "BAR_MENU_ITEM", 1))
+                      .line(line("Burger", 1200, 99, "REGULAR", 1))
+                      .line(line("Cheddar", 200, 17, "MODIFIER", 0))
+                      .line(line("Beer", 600, 49, "BAR_MENU_ITEM", 1, "TAX_RATE_B"))
                       .store(),
                   0);
-        ASSERT_GT(check(2, 20003, "T2", QTime(11, 40), 1500, 124, 1)
+        ASSERT_GT(check(2, 20003, "T2", QTime(11, 40), 1500, 124, 1, "7")
                       .closed()
                       .tender(s("VISA"))
-                      .line(line("Burger", 1200, "REGULAR", 1))
-                      .line(line("Pie", 300, "REGULAR", 2))
+                      .line(line("Burger", 1200, 99, "REGULAR", 1))
+                      .line(line("Pie", 300, 25, "REGULAR", 2))
                       .store(),
                   0);
-        ASSERT_GT(check(3, 20002, "T1", QTime(18, 10), 850, 70, 3)
+        // A delivery to John.
+        ASSERT_GT(check(3, 20002, "T1", QTime(18, 10), 850, 70, 3, "")
                       .closed()
                       .tender(s("CASH"))
-                      .line(line("Pizza", 850, "PIZZA_SIZE", 0))
+                      .orderType(s("DELIVERY"))
+                      .customer(4)
+                      .line(line("Pizza", 850, 70, "PIZZA_SIZE", 0))
                       .store(),
                   0);
-        ASSERT_GT(check(4, 20003, "T1", QTime(18, 20), 3000, 248, 4)
+        ASSERT_GT(check(4, 20003, "T1", QTime(18, 20), 3000, 248, 4, "12")
                       .closed()
                       .voided()
-                      .line(line("Steak", 3000, "REGULAR", 3))
+                      .line(line("Steak", 3000, 248, "REGULAR", 3))
                       .store(),
                   0);
-        ASSERT_GT(check(5, 20002, "T2", QTime(18, 25), 900, 74, 1).line(line("Burger", 900, "REGULAR", 1)).store(), 0);
+        ASSERT_GT(
+            check(5, 20002, "T2", QTime(18, 25), 900, 74, 1, "3").line(line("Burger", 900, 74, "REGULAR", 1)).store(),
+            0);
     }
 
     Report report(ReportKind kind, ReportOptions options = {})
@@ -179,7 +194,7 @@ TEST_P(Reports, FiguresOfTheDay)
     EXPECT_EQ(valueOf(terminals, s(" T1")), s("$30.85"));
     EXPECT_EQ(valueOf(terminals, s(" T2")), s("$16.24"));
     const QString regular = report(ReportKind::RegularMenu).text;
-    EXPECT_EQ(valueOf(regular, s(" TOTAL SALES:")), s("$27.00"));
+    EXPECT_EQ(valueOf(regular, s(" SUBTOTAL:")), s("$27.00"));
     EXPECT_EQ(valueOf(regular, s(" Burger(2)")), s("$24.00"));
 
     // A server no longer on file keeps the sales under the number.
@@ -205,7 +220,7 @@ TEST_P(Reports, PreviousSalesAfterTheDrawersAreReset)
     EXPECT_EQ(valueOf(after, s("Silva, Ana")), s("$16.24"));
     EXPECT_EQ(valueOf(after, s(" TOTAL SALES:")), s("$47.09"));
     EXPECT_EQ(valueOf(report(ReportKind::Hourly, day).text, s("11AM - 12PM   (2)")), s("$37.89"));
-    EXPECT_EQ(valueOf(report(ReportKind::RegularMenu, day).text, s(" TOTAL SALES:")), s("$27.00"));
+    EXPECT_EQ(valueOf(report(ReportKind::RegularMenu, day).text, s(" SUBTOTAL:")), s("$27.00"));
     ReportOptions next;
     next.period = {true, kDay.addDays(1), kDay.addDays(1)};
     EXPECT_EQ(valueOf(report(ReportKind::Server, next).text, s(" TOTAL SALES:")), s("$0.00"));

@@ -487,6 +487,111 @@ void voids(Reader& r, Lines& out, ReportTable& table, const ReportPeriod& period
     out.blank(2);
 }
 
+void tableSales(Reader& r, Lines& out, ReportTable& table)
+{
+    struct Row {
+        QString table;
+        qint64 checks = 0;
+        qint64 guests = 0;
+        Money total;
+    };
+    std::vector<Row> rows;
+    for (const db::Row& row : r.run(sql::tableSales(r.engine(), r.scope())).rows)
+        rows.push_back({row.text(u"TABLE_STRING").trimmed(), row.integer(u"check_count"), row.integer(u"guests_count"),
+                        row.money(u"Total")});
+    // Numbered tables in their numbers' order, the others after them by name.
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        bool aNumber = false;
+        bool bNumber = false;
+        const int an = a.table.toInt(&aNumber);
+        const int bn = b.table.toInt(&bNumber);
+        if (aNumber && bNumber) return an < bn;
+        if (aNumber != bNumber) return aNumber;
+        return QString::compare(a.table, b.table, Qt::CaseInsensitive) < 0;
+    });
+    table.header = {QStringLiteral("Table"), QStringLiteral("Checks"), QStringLiteral("Guests"),
+                    QStringLiteral("Total")};
+    Money sales;
+    qint64 checks = 0;
+    qint64 guests = 0;
+    for (const Row& t : rows) {
+        const QString name = t.table.isEmpty() ? QStringLiteral("(no table)") : t.table;
+        out.e(u' ' + name + QStringLiteral("   (") + QString::number(t.checks) + u')', currency(t.total));
+        sales += t.total;
+        checks += t.checks;
+        guests += t.guests;
+        table.rows.push_back({name, QString::number(t.checks), QString::number(t.guests), plain(t.total)});
+    }
+    out.rules();
+    out.e(QStringLiteral(" TOTAL SALES:"), currency(sales));
+    out.e(QStringLiteral(" TOTAL ORDER COUNT:"), QString::number(checks));
+    out.e(QStringLiteral(" TOTAL GUESTS:"), QString::number(guests));
+    out.blank(2);
+}
+
+void deliveries(Reader& r, Lines& out, ReportTable& table)
+{
+    table.header = {QStringLiteral("Date"),    QStringLiteral("Check ID"), QStringLiteral("Customer"),
+                    QStringLiteral("Address"), QStringLiteral("Phone"),    QStringLiteral("Delivery Charge"),
+                    QStringLiteral("Total")};
+    Money sales;
+    Money charges;
+    qint64 count = 0;
+    for (const db::Row& d : r.run(sql::deliveries(r.engine(), r.scope())).rows) {
+        const Money total = d.money(u"Total");
+        const Money charge = d.money(u"Charge");
+        out.e(QStringLiteral(" #%1 %2").arg(d.integer(u"CHECK_ID")).arg(d.text(u"NAME")), currency(total));
+        if (!d.text(u"ADDRESS_STREET").isEmpty()) out.raw(QStringLiteral("    ") + d.text(u"ADDRESS_STREET"));
+        sales += total;
+        charges += charge;
+        ++count;
+        table.rows.push_back({d.dateTime(u"DATE").toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                              QString::number(d.integer(u"CHECK_ID")), d.text(u"NAME"), d.text(u"ADDRESS_STREET"),
+                              d.text(u"PHONE"), plain(charge), plain(total)});
+    }
+    out.rules();
+    out.e(QStringLiteral(" DELIVERIES:"), QString::number(count));
+    out.e(QStringLiteral(" DELIVERY CHARGES:"), currency(charges));
+    out.e(QStringLiteral(" TOTAL SALES:"), currency(sales));
+    out.blank(2);
+}
+
+void salesTax(Reader& r, Lines& out, ReportTable& table)
+{
+    struct Row {
+        QString day;
+        QString rate;
+        Money sales;
+        Money tax;
+    };
+    std::vector<Row> rows;
+    for (const db::Row& row : r.run(sql::salesTax(r.engine(), r.scope())).rows)
+        rows.push_back({row.text(u"DAY"), row.text(u"TAX_TYPE"), row.money(u"SumOfPRICE"), row.money(u"SumOfTAX")});
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        return a.day != b.day ? a.day < b.day : QString::compare(a.rate, b.rate, Qt::CaseInsensitive) < 0;
+    });
+    table.header = {QStringLiteral("Day"), QStringLiteral("Tax Rate"), QStringLiteral("Sales"), QStringLiteral("Tax")};
+    Money taxed;
+    Money tax;
+    QString day;
+    for (const Row& t : rows) {
+        if (t.day != day) {
+            day = t.day;
+            const QDate date = QDate::fromString(day, Qt::ISODate);
+            out.c(date.isValid() ? english().toString(date, QStringLiteral("ddd M/d/yyyy")) : day);
+        }
+        const QString rate = t.rate.isEmpty() ? QStringLiteral("(no rate)") : t.rate;
+        out.e(u' ' + rate + QStringLiteral(" on ") + currency(t.sales), currency(t.tax));
+        taxed += t.sales;
+        tax += t.tax;
+        table.rows.push_back({day, rate, plain(t.sales), plain(t.tax)});
+    }
+    out.rules();
+    out.e(QStringLiteral(" SALES:"), currency(taxed));
+    out.e(QStringLiteral(" TAX COLLECTED:"), currency(tax));
+    out.blank(2);
+}
+
 QString titleOf(ReportKind kind, CategoryMenu menu)
 {
     switch (kind) {
@@ -500,6 +605,9 @@ QString titleOf(ReportKind kind, CategoryMenu menu)
         return menu == CategoryMenu::Bar ? QStringLiteral("Sales By Bar Category")
                                          : QStringLiteral("Sales By Menu Category");
     case ReportKind::Voids: return QStringLiteral("Guest Check Voids");
+    case ReportKind::TableSales: return QStringLiteral("Table Sales List");
+    case ReportKind::Deliveries: return QStringLiteral("Deliveries Log");
+    case ReportKind::SalesTax: return QStringLiteral("Sales Tax Log");
     }
     return {};
 }
@@ -527,15 +635,19 @@ QString reportName(ReportKind kind)
     case ReportKind::RegularMenu: return QStringLiteral("regular-menu");
     case ReportKind::Category: return QStringLiteral("category");
     case ReportKind::Voids: return QStringLiteral("voids");
+    case ReportKind::TableSales: return QStringLiteral("table-sales");
+    case ReportKind::Deliveries: return QStringLiteral("deliveries");
+    case ReportKind::SalesTax: return QStringLiteral("sales-tax");
     }
     return {};
 }
 
 const std::vector<ReportKind>& allReports()
 {
-    static const std::vector<ReportKind> all = {ReportKind::Revenue,  ReportKind::Hourly,      ReportKind::Server,
-                                                ReportKind::Terminal, ReportKind::ServingTime, ReportKind::RegularMenu,
-                                                ReportKind::Category, ReportKind::Voids};
+    static const std::vector<ReportKind> all = {
+        ReportKind::Revenue,     ReportKind::Hourly,      ReportKind::Server,   ReportKind::Terminal,
+        ReportKind::ServingTime, ReportKind::RegularMenu, ReportKind::Category, ReportKind::Voids,
+        ReportKind::TableSales,  ReportKind::Deliveries,  ReportKind::SalesTax};
     return all;
 }
 
@@ -567,6 +679,9 @@ Report buildReport(db::Database& db, ReportKind kind, const ReportOptions& optio
     case ReportKind::RegularMenu: d::regularMenu(reader, out, report.table); break;
     case ReportKind::Category: d::category(reader, out, report.table, options.menu); break;
     case ReportKind::Voids: d::voids(reader, out, report.table, options.period); break;
+    case ReportKind::TableSales: d::tableSales(reader, out, report.table); break;
+    case ReportKind::Deliveries: d::deliveries(reader, out, report.table); break;
+    case ReportKind::SalesTax: d::salesTax(reader, out, report.table); break;
     }
     d::footer(out, options.now);
     report.text = out.text();

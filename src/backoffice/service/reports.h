@@ -21,10 +21,23 @@
 
 namespace tamzo::backoffice {
 
-enum class ReportKind { Revenue, Hourly, Server, Terminal, ServingTime, RegularMenu, Category, Voids };
+enum class ReportKind {
+    Revenue,
+    Hourly,
+    Server,
+    Terminal,
+    ServingTime,
+    RegularMenu,
+    Category,
+    Voids,
+    TableSales,
+    Deliveries,
+    SalesTax
+};
 
 // The name the admin tool knows a report by ("revenue", "hourly", "server",
-// "terminal", "serving-time", "regular-menu", "category", "voids").
+// "terminal", "serving-time", "regular-menu", "category", "voids",
+// "table-sales", "deliveries", "sales-tax").
 QString reportName(ReportKind kind);
 std::optional<ReportKind> reportKindOf(const QString& name);
 // Every report, in the menu's order.
