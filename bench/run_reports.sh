@@ -22,6 +22,8 @@ pg_cluster_start
 echo "$(date '+%Y-%m-%d %H:%M'), nproc $(nproc), load average $(cut -d' ' -f1-3 /proc/loadavg)"
 "$bin/apps/tamzo-admin/tamzo-admin" init "$work" --demo >/dev/null
 "$bin/bench/tamzo-gen-history" "$work" --end "$end" >/dev/null
+# The planner's statistics of a database in use.
+sqlite3 "$work/DATA/POS.DBX" "ANALYZE"
 "$bin/bench/tamzo-bench-reports" "$work" --end "$end" --plans "$@"
 
 pg="$TAMZO_TEST_PG"
@@ -29,5 +31,6 @@ psql "$pg" -qc "DROP DATABASE IF EXISTS tamzo_bench_reports" -c "CREATE DATABASE
 conn="${pg/dbname=postgres/dbname=tamzo_bench_reports}"
 "$bin/apps/tamzo-admin/tamzo-admin" init --postgres "$conn" --demo >/dev/null
 "$bin/bench/tamzo-gen-history" --postgres "$conn" --end "$end" >/dev/null
+psql "$conn" -qc "ANALYZE" >/dev/null
 "$bin/bench/tamzo-bench-reports" --postgres "$conn" --end "$end" --plans "$@"
 echo "load average afterwards $(cut -d' ' -f1-3 /proc/loadavg)"
