@@ -155,11 +155,13 @@ fi
 # window), the keyboard window, the guest check setup window, every panel of
 # settlement, quick pay, voids and split checks, the manager screen's panels,
 # the backup and restore windows, the cash drawer windows of TamzoSetup, the
-# time clock's panels and the caller-ID window's tabs.
+# time clock's panels, the caller-ID window's tabs and the back office with
+# its tip of the day, Quickview and own windows.
 export TAMZO_SCREENSHOTS="$out"
 for t in orders_ui/tamzo_orders_ui_tests orders_misc/tamzo_orders_misc_tests receipts_ui/tamzo_receipts_ui_tests \
          payment_ui/tamzo_payment_ui_tests manager_ui/tamzo_manager_ui_tests backup_ui/tamzo_backup_ui_tests \
-         setup/tamzo_setup_tests signin/tamzo_signin_tests callerid/tamzo_callerid_tests; do
+         setup/tamzo_setup_tests signin/tamzo_signin_tests callerid/tamzo_callerid_tests \
+         backoffice/tamzo_backoffice_tests; do
   QT_QPA_PLATFORM=offscreen "$build/tests/$t" --gtest_filter='*.Screenshots*:-*/PostgreSQL' >"$work/shots.log" 2>&1 ||
     { cat "$work/shots.log" >&2; echo "pictures of $t failed" >&2; exit 1; }
 done

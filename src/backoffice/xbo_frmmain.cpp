@@ -14,14 +14,15 @@
 #include <QtCore/QUrl>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QDesktopServices>
+#include <QtGui/QPixmap>
 #include <QtGui/QScreen>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolBox>
-#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include <cmath>
@@ -150,6 +151,10 @@ xBO_frmMain::xBO_frmMain(AppContext& context, QWidget* parent) : QMainWindow(par
     setObjectName(QStringLiteral("xBO_frmMain"));
     setWindowTitle(QStringLiteral("Back Office"));
     setFont(QFont(ui::sansFamily(), 10));
+    // Child frames carry no icon of their own (not the toolkit's).
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    childIcon_ = QIcon(blank);
 
     auto* centre = new QWidget(this);
     auto* row = new QHBoxLayout(centre);
@@ -265,28 +270,35 @@ void xBO_frmMain::buildSideBar()
     button_bar = new QToolBox(this);
     button_bar->setObjectName(QStringLiteral("button_bar"));
     button_bar->setFixedWidth(200);
-    button_bar->setStyleSheet(QStringLiteral("QToolBox { background: %1; }"
-                                             "QToolBox::tab { background: %2; color: %3; font-weight: bold; }"
-                                             "QToolButton { color: %3; background: transparent; border: none;"
-                                             " text-align: left; padding: 6px 12px; }"
-                                             "QToolButton:hover { background: %4; }")
-                                  .arg(ui::palette::panelDark.name(), ui::palette::header.name(),
-                                       ui::palette::textOnDark.name(), ui::palette::rule.name()));
+    // The bar's pages lie in scroll areas of the tool box: the pages, their
+    // scroll areas and the items are drawn dark with light captions.
+    button_bar->setStyleSheet(
+        QStringLiteral("QToolBox, QToolBox QScrollArea, QToolBox QWidget#barPage { background: %1; }"
+                       "QToolBox::tab { background: %2; color: %3; font-weight: bold;"
+                       " padding-left: 6px; }"
+                       "QToolBox::tab:selected { background: %5; color: %6; }"
+                       "QPushButton { color: %3; background: transparent; border: none;"
+                       " text-align: left; padding: 6px 16px; }"
+                       "QPushButton:hover { background: %4; }"
+                       "QPushButton:pressed { background: %5; color: %6; }")
+            .arg(ui::palette::panelDark.name(), ui::palette::header.name(), ui::palette::textOnDark.name(),
+                 ui::palette::rule.name(), ui::palette::accent.name(), ui::palette::text.name()));
     for (const BarGroup& group : sideBarGroups()) {
         auto* page = new QWidget(button_bar);
+        page->setObjectName(QStringLiteral("barPage"));
         auto* column = new QVBoxLayout(page);
         column->setContentsMargins(0, 4, 0, 4);
         column->setSpacing(0);
         for (const BarItem& item : group.items) {
-            auto* b = new QToolButton(page);
+            auto* b = new QPushButton(item.caption, page);
             b->setObjectName(barButtonName(item.key));
-            b->setText(item.caption);
+            b->setCursor(Qt::PointingHandCursor);
             b->setToolTip(item.toolTip);
             b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             b->setMinimumHeight(34);
             b->setProperty("key", item.key);
             const QString key = item.key;
-            connect(b, &QToolButton::clicked, this, [this, key] { openEntry(key); });
+            connect(b, &QPushButton::clicked, this, [this, key] { openEntry(key); });
             column->addWidget(b);
         }
         column->addStretch(1);
@@ -329,6 +341,7 @@ QWidget* xBO_frmMain::showChild(QWidget* window, std::optional<QPoint> at)
 {
     auto* frame = new frmmain_detail::ChildFrame;
     frame->adopt(window);
+    frame->setWindowIcon(childIcon_);
     mdiArea_->addSubWindow(frame);
     if (at) frame->move(*at);
     frame->show();

@@ -14,6 +14,7 @@
 #include "core/context.h"
 
 #include <QtCore/QHash>
+#include <QtGui/QIcon>
 #include <QtWidgets/QMainWindow>
 
 #include <functional>
@@ -91,6 +92,7 @@ private:
     ToolFinder toolFinder_;
     ToolStarter toolStarter_;
     QHash<int, ToolCommand> tools_;
+    QIcon childIcon_;
     bool loaded_ = false;
 };
 

@@ -29,7 +29,7 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QToolButton>
+#include <QtWidgets/QToolBox>
 
 #include <gtest/gtest.h>
 
@@ -224,7 +224,7 @@ TEST_P(Shell, SideBarAndMenusAsLaidOut)
     EXPECT_EQ(groups.join(u'|'), QStringLiteral("Menu Functions|Daily Functions|Reports|Ext. Reports|Inventory|"
                                                 "Employees|Customers|Peripherals|Preferences|Logs|Tools|Enterprise"));
     // A touch on an item opens its screen: here the guest check setup itself.
-    QToolButton* item = control<QToolButton>(*bar, "bar_guest_check_setup");
+    QAbstractButton* item = control<QAbstractButton>(*bar, "bar_guest_check_setup");
     ASSERT_TRUE(item);
     item->click();
     EXPECT_EQ(open(), QStringList{QStringLiteral("xBO_frmGuestCheckSetup")});
@@ -498,6 +498,7 @@ TEST_P(Shell, Screenshots)
             QDir(folder).filePath(QStringLiteral("backoffice_%1.png").arg(w->objectName()))));
     }
     shell->openEntry(QStringLiteral("Cascade"));
+    control<QToolBox>(*shell, "button_bar")->setCurrentIndex(8);  // Preferences
     settle();
     EXPECT_TRUE(shell->grab().save(QDir(folder).filePath(QStringLiteral("backoffice_cascade.png"))));
 }
