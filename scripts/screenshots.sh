@@ -6,7 +6,7 @@
 # dine-in order through the seating chart, recall and the reprint screen, the
 # printed guest check and kitchen ticket, the guest check setup window, and the
 # panels of settlement, quick pay, voids and split checks, the manager screen and
-# the backup and restore windows (and, drawn by the test programs, the
+# the backup and restore windows, the back office (and, drawn by the test programs, the
 # keyboard window, TamzoSetup's cash drawer windows and the time clock's panels).
 # Usage: scripts/screenshots.sh [OUTPUT_FOLDER]  (default build/screenshots)
 set -euo pipefail
@@ -147,6 +147,17 @@ if command -v pdftoppm >/dev/null; then
   [ -n "$(first slipPrinter)" ] && pdftoppm -png -r 110 -singlefile "$(first slipPrinter)" "$out/27-printed-guest-check"
   [ -n "$(first PRINTER_A)" ] && pdftoppm -png -r 110 -singlefile "$(first PRINTER_A)" "$out/28-printed-kitchen-ticket"
 fi
+
+# The back office from the manager's "Back Office" start button: the shell
+# with the tip of the day and Quickview.
+TAMZO_SPLASH_MIN_MS=0 "$build/apps/TAMZO/TAMZO" 2>>"$work/tamzo.log" &
+pids+=($!)
+sleep 2.5
+signin
+tap 501 552                       # Back Office
+shot 30-back-office 1.5
+kill "${pids[-1]}" 2>/dev/null || true
+sleep 1
 
 # Pictures the test programs draw from test data: their tests named
 # "Screenshots" (left out of the test suite) write into TAMZO_SCREENSHOTS. The
