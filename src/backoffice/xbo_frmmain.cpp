@@ -307,9 +307,13 @@ void xBO_frmMain::buildSideBar()
     }
 }
 
-void xBO_frmMain::registerScreen(const QString& key, ScreenFactory factory)
+void xBO_frmMain::registerScreen(const QString& key, ScreenFactory factory, ScreenShown shown)
 {
-    factories_.insert(key, std::move(factory));
+    factories_[key] = std::move(factory);
+    if (shown)
+        shown_[key] = std::move(shown);
+    else
+        shown_.remove(key);
 }
 
 void xBO_frmMain::openShell()
@@ -357,23 +361,29 @@ QWidget* xBO_frmMain::openScreen(const QString& key)
         std::fprintf(stderr, "tamzo: the back office has no screen for \"%s\"\n", qPrintable(key));
         return nullptr;
     }
-    const ReportEntry* report = findReport(key);
-    if (QWidget* open = child(entry->objectName)) {
-        if (auto* placeholder = qobject_cast<xBO_frmPlaceholder*>(open); placeholder && report)
+    // What the window is told each time the key brings it up: its own hook,
+    // or, for a placeholder, the report it stands for.
+    const auto tell = [this, key](QWidget* window) {
+        if (const auto hook = shown_.constFind(key); hook != shown_.cend()) {
+            (*hook)(window);
+            return;
+        }
+        const ReportEntry* report = findReport(key);
+        if (auto* placeholder = qobject_cast<xBO_frmPlaceholder*>(window); placeholder && report)
             placeholder->setDetail(report->heading.trimmed());
+    };
+    if (QWidget* open = child(entry->objectName)) {
         auto* frame = qobject_cast<QMdiSubWindow*>(open->parentWidget());
         if (frame && frame->isMinimized()) frame->showNormal();
         mdiArea_->setActiveSubWindow(frame);
+        tell(open);
         return open;
     }
     QWidget* window = nullptr;
-    if (const auto factory = factories_.constFind(key); factory != factories_.cend()) {
+    if (const auto factory = factories_.constFind(key); factory != factories_.cend())
         window = (*factory)();
-    } else {
-        auto* placeholder = new xBO_frmPlaceholder(entry->objectName, entry->caption);
-        if (report) placeholder->setDetail(report->heading.trimmed());
-        window = placeholder;
-    }
+    else
+        window = new xBO_frmPlaceholder(entry->objectName, entry->caption);
     // A screen that cannot be made is left out.
     if (!window) return nullptr;
     window->setObjectName(entry->objectName);
@@ -381,7 +391,9 @@ QWidget* xBO_frmMain::openScreen(const QString& key)
     if (key == keys::quickview) at = QPoint(pixels(2500), pixels(2500));
     if (key == keys::systemInformation || key == keys::sendMessage) at = QPoint(0, 0);
     if (key == keys::about) at = QPoint(pixels(100), pixels(100));
-    return showChild(window, at);
+    showChild(window, at);
+    tell(window);
+    return window;
 }
 
 QWidget* xBO_frmMain::openTips()

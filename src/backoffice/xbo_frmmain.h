@@ -34,9 +34,12 @@ public:
     ~xBO_frmMain() override;
 
     // Makes the screen a key opens; the shell gives it the key's object name
-    // and shows it as a child window.
+    // and shows it as a child window. shown, when given, runs every time the
+    // key opens or raises its window (a report window is told which report
+    // to make, the new-item window its heading).
     using ScreenFactory = std::function<QWidget*()>;
-    void registerScreen(const QString& key, ScreenFactory factory);
+    using ScreenShown = std::function<void(QWidget* window)>;
+    void registerScreen(const QString& key, ScreenFactory factory, ScreenShown shown = {});
     // The caller-ID window lives outside the shell (one per program).
     void setCallerIdOpener(std::function<void()> opener) { callerIdOpener_ = std::move(opener); }
 
@@ -87,6 +90,7 @@ private:
     QMdiArea* mdiArea_ = nullptr;
     QHash<QString, QAction*> actions_;
     QHash<QString, ScreenFactory> factories_;
+    QHash<QString, ScreenShown> shown_;
     QHash<QString, std::function<QWidget*()>> commands_;
     std::function<void()> callerIdOpener_;
     ToolFinder toolFinder_;

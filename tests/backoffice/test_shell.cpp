@@ -22,6 +22,7 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -192,6 +193,32 @@ TEST_P(Shell, EveryEntryOpensItsWindowOnceAndRaisesItAfterwards)
     EXPECT_EQ(entries, 45);
 }
 
+TEST_P(Shell, ARegisteredScreenIsMadeOnceAndToldEachTimeItsKeyBringsItUp)
+{
+    if (stopped()) return;
+    int made = 0;
+    QStringList told;
+    for (const char* key : {"Revenue", "Sales By Hour"}) {
+        const QString k = QString::fromLatin1(key);
+        shell->registerScreen(
+            k,
+            [&made] {
+                ++made;
+                return new QLabel;
+            },
+            [&told, k](QWidget* window) { told << window->objectName() + u':' + k; });
+    }
+    QWidget* first = shell->openEntry(QStringLiteral("Revenue"));
+    EXPECT_EQ(shell->openEntry(QStringLiteral("Sales By Hour")), first);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(told, (QStringList{QStringLiteral("xBO_frmTextReports:Revenue"),
+                                 QStringLiteral("xBO_frmTextReports:Sales By Hour")}));
+    // A factory that cannot make its window opens nothing.
+    shell->registerScreen(QStringLiteral("z_out"), [] { return nullptr; });
+    EXPECT_EQ(shell->openEntry(QStringLiteral("z_out")), nullptr);
+    EXPECT_EQ(open(), QStringList{QStringLiteral("xBO_frmTextReports")});
+}
+
 TEST_P(Shell, SideBarAndMenusAsLaidOut)
 {
     if (stopped()) return;
@@ -259,7 +286,11 @@ TEST_P(Shell, OpeningShowsTheTipWhenTipsAreOnAndAlwaysQuickview)
     EXPECT_EQ(tips->tipText(), QStringLiteral("tip 2"));
     // Ticking the box and closing turns the tips off.
     control<QCheckBox>(*tips, "chkDontShow")->setChecked(true);
-    control<QPushButton>(*tips, "cmdClose")->click();
+    // Escape closes it.
+    second.show();
+    QApplication::setActiveWindow(&second);
+    control<QPushButton>(*tips, "cmdNext")->setFocus();
+    QTest::keyClick(control<QPushButton>(*tips, "cmdNext"), Qt::Key_Escape);
     settle();
     EXPECT_FALSE(tipStatus());
     EXPECT_EQ(open(second), QStringList{QStringLiteral("xBO_frmReminder")});
