@@ -29,6 +29,7 @@
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolBox>
 
@@ -464,6 +465,12 @@ TEST_P(Shell, SendMessageChecksItsFieldsAndClearsTheMessageOnceSent)
     form->sendMessage();
     EXPECT_EQ(last(), QStringLiteral("Enter Computer name ..."));
     name->setText(QStringLiteral("127.0.0.1"));
+    // Enter in the name moves on to the message.
+    shell->show();
+    QApplication::setActiveWindow(shell.get());
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_TRUE(text->hasFocus());
     form->sendMessage();
     EXPECT_EQ(last(), QStringLiteral("Enter your message ..."));
     text->setText(QStringLiteral("Please call the kitchen"));
@@ -480,6 +487,54 @@ TEST_P(Shell, SendMessageChecksItsFieldsAndClearsTheMessageOnceSent)
     showTerminalMessage(*got);
     EXPECT_EQ(test::messages().messages().back().text, QStringLiteral("Please call the kitchen"));
     EXPECT_TRUE(test::messages().messages().back().title.startsWith(QStringLiteral("Message from ")));
+}
+
+TEST(TerminalMessageBoxes, ShownWithoutWaitingAsPlainTextAndAtMostFiveAtOnce)
+{
+    const test::ShownMessages shown;
+    const auto boxes = [] {
+        QList<QMessageBox*> found;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) found << box;
+        return found;
+    };
+    TerminalMessage message;
+    message.sender = QStringLiteral("OFFICE");
+    message.address = QHostAddress(QStringLiteral("192.168.1.20"));
+    message.text = QStringLiteral("<b>Fire</b> table 5");
+    for (int i = 0; i < 7; ++i) showTerminalMessage(message);
+    const auto open = boxes();
+    ASSERT_EQ(open.size(), 5);
+    EXPECT_EQ(open[0]->windowTitle(), QStringLiteral("Message from OFFICE (192.168.1.20)"));
+    EXPECT_EQ(open[0]->text(), QStringLiteral("<b>Fire</b> table 5"));
+    EXPECT_EQ(open[0]->textFormat(), Qt::PlainText);
+    for (QMessageBox* box : open) box->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(boxes().isEmpty());
+    showTerminalMessage(message);
+    EXPECT_EQ(boxes().size(), 1) << "room again once they are closed";
+    boxes().front()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_P(Shell, TheWindowsMenuTilesAndCascades)
+{
+    if (stopped()) return;
+    shell->show();
+    QWidget* a = shell->openEntry(QStringLiteral("About"));
+    QWidget* b = shell->openEntry(QStringLiteral("SystemInformation"));
+    const QWidget* fa = a->parentWidget();
+    const QWidget* fb = b->parentWidget();
+    const QRect space = shell->mdiArea()->viewport()->rect();
+    shell->openEntry(QStringLiteral("TileVertical"));
+    EXPECT_EQ(fa->geometry(), QRect(0, 0, space.width() / 2, space.height()));
+    EXPECT_EQ(fb->geometry(), QRect(space.width() / 2, 0, space.width() / 2, space.height()));
+    shell->openEntry(QStringLiteral("TileHorizontal"));
+    EXPECT_EQ(fa->geometry(), QRect(0, 0, space.width(), space.height() / 2));
+    EXPECT_EQ(fb->geometry(), QRect(0, space.height() / 2, space.width(), space.height() / 2));
+    shell->openEntry(QStringLiteral("Cascade"));
+    EXPECT_LT(fa->x(), fb->x());
+    EXPECT_LT(fa->y(), fb->y());
 }
 
 TEST_P(Shell, CallerIdOpensTheProgramsOneWindow)
