@@ -43,6 +43,14 @@ int pixels(int twips)
 class ChildFrame : public QMdiSubWindow {
 public:
     using QMdiSubWindow::QMdiSubWindow;
+    // The window is deleted with the frame: it no longer speaks to it then.
+    ~ChildFrame() override
+    {
+        closing_ = true;
+        if (QWidget* window = widget()) disconnect(window, nullptr, this, nullptr);
+    }
+    ChildFrame(const ChildFrame&) = delete;
+    ChildFrame& operator=(const ChildFrame&) = delete;
 
     void adopt(QWidget* window)
     {
