@@ -65,7 +65,7 @@ struct ReportEntry {
 const std::vector<ReportEntry>& reportEntries();
 const ReportEntry* findReport(const QString& key);
 
-// The report window and the extended report window (Part of the reports).
+// The report window and the extended report window, which make the reports.
 inline constexpr QStringView kTextReportsWindow = u"xBO_frmTextReports";
 inline constexpr QStringView kExtendedReportsWindow = u"xBO_frmExtendedReports";
 
