@@ -6,7 +6,7 @@
 # dine-in order through the seating chart, recall and the reprint screen, the
 # printed guest check and kitchen ticket, the guest check setup window, and the
 # panels of settlement, quick pay, voids and split checks, the manager screen and
-# the backup and restore windows (and, drawn by the test programs, the
+# the backup and restore windows, the back office (and, drawn by the test programs, the
 # keyboard window, TamzoSetup's cash drawer windows and the time clock's panels).
 # Usage: scripts/screenshots.sh [OUTPUT_FOLDER]  (default build/screenshots)
 set -euo pipefail
@@ -148,6 +148,17 @@ if command -v pdftoppm >/dev/null; then
   [ -n "$(first PRINTER_A)" ] && pdftoppm -png -r 110 -singlefile "$(first PRINTER_A)" "$out/28-printed-kitchen-ticket"
 fi
 
+# The back office from the manager's "Back Office" start button: the shell
+# with the tip of the day and Quickview.
+TAMZO_SPLASH_MIN_MS=0 "$build/apps/TAMZO/TAMZO" 2>>"$work/tamzo.log" &
+pids+=($!)
+sleep 2.5
+signin
+tap 501 552                       # Back Office
+shot 30-back-office 1.5
+kill "${pids[-1]}" 2>/dev/null || true
+sleep 1
+
 # Pictures the test programs draw from test data: their tests named
 # "Screenshots" (left out of the test suite) write into TAMZO_SCREENSHOTS. The
 # order screen's panels and the open-price item window (modifier pages,
@@ -155,11 +166,13 @@ fi
 # window), the keyboard window, the guest check setup window, every panel of
 # settlement, quick pay, voids and split checks, the manager screen's panels,
 # the backup and restore windows, the cash drawer windows of TamzoSetup, the
-# time clock's panels and the caller-ID window's tabs.
+# time clock's panels, the caller-ID window's tabs and the back office with
+# its tip of the day, Quickview and own windows.
 export TAMZO_SCREENSHOTS="$out"
 for t in orders_ui/tamzo_orders_ui_tests orders_misc/tamzo_orders_misc_tests receipts_ui/tamzo_receipts_ui_tests \
          payment_ui/tamzo_payment_ui_tests manager_ui/tamzo_manager_ui_tests backup_ui/tamzo_backup_ui_tests \
-         setup/tamzo_setup_tests signin/tamzo_signin_tests callerid/tamzo_callerid_tests; do
+         setup/tamzo_setup_tests signin/tamzo_signin_tests callerid/tamzo_callerid_tests \
+         backoffice/tamzo_backoffice_tests; do
   QT_QPA_PLATFORM=offscreen "$build/tests/$t" --gtest_filter='*.Screenshots*:-*/PostgreSQL' >"$work/shots.log" 2>&1 ||
     { cat "$work/shots.log" >&2; echo "pictures of $t failed" >&2; exit 1; }
 done

@@ -2,6 +2,10 @@
 
 #include "core/terminal_settings.h"
 
+#include "backoffice/screens.h"
+#include "backoffice/service/terminalmessage.h"
+#include "backoffice/shellwindows.h"
+#include "backoffice/xbo_frmmain.h"
 #include "callerid/frmcallerid.h"
 #include "core/context.h"
 #include "core/db/location.h"
@@ -324,6 +328,33 @@ int runPointOfSale(int argc, char** argv)
     });
 
     frmStart signIn(context, printing, &orderScreen);
+    // The caller-ID window: made hidden at start-up where the unit is
+    // connected to this terminal, shown when a second start asks for it.
+    QPointer<callerid::xBO_frmCallerID> callerIdWindow;
+    if (callerid::readClientSettings(config).unitConnected) {
+        callerIdWindow = new callerid::xBO_frmCallerID(config);
+        callerIdWindow->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    // The back office: one window, owned by the sign-in screen, raised when
+    // it is open already; its caller-ID item shows the window above.
+    QPointer<backoffice::xBO_frmMain> backOffice;
+    const auto openBackOffice = [&] {
+        if (!backOffice) {
+            backOffice = new backoffice::xBO_frmMain(context, &signIn);
+            backOffice->setWindowFlag(Qt::Window);
+            backOffice->setAttribute(Qt::WA_DeleteOnClose);
+            backoffice::registerBuiltScreens(*backOffice, context, printing);
+            backOffice->setCallerIdOpener([&] { showCallerIdWindow(callerIdWindow, config); });
+        }
+        backOffice->openShell();
+        return true;
+    };
+    // Messages other terminals send are shown as they come.
+    backoffice::MessageReceiver terminalMessages;
+    if (!terminalMessages.listen(QHostAddress::Any, backoffice::messagePort(config)))
+        std::fprintf(stderr, "tamzo: %s\n", qPrintable(terminalMessages.errorString()));
+    QObject::connect(&terminalMessages, &backoffice::MessageReceiver::received, &signIn,
+                     [](const backoffice::TerminalMessage& m) { backoffice::showTerminalMessage(m); });
     // The order-type start buttons open the order screen for a new order; the
     // recall button opens it on the open-check list.
     signIn.setScreenOpener([&](StartButton button) {
@@ -340,6 +371,7 @@ int runPointOfSale(int argc, char** argv)
             return true;
         };
         switch (button) {
+        case StartButton::BackOffice: return openBackOffice();
         case StartButton::Manager: {
             auto* manager = new manager::frmManager(context, printing);
             QObject::connect(manager, &manager::frmManager::quitRequested, qApp, &QCoreApplication::quit);
@@ -356,13 +388,6 @@ int runPointOfSale(int argc, char** argv)
                                get_user_name(context.database(), context.current_user_id));
         return true;
     });
-    // The caller-ID window: made hidden at start-up where the unit is
-    // connected to this terminal, shown when a second start asks for it.
-    QPointer<callerid::xBO_frmCallerID> callerIdWindow;
-    if (callerid::readClientSettings(config).unitConnected) {
-        callerIdWindow = new callerid::xBO_frmCallerID(config);
-        callerIdWindow->setAttribute(Qt::WA_DeleteOnClose);
-    }
     QObject::connect(&instance, &QLocalServer::newConnection, &signIn, [&] {
         while (QLocalSocket* s = instance.nextPendingConnection()) {
             QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);

@@ -1,0 +1,25 @@
+#include "backoffice/screens.h"
+
+#include "backoffice/xbo_frmmain.h"
+#include "backup/frmbackup.h"
+#include "backup/frmrestore.h"
+#include "printing/printers.h"
+#include "receipts/xbo_frmguestchecksetup.h"
+#include "setup/frmcashdrawers.h"
+#include "setup/frmsetup.h"
+
+namespace tamzo::backoffice {
+
+void registerBuiltScreens(xBO_frmMain& shell, AppContext& context, printing::Printing& printing)
+{
+    shell.registerScreen(QStringLiteral("guest_check_setup"),
+                         [&context, &printing] { return new receipts::xBO_frmGuestCheckSetup(context, printing); });
+    shell.registerScreen(QStringLiteral("CashDrawers"),
+                         [&context, &printing] { return new setup::xBO_frmCashDrawers(context, printing); });
+    shell.registerScreen(QStringLiteral("initialSetup"),
+                         [&context] { return new setup::frmSetup(context.config(), true); });
+    shell.registerScreen(QStringLiteral("backupdb"), [&context] { return new backup::frmBackUp(context); });
+    shell.registerScreen(QStringLiteral("restoredb"), [&context] { return new backup::frmRestoreDatabase(context); });
+}
+
+}  // namespace tamzo::backoffice
