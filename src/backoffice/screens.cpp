@@ -1,5 +1,6 @@
 #include "backoffice/screens.h"
 
+#include "backoffice/reportwindows.h"
 #include "backoffice/xbo_frmmain.h"
 #include "backup/frmbackup.h"
 #include "backup/frmrestore.h"
@@ -20,6 +21,7 @@ void registerBuiltScreens(xBO_frmMain& shell, AppContext& context, printing::Pri
                          [&context] { return new setup::frmSetup(context.config(), true); });
     shell.registerScreen(QStringLiteral("backupdb"), [&context] { return new backup::frmBackUp(context); });
     shell.registerScreen(QStringLiteral("restoredb"), [&context] { return new backup::frmRestoreDatabase(context); });
+    registerReportScreens(shell, context, printing);
 }
 
 }  // namespace tamzo::backoffice

@@ -33,6 +33,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolBox>
 
+#include <QtWidgets/QPlainTextEdit>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -152,8 +154,10 @@ const Opens kOpens[] = {
 };
 // The windows built here and elsewhere; every other entry is a placeholder.
 const QSet<QString> kBuilt{
-    "xBO_frmCashDrawers", "xBO_frmInitialSetup", "xBO_frmGuestCheckSetup", "xBO_frmBackUp", "xBO_frmRestoreDatabase",
-    "xBO_frmReminder",    "xBO_frmSystemInfo",   "xBO_frmSendMessage",     "xBO_frmAbout",  "xBO_frmTips"};
+    "xBO_frmCashDrawers",     "xBO_frmInitialSetup", "xBO_frmGuestCheckSetup", "xBO_frmBackUp",
+    "xBO_frmRestoreDatabase", "xBO_frmReminder",     "xBO_frmSystemInfo",      "xBO_frmSendMessage",
+    "xBO_frmAbout",           "xBO_frmTips",         "xBO_frmTextReports",     "xBO_frmExtendedReports",
+    "xBO_frmVoids",           "xBO_frmTableSales",   "xBO_frmDeliveries",      "xBO_frmSalesTax"};
 // Keys that act without a window of their own.
 const QSet<QString> kActions{"Exit",       "Cascade",    "TileHorizontal", "TileVertical",     "ArrangeIcons",
                              "Calculator", "TextEditor", "FileManager",    "OnScreenKeyboard", "Help",
@@ -177,10 +181,12 @@ TEST_P(Shell, EveryEntryOpensItsWindowOnceAndRaisesItAfterwards)
         EXPECT_EQ(shell->mdiArea()->currentSubWindow()->widget(), window) << o.key << " not raised";
         EXPECT_EQ(shell->mdiArea()->subWindowList().size(), frames) << o.key;
     }
-    // The report window names the report it was opened for.
+    // The report window shows the report it was opened for, under its heading.
     shell->openEntry(QStringLiteral("Sales By Hour"));
-    EXPECT_EQ(control<QLabel>(*shell->child(QStringLiteral("xBO_frmTextReports")), "lblPlaceholderDetail")->text(),
-              QStringLiteral("Hourly Sales Report"));
+    QWidget* reports = shell->child(QStringLiteral("xBO_frmTextReports"));
+    EXPECT_EQ(control<QLabel>(*reports, "lblCaption")->text(), QStringLiteral("Hourly Sales Report    "));
+    EXPECT_TRUE(
+        control<QPlainTextEdit>(*reports, "Text1")->toPlainText().contains(QStringLiteral("TOTAL ORDER COUNT")));
 
     // Every side-bar item and menu entry has a key the shell knows.
     for (const BarGroup& g : sideBarGroups())

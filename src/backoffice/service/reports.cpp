@@ -1,5 +1,6 @@
 #include "backoffice/service/reports.h"
 
+#include "core/logs.h"
 #include "printing/layout.h"
 #include "schema/reportsql.h"
 
@@ -624,6 +625,11 @@ QString hourLabel(int hour)
     return twelve(hour).rightJustified(4) + QStringLiteral(" - ") + twelve(hour + 1).leftJustified(4);
 }
 
+QString reportTitle(ReportKind kind, CategoryMenu menu)
+{
+    return reports_detail::titleOf(kind, menu);
+}
+
 QString reportName(ReportKind kind)
 {
     switch (kind) {
@@ -663,7 +669,7 @@ Report buildReport(db::Database& db, ReportKind kind, const ReportOptions& optio
     namespace d = reports_detail;
     Report report;
     report.kind = kind;
-    report.title = d::titleOf(kind, options.menu);
+    report.title = reportTitle(kind, options.menu);
     // A pizza menu has no categories of its own to report.
     if (kind == ReportKind::Category && options.menu == CategoryMenu::Pizza) return report;
     d::Reader reader(db, options.period);
@@ -699,6 +705,61 @@ printing::PrintDocument documentOf(const Report& report)
     if (text.endsWith(u'\n')) text.chop(1);
     for (const QString& line : text.split(u'\n')) doc.printLine(line);
     return doc;
+}
+
+std::vector<ChartBar> chartOf(const Report& report)
+{
+    if (report.kind == ReportKind::Voids || report.kind == ReportKind::Deliveries) return {};
+    const ReportTable& t = report.table;
+    qsizetype valueColumn = -1;
+    for (const char* name : {"Total", "Sales", "Value"}) {
+        valueColumn = t.header.indexOf(QString::fromLatin1(name));
+        if (valueColumn >= 0) break;
+    }
+    if (valueColumn < 0) return {};
+    std::vector<ChartBar> bars;
+    const auto add = [&](const QString& label, Money value) {
+        for (ChartBar& b : bars)
+            if (b.label == label) return void(b.value += value);
+        if (bars.size() < 30) bars.push_back({label, value});
+    };
+    for (const QStringList& row : t.rows) {
+        if (row.size() <= valueColumn) continue;
+        // The revenue report charts its four kinds of sales.
+        if (report.kind == ReportKind::Revenue && bars.size() == 4) break;
+        const QString label = report.kind == ReportKind::SalesTax ? row.value(0) + u' ' + row.value(1) : row.value(0);
+        add(label, Money::fromDecimal(row.value(valueColumn)).value_or(Money()));
+    }
+    return bars;
+}
+
+bool deleteVoidedCheck(AppContext& context, qint64 checkId, QString* error)
+{
+    db::Database& db = context.database();
+    bool found = false;
+    const db::Status s = db.transaction([&](db::Database& d) {
+        for (const auto& [master, details] :
+             {std::pair{QStringLiteral("GUEST_CHECK_MASTER"), QStringLiteral("GUEST_CHECK_DETAILS")},
+              std::pair{QStringLiteral("GUEST_CHECK_MASTER_CLOSED"), QStringLiteral("GUEST_CHECK_DETAILS_CLOSED")}}) {
+            const db::ExecResult gone =
+                d.exec(QStringLiteral("DELETE FROM %1 WHERE CHECK_ID = ? AND VOID = TRUE").arg(master), {checkId});
+            if (!gone.ok()) return false;
+            if (gone.rowsAffected == 0) continue;
+            found = true;
+            if (!d.exec(QStringLiteral("DELETE FROM %1 WHERE CHECK_ID = ?").arg(details), {checkId}).ok()) return false;
+        }
+        return found;
+    });
+    if (!s.ok) {
+        if (error)
+            *error = s.unknown
+                         ? QStringLiteral("The connection was lost: it is not known whether the check was deleted.")
+                     : found ? s.message
+                             : QStringLiteral("Check %1 is not a voided check.").arg(checkId);
+        return false;
+    }
+    log_operation(context, QStringLiteral("Delete Voided Check"), QString::number(checkId));
+    return true;
 }
 
 QString csvOf(const ReportTable& table)

@@ -7,6 +7,7 @@
 // checks of a range of days) through the sales statements of the schema, with
 // the period bound. No widgets.
 
+#include "core/context.h"
 #include "core/db/database.h"
 #include "core/money.h"
 #include "printing/document.h"
@@ -35,11 +36,15 @@ enum class ReportKind {
     SalesTax
 };
 
+enum class CategoryMenu { Regular, Pizza, Bar };
+
 // The name the admin tool knows a report by ("revenue", "hourly", "server",
 // "terminal", "serving-time", "regular-menu", "category", "voids",
 // "table-sales", "deliveries", "sales-tax").
 QString reportName(ReportKind kind);
 std::optional<ReportKind> reportKindOf(const QString& name);
+// The title its header carries ("Revenue Report", "Sales By Bar Category").
+QString reportTitle(ReportKind kind, CategoryMenu menu = CategoryMenu::Regular);
 // Every report, in the menu's order.
 const std::vector<ReportKind>& allReports();
 
@@ -51,8 +56,6 @@ struct ReportPeriod {
     // "Previous Sales" of the last seven days up to today.
     static ReportPeriod lastWeek(const QDate& today) { return {true, today.addDays(-7), today}; }
 };
-
-enum class CategoryMenu { Regular, Pizza, Bar };
 
 struct ReportOptions {
     ReportPeriod period;
@@ -87,6 +90,21 @@ QString csvOf(const ReportTable& table);
 // The report as a printout: its lines in a fixed-pitch face ("COURIER NEW",
 // 8 points), for the printer or a PDF.
 printing::PrintDocument documentOf(const Report& report);
+
+// The bars of the report's chart: by hour, server, terminal, category (the
+// category report), item, table, day and rate; the revenue report's four
+// kinds of sales. At most 30, in the report's order; none for the voids and
+// the deliveries.
+struct ChartBar {
+    QString label;
+    Money value;
+};
+std::vector<ChartBar> chartOf(const Report& report);
+
+// "Delete Selected" of the voids: the voided check and its lines removed in
+// one transaction (live or archived), logged "Delete Voided Check". False,
+// with nothing removed, for a check that is not voided or a refused write.
+bool deleteVoidedCheck(AppContext& context, qint64 checkId, QString* error = nullptr);
 
 // The hour's label of the hourly report, 11 characters ("11AM - 12PM", " 6PM - 7PM ").
 QString hourLabel(int hour);
