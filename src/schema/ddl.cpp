@@ -13,11 +13,7 @@ using db::Engine;
 
 namespace {
 
-using reportsql::countOf;
-using reportsql::hourOf;
 using reportsql::hoursBetween;
-using reportsql::sumInt;
-using reportsql::sumMoney;
 
 constexpr QStringView kVersionTable = u"SCHEMA_VERSION";
 
