@@ -12,6 +12,7 @@
 #include "common/widgets/controls.h"
 #include "common/widgets/messages.h"
 #include "printing/printers.h"
+#include "quickviewchecks.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -323,17 +324,7 @@ TEST_P(Shell, QuickviewShowsTheChecksAndRefreshes)
     EXPECT_EQ(value("lblOpenSlipsTotal"), QStringLiteral("$0.00"));
     EXPECT_TRUE(value("lblDate").startsWith(QStringLiteral("Current as of ")));
     EXPECT_EQ(quickview->parentWidget()->pos(), QPoint(167, 167));
-    for (int i = 0; i < 3; ++i)
-        test::CheckBuilder(db())
-            .terminal("TERMINAL01")
-            .totals(QVariant::fromValue(Money::fromCents(1000)), QVariant::fromValue(Money::fromCents(80)))
-            .closed(false)
-            .store();
-    test::CheckBuilder(db())
-        .terminal("TERMINAL01")
-        .totals(QVariant::fromValue(Money::fromCents(500)), QVariant::fromValue(Money::fromCents(40)))
-        .closed(true)
-        .store();
+    test::storeQuickviewChecks(db(), "TERMINAL01");
     control<QPushButton>(*quickview, "cmdRefresh")->click();
     EXPECT_EQ(QStringList({value("lblOpenSlips"), value("lblOpenSlipsTotal"), value("lblCashInDrawer"),
                            value("lblTotalSlips"), value("lblActiveTerminals")})
@@ -568,17 +559,7 @@ TEST_P(Shell, Screenshots)
                                          : QStringLiteral("Ctrl+Q closes the window in front.")}})
                         .ok());
     setTipStatus(true);
-    for (int i = 0; i < 3; ++i)
-        test::CheckBuilder(db())
-            .terminal("TERMINAL01")
-            .totals(QVariant::fromValue(Money::fromCents(1000)), QVariant::fromValue(Money::fromCents(80)))
-            .closed(false)
-            .store();
-    test::CheckBuilder(db())
-        .terminal("TERMINAL02")
-        .totals(QVariant::fromValue(Money::fromCents(500)), QVariant::fromValue(Money::fromCents(40)))
-        .closed(true)
-        .store();
+    test::storeQuickviewChecks(db(), "TERMINAL02");
     shell->resize(1024, 740);
     shell->openShell();
     settle();

@@ -4,6 +4,7 @@
 #include "backoffice/service/shelldata.h"
 #include "common/checkbuilder.h"
 #include "common/fixtures.h"
+#include "quickviewchecks.h"
 
 #include <gtest/gtest.h>
 
@@ -91,17 +92,7 @@ TEST_P(ShellData, QuickviewCountsOpenAndOtherChecks)
     EXPECT_EQ(none->openTotal.toText(), QStringLiteral("$0.00"));
     EXPECT_EQ(none->cashInDrawer.toText(), QStringLiteral("$0.00"));
 
-    for (int i = 0; i < 3; ++i)
-        test::CheckBuilder(db())
-            .terminal(i == 0 ? "TERMINAL01" : "TERMINAL02")
-            .totals(QVariant::fromValue(Money::fromCents(1000)), QVariant::fromValue(Money::fromCents(80)))
-            .closed(false)
-            .store();
-    test::CheckBuilder(db())
-        .terminal("TERMINAL01")
-        .totals(QVariant::fromValue(Money::fromCents(500)), QVariant::fromValue(Money::fromCents(40)))
-        .closed(true)
-        .store();
+    test::storeQuickviewChecks(db(), "TERMINAL01", true);
     const auto q = readQuickview(db());
     ASSERT_TRUE(q);
     EXPECT_EQ(q->openSlips, 3);
