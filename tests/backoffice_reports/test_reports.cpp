@@ -219,7 +219,9 @@ TEST_P(Reports, PreviousSalesAfterTheDrawersAreReset)
     EXPECT_EQ(valueOf(after, s("Carter, Sam")), s("$30.85")) << after.toStdString();
     EXPECT_EQ(valueOf(after, s("Silva, Ana")), s("$16.24"));
     EXPECT_EQ(valueOf(after, s(" TOTAL SALES:")), s("$47.09"));
-    EXPECT_EQ(valueOf(report(ReportKind::Hourly, day).text, s("11AM - 12PM   (2)")), s("$37.89"));
+    const QString hours = report(ReportKind::Hourly, day).text;
+    EXPECT_EQ(valueOf(hours, s("11AM - 12PM   (2)")), s("$37.89"));
+    EXPECT_TRUE(hours.contains(s("(Checks of 12/10/2026 TO 12/10/2026)")));
     EXPECT_EQ(valueOf(report(ReportKind::RegularMenu, day).text, s(" SUBTOTAL:")), s("$27.00"));
     ReportOptions next;
     next.period = {true, kDay.addDays(1), kDay.addDays(1)};

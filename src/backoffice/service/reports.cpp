@@ -264,10 +264,16 @@ void guestsAndVoids(Lines& out, qint64 guests, qint64 voids, bool stars)
     out.e(QStringLiteral(" TOTAL VOIDS:"), QString::number(voids));
 }
 
-void hourly(Reader& r, Lines& out, ReportTable& table)
+void hourly(Reader& r, Lines& out, ReportTable& table, const ReportPeriod& period)
 {
     out.c(QStringLiteral(" "));
-    out.c(QStringLiteral("(Checks closed after the last z-out)"));
+    // Previous sales name their days.
+    if (period.previous)
+        out.c(QStringLiteral("(Checks of %1 TO %2)")
+                  .arg(english().toString(period.from, QStringLiteral("M/d/yyyy")),
+                       english().toString(period.to, QStringLiteral("M/d/yyyy"))));
+    else
+        out.c(QStringLiteral("(Checks closed after the last z-out)"));
     out.c(QStringLiteral(" "));
     const std::map<int, HourRow> hours = readHours(r);
     Money sales;
@@ -678,7 +684,7 @@ Report buildReport(db::Database& db, ReportKind kind, const ReportOptions& optio
     d::header(reader, out, report.title, stars, options.now);
     switch (kind) {
     case ReportKind::Revenue: d::revenue(reader, out, report.table, options); break;
-    case ReportKind::Hourly: d::hourly(reader, out, report.table); break;
+    case ReportKind::Hourly: d::hourly(reader, out, report.table, options.period); break;
     case ReportKind::Server:
     case ReportKind::Terminal:
     case ReportKind::ServingTime: d::groups(reader, out, report.table, kind); break;
