@@ -584,8 +584,9 @@ void registerGridScreens(xBO_frmMain& shell, AppContext& context, printing::Prin
         shell.registerScreen(
             e.key, [&context, &printing, k = e.kind] { return new GridWindow(context, &printing, k); },
             [](QWidget* window) {
-                // Brought up again: the rows as the database holds them now.
-                if (auto* w = qobject_cast<GridWindow*>(window)) w->reload();
+                // A log brought up again shows its rows as the database holds
+                // them now; an editable grid keeps the cell being typed into.
+                if (auto* w = qobject_cast<GridWindow*>(window); w && isLog(w->kind())) w->reload();
             });
 }
 

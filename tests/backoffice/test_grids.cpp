@@ -247,6 +247,17 @@ TEST_P(GridWindows, SettingsGridShowsItsColumnsAndRefusesBadValuesTyped)
             EXPECT_EQ(after->value(s(c.column)), before->value(s(c.column))) << c.column << " " << c.typed;
     }
     EXPECT_DOUBLE_EQ(db().queryRow(s("SELECT TAX_RATE_A FROM PREFERENCES"))->number(u"TAX_RATE_A"), 0.07);
+
+    // Closing the window ends the cell being typed into, and stores it.
+    w->show();
+    const QModelIndex rateB = m->index(0, section(*w, "TAX_RATE_B"));
+    grid->setCurrentIndex(rateB);
+    grid->edit(rateB);
+    auto* typing = grid->findChild<QLineEdit*>();
+    ASSERT_NE(typing, nullptr);
+    typing->setText(s("0.05"));
+    w->close();
+    EXPECT_DOUBLE_EQ(db().queryRow(s("SELECT TAX_RATE_B FROM PREFERENCES"))->number(u"TAX_RATE_B"), 0.05);
 }
 
 TEST_P(GridWindows, ZOutLogDeletesTheSelectedRowOnYesAndPrintsItsColumns)
