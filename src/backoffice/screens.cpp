@@ -1,5 +1,6 @@
 #include "backoffice/screens.h"
 
+#include "backoffice/gridwindows.h"
 #include "backoffice/reportwindows.h"
 #include "backoffice/xbo_frmmain.h"
 #include "backup/frmbackup.h"
@@ -22,6 +23,7 @@ void registerBuiltScreens(xBO_frmMain& shell, AppContext& context, printing::Pri
     shell.registerScreen(QStringLiteral("backupdb"), [&context] { return new backup::frmBackUp(context); });
     shell.registerScreen(QStringLiteral("restoredb"), [&context] { return new backup::frmRestoreDatabase(context); });
     registerReportScreens(shell, context, printing);
+    registerGridScreens(shell, context, printing);
 }
 
 }  // namespace tamzo::backoffice

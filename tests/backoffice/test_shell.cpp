@@ -154,11 +154,30 @@ const Opens kOpens[] = {
     {"ShowTips", "xBO_frmTips", "Tip of the Day"},
 };
 // The windows built here and elsewhere; every other entry is a placeholder.
-const QSet<QString> kBuilt{
-    "xBO_frmCashDrawers",     "xBO_frmInitialSetup", "xBO_frmGuestCheckSetup", "xBO_frmBackUp",
-    "xBO_frmRestoreDatabase", "xBO_frmReminder",     "xBO_frmSystemInfo",      "xBO_frmSendMessage",
-    "xBO_frmAbout",           "xBO_frmTips",         "xBO_frmTextReports",     "xBO_frmExtendedReports",
-    "xBO_frmVoids",           "xBO_frmTableSales",   "xBO_frmDeliveries",      "xBO_frmSalesTax"};
+const QSet<QString> kBuilt{"xBO_frmCashDrawers",
+                           "xBO_frmInitialSetup",
+                           "xBO_frmGuestCheckSetup",
+                           "xBO_frmBackUp",
+                           "xBO_frmRestoreDatabase",
+                           "xBO_frmReminder",
+                           "xBO_frmSystemInfo",
+                           "xBO_frmSendMessage",
+                           "xBO_frmAbout",
+                           "xBO_frmTips",
+                           "xBO_frmTextReports",
+                           "xBO_frmExtendedReports",
+                           "xBO_frmVoids",
+                           "xBO_frmTableSales",
+                           "xBO_frmDeliveries",
+                           "xBO_frmSalesTax",
+                           "xBO_frmZOut",
+                           "xBO_frmNoSale",
+                           "xBO_frmProgramErrors",
+                           "xBO_frmTransactionLog",
+                           "xBO_frmUserAccess",
+                           "xBO_frmInvalidLogins",
+                           "xBO_frmCustomers",
+                           "xBO_frmPreferences"};
 // Keys that act without a window of their own.
 const QSet<QString> kActions{"Exit",       "Cascade",    "TileHorizontal", "TileVertical",     "ArrangeIcons",
                              "Calculator", "TextEditor", "FileManager",    "OnScreenKeyboard", "Help",
