@@ -1,6 +1,7 @@
 #include "backoffice/gridwindows.h"
 
 #include "backoffice/service/entries.h"
+#include "backoffice/shellwindows.h"
 #include "backoffice/xbo_frmmain.h"
 #include "printing/printers.h"
 #include "schema/schema.h"
@@ -323,12 +324,7 @@ GridWindow::GridWindow(AppContext& context, printing::Printing* printing, GridKi
 void GridWindow::build()
 {
     auto* layout = new QVBoxLayout(this);
-    lblHeading_ = new QLabel(this);
-    lblHeading_->setObjectName(QStringLiteral("lblName"));
-    QFont big = lblHeading_->font();
-    big.setPointSizeF(big.pointSizeF() * 1.4);
-    big.setBold(true);
-    lblHeading_->setFont(big);
+    lblHeading_ = makeWindowHeading(this, QStringLiteral("lblName"));
     lblHeading_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     if (kind_ == GridKind::NoSale) {

@@ -1,6 +1,7 @@
 #include "backoffice/reportwindows.h"
 
 #include "backoffice/service/entries.h"
+#include "backoffice/shellwindows.h"
 #include "backoffice/xbo_frmmain.h"
 #include "printing/printers.h"
 #include "printing/render.h"
@@ -123,12 +124,7 @@ ReportWindow::ReportWindow(AppContext& context, printing::Printing* printing, St
 void ReportWindow::build()
 {
     auto* layout = new QVBoxLayout(this);
-    lblCaption = new QLabel(this);
-    lblCaption->setObjectName(QStringLiteral("lblCaption"));
-    QFont big = lblCaption->font();
-    big.setPointSizeF(big.pointSizeF() * 1.4);
-    big.setBold(true);
-    lblCaption->setFont(big);
+    lblCaption = makeWindowHeading(this, QStringLiteral("lblCaption"));
     layout->addWidget(lblCaption);
     if (style_ == Style::Text) {
         auto* note = new QLabel(QStringLiteral("This report is optimized for the slip printer "), this);
@@ -233,13 +229,7 @@ void ReportWindow::build()
     connect(print, &QPushButton::clicked, this, &ReportWindow::printReport);
     connect(pdf, &QPushButton::clicked, this, [this] { askAndSave(true); });
     connect(csv, &QPushButton::clicked, this, [this] { askAndSave(false); });
-    connect(exit, &QPushButton::clicked, this, [this] {
-        // Inside the shell the frame is the window to close.
-        if (QWidget* frame = parentWidget(); frame && frame->inherits("QMdiSubWindow"))
-            frame->close();
-        else
-            close();
-    });
+    connect(exit, &QPushButton::clicked, this, [this] { closeShellWindow(this); });
     const auto periodChanged = [this] {
         const bool previous = optPrevious->isChecked();
         dateFrom->setVisible(previous);

@@ -65,6 +65,17 @@ QPushButton* button(const char* name, const QString& caption, QWidget* parent)
 
 }  // namespace shellwindows_detail
 
+QLabel* makeWindowHeading(QWidget* parent, const QString& objectName)
+{
+    auto* heading = new QLabel(parent);
+    heading->setObjectName(objectName);
+    QFont big = heading->font();
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    big.setBold(true);
+    heading->setFont(big);
+    return heading;
+}
+
 void closeShellWindow(QWidget* window)
 {
     if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {

@@ -23,6 +23,9 @@ namespace tamzo::backoffice {
 // Closes a window of the shell: its child frame when it lies in one, else the
 // window itself.
 void closeShellWindow(QWidget* window);
+// The heading of a report or grid window: a bold label half again as large
+// as the window's text.
+QLabel* makeWindowHeading(QWidget* parent, const QString& objectName);
 
 // "Tip of the Day": the tip after the one shown last, "&Next Tip" the one
 // after that; closing it (Escape, "&Close" or its frame) stores whether tips
