@@ -3,9 +3,9 @@
 // fresh one. For each day it writes the archived checks the drawer resets left
 // behind (GUEST_CHECK_MASTER_CLOSED and GUEST_CHECK_DETAILS_CLOSED), one Z_OUT
 // row per terminal, the operations log of every check and the staff's time
-// sheet. Items, modifiers, bar drinks, prices, tax rates, terminals, staff,
-// tables and void reasons are the database's own (the demo restaurant's, as a
-// rule).
+// sheet, and the archive's daily sales summary. Items, modifiers, bar drinks,
+// prices, tax rates, terminals, staff, tables and void reasons are the
+// database's own (the demo restaurant's, as a rule).
 //
 //   tamzo-gen-history FOLDER | --postgres CONNINFO
 //                     [--days N] [--checks N] [--end YYYY-MM-DD] [--seed N]
@@ -685,6 +685,11 @@ int main(int argc, char** argv)
     }
     if (const db::Status s = raiseLiveCounters(database, nextCheck, nextLine); !s) {
         std::fprintf(stderr, "tamzo-gen-history: moving the check counters: %s\n", qPrintable(s.message));
+        return 1;
+    }
+    // The archive's daily sales summary, as the drawer resets would have left it.
+    if (const db::Status s = tamzo::schema::rebuildSalesSummary(database); !s) {
+        std::fprintf(stderr, "tamzo-gen-history: summing the archived sales: %s\n", qPrintable(s.message));
         return 1;
     }
     const double seconds = clock.elapsed() / 1000.0;

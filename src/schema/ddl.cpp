@@ -196,6 +196,7 @@ const IndexDef kIndexes[] = {
     {"GUEST_CHECK_MASTER", "CUSTOMER_ID", false},
     {"GUEST_CHECK_MASTER_CLOSED", "CUSTOMER_ID", false},
     {"GUEST_CHECK_MASTER_CLOSED", "DATE", false},
+    {"SALES_SUMMARY_CLOSED", "SALE_DAY", false},
 };
 
 QString createIndex(const IndexDef& i, Engine e, bool ifMissing = false)
@@ -349,6 +350,13 @@ const std::vector<Step>& steps()
                    createIndexesIfMissing(d, QLatin1StringView("GUEST_CHECK_MASTER_CLOSED")) &&
                    recreateView(d, u"qrySalesByServer");
         },
+        // 4 → 5: the archive's sales summed by day, from the checks archived so far.
+        [](db::Database& d) {
+            return createTableIfMissing(d, QStringLiteral("SALES_SUMMARY_CLOSED")) &&
+                   createIndexesIfMissing(d, QLatin1StringView("SALES_SUMMARY_CLOSED")) &&
+                   d.exec(QStringLiteral("DELETE FROM SALES_SUMMARY_CLOSED")).ok() &&
+                   d.exec(reportsql::summaryInsert(d.engine(), {true, false})).ok();
+        },
     };
     return all;
 }
@@ -362,6 +370,14 @@ QStringList columnsOf(db::Database& database, const QString& relation, bool* exi
 }
 
 }  // namespace
+
+db::Status rebuildSalesSummary(db::Database& database)
+{
+    return database.transaction([](db::Database& d) {
+        return d.exec(QStringLiteral("DELETE FROM SALES_SUMMARY_CLOSED")).ok() &&
+               d.exec(reportsql::summaryInsert(d.engine(), {true, false})).ok();
+    });
+}
 
 db::Status migrate(db::Database& database)
 {

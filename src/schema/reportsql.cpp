@@ -22,6 +22,18 @@ QString sold(Engine e, Scope scope)
     return where;
 }
 
+QString dayOf(const QString& expr, Engine e)
+{
+    return e == Engine::PostgreSQL ? QStringLiteral("date_trunc('day', %1)").arg(expr)
+                                   : QStringLiteral("datetime(date(%1))").arg(expr);
+}
+
+// The archive's summed lines of the period.
+QString summaryWhere(Scope scope)
+{
+    return scope.period ? QStringLiteral(" WHERE S.SALE_DAY >= ? AND S.SALE_DAY < ?") : QString();
+}
+
 QString checkTotal(Engine e)
 {
     return sumMoney(QStringLiteral("COALESCE(M.SUB_TOTAL, 0) + COALESCE(M.TAX, 0)"), e);
@@ -80,6 +92,11 @@ QString totals(Engine e, Scope scope)
 
 QString itemTypes(Engine e, Scope scope)
 {
+    if (scope.archive)
+        return QStringLiteral(
+                   "SELECT S.ITEM_TYPE AS ITEM_TYPE, %1 AS SumOfPRICE FROM SALES_SUMMARY_CLOSED S%2 "
+                   "GROUP BY S.ITEM_TYPE")
+            .arg(sumMoney(QStringLiteral("S.PRICE"), e), summaryWhere(scope));
     return QStringLiteral(
                "SELECT D.ITEM_TYPE AS ITEM_TYPE, %1 AS SumOfPRICE FROM %2 D INNER JOIN %3 M ON M.CHECK_ID = D.CHECK_ID "
                "WHERE %4 GROUP BY D.ITEM_TYPE")
@@ -139,6 +156,14 @@ QString itemSales(Engine e, Scope scope, bool bar)
     const QString items = bar ? QStringLiteral("BAR_MENU") : QStringLiteral("MENU_ITEMS");
     const QString category = bar ? QStringLiteral("I.BAR_CATEGORY") : QStringLiteral("I.MENU_CATEGORY");
     const QString itemType = bar ? QStringLiteral("BAR_MENU_ITEM") : QStringLiteral("REGULAR");
+    if (scope.archive)
+        return QStringLiteral(
+                   "SELECT %1 AS CATEGORY, S.ITEM_NAME AS ITEM_NAME, %2 AS CountOfITEM_NAME, %3 AS SumOfPRICE, "
+                   "%4 AS SumOfTAX FROM SALES_SUMMARY_CLOSED S INNER JOIN %5 I ON I.ID = S.LIST_INDEX%6 %7 "
+                   "S.ITEM_TYPE = '%8' GROUP BY %1, S.ITEM_NAME")
+            .arg(category, sumInt(QStringLiteral("S.LINE_COUNT"), e), sumMoney(QStringLiteral("S.PRICE"), e),
+                 sumMoney(QStringLiteral("S.TAX"), e), items, summaryWhere(scope),
+                 scope.period ? QStringLiteral("AND") : QStringLiteral("WHERE"), itemType);
     return QStringLiteral(
                "SELECT %1 AS CATEGORY, D.ITEM_NAME AS ITEM_NAME, %2 AS CountOfITEM_NAME, %3 AS SumOfPRICE, "
                "%4 AS SumOfTAX FROM %5 D INNER JOIN %6 M ON M.CHECK_ID = D.CHECK_ID "
@@ -175,11 +200,29 @@ QString salesTax(Engine e, Scope scope)
 {
     const QString day =
         e == Engine::PostgreSQL ? QStringLiteral("CAST(CAST(%1 AS DATE) AS TEXT)") : QStringLiteral("date(%1)");
+    if (scope.archive)
+        return QStringLiteral(
+                   "SELECT %1 AS DAY, S.TAX_TYPE AS TAX_TYPE, %2 AS SumOfPRICE, %3 AS SumOfTAX "
+                   "FROM SALES_SUMMARY_CLOSED S%4 GROUP BY %1, S.TAX_TYPE")
+            .arg(day.arg(QStringLiteral("S.SALE_DAY")), sumMoney(QStringLiteral("S.PRICE"), e),
+                 sumMoney(QStringLiteral("S.TAX"), e), summaryWhere(scope));
     return QStringLiteral(
                "SELECT %1 AS DAY, D.TAX_TYPE AS TAX_TYPE, %2 AS SumOfPRICE, %3 AS SumOfTAX FROM %4 D "
                "INNER JOIN %5 M ON M.CHECK_ID = D.CHECK_ID WHERE %6 GROUP BY %1, D.TAX_TYPE")
         .arg(day.arg(dateOf(QStringLiteral("M"), e)), sumMoney(QStringLiteral("D.PRICE"), e),
              sumMoney(QStringLiteral("D.TAX"), e), detailTable(scope), masterTable(scope), sold(e, scope));
+}
+
+QString summaryInsert(Engine e, Scope scope, const QString& extra)
+{
+    const QString day = dayOf(dateOf(QStringLiteral("M"), e), e);
+    return QStringLiteral(
+               "INSERT INTO SALES_SUMMARY_CLOSED (SALE_DAY, ITEM_TYPE, ITEM_NAME, LIST_INDEX, TAX_TYPE, LINE_COUNT, "
+               "PRICE, TAX) SELECT %1, D.ITEM_TYPE, D.ITEM_NAME, D.LIST_INDEX, D.TAX_TYPE, %2, %3, %4 "
+               "FROM %5 D INNER JOIN %6 M ON M.CHECK_ID = D.CHECK_ID WHERE %7%8 "
+               "GROUP BY %1, D.ITEM_TYPE, D.ITEM_NAME, D.LIST_INDEX, D.TAX_TYPE")
+        .arg(day, countOf(QStringLiteral("*"), e), sumMoney(QStringLiteral("D.PRICE"), e),
+             sumMoney(QStringLiteral("D.TAX"), e), detailTable(scope), masterTable(scope), sold(e, scope), extra);
 }
 
 }  // namespace tamzo::schema::reportsql

@@ -23,7 +23,9 @@ QString hourOf(const QString& expr, db::Engine e);
 // Hours between two date-times, as a number.
 QString hoursBetween(const QString& from, const QString& to, db::Engine e);
 
-// The checks a statement reads.
+// The checks a statement reads. The archive's lines are read from their
+// daily summary (SALES_SUMMARY_CLOSED), so a period of archived sales is
+// whole days.
 struct Scope {
     bool archive = false;  // GUEST_CHECK_MASTER_CLOSED and GUEST_CHECK_DETAILS_CLOSED
     bool period = false;   // DATE >= ? AND DATE < ?, bound after any other value
@@ -60,5 +62,10 @@ QString deliveries(db::Engine e, Scope scope);
 // DAY ("2026-12-10"), TAX_TYPE, SumOfPRICE, SumOfTAX: the sold lines by day
 // and tax rate.
 QString salesTax(db::Engine e, Scope scope);
+
+// Adds the sold lines of the scope's checks to SALES_SUMMARY_CLOSED, summed by
+// day, line type, name, item and tax rate; `extra` narrows the checks
+// (" AND M.TERMINAL_ID = ?", its values bound by the caller).
+QString summaryInsert(db::Engine e, Scope scope, const QString& extra = {});
 
 }  // namespace tamzo::schema::reportsql

@@ -35,7 +35,7 @@ struct View {
 };
 
 // The schema version this program writes and understands.
-inline constexpr int kSchemaVersion = 4;
+inline constexpr int kSchemaVersion = 5;
 
 const std::vector<Table>& tables();
 const std::vector<View>& views();
@@ -64,6 +64,11 @@ int schemaVersion(db::Database& db);
 
 // Brings an older database up to kSchemaVersion without losing rows.
 db::Status migrate(db::Database& db);
+
+// The archive's sales summary made again from the archived checks (one
+// transaction): after the archive was written by other means than a drawer
+// reset (a migration, a history generator).
+db::Status rebuildSalesSummary(db::Database& db);
 
 // Every table, column and view that should exist and does not.
 struct CheckReport {

@@ -750,6 +750,23 @@ Columns invalidLogins()
 // the random token it wrote with a new check (an order, a split slip) or a
 // settlement, and the check. TOKEN is unique: a write carried out twice
 // fails the second time.
+// The sold lines of the archived checks summed by day, line type, name, item
+// and tax rate: written with each drawer reset, so the reports of a long
+// period do not read every archived line.
+Columns salesSummary()
+{
+    using enum ColumnType;
+    Columns c;
+    add(c, {"ID"}, Counter);
+    add(c, {"SALE_DAY"}, DateTime);
+    add(c, {"ITEM_TYPE", "ITEM_NAME"}, Text);
+    add(c, {"LIST_INDEX"}, Integer);
+    add(c, {"TAX_TYPE"}, Text);
+    add(c, {"LINE_COUNT"}, Integer);
+    add(c, {"PRICE", "TAX"}, Money);
+    return c;
+}
+
 Columns checkTokens()
 {
     using enum ColumnType;
@@ -830,6 +847,7 @@ std::vector<Table> buildTables()
     t.push_back(table("QUICKBOOKS_DEFINITIONS", quickbooksDefinitions()));
     t.push_back(table("INVALID_LOGINS", invalidLogins()));
     t.push_back(table("CHECK_TOKENS", checkTokens()));
+    t.push_back(table("SALES_SUMMARY_CLOSED", salesSummary()));
     return t;
 }
 

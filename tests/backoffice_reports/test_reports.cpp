@@ -223,6 +223,17 @@ TEST_P(Reports, PreviousSalesAfterTheDrawersAreReset)
     EXPECT_EQ(valueOf(hours, s("11AM - 12PM   (2)")), s("$37.89"));
     EXPECT_TRUE(hours.contains(s("(Checks of 12/10/2026 TO 12/10/2026)")));
     EXPECT_EQ(valueOf(report(ReportKind::RegularMenu, day).text, s(" SUBTOTAL:")), s("$27.00"));
+    // The archive's lines are read from the daily summary the resets wrote;
+    // made again from the archived checks it gives the same figures.
+    const QString regular = report(ReportKind::RegularMenu, day).text;
+    const QString taxes = report(ReportKind::SalesTax, day).text;
+    ASSERT_TRUE(db().exec(s("DELETE FROM SALES_SUMMARY_CLOSED")).ok());
+    EXPECT_EQ(valueOf(report(ReportKind::RegularMenu, day).text, s(" SUBTOTAL:")), QString());
+    ASSERT_TRUE(schema::rebuildSalesSummary(db()).ok);
+    EXPECT_EQ(report(ReportKind::RegularMenu, day).text, regular);
+    EXPECT_EQ(report(ReportKind::SalesTax, day).text, taxes);
+    EXPECT_EQ(valueOf(taxes, s(" TAX COLLECTED:")), s("$3.59"));
+
     ReportOptions next;
     next.period = {true, kDay.addDays(1), kDay.addDays(1)};
     EXPECT_EQ(valueOf(report(ReportKind::Server, next).text, s(" TOTAL SALES:")), s("$0.00"));

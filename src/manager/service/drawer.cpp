@@ -3,6 +3,7 @@
 #include "core/logs.h"
 #include "orders/service/tickets.h"
 #include "printing/layout.h"
+#include "schema/reportsql.h"
 
 #include <QtCore/QStringList>
 
@@ -223,6 +224,10 @@ DrawerReset reset_drawer(AppContext& context, const QDateTime& at, printing::Pri
                               s(" FROM GUEST_CHECK_DETAILS WHERE CHECK_ID IN (") + mine + s(")"),
                           {terminal}),
                   s("archiving the lines")))
+            return false;
+        // The archive's daily sales summary takes the sold lines of these checks.
+        if (!step(tx.exec(schema::reportsql::summaryInsert(tx.engine(), {}, s(" AND M.TERMINAL_ID = ?")), {terminal}),
+                  s("summing the archived sales")))
             return false;
         if (!step(tx.exec(s("DELETE FROM GUEST_CHECK_DETAILS WHERE CHECK_ID IN (") + mine + s(")"), {terminal}),
                   s("deleting the lines")))
