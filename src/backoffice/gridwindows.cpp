@@ -31,9 +31,7 @@ QString gw(const char* text)
     return QString::fromUtf8(text);
 }
 
-const QString kConfirmTitle = QStringLiteral("Confirm Delete");
-const QString kConfirmSelected = QStringLiteral("Are you sure you want to delete the selected log entry?");
-const QString kConfirmAll = QStringLiteral("Are you sure you want to delete the entire operations log?");
+constexpr QStringView kConfirmAll = u"Are you sure you want to delete the entire operations log?";
 
 struct Look {
     const char* objectName;
@@ -466,7 +464,7 @@ void GridWindow::deleteSelected()
                                          "Please do not delete the DEFAULT customers.\r"),
                           QStringLiteral("Delete A Customer")))
             return;
-    } else if (!ui::askYesNo(this, kConfirmSelected, kConfirmTitle)) {
+    } else if (!ui::askYesNo(this, kConfirmDeleteSelected.toString(), kConfirmDeleteTitle.toString())) {
         return;
     }
     if (grid_->deleteRow(row)) lblStatus_->setText(QStringLiteral("Deleted"));
@@ -477,7 +475,7 @@ void GridWindow::deleteAll()
 {
     if (kind_ != GridKind::UserAccess && kind_ != GridKind::TransactionLog) return;
     if (grid_->rowCount() == 0) return;
-    if (!ui::askYesNo(this, kConfirmAll, kConfirmTitle)) return;
+    if (!ui::askYesNo(this, kConfirmAll.toString(), kConfirmDeleteTitle.toString())) return;
     QString error;
     const bool ok = deleteAllOperations(context_.database(), &error);
     reload();

@@ -339,9 +339,7 @@ void ReportWindow::deleteSelected()
     const int idColumn = static_cast<int>(report_.table.header.indexOf(QStringLiteral("Check ID")));
     if (idColumn < 0 || !grid->item(row, idColumn)) return;
     const qint64 checkId = grid->item(row, idColumn)->text().toLongLong();
-    if (!ui::askYesNo(this, QStringLiteral("Are you sure you want to delete the selected log entry?"),
-                      QStringLiteral("Confirm Delete")))
-        return;
+    if (!ui::askYesNo(this, kConfirmDeleteSelected.toString(), kConfirmDeleteTitle.toString())) return;
     QString error;
     if (!deleteVoidedCheck(context_, checkId, &error)) {
         lblStatus->setText(error);

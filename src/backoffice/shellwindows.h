@@ -23,6 +23,10 @@ namespace tamzo::backoffice {
 // Closes a window of the shell: its child frame when it lies in one, else the
 // window itself.
 void closeShellWindow(QWidget* window);
+// The question before a log entry is deleted, and its title.
+inline constexpr QStringView kConfirmDeleteTitle = u"Confirm Delete";
+inline constexpr QStringView kConfirmDeleteSelected = u"Are you sure you want to delete the selected log entry?";
+
 // The heading of a report or grid window: a bold label half again as large
 // as the window's text.
 QLabel* makeWindowHeading(QWidget* parent, const QString& objectName);
