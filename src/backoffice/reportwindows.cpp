@@ -68,41 +68,8 @@ void ReportChart::setBars(std::vector<ChartBar> bars)
 void ReportChart::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), Qt::white);
     p.setRenderHint(QPainter::Antialiasing);
-    if (bars_.empty()) {
-        p.setPen(QColor(0x55, 0x5b, 0x66));
-        p.drawText(rect(), Qt::AlignCenter, tr("Nothing to chart"));
-        return;
-    }
-    // Every bar fits the height: the text shrinks with the rows.
-    const int rowHeight = std::max(6, (height() - 16) / static_cast<int>(bars_.size()));
-    QFont f = font();
-    f.setPixelSize(std::clamp(rowHeight - 4, 6, 14));
-    p.setFont(f);
-    const QFontMetrics fm(f);
-    int labelWidth = 0;
-    for (const ChartBar& b : bars_) labelWidth = std::max(labelWidth, fm.horizontalAdvance(b.label));
-    labelWidth = std::min(labelWidth + 12, width() / 3);
-    const int valueWidth = fm.horizontalAdvance(QStringLiteral("$000,000.00")) + 8;
-    Money most;
-    for (const ChartBar& b : bars_) most = std::max(most, b.value);
-    const int barSpace = std::max(10, width() - labelWidth - valueWidth - 16);
-    int y = 8;
-    for (const ChartBar& b : bars_) {
-        const QRect row(8, y, width() - 16, rowHeight);
-        p.setPen(QColor(0x1a, 0x1a, 0x1a));
-        p.drawText(QRect(row.left(), row.top(), labelWidth - 8, row.height()), Qt::AlignRight | Qt::AlignVCenter,
-                   fm.elidedText(b.label, Qt::ElideRight, labelWidth - 8));
-        const double share =
-            most.raw() > 0 ? static_cast<double>(std::max<qint64>(b.value.raw(), 0)) / static_cast<double>(most.raw())
-                           : 0.0;
-        const QRect bar(row.left() + labelWidth, row.top() + 2, static_cast<int>(share * barSpace), row.height() - 4);
-        p.fillRect(bar, QColor(0x2f, 0x6f, 0xb8));
-        p.drawText(QRect(bar.right() + 6, row.top(), valueWidth, row.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                   b.value.toText());
-        y += rowHeight;
-    }
+    paintChart(p, rect(), bars_, font());
 }
 
 // ---- the window -----------------------------------------------------------------

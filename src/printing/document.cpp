@@ -20,6 +20,12 @@ void PrintDocument::printControl(Control control)
     ops_.push_back({Kind::Control, font_, {}, control});
 }
 
+void PrintDocument::printPicture(const QImage& picture)
+{
+    if (picture.isNull() || picture.width() <= 0) return;
+    ops_.push_back({Kind::Picture, font_, {}, {}, picture});
+}
+
 QByteArray toCodePage(const QString& text)
 {
     QByteArray out;

@@ -6,6 +6,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <QtGui/QImage>
 
 #include <optional>
 #include <vector>
@@ -30,12 +31,13 @@ struct Font {
 
 class PrintDocument {
 public:
-    enum class Kind { Line, Control };
+    enum class Kind { Line, Control, Picture };
     struct Op {
         Kind kind = Kind::Line;
         Font font;          // the font in force for this line
         QString text;       // Line: the text (may be empty: an empty line)
         Control control{};  // Control: the function
+        QImage picture{};   // Picture: drawn across the printable width
     };
 
     explicit PrintDocument(QString name = QStringLiteral("Print")) : name_(std::move(name)) {}
@@ -60,6 +62,8 @@ public:
     void printStoredLogo();
     // A control-font function (logo, drawers, cuts).
     void printControl(Control control);
+    // A picture (a chart) across the printable width, its height in proportion.
+    void printPicture(const QImage& picture);
 
     const std::vector<Op>& ops() const { return ops_; }
     bool isEmpty() const { return ops_.empty(); }

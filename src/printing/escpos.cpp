@@ -77,6 +77,33 @@ QByteArray lineBytes(const QString& text)
     return bytes;
 }
 
+// The dots across a receipt roll: 72 mm at 203 dots an inch.
+constexpr int kRasterWidth = 576;
+
+// A picture as a raster image (GS v 0), scaled to the roll's width: rows from
+// the top, eight dots a byte, the leftmost in the high bit; a dot wherever the
+// picture is darker than light grey.
+QByteArray rasterImage(const QImage& picture)
+{
+    const QImage image =
+        picture.convertToFormat(QImage::Format_Grayscale8).scaledToWidth(kRasterWidth, Qt::SmoothTransformation);
+    const int widthBytes = (image.width() + 7) / 8;
+    const int height = std::min(image.height(), 0xFFFF);
+    QByteArray out;
+    command(out, {ESC, 'a', 1});  // centred
+    command(out, {GS, 'v', '0', 0, widthBytes & 0xFF, widthBytes >> 8, height & 0xFF, height >> 8});
+    QByteArray data(qsizetype(widthBytes) * height, '\0');
+    for (int row = 0; row < height; ++row) {
+        const uchar* line = image.constScanLine(row);
+        for (int column = 0; column < image.width(); ++column)
+            if (line[column] < 160)
+                data[qsizetype(row) * widthBytes + column / 8] |= static_cast<char>(0x80 >> (column % 8));
+    }
+    out.append(data);
+    command(out, {ESC, 'a', 0});
+    return out;
+}
+
 }  // namespace
 }  // namespace escpos_detail
 
@@ -93,6 +120,10 @@ QByteArray renderEscPos(const PrintDocument& document)
     bool bold = false;
 
     for (const PrintDocument::Op& op : document.ops()) {
+        if (op.kind == PrintDocument::Kind::Picture) {
+            out.append(escpos_detail::rasterImage(op.picture));
+            continue;
+        }
         if (op.kind == PrintDocument::Kind::Control) {
             switch (op.control) {
             case Control::StoredLogo: command(out, {FS, 'p', 1, 0}); break;

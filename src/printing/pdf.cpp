@@ -188,6 +188,9 @@ QString noteText(Control control)
 
 double blockHeight(const PrintDocument::Op& op, QPaintDevice* device)
 {
+    // A picture fills the printable width, its height in proportion.
+    if (op.kind == PrintDocument::Kind::Picture)
+        return mm(kPrintableWidth) * op.picture.height() / std::max(1, op.picture.width()) + mm(1.5);
     if (op.kind == PrintDocument::Kind::Control) return QFontMetricsF(noteFont(), device).lineSpacing() + mm(1.5);
     if (isCode39Font(op.font.name)) {
         if (code39Symbols(op.text).isEmpty())  // a blank line in the bar-code font
@@ -330,7 +333,9 @@ bool renderPdf(const PrintDocument& document, QIODevice* out, QString* error)
                                   : kSideMargin;
     for (const Block& block : blocks) {
         const PrintDocument::Op& op = *block.op;
-        if (op.kind == PrintDocument::Kind::Control)
+        if (op.kind == PrintDocument::Kind::Picture)
+            painter.drawImage(QRectF(mm(kSideMargin), top, mm(kPrintableWidth), block.height - mm(1.5)), op.picture);
+        else if (op.kind == PrintDocument::Kind::Control)
             drawNote(painter, op, top, block.height);
         else if (isCode39Font(op.font.name))
             drawCode39(painter, op, top);

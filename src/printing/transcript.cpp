@@ -26,6 +26,8 @@ QString renderTranscript(const PrintDocument& document)
     for (const PrintDocument::Op& op : document.ops()) {
         if (op.kind == PrintDocument::Kind::Control)
             out += transcriptControlLine(op.control);
+        else if (op.kind == PrintDocument::Kind::Picture)
+            out += QStringLiteral("[picture %1 x %2]").arg(op.picture.width()).arg(op.picture.height());
         else
             out += op.text;
         out += u'\n';

@@ -70,6 +70,10 @@ TEST_P(ReportWindows, TextGridChartAndFilesOfOneReport)
     EXPECT_TRUE(text->toPlainText().contains(s("$10.83")));
     EXPECT_EQ(test::control<QTableWidget>(*w, "grdReport")->rowCount(), 24);
     EXPECT_EQ(test::control<ReportChart>(*w, "chtReport")->bars().size(), 24U);
+    // The printout carries the chart after the text.
+    const printing::PrintDocument doc = documentOf(w->report());
+    ASSERT_FALSE(doc.ops().empty());
+    EXPECT_EQ(doc.ops().back().kind, printing::PrintDocument::Kind::Picture);
 
     // Previous sales of that day: nothing is archived yet.
     test::control<QRadioButton>(*w, "optPreviousSales")->setChecked(true);

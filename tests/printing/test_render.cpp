@@ -157,6 +157,37 @@ TEST(Pdf, OneReceiptPageAsTallAsThePrintout)
     EXPECT_LT(small.height(), tall.height() / 5);
 }
 
+// A picture (a report's chart) fills the printable width in every back end:
+// the PDF page grows by its height, the transcript names it, ESC/POS sends it
+// as a raster image of the roll's 576 dots, dark pixels as dots.
+TEST(Picture, DrawnAcrossThePrintableWidth)
+{
+    QImage chart(200, 100, QImage::Format_RGB32);
+    chart.fill(Qt::white);
+    for (int x = 0; x < 100; ++x)
+        for (int y = 0; y < 100; ++y) chart.setPixel(x, y, qRgb(0x2f, 0x6f, 0xb8));
+    PrintDocument text;
+    for (int i = 0; i < 60; ++i) text.printLine(QStringLiteral("Line %1").arg(i));
+    PrintDocument withChart = text;
+    withChart.printPicture(chart);
+    withChart.printPicture(QImage());  // nothing to draw: left out
+    ASSERT_EQ(withChart.ops().size(), 61U);
+
+    EXPECT_TRUE(renderTranscript(withChart).endsWith(QStringLiteral("Line 59\n[picture 200 x 100]\n")));
+    // 72 mm wide, so about 36 mm high.
+    EXPECT_NEAR(mediaBox(pdfOf(withChart)).height() - mediaBox(pdfOf(text)).height(), 36 / 25.4 * 72, 12);
+
+    const QByteArray bytes = renderEscPos(withChart);
+    const qsizetype at = bytes.indexOf(QByteArray("\x1dv0\x00", 4));
+    ASSERT_GE(at, 0);
+    const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(bytes.at(at + 4 + i)); };
+    EXPECT_EQ(byte(0) | (byte(1) << 8), 72);   // 576 dots in bytes
+    EXPECT_EQ(byte(2) | (byte(3) << 8), 288);  // rows in proportion
+    // The left half is dark, the right half white.
+    EXPECT_EQ(byte(4), 0xFF);
+    EXPECT_EQ(byte(4 + 71), 0x00);
+}
+
 TEST(Pdf, NamedFontsBecomeTheirLiberationTwins)
 {
     PrintDocument d;

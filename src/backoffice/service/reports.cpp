@@ -4,7 +4,9 @@
 #include "printing/layout.h"
 #include "schema/reportsql.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QLocale>
+#include <QtGui/QGuiApplication>
 
 #include <algorithm>
 #include <map>
@@ -710,6 +712,7 @@ printing::PrintDocument documentOf(const Report& report)
     QString text = report.text;
     if (text.endsWith(u'\n')) text.chop(1);
     for (const QString& line : text.split(u'\n')) doc.printLine(line);
+    doc.printPicture(chartPicture(chartOf(report)));
     return doc;
 }
 
@@ -737,6 +740,52 @@ std::vector<ChartBar> chartOf(const Report& report)
         add(label, Money::fromDecimal(row.value(valueColumn)).value_or(Money()));
     }
     return bars;
+}
+
+void paintChart(QPainter& p, const QRect& area, const std::vector<ChartBar>& bars, QFont font)
+{
+    p.fillRect(area, Qt::white);
+    if (bars.empty()) {
+        p.setPen(QColor(0x55, 0x5b, 0x66));
+        p.drawText(area, Qt::AlignCenter, QStringLiteral("Nothing to chart"));
+        return;
+    }
+    const int rowHeight = std::max(6, (area.height() - 16) / static_cast<int>(bars.size()));
+    font.setPixelSize(std::clamp(rowHeight - 4, 6, 14));
+    p.setFont(font);
+    const QFontMetrics fm(font);
+    int labelWidth = 0;
+    for (const ChartBar& b : bars) labelWidth = std::max(labelWidth, fm.horizontalAdvance(b.label));
+    labelWidth = std::min(labelWidth + 12, area.width() / 3);
+    const int valueWidth = fm.horizontalAdvance(QStringLiteral("$000,000.00")) + 8;
+    Money most;
+    for (const ChartBar& b : bars) most = std::max(most, b.value);
+    const int barSpace = std::max(10, area.width() - labelWidth - valueWidth - 16);
+    int y = area.top() + 8;
+    for (const ChartBar& b : bars) {
+        const QRect row(area.left() + 8, y, area.width() - 16, rowHeight);
+        p.setPen(QColor(0x1a, 0x1a, 0x1a));
+        p.drawText(QRect(row.left(), row.top(), labelWidth - 8, row.height()), Qt::AlignRight | Qt::AlignVCenter,
+                   fm.elidedText(b.label, Qt::ElideRight, labelWidth - 8));
+        const double share =
+            most.raw() > 0 ? static_cast<double>(std::max<qint64>(b.value.raw(), 0)) / static_cast<double>(most.raw())
+                           : 0.0;
+        const QRect bar(row.left() + labelWidth, row.top() + 2, static_cast<int>(share * barSpace), row.height() - 4);
+        p.fillRect(bar, QColor(0x2f, 0x6f, 0xb8));
+        p.drawText(QRect(bar.right() + 6, row.top(), valueWidth, row.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   b.value.toText());
+        y += rowHeight;
+    }
+}
+
+QImage chartPicture(const std::vector<ChartBar>& bars)
+{
+    if (bars.empty() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {};
+    QImage picture(720, 40 + 22 * static_cast<int>(bars.size()), QImage::Format_RGB32);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintChart(p, picture.rect(), bars, QFont(QStringLiteral("Liberation Sans")));
+    return picture;
 }
 
 bool deleteVoidedCheck(AppContext& context, qint64 checkId, QString* error)

@@ -16,6 +16,9 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtGui/QFont>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 
 #include <optional>
 #include <vector>
@@ -88,7 +91,7 @@ Report buildReport(db::Database& db, ReportKind kind, const ReportOptions& optio
 QString csvOf(const ReportTable& table);
 
 // The report as a printout: its lines in a fixed-pitch face ("COURIER NEW",
-// 8 points), for the printer or a PDF.
+// 8 points), then its chart, for the printer or a PDF.
 printing::PrintDocument documentOf(const Report& report);
 
 // The bars of the report's chart: by hour, server, terminal, category (the
@@ -100,6 +103,12 @@ struct ChartBar {
     Money value;
 };
 std::vector<ChartBar> chartOf(const Report& report);
+// The bars drawn into `area`: a label, a bar in proportion to the largest
+// value and the amount, one row each, the text shrinking with the rows.
+void paintChart(QPainter& painter, const QRect& area, const std::vector<ChartBar>& bars, QFont font);
+// The chart as a picture for a printout; a null picture without bars (or
+// without the program's graphics, which drawing text needs).
+QImage chartPicture(const std::vector<ChartBar>& bars);
 
 // "Delete Selected" of the voids: the voided check and its lines removed in
 // one transaction (live or archived), logged "Delete Voided Check". False,
