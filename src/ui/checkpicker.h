@@ -81,8 +81,8 @@ struct CheckPickerConfig {
     QString titleName = QStringLiteral("lblSelectCheck");
     QString filterHeadingName = QStringLiteral("lblFilter");
     std::array<QString, kPickerFilterCount> filterCaptions;  // a filter without a caption is left out
-    double rowPoints = 13;        // the caption buttons
-    bool alignedCaptions = true;  // false: the caption centred as on any button
+    double rowPoints = 13;                                   // the caption buttons
+    bool alignedCaptions = true;                             // false: the caption centred as on any button
     // The second button of a row: "Details", "Select"…, its accessible name
     // ("%1" the row; none when empty), its font size and skin.
     struct RowButton {

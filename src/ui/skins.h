@@ -51,9 +51,9 @@ inline const QColor rule{0x3a, 0x4a, 0x5e};         // lines and borders on dark
 inline const QColor figure{0xff, 0xd2, 0x7a};       // the big figure on a dark panel (yellow)
 inline const QColor scrim{0x0b, 0x12, 0x1c, 0xb4};  // the dimmed backdrop under a notice
 inline const QColor scrimDeep{0x0b, 0x12, 0x1c, 0xc8};
-inline const QColor header{0x2b, 0x3a, 0x4d};         // the sign-in screen's header band
-inline const QColor notice{0xff, 0xd5, 0x4f};         // a notice on dark (yellow)
-inline const QColor canadian{0xfb, 0xe9, 0xe7};       // the Canadian currency panels (pale red)
+inline const QColor header{0x2b, 0x3a, 0x4d};    // the sign-in screen's header band
+inline const QColor notice{0xff, 0xd5, 0x4f};    // a notice on dark (yellow)
+inline const QColor canadian{0xfb, 0xe9, 0xe7};  // the Canadian currency panels (pale red)
 // The caller-ID window's call fields: an inbound call started, an outbound
 // call started, a call ended.
 inline const QColor callInbound{0, 0, 255};
