@@ -101,9 +101,11 @@ void ReportWindow::build()
 
     // The period: the current drawers, or the previous sales of a range.
     auto* period = new QHBoxLayout;
-    optCurrent = new QRadioButton(QStringLiteral("Current Drawers"), this);
+    optCurrent = new QRadioButton(
+        style_ == Style::Log ? QStringLiteral("&Current Drawer(s)") : QStringLiteral("Current Drawers"), this);
     optCurrent->setObjectName(QStringLiteral("optCurrentDrawers"));
-    optPrevious = new QRadioButton(QStringLiteral("Previous Sales"), this);
+    optPrevious = new QRadioButton(
+        style_ == Style::Log ? QStringLiteral("Past Drawer(s)") : QStringLiteral("Previous Sales"), this);
     optPrevious->setObjectName(QStringLiteral("optPreviousSales"));
     optCurrent->setChecked(true);
     const QDate today = clock_().date();
@@ -191,6 +193,11 @@ void ReportWindow::build()
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     layout->addWidget(lblStatus);
 
+    // F11 the current drawers, F12 the past ones (the previous sales of the period).
+    auto* f11 = new QShortcut(QKeySequence(Qt::Key_F11), this);
+    connect(f11, &QShortcut::activated, optCurrent, [this] { optCurrent->setChecked(true); });
+    auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
+    connect(f12, &QShortcut::activated, optPrevious, [this] { optPrevious->setChecked(true); });
     auto* f9 = new QShortcut(QKeySequence(Qt::Key_F9), this);
     connect(f9, &QShortcut::activated, this, &ReportWindow::printReport);
     connect(print, &QPushButton::clicked, this, &ReportWindow::printReport);
