@@ -33,6 +33,16 @@ CheckListPage readCheckListPage(db::Database& db, const QString& condition, db::
     });
 }
 
+CheckListPage checkListPageOf(int checkCount, int page)
+{
+    CheckListPage out;
+    out.checkCount = checkCount;
+    out.pageCount = checkPageCount(checkCount);
+    out.page = std::clamp(page, 1, out.pageCount);
+    out.pageLabel = QStringLiteral("Page %1 Of %2").arg(out.page).arg(out.pageCount);
+    return out;
+}
+
 CheckListPage readCheckListPage(db::Database& db, const QString& condition, db::Params params, int page,
                                 const QString& extraColumns, const std::function<QString(const db::Row&)>& caption)
 {
@@ -43,9 +53,7 @@ CheckListPage readCheckListPage(db::Database& db, const QString& condition, db::
     out.checkCount = static_cast<int>(count.first()->integer(u"N"));
     if (out.checkCount == 0) return out;
 
-    out.pageCount = checkPageCount(out.checkCount);
-    out.page = std::clamp(page, 1, out.pageCount);
-    out.pageLabel = QStringLiteral("Page %1 Of %2").arg(out.page).arg(out.pageCount);
+    out = checkListPageOf(out.checkCount, page);
     params.emplace_back(kChecksAPage);
     params.emplace_back(kChecksAPage * (out.page - 1));
     const db::Result rows =

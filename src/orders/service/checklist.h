@@ -42,6 +42,9 @@ struct CheckListPage {
 
 // The number of pages for a number of checks: five a page, at least one.
 int checkPageCount(int checkCount);
+// A page of that many checks without its rows: the count, the page asked for
+// kept within 1 … the page count, and its label.
+CheckListPage checkListPageOf(int checkCount, int page);
 
 // DATE as the lists and the details panels write it: "3/14/2024 6:05:12 PM".
 QString checkDateText(const QDateTime& date);

@@ -261,14 +261,10 @@ CheckListPage readCustomerOrders(db::Database& db, qint64 customerId, CustomerOr
     for (const QVariant& v : archivedParams) params.push_back(v);
     const QString rows = ordersOf(QStringLiteral("CHECK_ID, DATE, SUB_TOTAL, TAX"), live, archived);
 
-    CheckListPage out;
     const std::optional<db::Row> count =
         db.queryRow(QStringLiteral("SELECT COUNT(*) AS N FROM (%1) H").arg(rows), params);
-    if (!count) return out;
-    out.checkCount = static_cast<int>(count->integer(u"N"));
-    out.pageCount = checkPageCount(out.checkCount);
-    out.page = std::clamp(page, 1, out.pageCount);
-    out.pageLabel = QStringLiteral("Page %1 Of %2").arg(out.page).arg(out.pageCount);
+    if (!count) return {};
+    CheckListPage out = checkListPageOf(static_cast<int>(count->integer(u"N")), page);
     db::Params pageParams = params;
     pageParams.push_back((out.page - 1) * kChecksAPage);
     const db::Result r =
