@@ -5,6 +5,7 @@
 #include "backoffice/xbo_frmmain.h"
 #include "backup/frmbackup.h"
 #include "backup/frmrestore.h"
+#include "payment/xbo_frmmercury.h"
 #include "printing/printers.h"
 #include "receipts/xbo_frmguestchecksetup.h"
 #include "setup/frmcashdrawers.h"
@@ -22,6 +23,8 @@ void registerBuiltScreens(xBO_frmMain& shell, AppContext& context, printing::Pri
                          [&context] { return new setup::frmSetup(context.config(), true); });
     shell.registerScreen(QStringLiteral("backupdb"), [&context] { return new backup::frmBackUp(context); });
     shell.registerScreen(QStringLiteral("restoredb"), [&context] { return new backup::frmRestoreDatabase(context); });
+    shell.registerScreen(QStringLiteral("CreditCards"),
+                         [&context] { return new payment::xBO_frmMercury(context.config()); });
     registerReportScreens(shell, context, printing);
     registerGridScreens(shell, context, printing);
 }

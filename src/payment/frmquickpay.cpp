@@ -180,6 +180,32 @@ frmQuickPay::frmQuickPay(AppContext& context, printing::Printing& printing, QWid
     buildPaymentButtons();
     buildAmountEntry();
     buildComplete();
+
+    picCardPayment = new CardPanel(context_, picCashOut);
+    ui::place(picCardPayment, QRect(308, 52, 484, 540));
+    connect(picCardPayment, &CardPanel::cancelled, this, &frmQuickPay::changeTouched);
+    connect(picCardPayment, &CardPanel::approved, this, &frmQuickPay::cardApproved);
+    connect(picCardPayment, &CardPanel::checkChanged, this, [this](qint64 checkId) {
+        const std::optional<PaymentCheck> now = readPaymentCheck(context_.database(), checkId);
+        if (!now) return;
+        check_ = now;
+        balance_ = now->total();
+        stamp_ = now->stamp;
+        lblTotalDue->setText(balance_.toText());
+        lblBalanceDue->setText(balance_.toText());
+        picCardPayment->updateCheck(*now);
+    });
+    // A card swiped while the amount field waits is charged, never typed there.
+    amountSwipe_ = new SwipeCatcher(this);
+    amountSwipe_->watch(picEnterCashAmount->fieldEdit());
+    connect(amountSwipe_, &SwipeCatcher::swiped, this, [this](const QString& stripe) {
+        if (!check_ || checkId_ == 0 || !CardPanel::enabled(context_)) return;
+        picEnterCashAmount->hide();
+        picPaymentButtons->hide();
+        btnChangePaymentMethod->show();
+        picCardPayment->showFor(*check_);
+        picCardPayment->takeSwipe(stripe);
+    });
     startFresh();
 }
 
@@ -287,6 +313,7 @@ void frmQuickPay::startFresh()
 {
     complete_.panel->hide();
     picEnterCashAmount->hide();
+    if (picCardPayment) picCardPayment->hide();
     picPaymentButtons->showOver();
     btnChangePaymentMethod->hide();
     picEnterCashAmount->setField(QStringLiteral("0.00"));
@@ -301,6 +328,7 @@ void frmQuickPay::load_check_data(qint64 checkId)
     const std::optional<PaymentCheck> check = readPaymentCheck(context_.database(), checkId);
     if (!check) {
         checkId_ = 0;
+        check_.reset();
         balance_ = Money();
         for (ui::Label* l : {lblCheckID, lblOrderType, lblServerName, lblTotalDue, lblBalanceDue}) l->clear();
         lblNotice->setText(kCheckMissingMessage);
@@ -308,6 +336,7 @@ void frmQuickPay::load_check_data(qint64 checkId)
         for (ui::TouchButton* b : paymentButtons) b->setEnabled(false);
         return;
     }
+    check_ = check;
     checkId_ = check->checkId;
     balance_ = check->total();
     stamp_ = check->stamp;
@@ -333,6 +362,12 @@ void frmQuickPay::paymentTouched(int button)
     tender_ = quickPayTender(button);
     btnChangePaymentMethod->show();
     picPaymentButtons->hide();
+    // With the card service set up, a card button charges the card: its type
+    // is read from the card itself.
+    if (tender_.startsWith(QStringLiteral("CC_")) && check_ && CardPanel::enabled(context_)) {
+        picCardPayment->showFor(*check_);
+        return;
+    }
     picEnterCashAmount->showFor(tenderName(tender_).toUpper());
 }
 
@@ -341,6 +376,7 @@ void frmQuickPay::changeTouched()
     btnChangePaymentMethod->hide();
     picEnterCashAmount->setField(Money().toText());
     picEnterCashAmount->hide();
+    picCardPayment->hide();
     picPaymentButtons->showOver();
 }
 
@@ -360,6 +396,21 @@ void frmQuickPay::enterPayment()
     setUpdatesEnabled(false);
     complete_.show(balance_, outcome.recorded, outcome.change);
     lblPaidWith->setText(QStringLiteral("Paid by ") + tenderName(tender_));
+    complete_.panel->showOver();
+    setUpdatesEnabled(true);
+    emit paid(checkId_);
+}
+
+void frmQuickPay::cardApproved(const CardPaymentOutcome& outcome)
+{
+    setUpdatesEnabled(false);
+    picCardPayment->hide();
+    btnChangePaymentMethod->hide();
+    complete_.show(balance_, outcome.settle.recorded, outcome.settle.change);
+    const QString card = outcome.attempt
+                             ? tenderName(outcome.attempt->cardType) + u' ' + maskedCard(outcome.attempt->lastFour)
+                             : tenderName(kTenderOtherCard);
+    lblPaidWith->setText(QStringLiteral("Paid by ") + card);
     complete_.panel->showOver();
     setUpdatesEnabled(true);
     emit paid(checkId_);

@@ -15,6 +15,7 @@
 // picTransactionComplete over it once the payment is entered.
 
 #include "core/context.h"
+#include "payment/cardpanel.h"
 #include "payment/cashoutpanel.h"
 #include "payment/service/quickpay.h"
 #include "printing/printers.h"
@@ -74,6 +75,10 @@ private:
 
     // --- picTransactionComplete ----------------------------------------------
     CompletionFigures complete_;
+    // Cards through the card service, when it is set up: the card buttons open it.
+    CardPanel* picCardPayment = nullptr;
+    SwipeCatcher* amountSwipe_ = nullptr;
+    std::optional<PaymentCheck> check_;
     ui::Label* lblPaidWith = nullptr;
     ui::TouchButton* btnPrintReceipt = nullptr;  // tagged with the check
 
@@ -85,6 +90,7 @@ private:
     void paymentTouched(int button);
     void changeTouched();
     void enterPayment();
+    void cardApproved(const CardPaymentOutcome& outcome);
 
     AppContext& context_;
     printing::Printing& printing_;

@@ -150,6 +150,44 @@ void frmSettle::buildPayment()
 
     buildTenders(picCashOut);
     buildAmountEntry(picCashOut);
+
+    picCardPayment = new CardPanel(context_, picCashOut);
+    ui::place(picCardPayment, QRect(308, 52, 484, 540));
+    connect(picCardPayment, &CardPanel::cancelled, this, [this] { picPaymentButtons->show(); });
+    connect(picCardPayment, &CardPanel::approved, this, &frmSettle::cardApproved);
+    connect(picCardPayment, &CardPanel::checkChanged, this, [this] {
+        reloadCheck();
+        picCardPayment->updateCheck(check_);
+    });
+    // A card swiped while the amount field waits is charged, never typed there.
+    amountSwipe_ = new SwipeCatcher(this);
+    amountSwipe_->watch(picEnterCashAmount->fieldEdit());
+    connect(amountSwipe_, &SwipeCatcher::swiped, this, [this](const QString& stripe) {
+        if (!btnCC->isVisible() || !btnCC->isEnabled()) return;
+        changePaymentMethod();
+        cardTouched();
+        picCardPayment->takeSwipe(stripe);
+    });
+}
+
+// The tender buttons two to a row; with the card button a fifth, lower row.
+void frmSettle::layoutTenders(bool withCard)
+{
+    std::vector<ui::TouchButton*> order = {btnPaymentMethodCash,    btnPaymentMethodCheck, btnPaymentMethodGift,
+                                           btnPaymentMethodHouse,   btnPaymentMethodDebit, btnPaymentMethodComp,
+                                           btnPaymentMethodCanadian};
+    if (withCard) order.insert(order.begin() + 1, btnCC);
+    order.push_back(btnPaymentMethodStartOver);
+    const int rows = (static_cast<int>(order.size()) + 1) / 2;
+    const int pitch = 480 / rows;
+    for (size_t slot = 0; slot < order.size(); ++slot) {
+        const int s = static_cast<int>(slot);
+        ui::place(order[slot], QRect(14 + (s % 2) * 232, 52 + (s / 2) * pitch, 224, pitch - 10));
+    }
+    // The last button keeps the right column.
+    if (order.size() % 2 == 1)
+        ui::place(btnPaymentMethodStartOver, QRect(14 + 232, 52 + (rows - 1) * pitch, 224, pitch - 10));
+    btnCC->setVisible(withCard);
 }
 
 void frmSettle::buildTenders(ui::Panel* host)
@@ -175,22 +213,23 @@ void frmSettle::buildTenders(ui::Panel* host)
         {&btnPaymentMethodCanadian, "btnPaymentMethodCanadian", "CANADIAN\nCURRENCY", "START_MAROON_2",
          kTenderCanadian},
     };
-    int slot = 0;
     for (const auto& t : tenders) {
-        const QRect rect(14 + (slot % 2) * 232, 52 + (slot / 2) * 120, 224, 110);
         ui::TouchButton* b =
             ui::makeButton(picPaymentButtons, QString::fromLatin1(t.name), QString::fromLatin1(t.caption),
-                           QString::fromLatin1(t.skin), QStringLiteral("START_2_DOWN"), rect, 17);
+                           QString::fromLatin1(t.skin), QStringLiteral("START_2_DOWN"), QRect(), 17);
         b->setTag(t.tender);
         *t.target = b;
         const QString tender = t.tender;
         connect(b, &QAbstractButton::clicked, this, [this, tender] { tenderTouched(tender); });
-        ++slot;
     }
-    ui::TouchButton* startOver =
+    btnCC = ui::makeButton(picPaymentButtons, QStringLiteral("btnCC"), QStringLiteral("CREDIT\nCARD"),
+                           QStringLiteral("START_BLUE_3"), QStringLiteral("START_2_DOWN"), QRect(), 17);
+    connect(btnCC, &QAbstractButton::clicked, this, &frmSettle::cardTouched);
+    btnPaymentMethodStartOver =
         ui::makeButton(picPaymentButtons, QStringLiteral("btnPaymentMethodStartOver"), QStringLiteral("START OVER"),
-                       QStringLiteral("KEY"), QStringLiteral("KEY"), QRect(14 + 232, 52 + 3 * 120, 224, 110), 16);
-    connect(startOver, &QAbstractButton::clicked, this, [this] {
+                       QStringLiteral("KEY"), QStringLiteral("KEY"), QRect(), 16);
+    layoutTenders(false);
+    connect(btnPaymentMethodStartOver, &QAbstractButton::clicked, this, [this] {
         picCashOut->hide();
         showList();
     });
@@ -368,6 +407,8 @@ void frmSettle::payForCheck(qint64 checkId)
 
     picEnterCashAmount->hide();
     picCanadianCurrency->hide();
+    picCardPayment->hide();
+    layoutTenders(CardPanel::enabled(context_));
     picPaymentButtons->show();
     picFinalizeCC->setVisible(check->preAuthorize);
     lblCheckIDCC->setText(QString::number(check->checkId));
@@ -375,7 +416,7 @@ void frmSettle::payForCheck(qint64 checkId)
 
     // A settled check is shown as it is; its tenders stay shut.
     for (ui::TouchButton* b : {btnPaymentMethodCash, btnPaymentMethodCheck, btnPaymentMethodGift, btnPaymentMethodHouse,
-                               btnPaymentMethodDebit, btnPaymentMethodComp, btnPaymentMethodCanadian})
+                               btnPaymentMethodDebit, btnPaymentMethodComp, btnPaymentMethodCanadian, btnCC})
         b->setEnabled(!check->closed);
     lblSettledNotice->setText(check->closed ? alreadySettledMessage(*check) : QString());
     lblSettledNotice->setVisible(check->closed);
@@ -462,6 +503,32 @@ void frmSettle::enterPayment()
     picCashOut->hide();
     complete_.panel->showOver();
     picEnterCashAmount->setField(QStringLiteral("0.00"));
+    timer->start();
+    setUpdatesEnabled(true);
+    emit checkSettled(check_.checkId);
+}
+
+void frmSettle::cardTouched()
+{
+    picPaymentButtons->hide();
+    picCanadianCurrency->hide();
+    picCardPayment->showFor(check_);
+}
+
+void frmSettle::cardApproved(const CardPaymentOutcome& outcome)
+{
+    setUpdatesEnabled(false);
+    complete_.show(balance_, outcome.settle.recorded, outcome.settle.change);
+    picCanadianChange->hide();
+    const QString card = outcome.attempt
+                             ? tenderName(outcome.attempt->cardType) + u' ' + maskedCard(outcome.attempt->lastFour)
+                             : tenderName(kTenderOtherCard);
+    lblPaidWith->setText(card);
+    picPaidWith->show();
+    picCardPayment->hide();
+    picPaymentButtons->show();
+    picCashOut->hide();
+    complete_.panel->showOver();
     timer->start();
     setUpdatesEnabled(true);
     emit checkSettled(check_.checkId);

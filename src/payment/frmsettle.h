@@ -21,6 +21,7 @@
 
 #include "core/context.h"
 #include "orders/service/openchecks.h"
+#include "payment/cardpanel.h"
 #include "payment/cashoutpanel.h"
 #include "payment/service/settlement.h"
 #include "printing/printers.h"
@@ -108,6 +109,11 @@ private:
     ui::TouchButton* btnPaymentMethodCanadian = nullptr;
 
     ui::Panel* picFinalizeCC = nullptr;  // a check authorized by a card service
+    // Cards through the card service: shown only when the service is set up.
+    ui::TouchButton* btnCC = nullptr;
+    ui::TouchButton* btnPaymentMethodStartOver = nullptr;
+    CardPanel* picCardPayment = nullptr;
+    SwipeCatcher* amountSwipe_ = nullptr;
     ui::Label* lblCheckIDCC = nullptr;
     ui::Label* lblServer = nullptr;
 
@@ -144,6 +150,9 @@ private:
     void reloadCheck();
     void changePaymentMethod();
     void enterPayment();
+    void layoutTenders(bool withCard);
+    void cardTouched();
+    void cardApproved(const CardPaymentOutcome& outcome);
     void settleAnother();
 
     AppContext& context_;

@@ -37,6 +37,8 @@ public:
     // The field's text, the cursor at its end.
     void setField(const QString& text);
     QString field() const { return txtAmountTendered->text(); }
+    // The field itself (a card swipe catcher watches it).
+    QLineEdit* fieldEdit() const { return txtAmountTendered; }
 
     // Brings the panel to the front for a tender: its name over the field, the
     // field focused.

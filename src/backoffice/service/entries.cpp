@@ -198,7 +198,7 @@ const std::vector<ScreenEntry>& screenEntries()
         screen("preferences", "xBO_frmPreferences", "System Preferences"),
         screen("guest_check_setup", "xBO_frmGuestCheckSetup", "Guest Check Setup"),
         screen("OrderTypes", "xBO_frmOrderTypes", "Order Types Setup"),
-        screen("CreditCards", "xBO_frmMercury", "Credit Card Setup"),
+        screen("CreditCards", "xBO_frmMercury", "Credit Card Processing"),
         screen("languages", "xBO_frmLanguages", "Tamzo POS Language Preferences"),
         screen("seating_areas", "xBO_frmRoomSetup", "Seating Chart Setup"),
         screen(keys::seatingChartDesigner, "xBO_frmTableSetup", "Seating Chart Designer"),

@@ -9,6 +9,7 @@
 // exchange itself is cardclient.h's.
 
 #include "core/money.h"
+#include "payment/service/settlement.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -23,9 +24,8 @@ struct CardExchange;
 
 // ---- card numbers ------------------------------------------------------------
 
-// The type stored as TRANSACTION_TYPE of a check paid by card: quick pay's
-// four card codes (settlement.h) or, for any other card, this one.
-inline const QString kTenderOtherCard = QStringLiteral("CC_OTHER");
+// A check paid by card stores its type as TRANSACTION_TYPE: quick pay's four
+// card codes or kTenderOtherCard (settlement.h).
 
 // A swipe that cannot be used: an error read (";E?"), no track 2, a track 2
 // character that does not belong there, a number that fails its check digit.

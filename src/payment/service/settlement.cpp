@@ -28,6 +28,7 @@ const NamedTender kNames[] = {
     {&kTenderAmex, "American Express"},
     {&kTenderMasterCard, "MasterCard"},
     {&kTenderDiscover, "Discover"},
+    {&kTenderOtherCard, "Credit Card"},
 };
 
 }  // namespace settlement_detail

@@ -42,6 +42,8 @@ inline const QString kTenderVisa = QStringLiteral("CC_VISA");
 inline const QString kTenderAmex = QStringLiteral("CC_AMEX");
 inline const QString kTenderMasterCard = QStringLiteral("CC_MASTERCARD");
 inline const QString kTenderDiscover = QStringLiteral("CC_DISCOVER");
+// Any other card taken through the card service.
+inline const QString kTenderOtherCard = QStringLiteral("CC_OTHER");
 
 // The settlement screen's seven tenders, in button order (Cash, Check, Gift,
 // House, Debit, Comp, Canadian).
