@@ -37,7 +37,8 @@ constexpr qint64 kManager = 50005;
 // The test cards: never to be found in the database afterwards.
 const QString kVisa = s("4003007654321789");
 const QString kMasterCard = s("5499998765123486");
-const QString kVisaStripe = s("%B4003007654321789^TESTER/PAT^30121010000000000000?;4003007654321789=30121010000000000000?");
+const QString kVisaStripe =
+    s("%B4003007654321789^TESTER/PAT^30121010000000000000?;4003007654321789=30121010000000000000?");
 const QString kMasterCardStripe = s(";5499998765123486=30121010000000000000?");
 const QString kCvv = s("7391");
 
@@ -52,9 +53,10 @@ CardEntry keyed(const QString& number, const QString& mmyy, const QString& cvv =
 
 QByteArray replyBody(const char* status, const char* text, const char* auth = "")
 {
-    return QStringLiteral("<?xml version=\"1.0\"?><RStream><CmdResponse><CmdStatus>%1</CmdStatus>"
-                          "<TextResponse>%2</TextResponse></CmdResponse><TranResponse><AuthCode>%3</AuthCode>"
-                          "<AcqRefData>KbK00</AcqRefData></TranResponse></RStream>")
+    return QStringLiteral(
+               "<?xml version=\"1.0\"?><RStream><CmdResponse><CmdStatus>%1</CmdStatus>"
+               "<TextResponse>%2</TextResponse></CmdResponse><TranResponse><AuthCode>%3</AuthCode>"
+               "<AcqRefData>KbK00</AcqRefData></TranResponse></RStream>")
         .arg(QLatin1String(status), QLatin1String(text), QLatin1String(auth))
         .toUtf8();
 }
@@ -205,8 +207,8 @@ protected:
     // cards' numbers (beyond the last four), track data, expiry and CVV.
     void expectNoCardData()
     {
-        const QStringList secrets = {kVisa.left(12), kMasterCard.left(12), s("=3012"), s("3012101"), kCvv,
-                                     s("TESTER/PAT")};
+        const QStringList secrets = {kVisa.left(12), kMasterCard.left(12), s("=3012"), s("3012101"),
+                                     kCvv,           s("TESTER/PAT")};
         for (const char* table : {"CARD_TRANSACTIONS", "OPERATIONS", "ERRORS_LOG", "GUEST_CHECK_MASTER"}) {
             const db::Result r = db().query(s("SELECT * FROM ") + s(table));
             ASSERT_TRUE(r.ok()) << table;
@@ -238,7 +240,8 @@ TEST_P(CardPayments, EachReplyDecidesTheAttemptAndOnlyAnApprovalClosesTheCheck)
          kCardUnknownMessage},
         {"status 500", replied(replyBody("Approved", "AP", "X"), 500), Kind::Unknown, CardAttemptState::Unknown,
          kCardUnknownMessage},
-        {"two statuses", replied(replyBody("Approved", "AP</TextResponse><CmdStatus>Approved</CmdStatus><TextResponse>")),
+        {"two statuses",
+         replied(replyBody("Approved", "AP</TextResponse><CmdStatus>Approved</CmdStatus><TextResponse>")),
          Kind::Unknown, CardAttemptState::Unknown, kCardUnknownMessage},
     };
     bool first = true;
@@ -455,9 +458,7 @@ TEST_P(CardPayments, AnApprovalTheDatabaseCouldNotRecordIsClosedByTheSameCardAga
     ScriptedSender sender;
     sender.script = {approved(), approved()};
     // The close fails while the request is out (its token cannot be written).
-    sender.during = [&] {
-        ASSERT_TRUE(db().exec(s("ALTER TABLE CHECK_TOKENS RENAME TO CHECK_TOKENS_AWAY")).ok());
-    };
+    sender.during = [&] { ASSERT_TRUE(db().exec(s("ALTER TABLE CHECK_TOKENS RENAME TO CHECK_TOKENS_AWAY")).ok()); };
     const CardPaymentOutcome out = pay(*cashier, sender, id, swiped(kVisaStripe));
     EXPECT_EQ(out.kind, CardPaymentOutcome::Kind::Failed);
     EXPECT_TRUE(out.message.startsWith(s("The card was approved (approval A1B2C3), but guest check")))
@@ -504,10 +505,10 @@ TEST_P(CardPayments, AManagerMarksAnUnknownAttemptChargedOrNotCharged)
         EXPECT_EQ(out.attempt->resolvedBy, kManager);
         EXPECT_TRUE(out.attempt->resolvedAt.isValid());
         EXPECT_FALSE(readOpenCardAttempt(db(), id));
-        EXPECT_EQ(count(s("SELECT * FROM OPERATIONS WHERE Action = ? AND check_id = ? AND USER_ID = ?"),
-                        {charged ? kCardMarkedChargedAction : kCardMarkedNotChargedAction, QString::number(id),
-                         kManager}),
-                  1);
+        EXPECT_EQ(
+            count(s("SELECT * FROM OPERATIONS WHERE Action = ? AND check_id = ? AND USER_ID = ?"),
+                  {charged ? kCardMarkedChargedAction : kCardMarkedNotChargedAction, QString::number(id), kManager}),
+            1);
         const db::Row m = master(id);
         EXPECT_EQ(m.yesNo(u"CLOSED"), charged);
         if (charged) {
@@ -580,8 +581,8 @@ TEST_P(CardPayments, TheCardAndTheCheckAreCheckedBeforeAnythingIsSent)
 
     // A voided check with the manager override, keyed with CVV and ZIP.
     auto manager = terminal("TERMINAL09", kManager);
-    const CardPaymentOutcome out = pay(*manager, sender, voided, keyed(s("4003 0076 5432 1789"), s("1230"), kCvv,
-                                                                       s("90210")));
+    const CardPaymentOutcome out =
+        pay(*manager, sender, voided, keyed(s("4003 0076 5432 1789"), s("1230"), kCvv, s("90210")));
     EXPECT_EQ(out.kind, CardPaymentOutcome::Kind::Approved) << out.message.toStdString();
     ASSERT_EQ(sender.requests.size(), 1u);
     const QString& request = sender.requests.front();

@@ -25,7 +25,8 @@ const StateName kStates[] = {
 // stopped before it wrote the outcome.
 const QString kOpenStates = QStringLiteral("STATE IN ('PENDING', 'UNKNOWN')");
 // The rows a retry or a manager may take over: unknown, or pending since before `?`.
-const QString kTakeOver = QStringLiteral("(STATE = 'UNKNOWN' OR (STATE = 'PENDING' AND (STARTED IS NULL OR STARTED < ?)))");
+const QString kTakeOver =
+    QStringLiteral("(STATE = 'UNKNOWN' OR (STATE = 'PENDING' AND (STARTED IS NULL OR STARTED < ?)))");
 
 QDateTime staleBefore(const QDateTime& now)
 {
@@ -208,9 +209,10 @@ CardPaymentOutcome refusedCheck(db::Database& db, SettleOutcome::Kind kind, qint
 // closed: …"
 QString approvedNotClosedMessage(const CardReply& reply, qint64 checkId, const QString& why)
 {
-    return QStringLiteral("The card was approved (approval %1), but guest check %2 could not be closed: %3\r"
-                          "Swipe the same card again to close it (it is not charged twice), or ask a manager to "
-                          "mark the card payment charged.")
+    return QStringLiteral(
+               "The card was approved (approval %1), but guest check %2 could not be closed: %3\r"
+               "Swipe the same card again to close it (it is not charged twice), or ask a manager to "
+               "mark the card payment charged.")
         .arg(reply.authCode.isEmpty() ? QStringLiteral("no code") : reply.authCode)
         .arg(checkId)
         .arg(why);
@@ -379,14 +381,14 @@ CardPaymentOutcome payByCard(AppContext& context, CardSender& sender, const Card
         // allows one open attempt a check): that is the reason to give.
         const std::optional<CardAttempt> other = readOpenCardAttempt(db, checkId);
         if (other && other->id != attemptId) return refused(openCardAttemptMessage(*other));
-        log_error(context, QStringLiteral("FR_CARD#0100"), QStringLiteral("Card payment not started"),
-                  opened.message);
+        log_error(context, QStringLiteral("FR_CARD#0100"), QStringLiteral("Card payment not started"), opened.message);
         CardPaymentOutcome out;
         out.kind = Kind::Failed;
-        out.message = opened.unknown
-                          ? QStringLiteral("The connection to the database was lost while the card payment was being "
+        out.message = opened.unknown ? QStringLiteral(
+                                           "The connection to the database was lost while the card payment was being "
                                            "started. Nothing was sent: try again when the database answers.")
-                          : QStringLiteral("The card payment could not be started: the database refused. Nothing "
+                                     : QStringLiteral(
+                                           "The card payment could not be started: the database refused. Nothing "
                                            "was sent.");
         return out;
     }
@@ -405,8 +407,8 @@ CardPaymentOutcome payByCard(AppContext& context, CardSender& sender, const Card
         // without the attempt on file.
         CardPaymentOutcome out;
         out.kind = Kind::Failed;
-        out.message = QStringLiteral(
-            "The card payment could not be started: the database did not answer. Nothing was sent.");
+        out.message =
+            QStringLiteral("The card payment could not be started: the database did not answer. Nothing was sent.");
         return out;
     }
 
@@ -446,8 +448,9 @@ CardPaymentOutcome payByCard(AppContext& context, CardSender& sender, const Card
         if (!writeOutcome(db, attemptId, state, reply, QDateTime::currentDateTime())) {
             log_error(context, QStringLiteral("FR_CARD#0102"), QStringLiteral("Card payment outcome not recorded"),
                       db.lastError());
-            out.message += QStringLiteral("\rThe outcome could not be recorded: the check stays locked to this card "
-                                          "until a manager marks the payment charged or not charged.");
+            out.message += QStringLiteral(
+                "\rThe outcome could not be recorded: the check stays locked to this card "
+                "until a manager marks the payment charged or not charged.");
         }
         if (retry && state == CardAttemptState::Unknown && kind != Kind::Unknown) {
             CardAttempt still = *attempt;
@@ -459,8 +462,7 @@ CardPaymentOutcome payByCard(AppContext& context, CardSender& sender, const Card
 
     switch (exchange.outcome) {
     case CardExchange::Outcome::NotSent:
-        log_error(context, QStringLiteral("FR_CARD#0103"), QStringLiteral("Card service not reached"),
-                  exchange.error);
+        log_error(context, QStringLiteral("FR_CARD#0103"), QStringLiteral("Card service not reached"), exchange.error);
         finish(Kind::NotSent, retry ? notPaidState : CardAttemptState::NotSent, nullptr, kCardNotSentMessage);
         return out;
     case CardExchange::Outcome::Unknown:
@@ -584,10 +586,10 @@ CardPaymentOutcome resolveCardAttempt(AppContext& context, qint64 attemptId, Car
         return out;
     }
     out.kind = Kind::Declined;
-    out.message =
-        QStringLiteral("The card payment of guest check %1 was marked not charged: the check stays open for "
-                       "another payment.")
-            .arg(attempt->checkId);
+    out.message = QStringLiteral(
+                      "The card payment of guest check %1 was marked not charged: the check stays open for "
+                      "another payment.")
+                      .arg(attempt->checkId);
     return out;
 }
 
