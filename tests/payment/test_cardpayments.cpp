@@ -20,6 +20,7 @@
 
 #include <deque>
 #include <functional>
+#include <thread>
 
 using namespace tamzo;
 using namespace tamzo::payment;
@@ -295,6 +296,10 @@ TEST_P(CardPayments, EachReplyDecidesTheAttemptAndOnlyAnApprovalClosesTheCheck)
         EXPECT_EQ(a.lastFour, s("1789"));
         ASSERT_TRUE(out.attempt);
         EXPECT_EQ(out.attempt->id, a.id);
+        const QDate day = a.started.date();
+        EXPECT_EQ(readCardAttempts(db(), day, day).size(), 1u);
+        EXPECT_TRUE(readCardAttempts(db(), day.addDays(1), day.addDays(3)).empty());
+        EXPECT_TRUE(readCardAttempts(db(), day.addDays(-3), day.addDays(-1)).empty());
 
         const db::Row m = master(id);
         const bool paid = c.kind == Kind::Approved;
@@ -435,6 +440,43 @@ TEST_P(CardPayments, AnotherTerminalsAttemptRefusesUntilItIsStale)
     EXPECT_EQ(attempts().size(), 1u);
     EXPECT_EQ(attempts().front().state, CardAttemptState::Approved);
     EXPECT_TRUE(master(id).yesNo(u"CLOSED"));
+}
+
+TEST_P(CardPayments, TwoTerminalsNeverBothChargeACheck)
+{
+    // While one terminal's request is out its attempt is already on file:
+    // a second terminal is refused, even with the same card.
+    const qint64 id = addCheck();
+    auto second = terminal("TERMINAL02", kCashier);
+    ScriptedSender firstSender, secondSender;
+    firstSender.script = {approved()};
+    secondSender.script = {approved()};
+    std::optional<CardPaymentOutcome> meanwhile;
+    firstSender.during = [&] { meanwhile = pay(*second, secondSender, id, swiped(kVisaStripe)); };
+    EXPECT_TRUE(pay(*cashier, firstSender, id, swiped(kVisaStripe)).ok());
+    ASSERT_TRUE(meanwhile);
+    EXPECT_EQ(meanwhile->kind, CardPaymentOutcome::Kind::Refused);
+    EXPECT_EQ(meanwhile->message, s("This check is being paid by card on terminal TERMINAL01."));
+    EXPECT_TRUE(secondSender.requests.empty());
+
+    // Both at once, each on its own connection: one request, one close.
+    const qint64 raced = addCheck();
+    const std::optional<PaymentCheck> check = readPaymentCheck(db(), raced);
+    ASSERT_TRUE(check);
+    const CardPaymentRequest request{raced, check->total(), check->tax, check->stamp, swiped(kVisaStripe)};
+    ScriptedSender senders[2];
+    AppContext* contexts[2] = {cashier.get(), second.get()};
+    std::optional<CardPaymentOutcome> outcomes[2];
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 2; ++i) {
+        senders[i].script = {approved()};
+        threads.emplace_back([&, i] { outcomes[i] = payByCard(*contexts[i], senders[i], settings, request); });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(senders[0].requests.size() + senders[1].requests.size(), 1u);
+    EXPECT_EQ(int(outcomes[0]->ok()) + int(outcomes[1]->ok()), 1);
+    EXPECT_EQ(cashOutRows(raced), 1);
+    EXPECT_EQ(count(s("SELECT * FROM CARD_TRANSACTIONS WHERE CHECK_ID = ?"), {raced}), 1);
 }
 
 TEST_P(CardPayments, TheDatabaseKeepsOneOpenAttemptACheck)
