@@ -510,6 +510,10 @@ void frmSplit::printSlips()
         ui::showWarning(this, kVoidedCheckRefused);
         leaveBoard();
         return;
+    case SplitOutcome::Kind::CardPending:
+        ui::showWarning(this, outcome.message);
+        leaveBoard();
+        return;
     case SplitOutcome::Kind::Nothing: return;
     case SplitOutcome::Kind::Unknown:
         log_error(context_, QStringLiteral("FR_SP#0102"), QStringLiteral("The split's outcome is unknown"),

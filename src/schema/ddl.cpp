@@ -197,6 +197,8 @@ const IndexDef kIndexes[] = {
     {"GUEST_CHECK_MASTER_CLOSED", "CUSTOMER_ID", false},
     {"GUEST_CHECK_MASTER_CLOSED", "DATE", false},
     {"SALES_SUMMARY_CLOSED", "SALE_DAY", false},
+    {"CARD_TRANSACTIONS", "CHECK_ID", false},
+    {"CARD_TRANSACTIONS", "STARTED", false},
 };
 
 QString createIndex(const IndexDef& i, Engine e, bool ifMissing = false)
@@ -217,6 +219,16 @@ bool createIndexesIfMissing(db::Database& d, QLatin1StringView table, const char
             !d.exec(createIndex(i, d.engine(), true)).ok())
             return false;
     return true;
+}
+
+// A check has one card attempt at most whose outcome is still open (PENDING or
+// UNKNOWN): two terminals paying it by card at once cannot both insert one.
+QString createOpenCardAttemptIndex(Engine e, bool ifMissing = false)
+{
+    return QStringLiteral("CREATE UNIQUE INDEX %1%2 ON %3 (%4) WHERE %5 IN ('PENDING', 'UNKNOWN')")
+        .arg(ifMissing ? QStringLiteral("IF NOT EXISTS ") : QString(),
+             q(QStringLiteral("IX_CARD_TRANSACTIONS_OPEN"), e), q(QStringLiteral("CARD_TRANSACTIONS"), e),
+             q(QStringLiteral("CHECK_ID"), e), q(QStringLiteral("STATE"), e));
 }
 
 QString createTable(const Table& t, Engine e)
@@ -267,6 +279,7 @@ QStringList createStatements(Engine e)
     if (e == Engine::PostgreSQL) out << QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext");
     for (const Table& t : tables()) out << createTable(t, e);
     for (const IndexDef& i : kIndexes) out << createIndex(i, e);
+    out << createOpenCardAttemptIndex(e);
     for (const View& v : views())
         out << QStringLiteral("CREATE VIEW ") + q(v.name, e) + QStringLiteral(" AS ") +
                    (e == Engine::PostgreSQL ? v.postgres : v.sqlite);
@@ -356,6 +369,12 @@ const std::vector<Step>& steps()
                    createIndexesIfMissing(d, QLatin1StringView("SALES_SUMMARY_CLOSED")) &&
                    d.exec(QStringLiteral("DELETE FROM SALES_SUMMARY_CLOSED")).ok() &&
                    d.exec(reportsql::summaryInsert(d.engine(), {true, false})).ok();
+        },
+        // 5 → 6: the attempts to pay a check by card, one open attempt a check at most.
+        [](db::Database& d) {
+            return createTableIfMissing(d, QStringLiteral("CARD_TRANSACTIONS")) &&
+                   createIndexesIfMissing(d, QLatin1StringView("CARD_TRANSACTIONS")) &&
+                   d.exec(createOpenCardAttemptIndex(d.engine(), true)).ok();
         },
     };
     return all;

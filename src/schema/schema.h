@@ -35,7 +35,7 @@ struct View {
 };
 
 // The schema version this program writes and understands.
-inline constexpr int kSchemaVersion = 5;
+inline constexpr int kSchemaVersion = 6;
 
 const std::vector<Table>& tables();
 const std::vector<View>& views();

@@ -776,6 +776,29 @@ Columns checkTokens()
     return c;
 }
 
+// One row per attempt to pay a check by card through the card service: which
+// check, terminal and user, when it started and ended, the request's code,
+// invoice, reference, amount and tax, the card's type and last four digits,
+// how it stands (STATE: PENDING, APPROVED, DECLINED, UNKNOWN, NOT_SENT) and the
+// reply's four elements; a manager's word on an attempt of unknown outcome.
+// Never the card's number, track, expiry or CVV. Added in schema version 6.
+Columns cardTransactions()
+{
+    using enum ColumnType;
+    Columns c;
+    add(c, {"CARD_TRANSACTION_ID"}, Counter);
+    add(c, {"CHECK_ID"}, Integer);
+    add(c, {"TERMINAL_ID"}, Text);
+    add(c, {"USER_ID"}, Integer);
+    add(c, {"STARTED", "FINISHED"}, DateTime);
+    add(c, {"TRAN_CODE", "INVOICE", "REF_NO"}, Text);
+    add(c, {"AMOUNT", "TAX"}, Money);
+    add(c, {"CARD_TYPE", "LAST_FOUR", "STATE", "CMD_STATUS", "TEXT_RESPONSE", "AUTH_CODE", "ACQ_REF_DATA"}, Text);
+    add(c, {"RESOLVED_BY"}, Integer);
+    add(c, {"RESOLVED_TIME"}, DateTime);
+    return c;
+}
+
 Columns quickbooksDefinitions()
 {
     using enum ColumnType;
@@ -848,6 +871,7 @@ std::vector<Table> buildTables()
     t.push_back(table("INVALID_LOGINS", invalidLogins()));
     t.push_back(table("CHECK_TOKENS", checkTokens()));
     t.push_back(table("SALES_SUMMARY_CLOSED", salesSummary()));
+    t.push_back(table("CARD_TRANSACTIONS", cardTransactions()));
     return t;
 }
 

@@ -323,6 +323,43 @@ TEST_P(StoredGuestCheck, ASettledCheckPrintsWhatWasTenderedAndPaid)
     EXPECT_FALSE(hasLineContaining(*guestCheckDocument(db, 1042, kAt), s("Amt. Tendered")));
 }
 
+TEST_P(StoredGuestCheck, ACheckPaidByCardPrintsTheCardsLastFourAndTheApproval)
+{
+    auto& db = this->db();
+    seedCheck(db);
+    if (HasFatalFailure()) return;
+    const auto attempt = [&](const char* state, const char* lastFour, const char* auth) {
+        ASSERT_TRUE(db.insert(s("CARD_TRANSACTIONS"), {{s("CHECK_ID"), 1042},
+                                                       {s("STATE"), s(state)},
+                                                       {s("CARD_TYPE"), s("CC_VISA")},
+                                                       {s("LAST_FOUR"), s(lastFour)},
+                                                       {s("AUTH_CODE"), s(auth)}})
+                        .ok());
+    };
+    attempt("DECLINED", "9999", "");
+    attempt("APPROVED", "1789", "A1B2C3");
+    const auto lines = [&] {
+        const auto doc = guestCheckDocument(db, 1042, kAt);
+        return std::pair{hasLineContaining(*doc, s("            Card:   ****1789")),
+                         hasLineContaining(*doc, s("        Approval:   A1B2C3"))};
+    };
+    // Open, or settled and then voided: no payment lines.
+    EXPECT_EQ(lines(), std::pair(false, false));
+    ASSERT_TRUE(db.exec(s("UPDATE GUEST_CHECK_MASTER SET CLOSED = TRUE, TRANSACTION_TYPE = 'CC_VISA', AMT_TENDERED = ? "
+                          "WHERE CHECK_ID = 1042"),
+                        {money(11366)})
+                    .ok());
+    EXPECT_EQ(lines(), std::pair(true, true));
+    const auto doc = guestCheckDocument(db, 1042, kAt);
+    EXPECT_TRUE(hasLineContaining(*doc, s("          Tender:   Visa")));
+    EXPECT_FALSE(hasLineContaining(*doc, s("9999")));  // the declined card
+    ASSERT_TRUE(db.exec(s("UPDATE GUEST_CHECK_MASTER SET VOID = TRUE WHERE CHECK_ID = 1042")).ok());
+    EXPECT_EQ(lines(), std::pair(false, false));
+
+    // Card types outside the four print as a credit card.
+    EXPECT_EQ(tenderName(s("CC_OTHER")), s("Credit Card"));
+}
+
 TEST_P(StoredGuestCheck, WithoutPreferencesEveryOptionIsOffAndTheBarCodeSwitchAloneLeavesTheNumber)
 {
     auto& db = this->db();

@@ -293,6 +293,52 @@ TEST_P(Schema, VersionsMigrateForwardAndRefuseTheUnknown)
     EXPECT_FALSE(schema::migrate(db).ok);
 }
 
+TEST_P(Schema, AVersion5DatabaseGainsTheCardAttemptsWithOneOpenAttemptACheck)
+{
+    auto& db = this->db();
+    // Version 5 had no card attempts.
+    ASSERT_TRUE(db.exec(QStringLiteral("DROP TABLE CARD_TRANSACTIONS")).ok());
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE SCHEMA_VERSION SET VERSION = 5")).ok());
+    ASSERT_TRUE(
+        db.insert(QStringLiteral("VOID_REASONS"), {{QStringLiteral("VOID_REASON"), QStringLiteral("Kept")}}).ok());
+    EXPECT_FALSE(schema::checkSchema(db).ok());
+    const auto upgraded = schema::migrate(db);
+    ASSERT_TRUE(upgraded.ok) << upgraded.message.toStdString();
+    EXPECT_EQ(schema::schemaVersion(db), 6);
+    EXPECT_TRUE(schema::checkSchema(db).ok()) << schema::checkSchema(db).problems.join(u'\n').toStdString();
+    EXPECT_EQ(db.query(QStringLiteral("SELECT * FROM VOID_REASONS WHERE VOID_REASON = 'Kept'")).size(), 1);
+
+    // Closed attempts of a check are many; PENDING and UNKNOWN together one at most.
+    const auto attempt = [&](qint64 checkId, const char* state) {
+        return db
+            .insert(QStringLiteral("CARD_TRANSACTIONS"),
+                    {{QStringLiteral("CHECK_ID"), checkId}, {QStringLiteral("STATE"), QString::fromLatin1(state)}},
+                    QStringLiteral("CARD_TRANSACTION_ID"))
+            .ok();
+    };
+    EXPECT_TRUE(attempt(7, "DECLINED"));
+    EXPECT_TRUE(attempt(7, "DECLINED"));
+    EXPECT_TRUE(attempt(7, "UNKNOWN"));
+    EXPECT_FALSE(attempt(7, "PENDING"));
+    EXPECT_FALSE(attempt(7, "UNKNOWN"));
+    EXPECT_TRUE(attempt(8, "PENDING"));
+    EXPECT_TRUE(attempt(7, "APPROVED"));
+    EXPECT_TRUE(db.exec(QStringLiteral("UPDATE CARD_TRANSACTIONS SET STATE = 'DECLINED' WHERE CHECK_ID = 7")).ok());
+    EXPECT_TRUE(attempt(7, "PENDING"));
+    // Attempts are found by check and by start through their indexes.
+    const auto indexes =
+        db.query(db.engine() == Engine::PostgreSQL
+                     ? QStringLiteral("SELECT indexname AS N FROM pg_indexes WHERE tablename = 'card_transactions'")
+                     : QStringLiteral("SELECT name AS N FROM sqlite_master WHERE type = 'index' AND tbl_name = "
+                                      "'CARD_TRANSACTIONS' AND sql IS NOT NULL"));
+    QStringList names;
+    for (const auto& row : indexes.rows) names << row.text(u"N").toUpper();
+    names.sort();
+    EXPECT_EQ(names.filter(QStringLiteral("IX_")),
+              QStringList({QStringLiteral("IX_CARD_TRANSACTIONS_CHECK_ID"), QStringLiteral("IX_CARD_TRANSACTIONS_OPEN"),
+                           QStringLiteral("IX_CARD_TRANSACTIONS_STARTED")}));
+}
+
 TEST_P(Schema, CountersContinuePastRowsWrittenWithTheirKeys)
 {
     auto& db = this->db();

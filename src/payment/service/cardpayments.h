@@ -66,8 +66,21 @@ struct CardAttempt {
 // The check's PENDING or UNKNOWN attempt, if any (a PENDING one older than
 // kStalePendingSeconds counts as UNKNOWN: its terminal stopped before writing
 // the outcome).
-std::optional<CardAttempt> readOpenCardAttempt(db::Database& db, qint64 checkId);
+// *answered (when given) is false when the database could not be read.
+std::optional<CardAttempt> readOpenCardAttempt(db::Database& db, qint64 checkId, bool* answered = nullptr);
 inline constexpr int kStalePendingSeconds = 600;
+// Why an open attempt stands in the way of another payment: "This check is
+// being paid by card on terminal X." while it is under way, else that the
+// check has a card payment of unknown outcome (with the card as "****1234")
+// and what to do about it.
+QString openCardAttemptMessage(const CardAttempt& attempt);
+// The right to mark an unknown attempt charged or not charged: the
+// manager-screen right of the user's job type (the same that allows settling
+// a voided check).
+bool mayResolveCardAttempts(db::Database& db, qint64 userId);
+// The OPERATIONS rows of a manager's word on an attempt.
+inline const QString kCardMarkedChargedAction = QStringLiteral("CARD PAYMENT MARKED CHARGED");
+inline const QString kCardMarkedNotChargedAction = QStringLiteral("CARD PAYMENT MARKED NOT CHARGED");
 // The approved attempt that paid a check, if any.
 std::optional<CardAttempt> readApprovedCardAttempt(db::Database& db, qint64 checkId);
 // The attempts started within [from, to] (whole days), oldest first.
@@ -105,7 +118,10 @@ struct CardPaymentOutcome {
     Kind kind = Kind::Failed;
     QString message;
     std::optional<CardAttempt> attempt;
-    SettleOutcome settle;  // Approved: how the check was closed
+    // Approved: how the check was closed. Refused for the check's sake: the
+    // settlement's reason (Changed with the check as it is now, AlreadySettled,
+    // Voided, Missing, CardPending).
+    SettleOutcome settle;
 
     bool ok() const { return kind == Kind::Approved; }
 };

@@ -4,6 +4,7 @@
 #include "orders/service/checktokens.h"
 #include "orders/service/openchecks.h"
 #include "payment/service/amountentry.h"
+#include "payment/service/cardpayments.h"
 #include "payment/service/voids.h"
 #include "printing/drawer.h"
 
@@ -135,7 +136,8 @@ SettleOutcome settleCheck(AppContext& context, const PaymentRequest& request, co
     // voided) is left alone, as is a voided one without the override.
     db::Database& db = context.database();
     const QString token = request.token.isEmpty() ? orders::newCheckToken() : request.token;
-    enum class Refusal { None, Missing, Closed, Voided, Changed } refusal = Refusal::None;
+    enum class Refusal { None, Missing, Closed, Voided, Changed, CardPending } refusal = Refusal::None;
+    std::optional<CardAttempt> openCard;
     bool foundBefore = false;
     qint64 closed = 0;
     const db::Status status = db.transaction([&](db::Database& d) {
@@ -168,6 +170,15 @@ SettleOutcome settleCheck(AppContext& context, const PaymentRequest& request, co
             refusal = Refusal::Voided;
             return true;
         }
+        // A card payment under way or of unknown outcome may have charged the
+        // card: no other tender until it is settled one way or the other.
+        bool cardAnswered = false;
+        openCard = readOpenCardAttempt(d, request.checkId, &cardAnswered);
+        if (!cardAnswered) return false;
+        if (openCard && openCard->id != request.cardAttemptId) {
+            refusal = Refusal::CardPending;
+            return true;
+        }
         const db::ExecResult r = d.exec(
             QStringLiteral(
                 "UPDATE GUEST_CHECK_MASTER SET CLOSED = ?, AMT_TENDERED = ?, TRANSACTION_TYPE = ?, TIME_CLOSED = ?, "
@@ -179,7 +190,8 @@ SettleOutcome settleCheck(AppContext& context, const PaymentRequest& request, co
         if (closed != 1) return true;
         log_operation(context, request.logAction.isEmpty() ? kCashOutAction : request.logAction,
                       QString::number(request.checkId));
-        return orders::recordCheckToken(d, token, request.checkId, nullptr);
+        return orders::recordCheckToken(d, token, request.checkId, nullptr) &&
+               (!request.alsoWrite || request.alsoWrite(d));
     });
 
     if (status.unknown) {
@@ -225,6 +237,9 @@ SettleOutcome settleCheck(AppContext& context, const PaymentRequest& request, co
         out.kind = SettleOutcome::Kind::AlreadySettled;
         out.settled = current;
         out.message = alreadySettledMessage(*current);
+    } else if (refusal == Refusal::CardPending && openCard) {
+        out.kind = SettleOutcome::Kind::CardPending;
+        out.message = openCardAttemptMessage(*openCard);
     } else if (refusal == Refusal::Voided) {
         out.kind = SettleOutcome::Kind::Voided;
         out.message = checkVoidedMessage(request.checkId);

@@ -18,6 +18,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -118,6 +119,13 @@ struct PaymentRequest {
     // the check: a close tried again after its answer was lost is found, not
     // written twice. Empty: a token of its own for this one try.
     QString token{};
+    // The card attempt (CARD_TRANSACTION_ID) this close completes: its own
+    // open attempt does not stand in the way. 0: none, and any open card
+    // attempt of the check refuses the close (CardPending).
+    qint64 cardAttemptId = 0;
+    // Written in the close's transaction once the check is closed (the card
+    // attempt's outcome); false undoes the whole close. Empty: nothing more.
+    std::function<bool(db::Database&)> alsoWrite{};
 };
 
 struct SettleOutcome {
@@ -128,6 +136,7 @@ struct SettleOutcome {
         Missing,         // no such check: nothing written
         Changed,         // the check changed since it was shown (a new balance): nothing written; `current` is it now
         Voided,          // voided while shown, or voided and the user lacks the manager override: nothing written
+        CardPending,     // a card payment of the check is under way or of unknown outcome: nothing written
         Failed,          // the database refused: nothing written, the check stays open
         Unknown          // the answer to COMMIT was lost and the database could not be asked
                          // afterwards: the check may or may not be closed (message says so)
@@ -145,9 +154,11 @@ struct SettleOutcome {
 // Closes the check for the context's terminal and user at `now`: the five
 // columns, the log row and the request's token in one transaction, only if
 // the check is still open, (with an expected stamp) as the cashier was shown
-// it, and not voided unless the user has the manager override. When the answer to COMMIT is lost the token says
-// whether the check was closed; a request tried again with the same token
-// after its close was stored is Settled, never closed twice. Opens no drawer.
+// it, not voided unless the user has the manager override, and has no card
+// payment under way or of unknown outcome (other than the request's own).
+// When the answer to COMMIT is lost the token says whether the check was
+// closed; a request tried again with the same token after its close was
+// stored is Settled, never closed twice. Opens no drawer.
 SettleOutcome settleCheck(AppContext& context, const PaymentRequest& request, const QDateTime& now);
 SettleOutcome settleCheck(AppContext& context, const PaymentRequest& request);
 

@@ -3,6 +3,7 @@
 #include "core/logs.h"
 #include "orders/service/checktokens.h"
 
+#include "payment/service/cardpayments.h"
 #include "payment/service/voids.h"
 
 #include <algorithm>
@@ -273,6 +274,16 @@ SplitOutcome storeSplit(db::Database& db, const SplitRequest& request)
         }
         if (state.first()->yesNo(u"VOID") && !mayHandleVoidedCheck(t, request.userId)) {
             out.kind = Kind::Voided;
+            return false;
+        }
+        // The card may have been charged for this check: it stays as it is
+        // until that is settled.
+        bool cardAnswered = false;
+        const std::optional<CardAttempt> card = readOpenCardAttempt(t, request.sourceCheckId, &cardAnswered);
+        if (!cardAnswered) return false;
+        if (card) {
+            out.kind = Kind::CardPending;
+            out.message = openCardAttemptMessage(*card);
             return false;
         }
 

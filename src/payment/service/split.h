@@ -166,15 +166,16 @@ SplitRequest splitRequestFor(const AppContext& context, const SplitSource& sourc
 
 struct SplitOutcome {
     enum class Kind {
-        Split,    // written: newChecks are the new checks' numbers, in slip order
-        Nothing,  // no slip holds a line: nothing written
-        Changed,  // another terminal changed the check since it was read: nothing written
-        Missing,  // the check is no longer in the database: nothing written
-        Closed,   // the check has been settled: nothing written
-        Voided,   // the check is voided and the user lacks the manager override: nothing written
-        Failed,   // the database refused: nothing written (message says why)
-        Unknown   // the answer to COMMIT was lost and the database could not be asked
-                  // afterwards: it may or may not be stored
+        Split,        // written: newChecks are the new checks' numbers, in slip order
+        Nothing,      // no slip holds a line: nothing written
+        Changed,      // another terminal changed the check since it was read: nothing written
+        Missing,      // the check is no longer in the database: nothing written
+        Closed,       // the check has been settled: nothing written
+        Voided,       // the check is voided and the user lacks the manager override: nothing written
+        CardPending,  // a card payment of the check is under way or of unknown outcome: nothing written
+        Failed,       // the database refused: nothing written (message says why)
+        Unknown       // the answer to COMMIT was lost and the database could not be asked
+                      // afterwards: it may or may not be stored
     };
     Kind kind = Kind::Failed;
     std::vector<qint64> newChecks;

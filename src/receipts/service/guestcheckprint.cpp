@@ -139,6 +139,7 @@ QString tenderName(const QString& code)
         {"CC_MASTERCARD", "MasterCard"},
         {"CC_AMEX", "American Express"},
         {"CC_DISCOVER", "Discover"},
+        {"CC_OTHER", "Credit Card"},
         {"CC", "Credit Card"},
         {"ATM_DEBIT", "ATM / Debit"},
         {"CANADIAN", "Canadian Cash"},
@@ -174,8 +175,18 @@ std::optional<GuestCheckData> readGuestCheckData(db::Database& db, qint64 checkI
         // A Canadian tender is kept in Canadian dollars: no figures beside it.
         const bool canadian = m->text(u"TRANSACTION_TYPE").compare(QLatin1String("CANADIAN"), Qt::CaseInsensitive) == 0;
         const Money tendered = canadian ? Money() : m->money(u"AMT_TENDERED");
-        data.paid = GuestCheckData::Paid{tenderName(m->text(u"TRANSACTION_TYPE")), tendered,
-                                         tendered > total ? tendered - total : Money()};
+        data.paid = GuestCheckData::Paid{
+            tenderName(m->text(u"TRANSACTION_TYPE")), tendered, tendered > total ? tendered - total : Money(), {}, {}};
+        // The card the service approved for it: only its last four digits are
+        // ever kept.
+        const std::optional<db::Row> card =
+            db.queryRow(QStringLiteral("SELECT LAST_FOUR, AUTH_CODE FROM CARD_TRANSACTIONS WHERE CHECK_ID = ? AND "
+                                       "STATE = 'APPROVED' ORDER BY CARD_TRANSACTION_ID DESC"),
+                        {checkId});
+        if (card) {
+            data.paid->card = QStringLiteral("****") + card->text(u"LAST_FOUR");
+            data.paid->approval = card->text(u"AUTH_CODE");
+        }
     }
 
     const db::Result user = db.query(QStringLiteral("SELECT FIRST_NAME, LAST_NAME FROM USERS WHERE USER_ID = ?"),
@@ -244,6 +255,10 @@ printing::PrintDocument guestCheckLayout(const GuestCheckOptions& options, const
 
     if (data.paid) {
         doc.printLine(QStringLiteral("          Tender:   ") + data.paid->tender);
+        if (!data.paid->card.isEmpty()) {
+            doc.printLine(QStringLiteral("            Card:   ") + data.paid->card);
+            doc.printLine(QStringLiteral("        Approval:   ") + data.paid->approval);
+        }
         if (!data.paid->amountTendered.isZero()) {
             doc.printLine(QStringLiteral("   Amt. Tendered:   ") + data.paid->amountTendered.toText());
             doc.printLine(QStringLiteral("          Change:   ") + data.paid->change.toText());

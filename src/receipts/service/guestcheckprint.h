@@ -7,9 +7,11 @@
 // and 30 "¯"): the stored logo, the enabled header lines, table and order
 // type, server and guests, one line per item (its name cut to 25, its price
 // without "$" unless 0), subtotal, tax with its last digit under the
-// subtotal's, "Pay This Amount" in Arial 14, the credit-card tip lines, the
-// check number as a Code 39 bar code, "GUEST CHECK# ", the enabled footer
-// lines, the date and time, and the customer's name, address and phone.
+// subtotal's, "Pay This Amount" in Arial 14, how a settled check was paid
+// (for a card taken through the card service its last four digits and the
+// approval code), the credit-card tip lines, the check number as a Code 39
+// bar code, "GUEST CHECK# ", the enabled footer lines, the date and time, and
+// the customer's name, address and phone.
 
 #include "core/context.h"
 #include "core/money.h"
@@ -69,6 +71,10 @@ struct GuestCheckData {
         QString tender;  // as printed: "Cash", "Visa", …
         Money amountTendered;
         Money change;  // tendered − total, never below 0
+        // Paid by card through the card service: "****1234" and the approval
+        // code of the approved attempt; empty otherwise.
+        QString card;
+        QString approval;
     };
     std::optional<Paid> paid;
 };
