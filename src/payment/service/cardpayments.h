@@ -110,9 +110,9 @@ struct CardPaymentOutcome {
     bool ok() const { return kind == Kind::Approved; }
 };
 
-inline const QString kCardUnknownMessage =
-    QStringLiteral("No answer from the card service; the card may have been charged. Swipe the same card to retry: it is "
-                   "not charged twice.");
+inline const QString kCardUnknownMessage = QStringLiteral(
+    "No answer from the card service; the card may have been charged. Swipe the same card to retry: it is "
+    "not charged twice.");
 inline const QString kCardNotSentMessage = QStringLiteral("The card service could not be reached.");
 
 // Pays the check's balance by card for the context's terminal and user.
