@@ -18,18 +18,9 @@ namespace {
 
 constexpr qsizetype kMaxRequestBytes = 1024 * 1024;
 
-// What has arrived on one connection, kept as a child of its socket.
-class Connection : public QObject {
-public:
-    using QObject::QObject;
-    QByteArray buffer;
-    bool answered = false;
-};
-
-Connection* connectionOf(QTcpSocket* socket)
-{
-    return socket->findChild<Connection*>(QString(), Qt::FindDirectChildrenOnly);
-}
+// What has arrived on a connection is kept in these properties of its socket.
+const char* const kBuffer = "fakeCardServiceBuffer";
+const char* const kAnswered = "fakeCardServiceAnswered";
 
 QString certificateDir()
 {
@@ -161,7 +152,7 @@ quint16 FakeCardService::unusedPort()
 void FakeCardService::accept(QTcpSocket* socket)
 {
     if (!socket) return;
-    new Connection(socket);
+    socket->setProperty(kBuffer, QByteArray());
     QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
     QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     if (socket->bytesAvailable() > 0) read(socket);
@@ -169,19 +160,19 @@ void FakeCardService::accept(QTcpSocket* socket)
 
 void FakeCardService::read(QTcpSocket* socket)
 {
-    Connection* connection = connectionOf(socket);
-    if (!connection || connection->answered) {
+    if (socket->property(kAnswered).toBool()) {
         socket->readAll();
         return;
     }
-    connection->buffer += socket->readAll();
-    if (connection->buffer.size() > kMaxRequestBytes) {
+    const QByteArray buffer = socket->property(kBuffer).toByteArray() + socket->readAll();
+    socket->setProperty(kBuffer, buffer);
+    if (buffer.size() > kMaxRequestBytes) {
         socket->abort();
         return;
     }
-    const qsizetype headerEnd = connection->buffer.indexOf("\r\n\r\n");
+    const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
     if (headerEnd < 0) return;
-    const QByteArray headerBlock = connection->buffer.left(headerEnd);
+    const QByteArray headerBlock = buffer.left(headerEnd);
     qsizetype length = 0;
     for (const QByteArray& line : headerBlock.split('\n')) {
         const qsizetype colon = line.indexOf(':');
@@ -189,9 +180,10 @@ void FakeCardService::read(QTcpSocket* socket)
             length = line.mid(colon + 1).trimmed().toLongLong();
     }
     const qsizetype bodyStart = headerEnd + 4;
-    if (connection->buffer.size() - bodyStart < length) return;
-    connection->answered = true;
-    handle(socket, headerBlock, connection->buffer.mid(bodyStart, length));
+    if (buffer.size() - bodyStart < length) return;
+    socket->setProperty(kAnswered, true);
+    socket->setProperty(kBuffer, QByteArray());
+    handle(socket, headerBlock, buffer.mid(bodyStart, length));
 }
 
 FakeCardService::Entry FakeCardService::book(const QByteArray& body, bool* booked)
@@ -237,8 +229,8 @@ QByteArray FakeCardService::replyBody(const Entry& e) const
            QByteArray(e.approved ? "Approved" : "Declined") + "</CmdStatus>\r\n\t\t<TextResponse>" +
            escaped(e.textResponse) + "</TextResponse>\r\n\t</CmdResponse>\r\n\t<TranResponse>\r\n\t\t<InvoiceNo>" +
            escaped(e.invoice) + "</InvoiceNo>\r\n\t\t<TranCode>" + escaped(e.tranCode) +
-           "</TranCode>\r\n\t\t<Purchase>" + escaped(e.amount) + "</Purchase>\r\n\t\t<AuthCode>" +
-           escaped(e.authCode) + "</AuthCode>\r\n\t\t<AcqRefData>" + escaped(e.acqRefData) +
+           "</TranCode>\r\n\t\t<Purchase>" + escaped(e.amount) + "</Purchase>\r\n\t\t<AuthCode>" + escaped(e.authCode) +
+           "</AuthCode>\r\n\t\t<AcqRefData>" + escaped(e.acqRefData) +
            "</AcqRefData>\r\n\t</TranResponse>\r\n</RStream>\r\n";
 }
 
@@ -259,8 +251,7 @@ void FakeCardService::handle(QTcpSocket* socket, const QByteArray& headerBlock, 
     case Answer::Silent: return;
     case Answer::Status500: socket->write(response("500 Internal Server Error", replyBody(approval))); break;
     case Answer::Redirect302:
-        socket->write(response("302 Found", replyBody(approval),
-                               "Location: " + address().toUtf8() + "elsewhere\r\n"));
+        socket->write(response("302 Found", replyBody(approval), "Location: " + address().toUtf8() + "elsewhere\r\n"));
         break;
     case Answer::Oversize: {
         QByteArray padded = replyBody(approval);

@@ -4,6 +4,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEventLoop>
+#include <QtCore/QIODevice>
 #include <QtCore/QTimer>
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QNetworkAccessManager>
@@ -13,6 +14,7 @@
 #include <QtNetwork/QSslConfiguration>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace tamzo::payment {
@@ -63,6 +65,42 @@ bool isHttpStatusError(QNetworkReply::NetworkError error)
     const int e = static_cast<int>(error);
     return (e >= 201 && e <= 299) || (e >= 401 && e <= 499);
 }
+
+// The request's body, handed out once. Qt sends a request again by itself
+// when a connection closes before any answer came; for a card that second
+// send could charge again. Refusing to rewind once anything was read turns
+// such a resend into a failure of the reply, which is then an unknown
+// outcome like any other failure after sending.
+class OnceReadBody : public QIODevice {
+public:
+    explicit OnceReadBody(QByteArray data) : data_(std::move(data))
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return data_.size(); }
+    bool seek(qint64 pos) override
+    {
+        if (read_ && pos != QIODevice::pos()) return false;
+        return QIODevice::seek(pos);
+    }
+    bool reset() override { return seek(0); }
+
+protected:
+    qint64 readData(char* out, qint64 max) override
+    {
+        const qint64 n = std::min(max, data_.size() - QIODevice::pos());
+        if (n <= 0) return 0;
+        std::memcpy(out, data_.constData() + QIODevice::pos(), static_cast<std::size_t>(n));
+        read_ = true;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray data_;
+    bool read_ = false;
+};
 
 QString waitText(int ms)
 {
@@ -130,12 +168,13 @@ std::optional<CardSettingsFault> checkCardSettings(const CardSettings& s)
     if (s.userId.contains(u':')) return fault(QStringLiteral("User ID:"), QStringLiteral("It must not hold a colon."));
     if (hasLineBreakOrControl(s.password)) return fault(QStringLiteral("Password:"), noBreaks);
     if (s.connectTimeout < kConnectTimeoutMin || s.connectTimeout > kConnectTimeoutMax)
-        return fault(QStringLiteral("Connection Timeout:"), QStringLiteral("Give a number of seconds from %1 to %2.")
-                                                                .arg(kConnectTimeoutMin)
-                                                                .arg(kConnectTimeoutMax));
+        return fault(
+            QStringLiteral("Connection Timeout:"),
+            QStringLiteral("Give a number of seconds from %1 to %2.").arg(kConnectTimeoutMin).arg(kConnectTimeoutMax));
     if (s.replyTimeout < kReplyTimeoutMin || s.replyTimeout > kReplyTimeoutMax)
-        return fault(QStringLiteral("Command Timeout:"),
-                     QStringLiteral("Give a number of seconds from %1 to %2.").arg(kReplyTimeoutMin).arg(kReplyTimeoutMax));
+        return fault(
+            QStringLiteral("Command Timeout:"),
+            QStringLiteral("Give a number of seconds from %1 to %2.").arg(kReplyTimeoutMin).arg(kReplyTimeoutMax));
     if (s.preAuthorizePercent < 0 || s.preAuthorizePercent > 100)
         return fault(QStringLiteral("Pre-Authorize Amount:"), QStringLiteral("Give a percent from 0 to 100."));
     if (hasLineBreakOrControl(s.caFile)) return fault(kCaFile, noBreaks);
@@ -180,12 +219,14 @@ std::optional<QUrl> cardServiceUrl(const QString& address, QString* error)
     QUrl url(bare ? QStringLiteral("https://") + a : a, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty()) return refuse(QStringLiteral("\"%1\" is not a usable address.").arg(a));
     if (!url.userInfo().isEmpty())
-        return refuse(QStringLiteral("An address must not carry a user name or password; give them as User ID and "
-                                     "Password."));
+        return refuse(
+            QStringLiteral("An address must not carry a user name or password; give them as User ID and "
+                           "Password."));
     if (bare) {
         if (!url.path().isEmpty() || url.hasQuery() || url.hasFragment())
-            return refuse(QStringLiteral("A server name may carry a port (host:port) and nothing else; give a whole "
-                                         "https:// address otherwise."));
+            return refuse(
+                QStringLiteral("A server name may carry a port (host:port) and nothing else; give a whole "
+                               "https:// address otherwise."));
     }
     const QString scheme = url.scheme().toLower();
     if (scheme == u"http") {
@@ -212,15 +253,13 @@ struct CardClient::Attempt {
 CardClient::CardClient(CardSettings settings)
     : CardClient(settings, 1000 * std::clamp(settings.connectTimeout, kConnectTimeoutMin, kConnectTimeoutMax),
                  1000 * std::clamp(settings.replyTimeout, kReplyTimeoutMin, kReplyTimeoutMax))
-{
-}
+{}
 
 CardClient::CardClient(CardSettings settings, int connectTimeoutMs, int replyTimeoutMs)
     : settings_(std::move(settings)),
       connectTimeoutMs_(std::max(1, connectTimeoutMs)),
       replyTimeoutMs_(std::max(1, replyTimeoutMs))
-{
-}
+{}
 
 CardClient::~CardClient() = default;
 
@@ -252,8 +291,8 @@ CardExchange CardClient::exchange(const QString& request)
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     tls.setProtocol(QSsl::TlsV1_2OrLater);
     if (!settings_.caFile.trimmed().isEmpty()) {
-        const QList<QSslCertificate> trusted = QSslCertificate::fromPath(
-            settings_.caFile.trimmed(), QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
+        const QList<QSslCertificate> trusted = QSslCertificate::fromPath(settings_.caFile.trimmed(), QSsl::Pem,
+                                                                         QSslCertificate::PatternSyntax::FixedString);
         if (trusted.isEmpty()) {
             result.error = QStringLiteral("No certificate could be read from the CA file %1.").arg(settings_.caFile);
             return result;
@@ -291,7 +330,8 @@ CardExchange CardClient::exchange(const QString& request)
         return result;
     }
     result.outcome = CardExchange::Outcome::NotSent;
-    result.error = QStringLiteral("The card service could not be reached (%1).").arg(failures.join(QStringLiteral("; ")));
+    result.error =
+        QStringLiteral("The card service could not be reached (%1).").arg(failures.join(QStringLiteral("; ")));
     return result;
 }
 
@@ -322,7 +362,8 @@ CardClient::Attempt CardClient::post(const QUrl& url, const QByteArray& payload,
         if (r->isRunning()) r->abort();
         delete r;
     };
-    std::unique_ptr<QNetworkReply, decltype(dropReply)> reply(manager_->post(request, payload), dropReply);
+    OnceReadBody upload(payload);
+    std::unique_ptr<QNetworkReply, decltype(dropReply)> reply(manager_->post(request, &upload), dropReply);
     reply->setReadBufferSize(kMaxCardReplyBytes + 4096);
 
     QEventLoop loop;
@@ -333,7 +374,7 @@ CardClient::Attempt CardClient::post(const QUrl& url, const QByteArray& payload,
     bool sent = false;
     bool timedOut = false;
     bool tooLarge = false;
-    QByteArray body;
+    QByteArray answer;
 
     const auto stop = [&](bool* flag) {
         *flag = true;
@@ -354,8 +395,8 @@ CardClient::Attempt CardClient::post(const QUrl& url, const QByteArray& payload,
     });
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
         while (!tooLarge && reply->bytesAvailable() > 0) {
-            body.append(reply->read(kMaxCardReplyBytes + 1 - body.size()));
-            if (body.size() > kMaxCardReplyBytes) stop(&tooLarge);
+            answer.append(reply->read(kMaxCardReplyBytes + 1 - answer.size()));
+            if (answer.size() > kMaxCardReplyBytes) stop(&tooLarge);
         }
     });
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -371,17 +412,18 @@ CardClient::Attempt CardClient::post(const QUrl& url, const QByteArray& payload,
 
     // What is still buffered when the answer ends.
     while (!tooLarge && reply->bytesAvailable() > 0) {
-        body.append(reply->read(kMaxCardReplyBytes + 1 - body.size()));
-        if (body.size() > kMaxCardReplyBytes) tooLarge = true;
+        answer.append(reply->read(kMaxCardReplyBytes + 1 - answer.size()));
+        if (answer.size() > kMaxCardReplyBytes) tooLarge = true;
     }
 
     Attempt attempt;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();
-    const bool answerBegan = status.isValid() || !body.isEmpty();
+    const bool answerBegan = status.isValid() || !answer.isEmpty();
     if (tooLarge) {
         attempt.outcome = CardExchange::Outcome::Unknown;
-        attempt.error = QStringLiteral("the answer was longer than %1 KiB and was dropped").arg(kMaxCardReplyBytes / 1024);
+        attempt.error =
+            QStringLiteral("the answer was longer than %1 KiB and was dropped").arg(kMaxCardReplyBytes / 1024);
     } else if (timedOut) {
         attempt.outcome = sent || answerBegan ? CardExchange::Outcome::Unknown : CardExchange::Outcome::NotSent;
         attempt.error = attempt.outcome == CardExchange::Outcome::NotSent
@@ -390,7 +432,7 @@ CardClient::Attempt CardClient::post(const QUrl& url, const QByteArray& payload,
     } else if (status.isValid() && (error == QNetworkReply::NoError || isHttpStatusError(error))) {
         attempt.outcome = CardExchange::Outcome::Replied;
         attempt.httpStatus = status.toInt();
-        attempt.body = std::move(body);
+        attempt.body = std::move(answer);
     } else if (!sent && !answerBegan) {
         attempt.outcome = CardExchange::Outcome::NotSent;
         attempt.error = reply->errorString();

@@ -164,8 +164,8 @@ QString tranCodeText(int code)
 
 void MPxmlTransaction::clear()
 {
-    for (QString* s : {&ipport, &account, &expiration, &merchant, &Operator, &Invoice, &refno, &track2, &address,
-                       &zip, &pin, &pinkey, &terminalid, &Response, &name, &authcode, &acqrefdata, &cvv})
+    for (QString* s : {&ipport, &account, &expiration, &merchant, &Operator, &Invoice, &refno, &track2, &address, &zip,
+                       &pin, &pinkey, &terminalid, &Response, &name, &authcode, &acqrefdata, &cvv})
         s->clear();
     Amount = Money();
     authorize = Money();
