@@ -55,7 +55,8 @@ TEST(CardStripe, TrackTwoIsBetweenTheFirstSemicolonAndTheNextQuestionMark)
     EXPECT_EQ(stripeOf("?;12=34?;56?").track2().value, q("12=34"));
     EXPECT_TRUE(stripeOf(";?").track2().ok());
     EXPECT_EQ(stripeOf(";?").track2().value, QString());
-    for (const char* broken : {"", "%B4003^A/B^0809?", ";4003000123456781=0809", "?4003000123456781;"}) {
+    for (const char* broken :
+         {"", "%B4003^A/B^0809?", ";4003000123456781=0809", "?4003000123456781;", ";4003;000123456781=0809?"}) {
         const CardText t = stripeOf(broken).track2();
         EXPECT_FALSE(t.ok()) << broken;
         EXPECT_TRUE(t.value.isEmpty()) << broken;
