@@ -378,4 +378,22 @@ TEST(CardExchangeWithService, NothingSentWithoutAUsableTrustStoreOrAddress)
     EXPECT_EQ(service.requests(), 0);
 }
 
+TEST(CardExchangeWithService, ARequestThatCannotBeBuiltIsNeverSent)
+{
+    FakeCardService service;
+    CardClient client(settingsFor({service.address()}));
+    MPxmlTransaction t;
+    t.clear();
+    t.merchant = q("494901");
+    t.trantype = kTranTypeCredit;
+    t.trancode = kTranCodeSale;
+    t.swipetype = kSwipeKeyed;
+    t.account = kTestCardNumber;
+    t.expiration = q("809");
+    const CardExchange e = t.ProcessTransaction(client);
+    EXPECT_EQ(e.outcome, CardExchange::Outcome::NotSent);
+    EXPECT_EQ(e.error, q("invalid expiration"));
+    EXPECT_EQ(service.requests(), 0);
+}
+
 }  // namespace

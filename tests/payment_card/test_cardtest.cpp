@@ -4,7 +4,12 @@
 
 #include "cardgoldens.h"
 #include "common/fakecardservice.h"
+#include "payment/service/card_command.h"
 #include "payment/service/cardtest.h"
+
+#include <QtCore/QTemporaryDir>
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +147,63 @@ TEST(CardServiceTest, UnreachableServiceShowsBothDeclinedAndTellsWhy)
     EXPECT_TRUE(none.requests.isEmpty());
     EXPECT_EQ(bare.capture.status, q("Declined: "));
     EXPECT_TRUE(progress.contains(q("no merchant number specified")));
+}
+
+// What a command printed on a stream.
+QString printed(std::FILE* f)
+{
+    std::rewind(f);
+    QByteArray text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        text.append(buffer, static_cast<qsizetype>(n));
+    return QString::fromUtf8(text);
+}
+
+TEST(CardServiceTest, AdminCommandWithThisMachinesSettings)
+{
+    FakeCardService service;
+    QTemporaryDir dir;
+    const ConfigStore config(dir.path());
+    CardSettings settings = settingsFor(service.address());
+    settings.userId = q("tamzo");
+    settings.password = q("s3cret-Pa55");
+    ASSERT_FALSE(writeCardSettings(config, settings).has_value());
+
+    const struct {
+        QStringList args;
+        bool declining;
+        int exit;
+        const char* shows;
+    } cases[] = {
+        {{q("test")}, false, 0, "Performing Pre-Authorization for 5\n"},
+        {{q("test"), q("--amount"), q("12.50"), q("--tip"), q("2")},
+         false,
+         0,
+         "Performing Post-Authorization with Tip Amount 2\n"},
+        // Another amount: the service answers a repeated invoice as it did before.
+        {{q("test"), q("--amount"), q("7")}, true, 1, "Post-Authorization: Declined: DECLINED\n"},
+        {{q("test"), q("--amount")}, false, 2, ""},
+        {{q("test"), q("--cvv"), q("1")}, false, 2, ""},
+        {{q("charge")}, false, 2, ""},
+        {{}, false, 2, ""},
+    };
+    for (const auto& c : cases) {
+        service.setDeclining(c.declining);
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        ASSERT_TRUE(out && err);
+        EXPECT_EQ(runCardCommand(c.args, config, out, err), c.exit) << qPrintable(c.args.join(u' '));
+        const QString shown = printed(out) + printed(err);
+        std::fclose(out);
+        std::fclose(err);
+        EXPECT_TRUE(shown.contains(q(c.shows))) << qPrintable(shown);
+        EXPECT_FALSE(shown.contains(kTestCardNumber));
+        EXPECT_FALSE(shown.contains(q("s3cret")));
+        if (c.exit == 0) {
+            EXPECT_TRUE(shown.contains(q("Pre-Authorization: check out\n")));
+        }
+    }
 }
 
 }  // namespace
