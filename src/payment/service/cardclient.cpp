@@ -21,15 +21,15 @@ namespace tamzo::payment {
 
 namespace cardclient_detail {
 
-const QString kMerchantId = QStringLiteral("MERCHANT_ID");
-const QString kUserId = QStringLiteral("USER_ID");
-const QString kPassword = QStringLiteral("PASSWORD");
-const QString kConnectTimeout = QStringLiteral("CONNECT_TIMEOUT");
-const QString kReplyTimeout = QStringLiteral("REPLY_TIMEOUT");
-const QString kPreAuthorizePercent = QStringLiteral("PRE_AUTHORIZE_PERCENT");
-const QString kDisablePreAuthorize = QStringLiteral("DISABLE_PRE_AUTHORIZE");
-const QString kCaFile = QStringLiteral("CA_FILE");
-const QString kSupportUrl = QStringLiteral("SUPPORT_URL");
+constexpr QStringView kMerchantId = u"MERCHANT_ID";
+constexpr QStringView kUserId = u"USER_ID";
+constexpr QStringView kPassword = u"PASSWORD";
+constexpr QStringView kConnectTimeout = u"CONNECT_TIMEOUT";
+constexpr QStringView kReplyTimeout = u"REPLY_TIMEOUT";
+constexpr QStringView kPreAuthorizePercent = u"PRE_AUTHORIZE_PERCENT";
+constexpr QStringView kDisablePreAuthorize = u"DISABLE_PRE_AUTHORIZE";
+constexpr QStringView kCaFile = u"CA_FILE";
+constexpr QStringView kSupportUrl = u"SUPPORT_URL";
 
 QString processorName(int i)
 {
@@ -133,7 +133,7 @@ bool CardSettings::cardTenderEnabled() const
 CardSettings readCardSettings(const ConfigStore& config)
 {
     const QString key = kCardKey.toString();
-    const auto text = [&](const QString& name) { return config.readText(key, name); };
+    const auto text = [&](QStringView name) { return config.readText(key, name.toString()); };
     CardSettings s;
     s.merchantId = text(kMerchantId);
     for (int i = 0; i < 4; ++i) s.processors[static_cast<std::size_t>(i)] = text(processorName(i));
@@ -177,8 +177,8 @@ std::optional<CardSettingsFault> checkCardSettings(const CardSettings& s)
             QStringLiteral("Give a number of seconds from %1 to %2.").arg(kReplyTimeoutMin).arg(kReplyTimeoutMax));
     if (s.preAuthorizePercent < 0 || s.preAuthorizePercent > 100)
         return fault(QStringLiteral("Pre-Authorize Amount:"), QStringLiteral("Give a percent from 0 to 100."));
-    if (hasLineBreakOrControl(s.caFile)) return fault(kCaFile, noBreaks);
-    if (hasLineBreakOrControl(s.supportUrl)) return fault(kSupportUrl, noBreaks);
+    if (hasLineBreakOrControl(s.caFile)) return fault(kCaFile.toString(), noBreaks);
+    if (hasLineBreakOrControl(s.supportUrl)) return fault(kSupportUrl.toString(), noBreaks);
     return std::nullopt;
 }
 
@@ -187,8 +187,8 @@ std::optional<CardSettingsFault> writeCardSettings(const ConfigStore& config, co
     if (auto fault = checkCardSettings(s)) return fault;
     const QString key = kCardKey.toString();
     std::vector<SettingWrite> values;
-    const auto add = [&](const QString& name, const QString& value) {
-        values.push_back(SettingWrite{key, name, QStringLiteral("S"), value});
+    const auto add = [&](QStringView name, const QString& value) {
+        values.push_back(SettingWrite{key, name.toString(), QStringLiteral("S"), value});
     };
     add(kMerchantId, s.merchantId);
     for (int i = 0; i < 4; ++i) add(processorName(i), s.processors[static_cast<std::size_t>(i)]);

@@ -9,7 +9,7 @@ namespace tamzo::payment {
 
 namespace cardmessages_detail {
 
-const QString kCrLf = QStringLiteral("\r\n");
+constexpr QStringView kCrLf = u"\r\n";
 
 bool allDigits(QStringView s)
 {
@@ -182,7 +182,7 @@ void MPxmlTransaction::clear()
 
 CardText MPxmlTransaction::getxml()
 {
-    const QString& crlf = cd::kCrLf;
+    const QStringView crlf = cd::kCrLf;
     QString x = QStringLiteral("<?xml version=\"1.0\"?>") + crlf + QStringLiteral("<TStream><Transaction>") + crlf;
     if (!ipport.isEmpty()) x += cd::element("IpPort", ipport) + crlf;
 
