@@ -10,6 +10,7 @@
 #include "orders/service/bar.h"
 #include "orders/service/customers.h"
 #include "orders/service/tickets.h"
+#include "payment/service/card_command.h"
 #include "printing/drawer.h"
 #include "printing/fileaccess_start.h"
 #include "printing/printers.h"
@@ -97,6 +98,10 @@ const char* kUsage =
     "  callerid send RECORD [--address A] [--port N]\n"
     "                                     send RECORD as the caller-ID window's broadcast\n"
     "                                     (255.255.255.255 port 6699 unless given)\n"
+    "  card test [--amount A] [--tip T]   the card setup window's test against this machine's\n"
+    "                                     card service: a pre-authorization of A (5) and its\n"
+    "                                     capture with a tip of T (1); exit 0 when both are\n"
+    "                                     approved, 1 otherwise\n"
     "\n"
     "guest-check, kitchen-ticket, bar-tabs, customer and report read the database this machine's\n"
     "configuration names and print nothing; DATETIME (\"2024-03-05 15:07:09\") stands for now.\n"
@@ -646,6 +651,7 @@ int main(int argc, char** argv)
     if (command == u"codec") return tamzo::backup::runCodecCommand(args);
     if (command == u"drawer-report") return tamzo::manager::drawerReportCommand(args);
     if (command == u"callerid") return tamzo::callerid::runCallerIdCommand(args);
+    if (command == u"card") return tamzo::payment::runCardCommand(args, tamzo::ConfigStore());
     if (const int r = printingCommand(command, args); r >= 0) return r;
     return usage(QStringLiteral("unknown command %1").arg(command));
 }

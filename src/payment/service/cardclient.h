@@ -16,7 +16,11 @@
 #include <QtCore/QUrl>
 
 #include <array>
+#include <memory>
 #include <optional>
+
+class QNetworkAccessManager;
+class QSslConfiguration;
 
 namespace tamzo::payment {
 
@@ -106,11 +110,24 @@ public:
 class CardClient : public CardSender {
 public:
     explicit CardClient(CardSettings settings);
+    // The same with both waits given in milliseconds instead of the settings'
+    // seconds, so tests of a silent service need not wait for seconds.
+    CardClient(CardSettings settings, int connectTimeoutMs, int replyTimeoutMs);
     ~CardClient() override;
+    CardClient(const CardClient&) = delete;
+    CardClient& operator=(const CardClient&) = delete;
+
     CardExchange exchange(const QString& request) override;
 
 private:
+    struct Attempt;
+    Attempt post(const QUrl& url, const QByteArray& payload, const QSslConfiguration& tls);
+
     CardSettings settings_;
+    int connectTimeoutMs_ = 0;
+    int replyTimeoutMs_ = 0;
+    std::unique_ptr<QNetworkAccessManager> manager_;
+    bool busy_ = false;
 };
 
 }  // namespace tamzo::payment

@@ -9,7 +9,7 @@ namespace tamzo::payment {
 
 namespace cardmessages_detail {
 
-const QString kCrLf = QStringLiteral("\r\n");
+constexpr QStringView kCrLf = u"\r\n";
 
 bool allDigits(QStringView s)
 {
@@ -119,7 +119,10 @@ CardText MPStripe::track2() const
     if (start < 0) return {QString(), QStringLiteral("The stripe holds no track 2.")};
     const qsizetype end = stripe.indexOf(u'?', start + 1);
     if (end < 0) return {QString(), QStringLiteral("The stripe's track 2 has no end.")};
-    return {stripe.mid(start + 1, end - start - 1), QString()};
+    // A second start sentinel inside is a garbled read, never card data.
+    const QString track = stripe.mid(start + 1, end - start - 1);
+    if (track.contains(u';')) return {QString(), QStringLiteral("The stripe's track 2 is garbled.")};
+    return {track, QString()};
 }
 
 QString MPStripe::name() const
@@ -179,7 +182,7 @@ void MPxmlTransaction::clear()
 
 CardText MPxmlTransaction::getxml()
 {
-    const QString& crlf = cd::kCrLf;
+    const QStringView crlf = cd::kCrLf;
     QString x = QStringLiteral("<?xml version=\"1.0\"?>") + crlf + QStringLiteral("<TStream><Transaction>") + crlf;
     if (!ipport.isEmpty()) x += cd::element("IpPort", ipport) + crlf;
 

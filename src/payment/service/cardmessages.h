@@ -66,7 +66,7 @@ public:
     QString stripe;
 
     // The text strictly between the first ";" and the next "?"; an error when
-    // either is missing.
+    // either is missing or another ";" lies between them.
     CardText track2() const;
     // The holder's name from track 1: the field between the first two "^",
     // trimmed; SURNAME/JOHN gives "JOHN SURNAME", a field without "/" a single
