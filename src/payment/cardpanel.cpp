@@ -125,7 +125,7 @@ CardPanel::CardPanel(AppContext& context, QWidget* parent) : ui::Panel(parent), 
     padCard = new ui::NumberPad(QStringLiteral("btnCardNumber"), QStringLiteral("btnCardBack"),
                                 QStringLiteral("btnCardNext"), this);
     ui::place(padCard, QRect(14, 304, 300, 228));
-    padCard->enter()->setText(QStringLiteral("NEXT"));
+    padCard->enter()->setCaption(QStringLiteral("NEXT"));
     connect(padCard, &ui::NumberPad::digitPressed, this, [this](int d) {
         QLineEdit* f = focusedField();
         if (f->text().size() < f->maxLength()) f->setText(f->text() + QString::number(d));
@@ -141,15 +141,15 @@ CardPanel::CardPanel(AppContext& context, QWidget* parent) : ui::Panel(parent), 
         markActive();
     });
 
-    btnCardPay = ui::makeButton(this, QStringLiteral("btnCardPay"), QStringLiteral("PAY"),
-                                QStringLiteral("START_GREEN_2"), QStringLiteral("START_2_DOWN"),
-                                QRect(324, 304, 146, 84), 18);
-    btnCardCharged = ui::makeButton(this, QStringLiteral("btnCardCharged"), QStringLiteral("CHARGED"),
-                                    QStringLiteral("START_BLUE_2"), QStringLiteral("START_2_DOWN"),
-                                    QRect(324, 394, 146, 46), 12);
-    btnCardNotCharged = ui::makeButton(this, QStringLiteral("btnCardNotCharged"), QStringLiteral("NOT CHARGED"),
-                                       QStringLiteral("START_YELLOW_2"), QStringLiteral("START_2_DOWN"),
-                                       QRect(324, 444, 146, 46), 12);
+    btnCardPay =
+        ui::makeButton(this, QStringLiteral("btnCardPay"), QStringLiteral("PAY"), QStringLiteral("START_GREEN_2"),
+                       QStringLiteral("START_2_DOWN"), QRect(324, 304, 146, 84), 18);
+    btnCardCharged =
+        ui::makeButton(this, QStringLiteral("btnCardCharged"), QStringLiteral("CHARGED"),
+                       QStringLiteral("START_BLUE_2"), QStringLiteral("START_2_DOWN"), QRect(324, 394, 146, 46), 12);
+    btnCardNotCharged =
+        ui::makeButton(this, QStringLiteral("btnCardNotCharged"), QStringLiteral("NOT CHARGED"),
+                       QStringLiteral("START_YELLOW_2"), QStringLiteral("START_2_DOWN"), QRect(324, 444, 146, 46), 12);
     btnCardCancel = ui::makeButton(this, QStringLiteral("btnCardCancel"), QStringLiteral("CANCEL"),
                                    QStringLiteral("CATEGORY_BUTTON_MAROON"), QStringLiteral("CATEGORY_BUTTON_RED"),
                                    QRect(324, 494, 146, 38), 13);
@@ -256,8 +256,9 @@ void CardPanel::markActive()
     for (QLineEdit* f : {txtCardNumber, txtCardExpiry, txtCardCVV, txtCardZip})
         f->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: #1a1a1a; border: %1; "
                                         "border-radius: 4px; padding: 0 6px; }")
-                             .arg(f == activeField_ ? QStringLiteral("3px solid %1").arg(ui::palette::highlighted.name())
-                                                    : QStringLiteral("1px solid #8a96a8")));
+                             .arg(f == activeField_
+                                      ? QStringLiteral("3px solid %1").arg(ui::palette::highlighted.name())
+                                      : QStringLiteral("1px solid #8a96a8")));
 }
 
 void CardPanel::takeSwipe(const QString& stripe)

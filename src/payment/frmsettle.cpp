@@ -163,7 +163,7 @@ void frmSettle::buildPayment()
     amountSwipe_ = new SwipeCatcher(this);
     amountSwipe_->watch(picEnterCashAmount->fieldEdit());
     connect(amountSwipe_, &SwipeCatcher::swiped, this, [this](const QString& stripe) {
-        if (!btnCC->isVisible() || !btnCC->isEnabled()) return;
+        if (btnCC->isHidden() || !btnCC->isEnabled()) return;
         changePaymentMethod();
         cardTouched();
         picCardPayment->takeSwipe(stripe);

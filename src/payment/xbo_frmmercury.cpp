@@ -129,9 +129,9 @@ void xBO_frmMercury::buildAccountTab(QWidget* tab)
     txtPassword = xd::makeField(tab, QStringLiteral("txtPassword"), QStringLiteral("Password:"), 120);
     txtPassword->setEchoMode(QLineEdit::Password);
     form->addRow(QStringLiteral("Password:"), txtPassword);
-    txtConnectTimeout = xd::makeField(tab, QStringLiteral("txtConnectTimeout"), QStringLiteral("Connection Timeout:"), 3);
-    txtConnectTimeout->setToolTip(
-        QStringLiteral("Seconds, %1 to %2").arg(kConnectTimeoutMin).arg(kConnectTimeoutMax));
+    txtConnectTimeout =
+        xd::makeField(tab, QStringLiteral("txtConnectTimeout"), QStringLiteral("Connection Timeout:"), 3);
+    txtConnectTimeout->setToolTip(QStringLiteral("Seconds, %1 to %2").arg(kConnectTimeoutMin).arg(kConnectTimeoutMax));
     form->addRow(QStringLiteral("Connection Timeout:"), txtConnectTimeout);
     txtReplyTimeout = xd::makeField(tab, QStringLiteral("txtCommandTimeout"), QStringLiteral("Command Timeout:"), 3);
     txtReplyTimeout->setToolTip(QStringLiteral("Seconds, %1 to %2").arg(kReplyTimeoutMin).arg(kReplyTimeoutMax));
@@ -169,8 +169,7 @@ void xBO_frmMercury::buildProcessingTab(QWidget* tab)
     cboPreAuthorizeAmount->setCurrentIndex(kPreAuthorizePercentDefault);
     grid->addWidget(lblPreAuthorizeAmount, 2, 0);
     grid->addWidget(cboPreAuthorizeAmount, 2, 1);
-    ckDisablePreAuthorize =
-        new QCheckBox(QStringLiteral("Disable Pre-Authorization (Non-Gratuity Transactions)"), tab);
+    ckDisablePreAuthorize = new QCheckBox(QStringLiteral("Disable Pre-Authorization (Non-Gratuity Transactions)"), tab);
     ckDisablePreAuthorize->setObjectName(QStringLiteral("ckDisablePreAuthorize"));
     ckDisablePreAuthorize->setMinimumHeight(34);
     grid->addWidget(ckDisablePreAuthorize, 3, 0, 1, 2);
@@ -267,8 +266,7 @@ bool xBO_frmMercury::saveSettings()
 {
     const std::optional<CardSettingsFault> fault = writeCardSettings(config_, shownSettings());
     if (fault) {
-        ui::showMessage(this,
-                        QStringLiteral("%1 %2\rNothing was saved.").arg(fault->field, fault->message),
+        ui::showMessage(this, QStringLiteral("%1 %2\rNothing was saved.").arg(fault->field, fault->message),
                         QStringLiteral("Update Status"), ui::MessageIcon::Warning);
         return false;
     }

@@ -44,9 +44,10 @@ const QString kSwipe = s("%B4111111111111111^PARKER/JOHN^2512101000000000?;41111
 
 QByteArray replyOf(const char* status, const char* text, const char* auth = "")
 {
-    return QStringLiteral("<?xml version=\"1.0\"?><RStream><CmdResponse><CmdStatus>%1</CmdStatus>"
-                          "<TextResponse>%2</TextResponse></CmdResponse><TranResponse><AuthCode>%3</AuthCode>"
-                          "<AcqRefData>K123</AcqRefData></TranResponse></RStream>")
+    return QStringLiteral(
+               "<?xml version=\"1.0\"?><RStream><CmdResponse><CmdStatus>%1</CmdStatus>"
+               "<TextResponse>%2</TextResponse></CmdResponse><TranResponse><AuthCode>%3</AuthCode>"
+               "<AcqRefData>K123</AcqRefData></TranResponse></RStream>")
         .arg(QLatin1String(status), QLatin1String(text), QLatin1String(auth))
         .toUtf8();
 }
@@ -233,12 +234,18 @@ TEST_P(CardPanelScreen, ASwipeIntoTheAmountFieldIsChargedNeverTyped)
     screen.payForCheck(id);
     test::button(screen, "btnPaymentMethodCash")->click();
     auto* amount = test::control<QLineEdit>(screen, "txtAmountTendered");
-    const QString before = amount->text();
+    ASSERT_EQ(amount->text(), s("0.00"));
     answers.queue.push_back(replied(replyOf("Approved", "AP", "778899")));
+    auto* catcher = screen.findChild<SwipeCatcher*>();
+    ASSERT_NE(catcher, nullptr);
+    QSignalSpy swipes(catcher, &SwipeCatcher::swiped);
     QTest::keyClicks(amount, kSwipe);
+    EXPECT_TRUE(catcher->swiping());
     QTest::keyClick(amount, Qt::Key_Return);
+    EXPECT_EQ(swipes.count(), 1);
 
-    EXPECT_EQ(amount->text(), before);
+    // Not one character of the card reached the field (it was emptied for the card).
+    EXPECT_EQ(amount->text(), Money().toText());
     ASSERT_EQ(answers.requests.size(), 1);
     EXPECT_TRUE(answers.requests.front().contains(s("<Track2>4111111111111111=25121010000000000000</Track2>")));
     EXPECT_TRUE(answers.requests.front().contains(s("<Name>JOHN PARKER</Name>")));

@@ -256,13 +256,17 @@ std::optional<CardAttempt> readApprovedCardAttempt(db::Database& db, qint64 chec
     return cardpayments_detail::attemptOf(r.rows.front());
 }
 
-std::vector<CardAttempt> readCardAttempts(db::Database& db, const QDate& from, const QDate& to)
+std::vector<CardAttempt> readCardAttempts(db::Database& db, const QDate& from, const QDate& to, bool* answered)
 {
-    return db::readRows(db,
-                        QStringLiteral("SELECT * FROM CARD_TRANSACTIONS WHERE STARTED >= ? AND STARTED < ? "
-                                       "ORDER BY STARTED ASC, CARD_TRANSACTION_ID ASC"),
-                        {QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0))},
-                        cardpayments_detail::attemptOf);
+    const db::Result r = db.query(QStringLiteral("SELECT * FROM CARD_TRANSACTIONS WHERE STARTED >= ? AND STARTED < ? "
+                                                 "ORDER BY STARTED ASC, CARD_TRANSACTION_ID ASC"),
+                                  {QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0))});
+    if (answered) *answered = r.ok();
+    std::vector<CardAttempt> out;
+    if (!r.ok()) return out;
+    out.reserve(r.rows.size());
+    for (const db::Row& row : r.rows) out.push_back(cardpayments_detail::attemptOf(row));
+    return out;
 }
 
 QString openCardAttemptMessage(const CardAttempt& attempt)

@@ -84,7 +84,10 @@ inline const QString kCardMarkedNotChargedAction = QStringLiteral("CARD PAYMENT 
 // The approved attempt that paid a check, if any.
 std::optional<CardAttempt> readApprovedCardAttempt(db::Database& db, qint64 checkId);
 // The attempts started within [from, to] (whole days), oldest first.
-std::vector<CardAttempt> readCardAttempts(db::Database& db, const QDate& from, const QDate& to);
+// `answered` (when given) says whether the database answered: an empty list
+// may be no attempts or no answer.
+std::vector<CardAttempt> readCardAttempts(db::Database& db, const QDate& from, const QDate& to,
+                                          bool* answered = nullptr);
 
 // What the cashier gave: a swipe, or a keyed number with its expiry (MMYY),
 // an optional CVV and ZIP. Lives for one payment; never stored.
