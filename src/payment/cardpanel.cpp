@@ -225,7 +225,8 @@ void CardPanel::showOpenAttempt()
 
 void CardPanel::setStatus(const QString& text, const QColor& fill)
 {
-    lblCardStatus->setText(text);
+    // Messages break their lines at carriage returns, as the message boxes do.
+    lblCardStatus->setText(QString(text).replace(u'\r', u'\n'));
     lblCardStatus->setStyleSheet(
         QStringLiteral("QLabel { background: %1; border-radius: 6px; padding: 4px; }").arg(fill.name()));
 }

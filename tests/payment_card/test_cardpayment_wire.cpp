@@ -178,8 +178,7 @@ TEST_P(CardPaymentOverTheWire, ApprovedUnknownAndRetriedLeaveNoCardDataBehind)
     const qint64 second = check(1000, 83);
     service.setAnswer(FakeCardService::Answer::Silent);
     CardClient impatient(readCardSettings(config), 2000, 300);
-    const CardPaymentOutcome lost =
-        payByCard(context(), impatient, settings, requestFor(second, swiped));
+    const CardPaymentOutcome lost = payByCard(context(), impatient, settings, requestFor(second, swiped));
     ASSERT_EQ(lost.kind, CardPaymentOutcome::Kind::Unknown) << lost.message.toStdString();
     EXPECT_EQ(lost.message, kCardUnknownMessage);
     EXPECT_FALSE(readPaymentCheck(db(), second)->closed);
@@ -188,8 +187,7 @@ TEST_P(CardPaymentOverTheWire, ApprovedUnknownAndRetriedLeaveNoCardDataBehind)
     // The same card again: the service answers with its first outcome, so
     // the card is charged once and the check closed once.
     service.setAnswer(FakeCardService::Answer::Normal);
-    const CardPaymentOutcome retried =
-        payByCard(context(), client, settings, requestFor(second, swiped));
+    const CardPaymentOutcome retried = payByCard(context(), client, settings, requestFor(second, swiped));
     ASSERT_EQ(retried.kind, CardPaymentOutcome::Kind::Approved) << retried.message.toStdString();
     EXPECT_EQ(service.charges(), 2);
     EXPECT_EQ(service.requests(), 3);

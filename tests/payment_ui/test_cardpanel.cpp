@@ -6,6 +6,7 @@
 // The service's side is a sender that answers as told (the HTTPS client and
 // a real service on a loopback port are tested in the card suite).
 
+#include "common/fakecardservice.h"
 #include "common/fixtures.h"
 #include "common/testdb.h"
 #include "common/text.h"
@@ -290,34 +291,50 @@ TEST_P(CardPanelScreen, AnUnknownOutcomeTakesTheSameCardOrAManagersWord)
     EXPECT_EQ(paid.count(), 1);
 }
 
+// The demo cashier pays by card against the fake card service over TLS,
+// through the real client: declined, unknown, then the same card approved.
 TEST_P(CardPanelScreen, Screenshots)
 {
     const QString folder = test::screenshotFolder();
     ASSERT_FALSE(folder.isEmpty());
     QDir().mkpath(folder);
-    setUpService();
+    test::FakeCardService service(test::FakeCardService::Tls::Service);
+    ASSERT_TRUE(service.listening());
+    CardSettings settings;
+    settings.merchantId = s("494901");
+    settings.processors[0] = service.address();
+    settings.caFile = test::cardServiceCertificate();
+    ASSERT_FALSE(writeCardSettings(config, settings).has_value());
     const qint64 id = check(4370, 360);
     frmSettle screen(context(), *printing);
-    CardPanel* panel = panelOf(screen);
+    auto* panel = test::control<CardPanel>(screen, "picCardPayment");
+    // Waits of a fraction of a second, so the lost answer costs little.
+    panel->setSenderFactory([](const CardSettings& s) { return std::make_unique<CardClient>(s, 2000, 500); });
     screen.resize(800, 600);
     screen.show();
     auto save = [&](const char* name) { EXPECT_TRUE(screen.grab().save(QDir(folder).filePath(s(name)))); };
     screen.payForCheck(id);
     save("card_settle_tenders.png");
     test::button(screen, "btnCC")->click();
-    key(screen, "txtCardNumber", kVisa);
+    key(screen, "txtCardNumber", s("5555555555554444"));
     key(screen, "txtCardExpiry", s("1229"));
     save("card_panel_keyed.png");
-    answers.whileWaiting = [&] { save("card_panel_waiting.png"); };
-    answers.queue.push_back(replied(replyOf("Declined", "DECLINED")));
+    bool waitingSaved = false;
+    service.setOnRequest([&](const test::FakeCardService::Entry&, bool) {
+        if (!waitingSaved) save("card_panel_waiting.png");
+        waitingSaved = true;
+    });
+    service.setDeclining(true, s("DECLINED"));
     test::button(screen, "btnCardPay")->click();
-    answers.whileWaiting = {};
     save("card_panel_declined.png");
-    answers.queue.push_back(unknown());
+    service.setDeclining(false);
+    service.setAnswer(test::FakeCardService::Answer::Silent);
     panel->takeSwipe(kSwipe);
     save("card_panel_unknown.png");
-    answers.queue.push_back(replied(replyOf("Approved", "AP", "004512")));
+    service.setAnswer(test::FakeCardService::Answer::Normal);
     panel->takeSwipe(kSwipe);
+    EXPECT_TRUE(stored(id)->closed);
+    EXPECT_EQ(service.charges(), 1);
     save("card_panel_approved.png");
 }
 

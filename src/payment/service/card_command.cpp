@@ -73,8 +73,8 @@ int transactions(QStringList args, const ConfigStore& config, std::FILE* out, st
     }
     if (to < from) return usageError(err, "--to is before --from");
     db::Database database(db::configuredConnection(config));
-    if (!database.isOpen()) {
-        std::fprintf(err, "tamzo-admin: the database could not be opened\n");
+    if (const db::Status opened = database.open(); !opened.ok) {
+        std::fprintf(err, "tamzo-admin: the database could not be opened: %s\n", opened.message.toUtf8().constData());
         return 1;
     }
     bool answered = false;
