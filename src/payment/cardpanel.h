@@ -90,7 +90,7 @@ public:
 signals:
     // The check was paid by card (or marked charged): the screen shows its
     // completion.
-    void approved(const CardPaymentOutcome& outcome);
+    void approved(const tamzo::payment::CardPaymentOutcome& outcome);
     // "CANCEL".
     void cancelled();
     // The check changed, was closed or voided elsewhere: the screen reads it again.

@@ -43,7 +43,7 @@ ui::TouchButton* makeButton(const QString& name, const QString& caption, const Q
     return button;
 }
 
-const QString kFaq = QStringLiteral(
+constexpr QLatin1StringView kFaq(
     "Cards are charged through the card service when a merchant number and a server are set: settlement's "
     "credit card button and quick pay's card buttons then take a swipe, or the card's number, expiry, CVV and "
     "ZIP keyed in, and charge the balance due.\n\n"

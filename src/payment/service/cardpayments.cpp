@@ -23,10 +23,10 @@ const StateName kStates[] = {
 // An attempt is still open while its outcome is not known: PENDING (being
 // sent) or UNKNOWN. A PENDING row older than this was left by a terminal that
 // stopped before it wrote the outcome.
-const QString kOpenStates = QStringLiteral("STATE IN ('PENDING', 'UNKNOWN')");
+constexpr QLatin1StringView kOpenStates("STATE IN ('PENDING', 'UNKNOWN')");
 // The rows a retry or a manager may take over: unknown, or pending since before `?`.
-const QString kTakeOver =
-    QStringLiteral("(STATE = 'UNKNOWN' OR (STATE = 'PENDING' AND (STARTED IS NULL OR STARTED < ?)))");
+constexpr QLatin1StringView kTakeOver(
+    "(STATE = 'UNKNOWN' OR (STATE = 'PENDING' AND (STARTED IS NULL OR STARTED < ?)))");
 
 QDateTime staleBefore(const QDateTime& now)
 {
