@@ -349,10 +349,8 @@ void GridWindow::build()
     if (isLog(kind_)) grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     if (kind_ == GridKind::Preferences) grid_->setItemDelegate(new CheckedDelegate(this, grid_->itemDelegate()));
     grid_->setColumns(columns_);
-    connect(grid_, &ui::GridEditor::error, this, [this](const QString& message) {
-        lblStatus_->setText(message);
-        ui::showWarning(this, message);
-    });
+    // The grid shows its refusals itself; the status line keeps the last one.
+    connect(grid_, &ui::GridEditor::error, this, [this](const QString& message) { lblStatus_->setText(message); });
     layout->addWidget(grid_, 1);
 
     auto* buttons = new QHBoxLayout;

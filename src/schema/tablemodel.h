@@ -10,10 +10,34 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace tamzo::schema {
+
+// A write about to be made to a bound table, as the table's rule sees it.
+struct RowWrite {
+    enum class Kind { Change, Insert, Delete };
+    Kind kind = Kind::Change;
+    const Table* table = nullptr;
+    const db::Row* stored = nullptr;  // the row as held (Change, Delete); null for Insert
+    db::Fields values{};              // Change: the column and its new value; Insert: the new row
+
+    // The column's value after the write: the new one when written, else the stored one.
+    QVariant value(QStringView column) const;
+    // True when the write gives this column a value (Change, Insert).
+    bool sets(QStringView column) const;
+};
+
+// The rules a screen puts on the writes to its table. Both run inside the
+// write's transaction, check before the write, alongside after it: a refusal
+// (the text shown to the user) or a failing alongside write leaves nothing
+// written.
+struct RowRule {
+    std::function<std::optional<QString>(db::Database&, const RowWrite&)> check{};
+    std::function<db::Status(db::Database&, const RowWrite&)> alongside{};
+};
 
 class TableModel {
 public:
@@ -59,11 +83,23 @@ public:
     bool remove(int row);
     void drop(int row) { rows_.erase(rows_.begin() + row); }
 
-    // Why the last failing call failed (empty after a success).
+    // Reads one row again by its key (a write that did not stand). False
+    // when it can no longer be read.
+    bool refreshRow(int row);
+
+    // The rule every update, insert and delete of the bound table passes.
+    void setRule(RowRule rule) { rule_ = std::move(rule); }
+
+    // Why the last failing call failed (empty after a success), and what kind
+    // of failure it was.
+    enum class Failure { None, Refused, Database, Unknown };
     const QString& lastError() const { return lastError_; }
+    Failure lastFailure() const { return failure_; }
 
 private:
-    bool fail(const QString& message);
+    bool fail(const QString& message, Failure kind = Failure::Refused);
+    // Runs the write inside one transaction with the rule around it.
+    bool guarded(const RowWrite& write, const std::function<bool(db::Database&)>& work);
     db::Result selectByKey(const QVariant& key);
 
     db::Database& db_;
@@ -74,6 +110,8 @@ private:
     QStringList columns_;
     std::vector<db::Row> rows_;
     QString lastError_;
+    Failure failure_ = Failure::None;
+    RowRule rule_;
 };
 
 }  // namespace tamzo::schema

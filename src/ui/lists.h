@@ -4,10 +4,14 @@
 
 #include "core/checkcolumns.h"
 #include "core/db/database.h"
+#include "schema/tablemodel.h"
 
 #include <QtCore/QAbstractTableModel>
+#include <QtGui/QColor>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QTreeWidget>
+
+#include <functional>
 
 namespace tamzo::ui {
 
@@ -46,7 +50,9 @@ public:
 // One column of a grid editor: the data column, its caption and help text,
 // hidden or not, width in twips, and how it is edited.
 struct GridColumn {
-    enum class Kind { Auto, Text, Number, Money, CheckBox, DateTime, Date, Time, ValueList, ReadOnly };
+    // Password: shows only whether one is set, typed masked, stored as its
+    // hash; an empty entry leaves it as it is.
+    enum class Kind { Auto, Text, Number, Money, CheckBox, DateTime, Date, Time, ValueList, ReadOnly, Password };
     QString column{};
     QString caption{};
     QString toolTip{};
@@ -56,12 +62,21 @@ struct GridColumn {
     QStringList values{};      // ValueList: the choices (shown and stored as given)
     QStringList valueTexts{};  // ValueList: the text shown for each value (empty: the value itself)
     int decimals = -1;         // numbers: shown with this many decimals (-1: as stored)
+    QString refusal{};         // shown when an entry does not fit the column (empty: the grid's own reason)
 };
 
 // A grid bound to a table (editable: changes are written at once, rows added
 // and deleted) or to any query (read-only). Column kinds come from the
 // table's declaration: yes/no as check boxes, money as money text, date-times
-// as dates. Errors are reported through error() and lastError(), never thrown.
+// as dates. Every write passes the screen's rule (setRowRule) in its own
+// transaction. A refused entry or write is reported through error(),
+// lastError() and a message box (setShowsRefusals), never thrown; the cell
+// shows its stored value again.
+//
+// With setNewRowAllowed, a pending new row waits below the rows: what is
+// typed into it is kept (each cell checked against its column's type) and
+// the row is inserted once, when the user leaves it. A refused row keeps what
+// was typed so that it can be mended.
 class GridModel;
 class GridEditor : public QTableView {
     Q_OBJECT
@@ -80,24 +95,58 @@ public:
     // Captions, tool tips, hidden columns, widths, kinds (by column name; the
     // columns not named keep their defaults).
     void setColumns(const std::vector<GridColumn>& columns);
+    // Shows the named columns first, in this order (the others after them).
+    void orderColumns(const QStringList& columns);
+    // The model column of a data column (any case), or -1.
+    int columnOf(const QString& column) const;
+
+    // The rule every update, insert and delete passes (see schema::RowRule).
+    void setRowRule(schema::RowRule rule);
+    // A write the database refuses is reported with this text instead of the
+    // database's own (which error() still carries as lastDetail()).
+    void setWriteFailureText(const QString& text);
+    // Refusals shown in a message box titled as the grid's window (on by default).
+    void setShowsRefusals(bool shown) { showsRefusals_ = shown; }
+    // Rows for which `rule` is true are drawn on `background`, bold when asked.
+    void setRowHighlight(std::function<bool(int row)> rule, const QColor& background, bool bold);
+
+    // The pending new row (see above); its index is rowCount().
+    void setNewRowAllowed(bool allowed);
+    bool newRowAllowed() const;
+    bool hasPendingValues() const;
+    // Inserts the pending row now (as when the user leaves it). True when it
+    // was inserted or nothing was typed into it.
+    bool commitPendingRow();
+    void discardPendingRow();
 
     // Adds an empty row (the key from the database) and selects it.
     bool addRow(const db::Fields& initial = {});
+    // Deletes a stored row (after the rule); the pending row is emptied.
     bool deleteRow(int row);
+    // The stored rows (the pending row not counted).
     int rowCount() const;
     QVariant keyOf(int row) const;
     QVariant value(int row, const QString& column) const;
     bool setValue(int row, const QString& column, const QVariant& value);
 
     const QString& lastError() const;
+    // What the last failure was: a refusal (type, rule), the database's, or an unknown outcome.
+    schema::TableModel::Failure lastFailure() const;
+    // The database's own text of the last failure (empty for refusals).
+    const QString& lastDetail() const;
 
 signals:
     void error(const QString& message);
     void rowChanged(int row);
 
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
 private:
     void applyColumns();
+    void report(const QString& message);
     GridModel* model_;
+    bool showsRefusals_ = true;
 };
 
 }  // namespace tamzo::ui

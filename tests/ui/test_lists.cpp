@@ -1,8 +1,11 @@
 // The guest-check line list and the grid editor: line colours and columns; a
 // grid that writes each edit to its table at once, in the column's own type,
-// refuses what does not fit and never binds to a name it does not know.
+// refuses what does not fit and never binds to a name it does not know; the
+// screen's rule around every write, the pending new row and passwords.
 
 #include "common/fixtures.h"
+#include "common/widgets/messages.h"
+#include "core/passwords.h"
 #include "schema/schema.h"
 #include "ui/lists.h"
 #include "ui/skins.h"
@@ -281,6 +284,149 @@ TEST_P(GridEditorTest, UnknownNamesAreRefusedAndQueriesAreReadOnly)
     EXPECT_FALSE(grid.deleteRow(0));
     EXPECT_EQ(db.query("SELECT VOID_REASON FROM VOID_REASONS").rows.at(0).text(u"VOID_REASON"), "Cold");
     EXPECT_FALSE(grid.bindQuery("SELECT * FROM NO_SUCH_TABLE"));
+}
+
+TEST_P(GridEditorTest, TheRuleRunsBeforeEveryWriteAndARefusalLeavesTheCellAsStored)
+{
+    auto& db = this->db();
+    for (const char* reason : {"Cold", "Spilled"})
+        ASSERT_TRUE(db.insert("VOID_REASONS", {{"VOID_REASON", reason}}).ok());
+    const auto reasons = [&] {
+        QStringList out;
+        for (const auto& r : db.query("SELECT VOID_REASON FROM VOID_REASONS ORDER BY ID").rows)
+            out << r.text(u"VOID_REASON");
+        return out;
+    };
+    // Refuses names with "x"; every write also logs itself, and "boom" makes that fail.
+    std::vector<tamzo::schema::RowWrite::Kind> seen;
+    tamzo::schema::RowRule rule;
+    rule.check = [&](Database&, const tamzo::schema::RowWrite& w) -> std::optional<QString> {
+        seen.push_back(w.kind);
+        if (w.value(u"VOID_REASON").toString().contains(u'x')) return QStringLiteral("No x, please");
+        if (w.kind == tamzo::schema::RowWrite::Kind::Delete && w.stored->text(u"VOID_REASON") == "Cold")
+            return QStringLiteral("Cold stays");
+        return std::nullopt;
+    };
+    rule.alongside = [&](Database& d, const tamzo::schema::RowWrite& w) {
+        if (w.value(u"VOID_REASON").toString() == "boom") return tamzo::db::Status::failure("log full");
+        return d.insert("OPERATIONS", {{"Action", "REASON EDITED"}}).status;
+    };
+    GridEditor grid(db);
+    grid.setRowRule(rule);
+    ASSERT_TRUE(grid.bindTable("VOID_REASONS", "ID"));
+    QAbstractItemModel& m = *grid.model();
+    tamzo::test::messages().clear();
+
+    const struct {
+        const char* typed;
+        bool stored;
+        const char* message;
+    } cases[] = {{"Late", true, ""}, {"Taxed", false, "No x, please"}, {"boom", false, "log full"}};
+    for (const auto& c : cases) {
+        tamzo::test::messages().clear();
+        const QModelIndex first = cell(grid, 0, "VOID_REASON");
+        EXPECT_EQ(m.setData(first, c.typed), c.stored) << c.typed;
+        EXPECT_EQ(shown(first), c.stored ? c.typed : "Late") << c.typed;
+        EXPECT_EQ(reasons().at(0), c.stored ? c.typed : "Late") << c.typed;
+        const auto& boxes = tamzo::test::messages().messages();
+        ASSERT_EQ(boxes.size(), c.stored ? 0U : 1U) << c.typed;
+        if (!c.stored) {
+            EXPECT_EQ(boxes[0].text, c.message);
+        }
+    }
+    // The alongside write stood or fell with its change.
+    EXPECT_EQ(db.query("SELECT * FROM OPERATIONS").size(), 1);
+
+    // Deleting passes the rule too.
+    ASSERT_TRUE(grid.setValue(0, "VOID_REASON", "Cold"));
+    EXPECT_FALSE(grid.deleteRow(0));
+    EXPECT_EQ(grid.lastError(), "Cold stays");
+    EXPECT_EQ(grid.lastFailure(), tamzo::schema::TableModel::Failure::Refused);
+    EXPECT_TRUE(grid.deleteRow(1));
+    EXPECT_EQ(reasons(), QStringList{"Cold"});
+    EXPECT_EQ(seen.back(), tamzo::schema::RowWrite::Kind::Delete);
+}
+
+TEST_P(GridEditorTest, ThePendingRowIsAddedOnceWhenLeftAndKeptWhenRefused)
+{
+    auto& db = this->db();
+    ASSERT_TRUE(db.insert("MENU_CATEGORIES", {{"MENU_CATEGORY", "Drinks"}, {"POSITION", 1}}).ok());
+    const auto categories = [&] { return db.query("SELECT * FROM MENU_CATEGORIES").size(); };
+    tamzo::schema::RowRule rule;
+    rule.check = [](Database&, const tamzo::schema::RowWrite& w) -> std::optional<QString> {
+        if (w.kind == tamzo::schema::RowWrite::Kind::Insert && w.value(u"POSITION").isNull())
+            return QStringLiteral("A category needs its position");
+        return std::nullopt;
+    };
+    GridEditor grid(db);
+    grid.setRowRule(rule);
+    grid.setNewRowAllowed(true);
+    grid.setColumns({{.column = "POSITION", .refusal = "Type the position as a number"}});
+    ASSERT_TRUE(grid.bindTable("MENU_CATEGORIES", "MENU_CATEGORY"));
+    ASSERT_EQ(grid.rowCount(), 1);
+    ASSERT_EQ(grid.model()->rowCount(), 2);  // the stored row and the pending one
+    tamzo::test::messages().clear();
+
+    // Typed into the pending row: kept, not written; a value that does not fit is refused at once.
+    grid.setCurrentIndex(cell(grid, 1, "MENU_CATEGORY"));
+    ASSERT_TRUE(grid.setValue(1, "MENU_CATEGORY", "Desserts"));
+    EXPECT_FALSE(grid.setValue(1, "POSITION", "third"));
+    ASSERT_EQ(tamzo::test::messages().messages().size(), 1U);
+    EXPECT_EQ(tamzo::test::messages().messages()[0].text, "Type the position as a number");
+    EXPECT_EQ(shown(cell(grid, 1, "MENU_CATEGORY")), "Desserts");
+    EXPECT_EQ(categories(), 1);
+
+    // Leaving it: the rule refuses, the row keeps what was typed.
+    grid.setCurrentIndex(cell(grid, 0, "MENU_CATEGORY"));
+    EXPECT_EQ(tamzo::test::messages().messages().size(), 2U);
+    EXPECT_EQ(tamzo::test::messages().messages()[1].text, "A category needs its position");
+    EXPECT_EQ(categories(), 1);
+    EXPECT_TRUE(grid.hasPendingValues());
+
+    // Mended and left again: added once, and a new pending row waits below it.
+    grid.setCurrentIndex(cell(grid, 1, "POSITION"));
+    ASSERT_TRUE(grid.setValue(1, "POSITION", "3"));
+    grid.setCurrentIndex(cell(grid, 0, "MENU_CATEGORY"));
+    grid.setCurrentIndex(cell(grid, 1, "MENU_CATEGORY"));
+    grid.setCurrentIndex(cell(grid, 0, "MENU_CATEGORY"));
+    EXPECT_EQ(categories(), 2);
+    ASSERT_EQ(grid.rowCount(), 2);
+    EXPECT_EQ(grid.keyOf(1).toString(), "Desserts");
+    EXPECT_EQ(grid.value(1, "POSITION").toLongLong(), 3);
+    EXPECT_FALSE(grid.hasPendingValues());
+    EXPECT_EQ(shown(cell(grid, 2, "MENU_CATEGORY")), "");
+
+    // Deleting the pending row empties it; nothing is written.
+    ASSERT_TRUE(grid.setValue(2, "MENU_CATEGORY", "Sides"));
+    EXPECT_TRUE(grid.deleteRow(2));
+    EXPECT_FALSE(grid.hasPendingValues());
+    EXPECT_EQ(categories(), 2);
+}
+
+TEST_P(GridEditorTest, PasswordsAreStoredAsHashesAndShowOnlyThatOneIsSet)
+{
+    auto& db = this->db();
+    ASSERT_TRUE(db.insert("USERS", {{"USER_ID", 10001}, {"FIRST_NAME", "Maria"}, {"LAST_NAME", "Lopez"}}).ok());
+    GridEditor grid(db);
+    grid.setColumns({{.column = "PASSWORD", .kind = GridColumn::Kind::Password}});
+    ASSERT_TRUE(grid.bindTable("USERS", "USER_ID"));
+    const QModelIndex password = cell(grid, 0, "PASSWORD");
+    EXPECT_EQ(shown(password), "");
+    const auto stored = [&] { return db.query("SELECT PASSWORD FROM USERS").rows.at(0).text(u"PASSWORD"); };
+
+    ASSERT_TRUE(grid.model()->setData(password, "s3cret"));
+    const QString hash = stored();
+    EXPECT_TRUE(tamzo::passwords::isHash(hash)) << hash.toStdString();
+    EXPECT_FALSE(hash.contains("s3cret"));
+    EXPECT_TRUE(tamzo::passwords::matches(hash, "s3cret"));
+    EXPECT_FALSE(tamzo::passwords::matches(hash, "S3cret"));
+    EXPECT_FALSE(shown(password).isEmpty());
+    EXPECT_FALSE(shown(password).contains("argon"));
+    EXPECT_EQ(password.data(Qt::EditRole).toString(), "");  // the editor starts empty
+
+    // Nothing typed leaves it as it is.
+    ASSERT_TRUE(grid.model()->setData(password, ""));
+    EXPECT_EQ(stored(), hash);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GridEditorTest, tamzo::test::kEngines, tamzo::test::engineName);
