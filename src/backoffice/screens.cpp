@@ -2,6 +2,7 @@
 
 #include "backoffice/gridwindows.h"
 #include "backoffice/reportwindows.h"
+#include "backoffice/staffwindows.h"
 #include "backoffice/xbo_frmmain.h"
 #include "backup/frmbackup.h"
 #include "backup/frmrestore.h"
@@ -24,6 +25,7 @@ void registerBuiltScreens(xBO_frmMain& shell, AppContext& context, printing::Pri
     shell.registerScreen(QStringLiteral("restoredb"), [&context] { return new backup::frmRestoreDatabase(context); });
     registerReportScreens(shell, context, printing);
     registerGridScreens(shell, context, printing);
+    registerStaffScreens(shell, context);
 }
 
 }  // namespace tamzo::backoffice

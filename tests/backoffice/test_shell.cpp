@@ -155,6 +155,8 @@ const Opens kOpens[] = {
 };
 // The windows built here and elsewhere; every other entry is a placeholder.
 const QSet<QString> kBuilt{"xBO_frmCashDrawers",
+                           "xBO_frmEmployees",
+                           "xBO_frmJobTypes",
                            "xBO_frmInitialSetup",
                            "xBO_frmGuestCheckSetup",
                            "xBO_frmBackUp",
