@@ -74,10 +74,10 @@ std::vector<ui::GridColumn> StaffWindow::columns() const
         ui::GridColumn id = column("USER_ID", "USER ID");
         id.refusal = kEmployeeRefusal.toString();
         c.push_back(id);
-        c.push_back(column("UNDER_18", "UNDER 18YO", ColumnKind::CheckBox,
-                           "Check The Box If This Employee Is Under 18 YO"));
-        c.push_back(column("UNDER_21", "UNDER 21YO", ColumnKind::CheckBox,
-                           "Check The Box If This Employee Is Under 21 YO"));
+        c.push_back(
+            column("UNDER_18", "UNDER 18YO", ColumnKind::CheckBox, "Check The Box If This Employee Is Under 18 YO"));
+        c.push_back(
+            column("UNDER_21", "UNDER 21YO", ColumnKind::CheckBox, "Check The Box If This Employee Is Under 21 YO"));
         c.push_back(column("LAST_NAME", "LAST NAME"));
         c.push_back(column("FIRST_NAME", "FIRST NAME"));
         ui::GridColumn job = column("JOB_TYPE", "JOB TYPE", ColumnKind::ValueList);
@@ -132,8 +132,7 @@ std::vector<ui::GridColumn> StaffWindow::columns() const
         {"ALLOW_MANAGER_SCREEN", "Manager Screen", true, 1800,
          "Check Box To Allow This Job Type To Use The Manager Screen"},
         {"ALLOW_TIME_CLOCK", "Time Clock", true, 1500, "Check Box To Allow This Job Type To Use The Time Clock"},
-        {"ALLOW_MESSAGES", "Messaging", true, 1700,
-         "Check Box To Allow This Job Type To Send & Receive Messages"},
+        {"ALLOW_MESSAGES", "Messaging", true, 1700, "Check Box To Allow This Job Type To Send & Receive Messages"},
         {"PAY_TYPE", "Pay Type", false, 1200, "Select Hourly or Salaried (Annual) For This Job Type Base Pay"},
         {"PAY_RATE", "Pay Rate", false, 1500, "Enter The Job Type Pay Rate"},
         {"DISABLE", "Disable", false, 1200, "Check Box To Disable This Employee Type"},
@@ -191,9 +190,7 @@ void StaffWindow::build()
         grid_->setWriteFailureText(kEmployeeRefusal.toString());
         ui::GridEditor* g = grid_;
         grid_->setRowHighlight(
-            [g](int row) {
-                return g->value(row, sw("UNDER_18")).toBool() || g->value(row, sw("UNDER_21")).toBool();
-            },
+            [g](int row) { return g->value(row, sw("UNDER_18")).toBool() || g->value(row, sw("UNDER_21")).toBool(); },
             QColor(255, 192, 192), true);
     }
     connect(grid_, &ui::GridEditor::error, this, [this] {
@@ -202,8 +199,7 @@ void StaffWindow::build()
         if (failure != Failure::Database && failure != Failure::Unknown) return;
         const bool known = failure == Failure::Database;
         log_error(context_, kind_ == Kind::Employees ? sw("BO_EMP#0102") : sw("BO_JOB#0102"),
-                  known ? sw("A grid row was not stored") : sw("A grid row's outcome is unknown"),
-                  grid_->lastDetail());
+                  known ? sw("A grid row was not stored") : sw("A grid row's outcome is unknown"), grid_->lastDetail());
     });
     layout->addWidget(grid_, 1);
     resize(900, 560);

@@ -1175,8 +1175,13 @@ void GridEditor::report(const QString& message)
 {
     emit error(message);
     if (!showsRefusals_) return;
-    const QString title =
-        window() && !window()->windowTitle().isEmpty() ? window()->windowTitle() : QStringLiteral("TAMZO");
+    // Titled as the screen the grid lies in (the nearest titled parent, not the shell around it).
+    QString title = QStringLiteral("TAMZO");
+    for (const QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (!w->windowTitle().isEmpty()) {
+            title = w->windowTitle();
+            break;
+        }
     showMessage(this, message, title, MessageIcon::Warning);
 }
 

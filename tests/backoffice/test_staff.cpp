@@ -33,20 +33,20 @@ TEST(StaffIds, UserIdsAreWholeNumbersFrom1To99999)
     const struct {
         QVariant typed;
         qint64 id;  // 0: refused
-    } cases[] = {{s("00042"), 42}, {s(" 42 "), 42}, {QVariant(qlonglong(42)), 42}, {s("99999"), 99999},
-                 {s("1"), 1},      {s("123456"), 0}, {s("12a45"), 0},              {s("0"), 0},
-                 {s(""), 0},       {s("-5"), 0},     {QVariant(4.5), 0},           {QVariant(), 0},
+    } cases[] = {{s("00042"), 42},     {s(" 42 "), 42},    {QVariant(qlonglong(42)), 42},
+                 {s("99999"), 99999},  {s("1"), 1},        {s("123456"), 0},
+                 {s("12a45"), 0},      {s("0"), 0},        {s(""), 0},
+                 {s("-5"), 0},         {QVariant(4.5), 0}, {QVariant(), 0},
                  {QVariant(100000), 0}};
-    for (const auto& c : cases)
-        EXPECT_EQ(parseUserId(c.typed).value_or(0), c.id) << c.typed.toString().toStdString();
+    for (const auto& c : cases) EXPECT_EQ(parseUserId(c.typed).value_or(0), c.id) << c.typed.toString().toStdString();
 }
 
 class StaffRules : public test::EngineTest {
 protected:
     void addEmployee(qint64 id, const char* job = "SERVER", const char* password = nullptr)
     {
-        db::Fields f{{s("USER_ID"), id}, {s("FIRST_NAME"), s("Sam")}, {s("LAST_NAME"), s("Carter")},
-                     {s("JOB_TYPE"), s(job)}};
+        db::Fields f{
+            {s("USER_ID"), id}, {s("FIRST_NAME"), s("Sam")}, {s("LAST_NAME"), s("Carter")}, {s("JOB_TYPE"), s(job)}};
         if (password) f.emplace_back(s("PASSWORD"), s(password));
         ASSERT_TRUE(db().insert(s("USERS"), f).ok()) << db().lastError().toStdString();
     }
@@ -79,12 +79,13 @@ TEST_P(StaffRules, NewEmployeesNeedBothNamesAndAFreeIdFrom1To99999)
         QVariant id;
         bool stored;
     } cases[] = {
-        {"", "Lopez", 10001, false},          {"Maria", " ", 10001, false},     {"Maria", "Lopez", s("123456"), false},
+        {"", "Lopez", 10001, false},           {"Maria", " ", 10001, false},     {"Maria", "Lopez", s("123456"), false},
         {"Maria", "Lopez", s("12a45"), false}, {"Maria", "Lopez", 20002, false}, {"Maria", "Lopez", QVariant(), false},
         {"Maria", "Lopez", 42, true},
     };
     for (const auto& c : cases) {
-        const auto added = users.insert({{s("USER_ID"), c.id}, {s("FIRST_NAME"), s(c.first)}, {s("LAST_NAME"), s(c.last)}});
+        const auto added =
+            users.insert({{s("USER_ID"), c.id}, {s("FIRST_NAME"), s(c.first)}, {s("LAST_NAME"), s(c.last)}});
         EXPECT_EQ(added.ok, c.stored) << c.first << "/" << c.last << "/" << c.id.toString().toStdString();
         if (!c.stored) {
             EXPECT_EQ(users.lastError(), kEmployeeRefusal.toString());
@@ -137,15 +138,14 @@ TEST_P(StaffRules, AUserIdThatChecksTimeSheetsSchedulesOrMessagesCarryIsNotChang
         EXPECT_TRUE(users.update(rowOf(users, c.id), s("FIRST_NAME"), s("Sue"))) << c.table;
     }
     EXPECT_TRUE(users.update(rowOf(users, 20007), s("USER_ID"), 20107));
-    EXPECT_EQ(ids(), (QStringList{s("20001"), s("20002"), s("20003"), s("20004"), s("20005"), s("20006"),
-                                  s("20107")}));
+    EXPECT_EQ(ids(), (QStringList{s("20001"), s("20002"), s("20003"), s("20004"), s("20005"), s("20006"), s("20107")}));
 }
 
 TEST_P(StaffRules, AnEmployeeWithOpenChecksIsNotDeletedAndOneWithoutLeavesTheRowsBehind)
 {
     if (stopped()) return;
-    for (const auto& [id, closed] : {std::pair{20002, QVariant(false)}, std::pair{20003, QVariant()},
-                                     std::pair{20004, QVariant(true)}}) {
+    for (const auto& [id, closed] :
+         {std::pair{20002, QVariant(false)}, std::pair{20003, QVariant()}, std::pair{20004, QVariant(true)}}) {
         addEmployee(id);
         ASSERT_TRUE(db().insert(s("GUEST_CHECK_MASTER"), {{s("USER_ID"), id}, {s("CLOSED"), closed}}).ok());
     }
@@ -155,9 +155,9 @@ TEST_P(StaffRules, AnEmployeeWithOpenChecksIsNotDeletedAndOneWithoutLeavesTheRow
     ASSERT_TRUE(users.bindTable(s("USERS"), s("USER_ID")));
     for (const qint64 open : {20002, 20003}) {
         EXPECT_FALSE(users.remove(rowOf(users, open))) << open;
-        EXPECT_EQ(users.lastError(),
-                  s("Employee %1 has 1 open check(s) and cannot be deleted until they are settled or voided.")
-                      .arg(open));
+        EXPECT_EQ(
+            users.lastError(),
+            s("Employee %1 has 1 open check(s) and cannot be deleted until they are settled or voided.").arg(open));
     }
     EXPECT_TRUE(users.remove(rowOf(users, 20004)));
     EXPECT_EQ(ids(), (QStringList{s("20002"), s("20003")}));
@@ -298,14 +298,35 @@ TEST_P(StaffWindows, TheEmployeeEditorShowsItsColumnsListsAndMinors)
     EXPECT_EQ(w->windowTitle(), s("Employees"));
     ui::GridEditor* grid = w->grid();
     ASSERT_EQ(grid->rowCount(), 2);
-    EXPECT_EQ(shownCaptions(*grid),
-              (QStringList{s("USER ID"), s("UNDER 18YO"), s("UNDER 21YO"), s("LAST NAME"), s("FIRST NAME"),
-                           s("JOB TYPE"), s("DISABLE"), s("Time Clock"), s("PASSWORD"), s("SSN"), s("NOTES"),
-                           s("USER LEVEL"), s("MAILING ADDRESS"), s("ZIP CODE"), s("PHONE"), s("DATE HIRED"),
-                           s("DATE_RELEASED"), s("SECURITY LEVEL"), s("ACCESS CODE"), s("PAY BASIS"), s("PAY RATE"),
-                           s("FINGERPRINT CODE"), s("DRIVER LICENSE"), s("DRIVER LICENSE EXPIRES"),
-                           s("CAR INSURANCE COMPANY"), s("CAR INSURANCE NUMBER"), s("CAR INSURANCE EXPIRES"),
-                           s("DRIVER"), s("MANDATORY SCHEDULE")}));
+    EXPECT_EQ(shownCaptions(*grid), (QStringList{s("USER ID"),
+                                                 s("UNDER 18YO"),
+                                                 s("UNDER 21YO"),
+                                                 s("LAST NAME"),
+                                                 s("FIRST NAME"),
+                                                 s("JOB TYPE"),
+                                                 s("DISABLE"),
+                                                 s("Time Clock"),
+                                                 s("PASSWORD"),
+                                                 s("SSN"),
+                                                 s("NOTES"),
+                                                 s("USER LEVEL"),
+                                                 s("MAILING ADDRESS"),
+                                                 s("ZIP CODE"),
+                                                 s("PHONE"),
+                                                 s("DATE HIRED"),
+                                                 s("DATE_RELEASED"),
+                                                 s("SECURITY LEVEL"),
+                                                 s("ACCESS CODE"),
+                                                 s("PAY BASIS"),
+                                                 s("PAY RATE"),
+                                                 s("FINGERPRINT CODE"),
+                                                 s("DRIVER LICENSE"),
+                                                 s("DRIVER LICENSE EXPIRES"),
+                                                 s("CAR INSURANCE COMPANY"),
+                                                 s("CAR INSURANCE NUMBER"),
+                                                 s("CAR INSURANCE EXPIRES"),
+                                                 s("DRIVER"),
+                                                 s("MANDATORY SCHEDULE")}));
     for (const char* hidden : {"TIPS_RECEIVED", "CAR_INSURANCE_NOTES", "LANGUAGE_ID"})
         EXPECT_TRUE(grid->isColumnHidden(grid->columnOf(s(hidden)))) << hidden;
     EXPECT_EQ(grid->model()->headerData(grid->columnOf(s("UNDER_18")), Qt::Horizontal, Qt::ToolTipRole).toString(),
@@ -353,8 +374,8 @@ TEST_P(StaffWindows, ANewEmployeeTypedIntoTheNewRowIsRefusedWithTheMessageOrSave
         const char* last;
         const char* id;
         bool saved;
-    } cases[] = {{"", "Doe", "30001", false},     {"Jo", "", "30001", false},    {"Jo", "Doe", "123456", false},
-                 {"Jo", "Doe", "12a45", false},   {"Jo", "Doe", "20003", false}, {"Jo", "Doe", "", false},
+    } cases[] = {{"", "Doe", "30001", false},   {"Jo", "", "30001", false},    {"Jo", "Doe", "123456", false},
+                 {"Jo", "Doe", "12a45", false}, {"Jo", "Doe", "20003", false}, {"Jo", "Doe", "", false},
                  {"Jo", "Doe", "00042", true}};
     for (const auto& c : cases) {
         test::messages().clear();

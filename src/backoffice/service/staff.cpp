@@ -109,13 +109,15 @@ std::optional<QString> employeeRefusal(db::Database& d, const schema::RowWrite& 
 
     if (write.kind == Kind::Delete) {
         const auto open = count(
-            d, QStringLiteral("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER WHERE USER_ID = ? AND (CLOSED IS NULL OR "
-                              "CLOSED = FALSE)"),
+            d,
+            QStringLiteral("SELECT COUNT(*) AS N FROM GUEST_CHECK_MASTER WHERE USER_ID = ? AND (CLOSED IS NULL OR "
+                           "CLOSED = FALSE)"),
             {storedId});
         if (!open) return unreadable();
         if (*open > 0)
-            return QStringLiteral("Employee %1 has %2 open check(s) and cannot be deleted until they are settled or "
-                                  "voided.")
+            return QStringLiteral(
+                       "Employee %1 has %2 open check(s) and cannot be deleted until they are settled or "
+                       "voided.")
                 .arg(storedId)
                 .arg(*open);
         return std::nullopt;
@@ -137,8 +139,9 @@ std::optional<QString> employeeRefusal(db::Database& d, const schema::RowWrite& 
         const auto carried = userIdCarried(d, storedId);
         if (!carried) return unreadable();
         if (*carried)
-            return QStringLiteral("The User ID %1 cannot be changed: checks, time sheets, schedules or messages carry "
-                                  "it.")
+            return QStringLiteral(
+                       "The User ID %1 cannot be changed: checks, time sheets, schedules or messages carry "
+                       "it.")
                 .arg(storedId);
     }
     return std::nullopt;
@@ -152,8 +155,9 @@ std::optional<QString> jobTypeRefusal(db::Database& d, const schema::RowWrite& w
         const auto held = count(d, QStringLiteral("SELECT COUNT(*) AS N FROM USERS WHERE JOB_TYPE = ?"), {current});
         if (!held) return unreadable();
         if (*held > 0)
-            return QStringLiteral("\"%1\" is the job type of %2 employee(s). Give them another job type before "
-                                  "deleting it.")
+            return QStringLiteral(
+                       "\"%1\" is the job type of %2 employee(s). Give them another job type before "
+                       "deleting it.")
                 .arg(current)
                 .arg(*held);
         return std::nullopt;
@@ -162,10 +166,11 @@ std::optional<QString> jobTypeRefusal(db::Database& d, const schema::RowWrite& w
     const QString name = write.value(u"JOB_TYPE").toString().trimmed();
     if (name.isEmpty()) return QStringLiteral("Please type a name for the job type.");
     const qint64 self = write.stored ? write.stored->integer(u"JOB_ID") : -1;
-    const auto same =
-        count(d, QStringLiteral("SELECT COUNT(*) AS N FROM JOB_TYPES WHERE JOB_TYPE = ? AND JOB_ID <> ?"), {name, self});
+    const auto same = count(d, QStringLiteral("SELECT COUNT(*) AS N FROM JOB_TYPES WHERE JOB_TYPE = ? AND JOB_ID <> ?"),
+                            {name, self});
     if (!same) return unreadable();
-    if (*same > 0) return QStringLiteral("There is already a job type named \"%1\". Please type another name.").arg(name);
+    if (*same > 0)
+        return QStringLiteral("There is already a job type named \"%1\". Please type another name.").arg(name);
     return std::nullopt;
 }
 
