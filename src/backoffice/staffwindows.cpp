@@ -170,6 +170,11 @@ void StaffWindow::build()
     remove->setObjectName(sw("mnuDeleteSelected"));
     if (employees) remove->setShortcut(QKeySequence(Qt::Key_F7));
     connect(remove, &QAction::triggered, this, &StaffWindow::deleteSelected);
+    // The keys work in this window only: several child windows of the shell may use the same ones.
+    for (QAction* a : {exit, remove}) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+    }
     layout->setMenuBar(bar);
 
     lblName_ = makeWindowHeading(this, sw("lblName"));

@@ -413,6 +413,24 @@ TEST_P(StaffWindows, ANewEmployeeTypedIntoTheNewRowIsRefusedWithTheMessageOrSave
     EXPECT_EQ(test::messages().messages()[1].text, s("\"abc\" is not a number"));
 }
 
+TEST_P(StaffWindows, AWriteTheDatabaseRefusesShowsTheEditorsMessageAndIsLogged)
+{
+    if (stopped()) return;
+    addStaff();
+    auto w = open(StaffWindow::Kind::Employees);
+    ASSERT_TRUE(db().exec(s("CREATE TRIGGER NO_NOTES BEFORE UPDATE OF NOTES ON USERS "
+                            "BEGIN SELECT RAISE(ABORT, 'notes are closed'); END"))
+                    .ok());
+    EXPECT_FALSE(w->grid()->setValue(0, s("NOTES"), s("Keys to the back door")));
+    ASSERT_EQ(test::messages().messages().size(), 1U);
+    EXPECT_EQ(test::messages().messages()[0].text, kEmployeeRefusal.toString());
+    EXPECT_TRUE(cell(*w->grid(), 0, "NOTES").data().toString().isEmpty());
+    const auto logged = db().query(s("SELECT ERROR_ID, error_extra FROM ERRORS_LOG"));
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_EQ(logged.rows[0].text(u"ERROR_ID"), s("BO_EMP#0102"));
+    EXPECT_TRUE(logged.rows[0].text(u"error_extra").contains(s("notes are closed")));
+}
+
 TEST_P(StaffWindows, DeleteSelectedAsksForAnEmployeeAndDeletesAFreeJobTypeAtOnce)
 {
     if (stopped()) return;
