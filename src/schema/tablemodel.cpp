@@ -85,15 +85,42 @@ bool TableModel::bindTable(const QString& table, const QString& keyColumn, const
     else if (k->type == ColumnType::Counter)
         sql += QStringLiteral(" ORDER BY ") + db_.quote(k->name);  // the order the rows were added in
     table_ = t;
+    view_ = nullptr;
     key_ = k->name;
     sql_ = sql;
     params_ = params;
     return reload();
 }
 
+bool TableModel::bindView(const QString& view, const QString& table, const QString& keyColumn, const QString& where,
+                          const db::Params& params, const QString& orderBy)
+{
+    const View* v = db::Database::isValidIdentifier(view) ? findView(view) : nullptr;
+    if (!v) {
+        unbind();
+        return fail(QStringLiteral("\"%1\" is not a view of this database").arg(view));
+    }
+    const bool shown = std::any_of(v->columns.begin(), v->columns.end(), [&](const Column& c) {
+        return c.name.compare(keyColumn, Qt::CaseInsensitive) == 0;
+    });
+    if (!shown) {
+        unbind();
+        return fail(QStringLiteral("The view %1 does not show %2").arg(v->name, keyColumn));
+    }
+    if (!bindTable(table, keyColumn, where, params, orderBy)) return false;
+    // The same rows, read through the view.
+    QString sql = QStringLiteral("SELECT * FROM ") + db_.quote(v->name);
+    if (!where.trimmed().isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+    sql += QStringLiteral(" ORDER BY ") + (orderBy.trimmed().isEmpty() ? db_.quote(key_) : orderBy);
+    view_ = v;
+    sql_ = sql;
+    return reload();
+}
+
 bool TableModel::bindQuery(const QString& sql, const db::Params& params)
 {
     table_ = nullptr;
+    view_ = nullptr;
     key_.clear();
     sql_ = sql;
     params_ = params;
@@ -109,8 +136,8 @@ bool TableModel::reload()
     if (!r.ok()) return fail(r.status.message, Failure::Database);
     rows_ = std::move(r.rows);
     columns_ = r.columns;
-    if (columns_.isEmpty() && table_)
-        for (const Column& c : table_->columns) columns_ << c.name;
+    if (columns_.isEmpty() && (view_ || table_))
+        for (const Column& c : view_ ? view_->columns : table_->columns) columns_ << c.name;
     lastError_.clear();
     failure_ = Failure::None;
     return true;
@@ -119,6 +146,7 @@ bool TableModel::reload()
 void TableModel::unbind()
 {
     table_ = nullptr;
+    view_ = nullptr;
     key_.clear();
     sql_.clear();
     params_.clear();
@@ -134,8 +162,8 @@ QVariant TableModel::keyOf(int row) const
 
 db::Result TableModel::selectByKey(const QVariant& key)
 {
-    return db_.query(QStringLiteral("SELECT * FROM ") + db_.quote(table_->name) + QStringLiteral(" WHERE ") +
-                         db_.quote(key_) + QStringLiteral(" = ?"),
+    return db_.query(QStringLiteral("SELECT * FROM ") + db_.quote(view_ ? view_->name : table_->name) +
+                         QStringLiteral(" WHERE ") + db_.quote(key_) + QStringLiteral(" = ?"),
                      {key});
 }
 

@@ -48,6 +48,12 @@ public:
     // An unknown table or key column unbinds the model and fails.
     bool bindTable(const QString& table, const QString& keyColumn, const QString& where = {},
                    const db::Params& params = {}, const QString& orderBy = {});
+    // SELECT * FROM view [WHERE where] [ORDER BY orderBy, else the key]: the
+    // view's rows, each edited in `table` by keyColumn (which the view shows
+    // under that name) and read back through the view. Only the table's own
+    // columns can be changed.
+    bool bindView(const QString& view, const QString& table, const QString& keyColumn, const QString& where = {},
+                  const db::Params& params = {}, const QString& orderBy = {});
     // Any statement, read-only.
     bool bindQuery(const QString& sql, const db::Params& params = {});
     // Reads the rows again.
@@ -56,6 +62,8 @@ public:
 
     // The bound table (null for a query or when unbound) and its key column.
     const Table* table() const { return table_; }
+    // The view the rows are read through (null when none).
+    const View* view() const { return view_; }
     const QString& keyColumn() const { return key_; }
     // The column names as the result gives them (the table's declared names
     // when a table has no rows to name them).
@@ -104,6 +112,7 @@ private:
 
     db::Database& db_;
     const Table* table_ = nullptr;
+    const View* view_ = nullptr;
     QString key_;
     QString sql_;
     db::Params params_;

@@ -302,6 +302,17 @@ public:
         return ok ? succeed() : fail(data_.lastError());
     }
 
+    bool bindView(const QString& view, const QString& table, const QString& key, const QString& where,
+                  const db::Params& params, const QString& orderBy)
+    {
+        beginResetModel();
+        pending_.clear();
+        const bool ok = data_.bindView(view, table, key, where, params, orderBy);
+        readColumns();
+        endResetModel();
+        return ok ? succeed() : fail(data_.lastError());
+    }
+
     bool bindQuery(const QString& sql, const db::Params& params)
     {
         beginResetModel();
@@ -766,6 +777,13 @@ private:
                 }
             }
             info.inferred = info.declared ? kindOfType(*info.declared) : inferKind(n);
+            if (!info.declared && data_.view()) {  // a column of the view alone: shown by its declared type
+                for (const schema::Column& c : data_.view()->columns)
+                    if (c.name.compare(n, Qt::CaseInsensitive) == 0) {
+                        info.name = c.name;
+                        info.inferred = kindOfType(c.type);
+                    }
+            }
             columns_.push_back(std::move(info));
         }
     }
@@ -1271,6 +1289,14 @@ bool GridEditor::bindTable(const QString& table, const QString& keyColumn, const
                            const db::Params& params, const QString& orderBy)
 {
     const bool ok = model_->bindTable(table, keyColumn, where, params, orderBy);
+    applyColumns();
+    return ok;
+}
+
+bool GridEditor::bindView(const QString& view, const QString& table, const QString& keyColumn, const QString& where,
+                          const db::Params& params, const QString& orderBy)
+{
+    const bool ok = model_->bindView(view, table, keyColumn, where, params, orderBy);
     applyColumns();
     return ok;
 }

@@ -88,6 +88,10 @@ public:
     // by their key column (a counter or another unique column).
     bool bindTable(const QString& table, const QString& keyColumn, const QString& where = {},
                    const db::Params& params = {}, const QString& orderBy = {});
+    // A saved query's rows, each edited in `table` by its key column (see
+    // schema::TableModel::bindView): only the table's columns can be changed.
+    bool bindView(const QString& view, const QString& table, const QString& keyColumn, const QString& where = {},
+                  const db::Params& params = {}, const QString& orderBy = {});
     // Any statement, shown read-only.
     bool bindQuery(const QString& sql, const db::Params& params = {});
     bool reload();

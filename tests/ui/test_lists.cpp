@@ -429,6 +429,43 @@ TEST_P(GridEditorTest, PasswordsAreStoredAsHashesAndShowOnlyThatOneIsSet)
     EXPECT_EQ(stored(), hash);
 }
 
+TEST_P(GridEditorTest, AViewIsShownWithItsEditsWrittenToItsTableByKey)
+{
+    auto& db = this->db();
+    ASSERT_TRUE(
+        db.insert("USERS", {{"USER_ID", 20002}, {"FIRST_NAME", "Sam"}, {"LAST_NAME", "Carter"}, {"JOB_TYPE", "SERVER"}})
+            .ok());
+    for (int day : {14, 15})
+        ASSERT_TRUE(db.insert("TIME_SHEET", {{"USER_ID", 20002},
+                                             {"shift_start", QDateTime(QDate(2024, 5, day), QTime(9, 0))},
+                                             {"shift_end", QDateTime(QDate(2024, 5, day), QTime(13, 0))}})
+                        .ok());
+    GridEditor grid(db);
+    ASSERT_TRUE(grid.bindView("qryTimeSheetEdit", "TIME_SHEET", "ID")) << grid.lastError().toStdString();
+    ASSERT_EQ(grid.rowCount(), 2);
+    EXPECT_EQ(shown(cell(grid, 0, "USER_NAME")), "Sam Carter");
+    EXPECT_EQ(shown(cell(grid, 0, "TOTAL_HOURS")), "4");
+
+    // The table's column is written by the key and the row read back through the view.
+    ASSERT_TRUE(grid.setValue(0, "shift_end", QDateTime(QDate(2024, 5, 14), QTime(17, 30))));
+    EXPECT_EQ(shown(cell(grid, 0, "TOTAL_HOURS")), "8.5");
+    EXPECT_EQ(
+        db.query("SELECT shift_end FROM TIME_SHEET WHERE ID = ?", {grid.keyOf(0)}).rows.at(0).dateTime(u"shift_end"),
+        QDateTime(QDate(2024, 5, 14), QTime(17, 30)));
+    EXPECT_EQ(
+        db.query("SELECT shift_end FROM TIME_SHEET WHERE ID = ?", {grid.keyOf(1)}).rows.at(0).dateTime(u"shift_end"),
+        QDateTime(QDate(2024, 5, 15), QTime(13, 0)));
+    // The view's own columns are not the table's: they cannot be changed.
+    for (const char* column : {"USER_NAME", "JOB_TYPE", "TOTAL_HOURS"}) {
+        EXPECT_FALSE(cell(grid, 0, column).flags() & Qt::ItemIsEditable) << column;
+        EXPECT_FALSE(grid.setValue(0, column, "x")) << column;
+    }
+    EXPECT_TRUE(grid.deleteRow(1));
+    EXPECT_EQ(db.query("SELECT * FROM TIME_SHEET").size(), 1);
+    EXPECT_FALSE(grid.bindView("qryTimeSheetEdit", "TIME_SHEET", "shift_date"));  // not a column of the table
+    EXPECT_FALSE(grid.bindView("TIME_SHEET", "TIME_SHEET", "ID"));                // not a view
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, GridEditorTest, tamzo::test::kEngines, tamzo::test::engineName);
 
 }  // namespace
