@@ -8,6 +8,7 @@
 #include "ui/widgets.h"
 
 #include <QtCore/QLocale>
+#include <QtCore/QScopedValueRollback>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -1288,6 +1289,7 @@ void GridEditor::applyColumns()
 bool GridEditor::bindTable(const QString& table, const QString& keyColumn, const QString& where,
                            const db::Params& params, const QString& orderBy)
 {
+    const QScopedValueRollback quiet(showsRefusals_, false);  // reading is told through error() only
     const bool ok = model_->bindTable(table, keyColumn, where, params, orderBy);
     applyColumns();
     return ok;
@@ -1296,6 +1298,7 @@ bool GridEditor::bindTable(const QString& table, const QString& keyColumn, const
 bool GridEditor::bindView(const QString& view, const QString& table, const QString& keyColumn, const QString& where,
                           const db::Params& params, const QString& orderBy)
 {
+    const QScopedValueRollback quiet(showsRefusals_, false);  // reading is told through error() only
     const bool ok = model_->bindView(view, table, keyColumn, where, params, orderBy);
     applyColumns();
     return ok;
@@ -1303,6 +1306,7 @@ bool GridEditor::bindView(const QString& view, const QString& table, const QStri
 
 bool GridEditor::bindQuery(const QString& sql, const db::Params& params)
 {
+    const QScopedValueRollback quiet(showsRefusals_, false);  // reading is told through error() only
     const bool ok = model_->bindQuery(sql, params);
     applyColumns();
     return ok;
@@ -1310,6 +1314,7 @@ bool GridEditor::bindQuery(const QString& sql, const db::Params& params)
 
 bool GridEditor::reload()
 {
+    const QScopedValueRollback quiet(showsRefusals_, false);  // reading is told through error() only
     const bool ok = model_->reload();
     applyColumns();
     return ok;

@@ -109,7 +109,8 @@ public:
     // A write the database refuses is reported with this text instead of the
     // database's own (which error() still carries as lastDetail()).
     void setWriteFailureText(const QString& text);
-    // Refusals shown in a message box titled as the grid's window (on by default).
+    // Refusals shown in a message box titled as the grid's window (on by
+    // default); rows that cannot be read are told through error() only.
     void setShowsRefusals(bool shown) { showsRefusals_ = shown; }
     // Rows for which `rule` is true are drawn on `background`, bold when asked.
     void setRowHighlight(std::function<bool(int row)> rule, const QColor& background, bool bold);

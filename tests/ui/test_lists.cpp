@@ -284,6 +284,14 @@ TEST_P(GridEditorTest, UnknownNamesAreRefusedAndQueriesAreReadOnly)
     EXPECT_FALSE(grid.deleteRow(0));
     EXPECT_EQ(db.query("SELECT VOID_REASON FROM VOID_REASONS").rows.at(0).text(u"VOID_REASON"), "Cold");
     EXPECT_FALSE(grid.bindQuery("SELECT * FROM NO_SUCH_TABLE"));
+
+    // Rows that cannot be read are told, not shown in a box; a refused write is shown.
+    tamzo::test::messages().clear();
+    EXPECT_FALSE(grid.bindTable("NO_SUCH_TABLE", "ID"));
+    EXPECT_TRUE(tamzo::test::messages().messages().empty());
+    ASSERT_TRUE(grid.bindTable("VOID_REASONS", "ID"));
+    EXPECT_FALSE(grid.setValue(0, "ID", 5));
+    EXPECT_EQ(tamzo::test::messages().messages().size(), 1U);
 }
 
 TEST_P(GridEditorTest, TheRuleRunsBeforeEveryWriteAndARefusalLeavesTheCellAsStored)
