@@ -7,8 +7,10 @@
 #include "ui/skins.h"
 #include "ui/widgets.h"
 
+#include <QtCore/QAbstractProxyModel>
 #include <QtCore/QLocale>
 #include <QtCore/QScopedValueRollback>
+#include <QtCore/QSet>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -1000,6 +1002,214 @@ private:
     bool highlightBold_ = false;
 };
 
+// ---------------------------------------------------------------------------
+// GridGroups: the grid's rows under the headings of their groups.
+
+class GridGroups : public QAbstractProxyModel {
+public:
+    GridGroups(GridModel* source, QObject* parent) : QAbstractProxyModel(parent), grid_(source)
+    {
+        QAbstractProxyModel::setSourceModel(source);
+        connect(source, &QAbstractItemModel::modelReset, this, [this] {
+            beginResetModel();
+            build();
+            endResetModel();
+        });
+        connect(source, &QAbstractItemModel::rowsInserted, this, [this] { relayout(); });
+        connect(source, &QAbstractItemModel::rowsRemoved, this, [this] { relayout(); });
+        connect(source, &QAbstractItemModel::layoutChanged, this, [this] { relayout(); });
+        connect(source, &QAbstractItemModel::headerDataChanged, this, &QAbstractItemModel::headerDataChanged);
+        connect(source, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+                    if (!sameGroups()) {
+                        relayout();
+                        return;
+                    }
+                    for (int r = from.row(); r <= to.row(); ++r) {
+                        const int shown = viewRowOf(r);
+                        if (shown >= 0) emit dataChanged(index(shown, from.column()), index(shown, to.column()), roles);
+                    }
+                });
+    }
+
+    void setGroupOf(std::function<GridGroup(int)> groupOf)
+    {
+        beginResetModel();
+        groupOf_ = std::move(groupOf);
+        build();
+        endResetModel();
+    }
+
+    void setCollapsed(const QString& sortKey, bool collapsed)
+    {
+        if (collapsed == collapsed_.contains(sortKey)) return;
+        if (collapsed)
+            collapsed_.insert(sortKey);
+        else
+            collapsed_.remove(sortKey);
+        relayout();
+    }
+
+    // The heading's group at a view row, or -1.
+    int headingAt(int viewRow) const
+    {
+        if (viewRow < 0 || viewRow >= static_cast<int>(entries_.size())) return -1;
+        const Entry& e = entries_[static_cast<size_t>(viewRow)];
+        return e.source < 0 ? e.group : -1;
+    }
+    void toggle(int group) { setCollapsed(groups_[static_cast<size_t>(group)].key.sortKey, !isCollapsed(group)); }
+
+    int rowAt(int viewRow) const
+    {
+        if (viewRow < 0 || viewRow >= static_cast<int>(entries_.size())) return -1;
+        return entries_[static_cast<size_t>(viewRow)].source;
+    }
+    int viewRowOf(int row) const
+    {
+        if (row < 0 || row >= static_cast<int>(viewOfSource_.size())) return -1;
+        return viewOfSource_[static_cast<size_t>(row)];
+    }
+
+    QModelIndex mapToSource(const QModelIndex& proxy) const override
+    {
+        const int row = proxy.isValid() ? rowAt(proxy.row()) : -1;
+        return row < 0 ? QModelIndex() : grid_->index(row, proxy.column());
+    }
+    QModelIndex mapFromSource(const QModelIndex& source) const override
+    {
+        const int shown = source.isValid() ? viewRowOf(source.row()) : -1;
+        return shown < 0 ? QModelIndex() : index(shown, source.column());
+    }
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override
+    {
+        if (parent.isValid() || row < 0 || column < 0 || row >= rowCount() || column >= columnCount()) return {};
+        return createIndex(row, column);
+    }
+    QModelIndex parent(const QModelIndex&) const override { return {}; }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : grid_->columnCount();
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        return grid_->headerData(section, orientation, role);
+    }
+
+    QVariant data(const QModelIndex& proxy, int role) const override
+    {
+        const int group = proxy.isValid() ? headingAt(proxy.row()) : -1;
+        if (group < 0) return QAbstractProxyModel::data(proxy, role);
+        const Group& g = groups_[static_cast<size_t>(group)];
+        switch (role) {
+        case Qt::DisplayRole:
+            if (proxy.column() != 0) return {};
+            return QStringLiteral("%1 %2 (%3)")
+                .arg(isCollapsed(group) ? QStringLiteral("\u25B8") : QStringLiteral("\u25BE"), g.key.caption)
+                .arg(g.rows.size());
+        case Qt::FontRole: {
+            QFont f(sansFamily());
+            f.setPointSize(11);
+            f.setBold(true);
+            return f;
+        }
+        case Qt::BackgroundRole: return QBrush(QColor(225, 225, 225));
+        case Qt::TextAlignmentRole: return int(Qt::AlignLeft | Qt::AlignVCenter);
+        default: return {};
+        }
+    }
+    Qt::ItemFlags flags(const QModelIndex& proxy) const override
+    {
+        if (proxy.isValid() && headingAt(proxy.row()) >= 0) return Qt::ItemIsEnabled;
+        return QAbstractProxyModel::flags(proxy);
+    }
+    bool setData(const QModelIndex& proxy, const QVariant& value, int role) override
+    {
+        const QModelIndex source = mapToSource(proxy);
+        return source.isValid() && grid_->setData(source, value, role);
+    }
+
+private:
+    struct Entry {
+        int group;
+        int source;  // -1: the group's heading
+    };
+    struct Group {
+        GridGroup key;
+        std::vector<int> rows;
+    };
+
+    bool isCollapsed(int group) const { return collapsed_.contains(groups_[static_cast<size_t>(group)].key.sortKey); }
+
+    bool sameGroups() const
+    {
+        const int stored = grid_->storedRows();
+        if (!groupOf_ || stored != static_cast<int>(keyOfRow_.size())) return true;
+        for (int r = 0; r < stored; ++r)
+            if (groupOf_(r).sortKey != keyOfRow_[static_cast<size_t>(r)]) return false;
+        return true;
+    }
+
+    void build()
+    {
+        groups_.clear();
+        entries_.clear();
+        keyOfRow_.clear();
+        const int all = grid_->rowCount();
+        viewOfSource_.assign(static_cast<size_t>(all), -1);
+        const int stored = grid_->storedRows();
+        if (groupOf_) {
+            QHash<QString, size_t> byKey;
+            for (int r = 0; r < stored; ++r) {
+                const GridGroup key = groupOf_(r);
+                keyOfRow_.push_back(key.sortKey);
+                auto it = byKey.constFind(key.sortKey);
+                if (it == byKey.cend()) {
+                    it = byKey.insert(key.sortKey, groups_.size());
+                    groups_.push_back({key, {}});
+                }
+                groups_[*it].rows.push_back(r);
+            }
+            std::stable_sort(groups_.begin(), groups_.end(),
+                             [](const Group& a, const Group& b) { return a.key.sortKey < b.key.sortKey; });
+        }
+        for (size_t g = 0; g < groups_.size(); ++g) {
+            entries_.push_back({static_cast<int>(g), -1});
+            if (isCollapsed(static_cast<int>(g))) continue;
+            for (const int r : groups_[g].rows) entries_.push_back({static_cast<int>(g), r});
+        }
+        for (int r = groupOf_ ? stored : 0; r < all; ++r) entries_.push_back({-1, r});  // the pending row, or every row
+        for (size_t e = 0; e < entries_.size(); ++e)
+            if (entries_[e].source >= 0) viewOfSource_[static_cast<size_t>(entries_[e].source)] = static_cast<int>(e);
+    }
+
+    // The rows moved between groups or folded: the view keeps its current cell.
+    void relayout()
+    {
+        emit layoutAboutToBeChanged();
+        const QModelIndexList before = persistentIndexList();
+        std::vector<QModelIndex> sources;
+        sources.reserve(static_cast<size_t>(before.size()));
+        for (const QModelIndex& i : before) sources.push_back(mapToSource(i));
+        build();
+        QModelIndexList after;
+        for (const QModelIndex& source : sources) after << mapFromSource(source);
+        changePersistentIndexList(before, after);
+        emit layoutChanged();
+    }
+
+    GridModel* grid_;
+    std::function<GridGroup(int)> groupOf_;
+    QSet<QString> collapsed_;
+    std::vector<Group> groups_;
+    std::vector<Entry> entries_;
+    std::vector<int> viewOfSource_;
+    std::vector<QString> keyOfRow_;
+};
+
 namespace lists_detail {
 
 // Editors of the grid: drop-down lists, date and time boxes, and check boxes
@@ -1257,8 +1467,63 @@ void GridEditor::discardPendingRow()
 void GridEditor::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);  // an open editor hands its text over first
-    if (previous.isValid() && model_->isPending(previous.row()) && current.row() != previous.row())
+    const QModelIndex from = toSource(previous);
+    if (from.isValid() && model_->isPending(from.row()) && toSource(current).row() != from.row())
         model_->commitPending();
+}
+
+QModelIndex GridEditor::toSource(const QModelIndex& index) const
+{
+    if (!groups_ || index.model() != groups_) return index;
+    return groups_->mapToSource(index);
+}
+
+void GridEditor::setGrouping(std::function<GridGroup(int row)> groupOf)
+{
+    if (!groupOf) {
+        if (groups_ && model() == groups_) {
+            clearSpans();
+            setModel(model_);
+        }
+        return;
+    }
+    if (!groups_) {
+        groups_ = new GridGroups(model_, this);
+        connect(groups_, &QAbstractItemModel::layoutChanged, this, &GridEditor::applySpans);
+        connect(groups_, &QAbstractItemModel::modelReset, this, &GridEditor::applySpans);
+        connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+            if (model() != groups_) return;
+            if (const int group = groups_->headingAt(index.row()); group >= 0) groups_->toggle(group);
+        });
+    }
+    groups_->setGroupOf(std::move(groupOf));
+    if (model() != groups_) setModel(groups_);
+    applyColumns();
+    applySpans();
+}
+
+void GridEditor::setGroupCollapsed(const QString& sortKey, bool collapsed)
+{
+    if (groups_) groups_->setCollapsed(sortKey, collapsed);
+}
+
+int GridEditor::rowAt(int viewRow) const
+{
+    return groups_ && model() == groups_ ? groups_->rowAt(viewRow) : viewRow;
+}
+
+int GridEditor::viewRowOf(int row) const
+{
+    return groups_ && model() == groups_ ? groups_->viewRowOf(row) : row;
+}
+
+void GridEditor::applySpans()
+{
+    if (!groups_ || model() != groups_) return;
+    clearSpans();
+    const int columns = groups_->columnCount();
+    for (int r = 0; r < groups_->rowCount(); ++r)
+        if (groups_->headingAt(r) >= 0 && columns > 1) setSpan(r, 0, 1, columns);
 }
 
 schema::TableModel::Failure GridEditor::lastFailure() const
@@ -1346,9 +1611,9 @@ bool GridEditor::addRow(const db::Fields& initial)
 {
     int row = -1;
     if (!model_->addRow(initial, &row)) return false;
-    if (row >= 0) {
-        selectRow(row);
-        scrollTo(model_->index(row, 0));
+    if (const int shown = viewRowOf(row); row >= 0 && shown >= 0) {
+        selectRow(shown);
+        scrollTo(model()->index(shown, 0));
     }
     return true;
 }

@@ -65,6 +65,13 @@ struct GridColumn {
     QString refusal{};         // shown when an entry does not fit the column (empty: the grid's own reason)
 };
 
+// A group of a grid's rows: groups are shown in the order of their sort
+// keys, each under a heading with its caption and its number of rows.
+struct GridGroup {
+    QString sortKey;
+    QString caption;
+};
+
 // A grid bound to a table (editable: changes are written at once, rows added
 // and deleted) or to any query (read-only). Column kinds come from the
 // table's declaration: yes/no as check boxes, money as money text, date-times
@@ -78,6 +85,7 @@ struct GridColumn {
 // the row is inserted once, when the user leaves it. A refused row keeps what
 // was typed so that it can be mended.
 class GridModel;
+class GridGroups;
 class GridEditor : public QTableView {
     Q_OBJECT
 public:
@@ -115,6 +123,16 @@ public:
     // Rows for which `rule` is true are drawn on `background`, bold when asked.
     void setRowHighlight(std::function<bool(int row)> rule, const QColor& background, bool bold);
 
+    // Rows shown in groups (groupOf gives a stored row's group; an empty
+    // function shows the rows without groups). A touch on a heading folds
+    // its group up or opens it. The rows keep their numbers in every other
+    // call; rowAt and viewRowOf translate to and from the rows shown.
+    void setGrouping(std::function<GridGroup(int row)> groupOf);
+    void setGroupCollapsed(const QString& sortKey, bool collapsed);
+    // The row shown at view row `viewRow` (-1 for a heading), and back (-1 when folded away).
+    int rowAt(int viewRow) const;
+    int viewRowOf(int row) const;
+
     // The pending new row (see above); its index is rowCount().
     void setNewRowAllowed(bool allowed);
     bool newRowAllowed() const;
@@ -150,7 +168,10 @@ protected:
 private:
     void applyColumns();
     void report(const QString& message);
+    void applySpans();
+    QModelIndex toSource(const QModelIndex& index) const;
     GridModel* model_;
+    GridGroups* groups_ = nullptr;
     bool showsRefusals_ = true;
 };
 

@@ -1,7 +1,8 @@
 // The guest-check line list and the grid editor: line colours and columns; a
 // grid that writes each edit to its table at once, in the column's own type,
 // refuses what does not fit and never binds to a name it does not know; the
-// screen's rule around every write, the pending new row and passwords.
+// screen's rule around every write, the pending new row, passwords, a saved
+// query edited in its table and rows in groups.
 
 #include "common/fixtures.h"
 #include "common/widgets/messages.h"
@@ -10,6 +11,7 @@
 #include "ui/lists.h"
 #include "ui/skins.h"
 
+#include <QtCore/QDir>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
@@ -472,6 +474,83 @@ TEST_P(GridEditorTest, AViewIsShownWithItsEditsWrittenToItsTableByKey)
     EXPECT_EQ(db.query("SELECT * FROM TIME_SHEET").size(), 1);
     EXPECT_FALSE(grid.bindView("qryTimeSheetEdit", "TIME_SHEET", "shift_date"));  // not a column of the table
     EXPECT_FALSE(grid.bindView("TIME_SHEET", "TIME_SHEET", "ID"));                // not a view
+}
+
+TEST_P(GridEditorTest, RowsAreShownInGroupsInTheOrderOfTheirKeysAndFoldUp)
+{
+    auto& db = this->db();
+    ASSERT_TRUE(
+        db.insert("USERS", {{"USER_ID", 20002}, {"FIRST_NAME", "Sam"}, {"LAST_NAME", "Carter"}, {"JOB_TYPE", "SERVER"}})
+            .ok());
+    for (int day : {15, 14, 15})
+        ASSERT_TRUE(db.insert("TIME_SHEET", {{"USER_ID", 20002},
+                                             {"shift_start", QDateTime(QDate(2024, 5, day), QTime(9, 0))},
+                                             {"shift_end", QDateTime(QDate(2024, 5, day), QTime(13, 0))}})
+                        .ok());
+    GridEditor grid(db);
+    ASSERT_TRUE(grid.bindView("qryTimeSheetEdit", "TIME_SHEET", "ID"));
+    grid.setGrouping([&grid](int row) {
+        const QDate day = grid.value(row, "shift_start").toDateTime().date();
+        return tamzo::ui::GridGroup{day.toString(Qt::ISODate), day.toString("M/d/yyyy")};
+    });
+    QAbstractItemModel& m = *grid.model();
+    const auto layout = [&] {
+        QStringList out;
+        for (int r = 0; r < m.rowCount(); ++r)
+            out << (grid.rowAt(r) < 0 ? m.index(r, 0).data().toString() : QString::number(grid.rowAt(r)));
+        return out;
+    };
+    EXPECT_EQ(layout(), (QStringList{"\u25BE 5/14/2024 (1)", "1", "\u25BE 5/15/2024 (2)", "0", "2"}));
+    EXPECT_EQ(m.headerData(cell(grid, 0, "USER_NAME").column(), Qt::Horizontal).toString(), "USER_NAME");
+    EXPECT_FALSE(m.index(0, 3).flags() & Qt::ItemIsEditable);
+
+    // A cell edited in the grouped view is its row's; a new date moves the row to its group.
+    const int endColumn = grid.columnOf("shift_end");
+    ASSERT_TRUE(m.setData(m.index(grid.viewRowOf(2), endColumn), QDateTime(QDate(2024, 5, 15), QTime(17, 0))));
+    EXPECT_EQ(shown(grid.model()->index(grid.viewRowOf(2), grid.columnOf("TOTAL_HOURS"))), "8");
+    ASSERT_TRUE(grid.setValue(0, "shift_start", QDateTime(QDate(2024, 5, 13), QTime(9, 0))));
+    EXPECT_EQ(layout(),
+              (QStringList{"\u25BE 5/13/2024 (1)", "0", "\u25BE 5/14/2024 (1)", "1", "\u25BE 5/15/2024 (1)", "2"}));
+
+    // Folded up: the heading stays, its rows go; a touch on the heading opens it again.
+    grid.setGroupCollapsed("2024-05-14", true);
+    EXPECT_EQ(layout(),
+              (QStringList{"\u25BE 5/13/2024 (1)", "0", "\u25B8 5/14/2024 (1)", "\u25BE 5/15/2024 (1)", "2"}));
+    EXPECT_EQ(grid.viewRowOf(1), -1);
+    grid.resize(700, 400);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    click(grid, m.index(2, 0));
+    EXPECT_EQ(layout().size(), 6);
+    EXPECT_EQ(grid.rowAt(3), 1);
+}
+
+TEST_P(GridEditorTest, ScreenshotsOfAGroupedGridWithItsNewRow)
+{
+    const QString folder = tamzo::test::screenshotFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    QDir().mkpath(folder);
+    auto& db = this->db();
+    ASSERT_TRUE(
+        db.insert("USERS", {{"USER_ID", 20002}, {"FIRST_NAME", "Sam"}, {"LAST_NAME", "Carter"}, {"JOB_TYPE", "SERVER"}})
+            .ok());
+    for (int day : {15, 14, 15, 16})
+        ASSERT_TRUE(db.insert("TIME_SHEET", {{"USER_ID", 20002},
+                                             {"shift_start", QDateTime(QDate(2024, 5, day), QTime(9, 0))},
+                                             {"shift_end", QDateTime(QDate(2024, 5, day), QTime(13, 30))}})
+                        .ok());
+    GridEditor grid(db);
+    ASSERT_TRUE(grid.bindView("qryTimeSheetEdit", "TIME_SHEET", "ID"));
+    grid.setNewRowAllowed(true);
+    grid.setGrouping([&grid](int row) {
+        const QDate day = grid.value(row, "shift_start").toDateTime().date();
+        return tamzo::ui::GridGroup{day.toString(Qt::ISODate), day.toString("dddd M/d/yyyy")};
+    });
+    grid.setGroupCollapsed("2024-05-16", true);
+    grid.resize(760, 420);
+    grid.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(grid.grab().save(QDir(folder).filePath("grid_grouped.png")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GridEditorTest, tamzo::test::kEngines, tamzo::test::engineName);
