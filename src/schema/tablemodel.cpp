@@ -65,8 +65,7 @@ bool TableModel::guarded(const RowWrite& write, const std::function<bool(db::Dat
     return true;
 }
 
-bool TableModel::bindTable(const QString& table, const QString& keyColumn, const QString& where,
-                           const db::Params& params, const QString& orderBy)
+bool TableModel::useTable(const QString& table, const QString& keyColumn)
 {
     const Table* t = db::Database::isValidIdentifier(table) ? findTable(table) : nullptr;
     if (!t) {
@@ -78,15 +77,22 @@ bool TableModel::bindTable(const QString& table, const QString& keyColumn, const
         unbind();
         return fail(QStringLiteral("\"%1\" is not a column of %2").arg(keyColumn, t->name));
     }
-    QString sql = QStringLiteral("SELECT * FROM ") + db_.quote(t->name);
-    if (!where.trimmed().isEmpty()) sql += QStringLiteral(" WHERE ") + where;
-    if (!orderBy.trimmed().isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + orderBy;
-    else if (k->type == ColumnType::Counter)
-        sql += QStringLiteral(" ORDER BY ") + db_.quote(k->name);  // the order the rows were added in
     table_ = t;
     view_ = nullptr;
     key_ = k->name;
+    return true;
+}
+
+bool TableModel::bindTable(const QString& table, const QString& keyColumn, const QString& where,
+                           const db::Params& params, const QString& orderBy)
+{
+    if (!useTable(table, keyColumn)) return false;
+    QString sql = QStringLiteral("SELECT * FROM ") + db_.quote(table_->name);
+    if (!where.trimmed().isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+    if (!orderBy.trimmed().isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + orderBy;
+    else if (table_->column(key_)->type == ColumnType::Counter)
+        sql += QStringLiteral(" ORDER BY ") + db_.quote(key_);  // the order the rows were added in
     sql_ = sql;
     params_ = params;
     return reload();
@@ -107,13 +113,14 @@ bool TableModel::bindView(const QString& view, const QString& table, const QStri
         unbind();
         return fail(QStringLiteral("The view %1 does not show %2").arg(v->name, keyColumn));
     }
-    if (!bindTable(table, keyColumn, where, params, orderBy)) return false;
-    // The same rows, read through the view.
+    // The rows are read through the view only: its filter and order may name the view's own columns.
+    if (!useTable(table, keyColumn)) return false;
     QString sql = QStringLiteral("SELECT * FROM ") + db_.quote(v->name);
     if (!where.trimmed().isEmpty()) sql += QStringLiteral(" WHERE ") + where;
     sql += QStringLiteral(" ORDER BY ") + (orderBy.trimmed().isEmpty() ? db_.quote(key_) : orderBy);
     view_ = v;
     sql_ = sql;
+    params_ = params;
     return reload();
 }
 

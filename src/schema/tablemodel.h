@@ -105,6 +105,8 @@ public:
     Failure lastFailure() const { return failure_; }
 
 private:
+    // Checks the table and its key column and binds them (no rows read).
+    bool useTable(const QString& table, const QString& keyColumn);
     bool fail(const QString& message, Failure kind = Failure::Refused);
     // Runs the write inside one transaction with the rule around it.
     bool guarded(const RowWrite& write, const std::function<bool(db::Database&)>& work);
