@@ -2,6 +2,7 @@
 
 #include "backoffice/gridwindows.h"
 #include "backoffice/reportwindows.h"
+#include "backoffice/schedulewindows.h"
 #include "backoffice/staffwindows.h"
 #include "backoffice/xbo_frmmain.h"
 #include "backup/frmbackup.h"
@@ -26,6 +27,7 @@ void registerBuiltScreens(xBO_frmMain& shell, AppContext& context, printing::Pri
     registerReportScreens(shell, context, printing);
     registerGridScreens(shell, context, printing);
     registerStaffScreens(shell, context);
+    registerScheduleScreens(shell, context, printing);
 }
 
 }  // namespace tamzo::backoffice
