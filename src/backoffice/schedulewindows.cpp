@@ -296,7 +296,8 @@ void xBO_frmSchedule::build()
     picAddShift_->setAutoFillBackground(true);
     picAddShift_->setGeometry(224, 66, 350, 306);
     // The form's "&&" is one ampersand on the screen.
-    QLabel* prompt = d::label(picAddShift_, "lblSelectShift", d::sw("Select A Shift & Click Add"), QRect(10, 6, 330, 22));
+    QLabel* prompt =
+        d::label(picAddShift_, "lblSelectShift", d::sw("Select A Shift & Click Add"), QRect(10, 6, 330, 22));
     prompt->setFont(tf);
     lblAddShiftDate_ = d::label(picAddShift_, "lblAddShiftDate", {}, QRect(10, 30, 330, 20));
     lblAddShiftName_ = d::label(picAddShift_, "lblAddShiftName", {}, QRect(10, 50, 330, 20));
@@ -479,8 +480,7 @@ void xBO_frmSchedule::deletePressed(int row)
                         ui::MessageIcon::Warning);
         return;
     }
-    if (!ui::askYesNo(this, d::sw("Are You Sure You Want To Delete The Selected Shift?"),
-                      d::sw("Delete Confirmation")))
+    if (!ui::askYesNo(this, d::sw("Are You Sure You Want To Delete The Selected Shift?"), d::sw("Delete Confirmation")))
         return;
     const ScheduleWrite w = deleteScheduledShift(context_.database(), c->currentData().toLongLong());
     if (w.ok())
@@ -552,8 +552,7 @@ void xBO_frmSchedule::printWeek()
     const QString text = schedulePrintText(context_.database(), chosenUser(), week_, QDate::currentDate());
     const printing::PrintOutcome out = signin::printText(*printing_, text);
     if (out.state == printing::PrintOutcome::State::Failed) {
-        log_error(context_, QStringLiteral("BO_SCH#0108"), QStringLiteral("The schedule was not printed"),
-                  out.message);
+        log_error(context_, QStringLiteral("BO_SCH#0108"), QStringLiteral("The schedule was not printed"), out.message);
         ui::showMessage(this, QStringLiteral("The schedule was not printed: %1").arg(out.message),
                         d::kSchedulerTitle.toString(), ui::MessageIcon::Warning);
     }
@@ -671,8 +670,7 @@ void xBO_frmTimeSheet::showRows()
 
 void registerScheduleScreens(xBO_frmMain& shell, AppContext& context, printing::Printing& printing)
 {
-    shell.registerScreen(QStringLiteral("DefineShifts"),
-                         [&context] { return new xBO_frmShiftDefinitions(context); });
+    shell.registerScreen(QStringLiteral("DefineShifts"), [&context] { return new xBO_frmShiftDefinitions(context); });
     shell.registerScreen(QStringLiteral("scheduler"), [&shell, &context, &printing] {
         return new xBO_frmSchedule(context, &printing, [&shell] { shell.openEntry(QStringLiteral("DefineShifts")); });
     });

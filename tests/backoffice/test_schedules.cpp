@@ -59,8 +59,7 @@ public:
     void addPeople()
     {
         for (const char* job : {"SERVER", "MANAGER", "HOST"})
-            ASSERT_TRUE(d_.insert(s("JOB_TYPES"), {{s("JOB_TYPE"), s(job)}, {s("DISABLE"), s(job) == s("HOST")}})
-                            .ok());
+            ASSERT_TRUE(d_.insert(s("JOB_TYPES"), {{s("JOB_TYPE"), s(job)}, {s("DISABLE"), s(job) == s("HOST")}}).ok());
         const struct {
             int id;
             const char *first, *last, *job;
@@ -86,10 +85,7 @@ public:
     {
         ASSERT_TRUE(addScheduledShift(d_, user, day, shift).ok());
     }
-    int count(const char* table)
-    {
-        return d_.query(s("SELECT * FROM %1").arg(s(table))).size();
-    }
+    int count(const char* table) { return d_.query(s("SELECT * FROM %1").arg(s(table))).size(); }
 
 private:
     db::Database& d_;
@@ -133,8 +129,9 @@ TEST_P(ScheduleData, ShiftHoursAreNumbersFrom0To24AndAShiftTheScheduleUsesStays)
     const struct {
         QVariant typed;
         std::optional<double> hours;
-    } cases[] = {{s("abc"), std::nullopt}, {s("-1"), std::nullopt}, {s("25"), std::nullopt}, {s("7.5"), 7.5},
-                 {s("24"), 24.0},          {s("0"), 0.0},           {QVariant(8), 8.0},      {QVariant(), std::nullopt}};
+    } cases[] = {{s("abc"), std::nullopt}, {s("-1"), std::nullopt},   {s("25"), std::nullopt},
+                 {s("7.5"), 7.5},          {s("24"), 24.0},           {s("0"), 0.0},
+                 {QVariant(8), 8.0},       {QVariant(), std::nullopt}};
     for (const auto& c : cases) EXPECT_EQ(parseShiftHours(c.typed), c.hours) << c.typed.toString().toStdString();
     EXPECT_EQ(quarterHours().size(), 96);
     EXPECT_EQ(quarterHours().mid(0, 5),
@@ -181,7 +178,7 @@ TEST_P(ScheduleData, AShiftTwiceOnADayIsRefusedAndTheWeeksHoursAddUp)
     EXPECT_EQ(addScheduledShift(db(), 20002, kWed, day).kind, Kind::Done);
     EXPECT_EQ(addScheduledShift(db(), 20002, kWed, day).kind, Kind::Refused);
     EXPECT_EQ(addScheduledShift(db(), 20002, kWed, evening).kind, Kind::Done);
-    EXPECT_EQ(addScheduledShift(db(), 20003, kWed, day).kind, Kind::Done);    // another employee
+    EXPECT_EQ(addScheduledShift(db(), 20003, kWed, day).kind, Kind::Done);             // another employee
     EXPECT_EQ(addScheduledShift(db(), 20002, kSun.addDays(7), day).kind, Kind::Done);  // the next week
     EXPECT_EQ(st.count("SCHEDULE"), 4);
 
@@ -300,10 +297,10 @@ TEST_P(ScheduleData, TimeSheetCorrectionsKeepTheEndAfterTheStartAndOneOpenShiftA
             EXPECT_EQ(sheet.lastError(), s(e.refusal));
         }
     }
-    EXPECT_EQ(db().queryRow(s("SELECT shift_end FROM TIME_SHEET WHERE USER_ID = 20002 AND shift_start = ?"),
-                            {at(kWed, 9)})
-                  ->dateTime(u"shift_end"),
-              at(kWed, 17, 30));
+    EXPECT_EQ(
+        db().queryRow(s("SELECT shift_end FROM TIME_SHEET WHERE USER_ID = 20002 AND shift_start = ?"), {at(kWed, 9)})
+            ->dateTime(u"shift_end"),
+        at(kWed, 17, 30));
 
     // The filter of one job type, and the rows as CSV for payroll.
     const GridSource managers = timeSheetSource(kSun, kSun.addDays(7), s("MANAGER"));
@@ -381,10 +378,10 @@ TEST_P(ScheduleCommands, ScheduleprintsTheWeekAndBadArgumentsExitNonZero)
         EXPECT_TRUE(got.err.contains(s(r.says))) << got.err.toStdString();
         EXPECT_TRUE(got.out.isEmpty());
     }
-    ASSERT_TRUE(db().insert(s("TIME_SHEET"), {{s("USER_ID"), 20003},
-                                              {s("shift_start"), at(kWed, 9)},
-                                              {s("shift_end"), at(kWed, 15, 15)}})
-                    .ok());
+    ASSERT_TRUE(
+        db().insert(s("TIME_SHEET"),
+                    {{s("USER_ID"), 20003}, {s("shift_start"), at(kWed, 9)}, {s("shift_end"), at(kWed, 15, 15)}})
+            .ok());
     const Run sheet = run("timesheet", {s("2024-05-12"), s("2024-05-19"), s("--job"), s("SERVER")});
     EXPECT_EQ(sheet.code, 0);
     EXPECT_TRUE(sheet.out.contains(s(",20003,Ana Silva,SERVER,2024-05-15 09:00:00,2024-05-15 15:15:00,6.25\r\n")))
@@ -409,7 +406,8 @@ protected:
     Staff staff() { return Staff(db()); }
     std::unique_ptr<xBO_frmSchedule> scheduler(const QDate& today = kWed)
     {
-        auto w = std::make_unique<xBO_frmSchedule>(context(), nullptr, [this] { ++shiftEditorOpened; }, today);
+        auto w = std::make_unique<xBO_frmSchedule>(
+            context(), nullptr, [this] { ++shiftEditorOpened; }, today);
         test::messages().clear();
         return w;
     }
@@ -447,10 +445,14 @@ TEST_P(ScheduleWindows, TheRowsAreLabelledFromTheWeekStartAndAShiftLandsOnTheRow
         QStringList labels;
         int saturdayRow;
     } cases[] = {
-        {"Sun", kSun,
-         {s("SUNDAY"), s("MONDAY"), s("TUESDAY"), s("WEDNESDAY"), s("THURSDAY"), s("FRIDAY"), s("SATURDAY")}, 6},
-        {"Wed", kWed,
-         {s("WEDNESDAY"), s("THURSDAY"), s("FRIDAY"), s("SATURDAY"), s("SUNDAY"), s("MONDAY"), s("TUESDAY")}, 3},
+        {"Sun",
+         kSun,
+         {s("SUNDAY"), s("MONDAY"), s("TUESDAY"), s("WEDNESDAY"), s("THURSDAY"), s("FRIDAY"), s("SATURDAY")},
+         6},
+        {"Wed",
+         kWed,
+         {s("WEDNESDAY"), s("THURSDAY"), s("FRIDAY"), s("SATURDAY"), s("SUNDAY"), s("MONDAY"), s("TUESDAY")},
+         3},
     };
     for (const auto& c : cases) {
         st.setWeekStart(c.weekStart);

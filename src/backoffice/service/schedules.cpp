@@ -12,6 +12,7 @@
 #include <QtCore/QTime>
 
 #include <cmath>
+#include <functional>
 
 namespace tamzo::backoffice {
 
@@ -121,8 +122,8 @@ std::optional<QString> shiftRefusal(db::Database& d, const schema::RowWrite& wri
     using Kind = schema::RowWrite::Kind;
     if (write.kind == Kind::Delete) {
         const qint64 shift = write.stored ? write.stored->integer(u"SHIFT_ID") : 0;
-        const auto used =
-            schedules_detail::count(d, QStringLiteral("SELECT COUNT(*) AS N FROM SCHEDULE WHERE SHIFT_ID = ?"), {shift});
+        const auto used = schedules_detail::count(
+            d, QStringLiteral("SELECT COUNT(*) AS N FROM SCHEDULE WHERE SHIFT_ID = ?"), {shift});
         if (!used) return schedules_detail::unreadable();
         if (*used > 0)
             return QStringLiteral(
@@ -211,7 +212,8 @@ std::vector<EmployeeChoice> employeesOf(db::Database& d, const std::optional<QSt
     if (ok) *ok = r.ok();
     std::vector<EmployeeChoice> out;
     for (const db::Row& row : r.rows)
-        out.push_back({row.integer(u"USER_ID"), row.text(u"LAST_NAME") + QStringLiteral(", ") + row.text(u"FIRST_NAME")});
+        out.push_back(
+            {row.integer(u"USER_ID"), row.text(u"LAST_NAME") + QStringLiteral(", ") + row.text(u"FIRST_NAME")});
     return out;
 }
 
@@ -240,13 +242,13 @@ EmployeeWeek employeeWeek(db::Database& d, qint64 userId, const QDate& weekStart
 {
     EmployeeWeek week;
     week.weekStart = weekStart;
-    const db::Result r = d.query(
-        QStringLiteral("SELECT S.SCHEDULE_ID AS SCHEDULE_ID, S.SHIFT_ID AS SHIFT_ID, S.SCH_DATE AS SCH_DATE, "
-                       "D.SHIFT_ID AS DEFINED, D.START_SHIFT AS START_SHIFT, D.END_SHIFT AS END_SHIFT, "
-                       "D.TOTAL_HOURS AS TOTAL_HOURS FROM SCHEDULE S "
-                       "LEFT JOIN SHIFT_DEFINITIONS D ON D.SHIFT_ID = S.SHIFT_ID "
-                       "WHERE S.USER_ID = ? AND S.SCH_DATE >= ? AND S.SCH_DATE < ? ORDER BY S.SCHEDULE_ID"),
-        {userId, schedules_detail::midnight(weekStart), schedules_detail::midnight(weekStart.addDays(7))});
+    const db::Result r =
+        d.query(QStringLiteral("SELECT S.SCHEDULE_ID AS SCHEDULE_ID, S.SHIFT_ID AS SHIFT_ID, S.SCH_DATE AS SCH_DATE, "
+                               "D.SHIFT_ID AS DEFINED, D.START_SHIFT AS START_SHIFT, D.END_SHIFT AS END_SHIFT, "
+                               "D.TOTAL_HOURS AS TOTAL_HOURS FROM SCHEDULE S "
+                               "LEFT JOIN SHIFT_DEFINITIONS D ON D.SHIFT_ID = S.SHIFT_ID "
+                               "WHERE S.USER_ID = ? AND S.SCH_DATE >= ? AND S.SCH_DATE < ? ORDER BY S.SCHEDULE_ID"),
+                {userId, schedules_detail::midnight(weekStart), schedules_detail::midnight(weekStart.addDays(7))});
     week.ok = r.ok();
     week.error = r.status.message;
     for (const db::Row& row : r.rows) {
@@ -268,11 +270,11 @@ EmployeeWeek employeeWeek(db::Database& d, qint64 userId, const QDate& weekStart
 
 std::optional<double> weekManHours(db::Database& d, const QDate& weekStart)
 {
-    const auto row = d.queryRow(
-        QStringLiteral("SELECT SUM(D.TOTAL_HOURS) AS HOURS FROM SCHEDULE S "
-                       "LEFT JOIN SHIFT_DEFINITIONS D ON D.SHIFT_ID = S.SHIFT_ID "
-                       "WHERE S.SCH_DATE >= ? AND S.SCH_DATE < ?"),
-        {schedules_detail::midnight(weekStart), schedules_detail::midnight(weekStart.addDays(7))});
+    const auto row =
+        d.queryRow(QStringLiteral("SELECT SUM(D.TOTAL_HOURS) AS HOURS FROM SCHEDULE S "
+                                  "LEFT JOIN SHIFT_DEFINITIONS D ON D.SHIFT_ID = S.SHIFT_ID "
+                                  "WHERE S.SCH_DATE >= ? AND S.SCH_DATE < ?"),
+                   {schedules_detail::midnight(weekStart), schedules_detail::midnight(weekStart.addDays(7))});
     if (!row) return std::nullopt;
     return row->number(u"HOURS", 0);
 }
@@ -396,7 +398,8 @@ QString schedulePrintText(db::Database& d, qint64 userId, const QDate& weekStart
     }
     lines << center(QString(38, u'_')) << QString();
     lines << QStringLiteral(" TOTAL HOURS: ") + hoursText(week.totalHours) << QString();
-    lines << center(QStringLiteral("Printed On ") + QLocale::c().toString(printedOn, QStringLiteral("dddd, MMMM d, yyyy")));
+    lines << center(QStringLiteral("Printed On ") +
+                    QLocale::c().toString(printedOn, QStringLiteral("dddd, MMMM d, yyyy")));
     lines << center(QStringLiteral("\u00B0\u00B0\u00B0 END OF SCHEDULE \u00B0\u00B0\u00B0"));
     return lines.join(u'\n');
 }
@@ -431,12 +434,14 @@ std::optional<QString> timeSheetRefusal(db::Database& d, const schema::RowWrite&
         const qint64 user = write.value(u"USER_ID").toLongLong();
         const qint64 self = write.stored ? write.stored->integer(u"ID") : -1;
         const auto open = schedules_detail::count(
-            d, QStringLiteral("SELECT COUNT(*) AS N FROM TIME_SHEET WHERE USER_ID = ? AND shift_end IS NULL AND ID <> ?"),
+            d,
+            QStringLiteral("SELECT COUNT(*) AS N FROM TIME_SHEET WHERE USER_ID = ? AND shift_end IS NULL AND ID <> ?"),
             {user, self});
         if (!open) return schedules_detail::unreadable();
         if (*open > 0)
-            return QStringLiteral("Employee %1 is already clocked in on another shift; a shift without an end cannot "
-                                  "be added.")
+            return QStringLiteral(
+                       "Employee %1 is already clocked in on another shift; a shift without an end cannot "
+                       "be added.")
                 .arg(user);
     }
     return std::nullopt;
@@ -450,26 +455,24 @@ schema::RowRule timeSheetRule()
 QString timeSheetCsv(db::Database& d, const QDate& from, const QDate& to, const QString& jobType, QString* error)
 {
     const GridSource src = timeSheetSource(from, to, jobType);
-    const db::Result r =
-        d.query(QStringLiteral("SELECT * FROM qryTimeSheetEdit WHERE %1 ORDER BY %2").arg(src.where, src.orderBy),
-                src.params);
+    const db::Result r = d.query(
+        QStringLiteral("SELECT * FROM qryTimeSheetEdit WHERE %1 ORDER BY %2").arg(src.where, src.orderBy), src.params);
     if (!r.ok()) {
         if (error) *error = r.status.message;
         return {};
     }
     ReportTable table;
-    table.header = {QStringLiteral("ID"),         QStringLiteral("USER_ID"),   QStringLiteral("USER_NAME"),
-                    QStringLiteral("JOB_TYPE"),   QStringLiteral("START"),     QStringLiteral("END"),
+    table.header = {QStringLiteral("ID"),         QStringLiteral("USER_ID"), QStringLiteral("USER_NAME"),
+                    QStringLiteral("JOB_TYPE"),   QStringLiteral("START"),   QStringLiteral("END"),
                     QStringLiteral("TOTAL_HOURS")};
     const auto when = [](const QDateTime& t) {
         return t.isValid() ? t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
     };
     for (const db::Row& row : r.rows)
-        table.rows.push_back({QString::number(row.integer(u"ID")), QString::number(row.integer(u"USER_ID")),
-                              row.text(u"USER_NAME"), row.text(u"JOB_TYPE"), when(row.dateTime(u"shift_start")),
-                              when(row.dateTime(u"shift_end")),
-                              row.isNull(u"TOTAL_HOURS") ? QString()
-                                                         : QString::number(row.number(u"TOTAL_HOURS"), 'f', 2)});
+        table.rows.push_back(
+            {QString::number(row.integer(u"ID")), QString::number(row.integer(u"USER_ID")), row.text(u"USER_NAME"),
+             row.text(u"JOB_TYPE"), when(row.dateTime(u"shift_start")), when(row.dateTime(u"shift_end")),
+             row.isNull(u"TOTAL_HOURS") ? QString() : QString::number(row.number(u"TOTAL_HOURS"), 'f', 2)});
     return csvOf(table);
 }
 
@@ -497,10 +500,13 @@ std::optional<QDate> dateArg(const QString& text)
 
 }  // namespace schedules_detail
 
-int runStaffTimeCommand(db::Database& d, const QString& command, QStringList args, const QDate& today, std::FILE* out,
-                        std::FILE* err)
+namespace schedules_detail {
+
+// The commands with the database opened only once the arguments are right (null: it could not be opened, and
+// the opener has said why).
+int runCommand(const std::function<db::Database*()>& open, const QString& command, QStringList args, const QDate& today,
+               std::FILE* out, std::FILE* err)
 {
-    using schedules_detail::dateArg;
     using schedules_detail::fail;
     const auto option = [&args](const QString& name, std::optional<QString>& value) {
         const qsizetype i = args.indexOf(name);
@@ -522,6 +528,9 @@ int runStaffTimeCommand(db::Database& d, const QString& command, QStringList arg
             if (!given) return fail(err, 2, QStringLiteral("%1 is not a date such as 2024-05-15").arg(*week));
             day = *given;
         }
+        db::Database* opened = open();
+        if (!opened) return 1;
+        db::Database& d = *opened;
         const auto user = d.queryRow(QStringLiteral("SELECT USER_ID FROM USERS WHERE USER_ID = ?"), {*id});
         if (!user) {
             if (!d.lastError().isEmpty())
@@ -542,8 +551,10 @@ int runStaffTimeCommand(db::Database& d, const QString& command, QStringList arg
             if (!(i == 0 ? from : to))
                 return fail(err, 2, QStringLiteral("%1 is not a date such as 2024-05-12").arg(args[i]));
         if (*from > *to) return fail(err, 2, QStringLiteral("the range starts after it ends"));
+        db::Database* opened = open();
+        if (!opened) return 1;
         QString error;
-        const QString csv = timeSheetCsv(d, *from, *to, job.value_or(kAllJobs.toString()), &error);
+        const QString csv = timeSheetCsv(*opened, *from, *to, job.value_or(kAllJobs.toString()), &error);
         if (!error.isEmpty()) return fail(err, 1, QStringLiteral("the time sheets could not be read: %1").arg(error));
         std::fputs(csv.toUtf8().constData(), out);
         return 0;
@@ -551,15 +562,26 @@ int runStaffTimeCommand(db::Database& d, const QString& command, QStringList arg
     return fail(err, 2, QStringLiteral("unknown command %1").arg(command));
 }
 
+}  // namespace schedules_detail
+
+int runStaffTimeCommand(db::Database& database, const QString& command, QStringList args, const QDate& today,
+                        std::FILE* out, std::FILE* err)
+{
+    return schedules_detail::runCommand([&database] { return &database; }, command, std::move(args), today, out, err);
+}
+
 int runStaffTimeCommand(const QString& command, const QStringList& args)
 {
     db::Database d(db::configuredConnection(ConfigStore()));
-    if (const db::Status opened = d.open(); !opened) {
-        std::fprintf(stderr, "tamzo-admin: cannot open the database %s: %s\n", qPrintable(d.info().describe()),
-                     qPrintable(opened.message));
-        return 1;
-    }
-    return runStaffTimeCommand(d, command, args, QDate::currentDate(), stdout, stderr);
+    const auto open = [&d]() -> db::Database* {
+        if (const db::Status opened = d.open(); !opened) {
+            std::fprintf(stderr, "tamzo-admin: cannot open the database %s: %s\n", qPrintable(d.info().describe()),
+                         qPrintable(opened.message));
+            return nullptr;
+        }
+        return &d;
+    };
+    return schedules_detail::runCommand(open, command, args, QDate::currentDate(), stdout, stderr);
 }
 
 }  // namespace tamzo::backoffice
