@@ -216,6 +216,15 @@ xBO_frmSchedule::xBO_frmSchedule(AppContext& context, printing::Printing* printi
     setWeek(weekStartOn(context_.database(), today_));
 }
 
+void xBO_frmSchedule::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (placed_) return;
+    placed_ = true;
+    // 150, 50 twips from the top left of the shell's area.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->move(10, 3);
+}
+
 void xBO_frmSchedule::build()
 {
     namespace d = schedulewindows_detail;

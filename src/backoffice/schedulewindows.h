@@ -101,6 +101,9 @@ public:
     // The week's man-hours and the chosen employee's week read again.
     void refresh();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void build();
     void setWeek(const QDate& weekStart);
@@ -129,6 +132,7 @@ private:
     QLabel* lblAddShiftName_ = nullptr;
     QListWidget* lvShifts_ = nullptr;
     xBO_frmCloneSchedule* clone_ = nullptr;
+    bool placed_ = false;
 };
 
 // "Time Sheet Editor": the TIME_SHEET rows of the range and job type chosen.

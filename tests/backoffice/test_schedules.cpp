@@ -14,6 +14,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QFrame>
@@ -619,6 +620,37 @@ TEST_P(ScheduleWindows, TheMenuOpensTheShiftEditorAndCloneCopiesTheWeek)
     EXPECT_EQ(st.count("SCHEDULE"), 4);
     EXPECT_EQ(weekManHours(db(), QDate(2024, 5, 19)), 16.0);
     EXPECT_FALSE(clone->isVisible());
+}
+
+TEST_P(ScheduleWindows, PrintPrintsTheChosenEmployeesWeekInTheTimeClocksFont)
+{
+    if (stopped()) return;
+    Staff st = staff();
+    st.setWeekStart("Sun");
+    st.addPeople();
+    st.schedule(20002, kWed, st.addShift("9:00 AM", "5:00 PM", 8));
+    QTemporaryDir spool;
+    printing::Printing printing(config, spool.path(), false);
+    xBO_frmSchedule w(context(), &printing, {}, kWed);
+    const QDir folder(printing.folderOf(printing.currentPrinter()));
+    const auto printed = [&] {
+        QStringList texts;
+        for (const QString& name : folder.entryList({s("*.txt")}, QDir::Files, QDir::Name)) {
+            QFile f(folder.filePath(name));
+            if (f.open(QIODevice::ReadOnly)) texts << QString::fromUtf8(f.readAll());
+        }
+        return texts;
+    };
+    test::messages().clear();
+    w.printWeek();  // nobody chosen: nothing to print
+    EXPECT_EQ(test::messages().messages().size(), 1U);
+    EXPECT_TRUE(printed().isEmpty());
+    choose(w, "Carter, Sam");
+    w.printWeek();
+    const QStringList jobs = printed();
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(jobs[0], schedulePrintText(db(), 20002, kSun, QDate::currentDate()) + u'\n');
+    EXPECT_TRUE(jobs[0].contains(s(" WED 5/15/2024\n      9:00 AM - 5:00 PM\n"))) << jobs[0].toStdString();
 }
 
 TEST_P(ScheduleWindows, TheShiftEditorWarnsOfHoursThatAreNotANumberFrom0To24)
