@@ -5,6 +5,7 @@
 
 #include "backoffice/schedulewindows.h"
 #include "backoffice/service/schedules.h"
+#include "backoffice/xbo_frmmain.h"
 #include "common/fixtures.h"
 #include "common/golden.h"
 #include "common/text.h"
@@ -651,6 +652,24 @@ TEST_P(ScheduleWindows, PrintPrintsTheChosenEmployeesWeekInTheTimeClocksFont)
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_EQ(jobs[0], schedulePrintText(db(), 20002, kSun, QDate::currentDate()) + u'\n');
     EXPECT_TRUE(jobs[0].contains(s(" WED 5/15/2024\n      9:00 AM - 5:00 PM\n"))) << jobs[0].toStdString();
+}
+
+TEST_P(ScheduleWindows, DefineShiftsOpensTheShiftEditorInTheShell)
+{
+    if (stopped()) return;
+    QTemporaryDir spool;
+    printing::Printing printing(config, spool.path(), false);
+    xBO_frmMain shell(context());
+    registerScheduleScreens(shell, context(), printing);
+    QWidget* scheduler = shell.openEntry(s("scheduler"));
+    ASSERT_NE(scheduler, nullptr);
+    EXPECT_EQ(scheduler->objectName(), s("xBO_frmSchedule"));
+    EXPECT_EQ(shell.child(s("xBO_frmShiftDefinitions")), nullptr);
+    scheduler->findChild<QAction*>(s("mnuDefineShifts"))->trigger();
+    QWidget* shifts = shell.child(s("xBO_frmShiftDefinitions"));
+    ASSERT_NE(shifts, nullptr);
+    EXPECT_EQ(shifts->windowTitle(), s("Schedule Shift Editor"));
+    EXPECT_EQ(shell.openEntry(s("timesheet"))->objectName(), s("xBO_frmTimeSheet"));
 }
 
 TEST_P(ScheduleWindows, TheShiftEditorWarnsOfHoursThatAreNotANumberFrom0To24)

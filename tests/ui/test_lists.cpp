@@ -472,6 +472,13 @@ TEST_P(GridEditorTest, AViewIsShownWithItsEditsWrittenToItsTableByKey)
     }
     EXPECT_TRUE(grid.deleteRow(1));
     EXPECT_EQ(db.query("SELECT * FROM TIME_SHEET").size(), 1);
+    // A filter and an order may name the view's own columns.
+    for (const auto& [job, rows] : {std::pair{"SERVER", 1}, std::pair{"HOST", 0}}) {
+        EXPECT_TRUE(grid.bindView("qryTimeSheetEdit", "TIME_SHEET", "ID", "JOB_TYPE = ?", {QString::fromLatin1(job)},
+                                  "SHIFT_DATE, USER_NAME"))
+            << job << ": " << grid.lastError().toStdString();
+        EXPECT_EQ(grid.rowCount(), rows) << job;
+    }
     EXPECT_FALSE(grid.bindView("qryTimeSheetEdit", "TIME_SHEET", "shift_date"));  // not a column of the table
     EXPECT_FALSE(grid.bindView("TIME_SHEET", "TIME_SHEET", "ID"));                // not a view
 }
