@@ -623,6 +623,42 @@ TEST_P(ScheduleWindows, TheMenuOpensTheShiftEditorAndCloneCopiesTheWeek)
     EXPECT_FALSE(clone->isVisible());
 }
 
+TEST_P(ScheduleWindows, AWriteTheDatabaseRefusesInTheGridsShowsAMessageAndIsLogged)
+{
+    if (stopped()) return;
+    Staff st = staff();
+    st.setWeekStart("Sun");
+    st.addPeople();
+    st.addShift("9:00 AM", "5:00 PM", 8);
+    ASSERT_TRUE(db().insert(s("TIME_SHEET"),
+                            {{s("USER_ID"), 20002}, {s("shift_start"), at(kWed, 9)}, {s("shift_end"), at(kWed, 17)}})
+                    .ok());
+    for (const char* table : {"SHIFT_DEFINITIONS", "TIME_SHEET"})
+        ASSERT_TRUE(db().exec(s("CREATE TRIGGER NO_%1 BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, 'closed'); END")
+                                  .arg(s(table)))
+                        .ok());
+    xBO_frmShiftDefinitions shifts(context());
+    xBO_frmTimeSheet sheet(context(), kWed);
+    const struct {
+        ui::GridEditor* grid;
+        const char* column;
+        QVariant value;
+        const char* errorId;
+        QString message;
+    } cases[] = {{shifts.grid(), "NOTES", s("Lunch"), "BO_SHIFT#0101", kShiftHoursWarning.toString()},
+                 {sheet.grid(), "shift_end", at(kWed, 18), "BO_TS#0102", s("closed")}};
+    for (const auto& c : cases) {
+        test::messages().clear();
+        db().exec(s("DELETE FROM ERRORS_LOG"));
+        EXPECT_FALSE(c.grid->setValue(0, s(c.column), c.value)) << c.errorId;
+        ASSERT_EQ(test::messages().messages().size(), 1U) << c.errorId;
+        EXPECT_TRUE(test::messages().messages()[0].text.contains(c.message)) << c.errorId;
+        const auto logged = db().query(s("SELECT ERROR_ID FROM ERRORS_LOG"));
+        ASSERT_EQ(logged.size(), 1) << c.errorId;
+        EXPECT_EQ(logged.rows[0].text(u"ERROR_ID"), s(c.errorId));
+    }
+}
+
 TEST_P(ScheduleWindows, PrintPrintsTheChosenEmployeesWeekInTheTimeClocksFont)
 {
     if (stopped()) return;
