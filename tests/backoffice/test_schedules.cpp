@@ -734,6 +734,20 @@ TEST_P(ScheduleWindows, TheShiftEditorWarnsOfHoursThatAreNotANumberFrom0To24)
     // A quarter hour chosen is stored as shown.
     EXPECT_TRUE(grid->setValue(0, s("END_SHIFT"), s("11:45 PM")));
     EXPECT_EQ(db().queryRow(s("SELECT END_SHIFT FROM SHIFT_DEFINITIONS"))->text(u"END_SHIFT"), s("11:45 PM"));
+
+    // Delete removes the selected shift unless the schedule uses it.
+    st.addPeople();
+    st.schedule(20002, kWed, grid->keyOf(0).toLongLong());
+    QAction* remove = w.findChild<QAction*>(s("actDeleteRow"));
+    ASSERT_NE(remove, nullptr);
+    grid->selectRow(0);
+    test::messages().clear();
+    remove->trigger();
+    EXPECT_EQ(test::messages().messages().size(), 1U);
+    EXPECT_EQ(st.count("SHIFT_DEFINITIONS"), 1);
+    db().exec(s("DELETE FROM SCHEDULE"));
+    remove->trigger();
+    EXPECT_EQ(st.count("SHIFT_DEFINITIONS"), 0);
 }
 
 TEST_P(ScheduleWindows, TheTimeSheetEditorShowsTheWeekGroupedAndRefusesAnEndBeforeItsStart)
