@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools
   qt6-serialport-dev libgl1-mesa-dev
-  libsqlite3-dev libpq-dev sqlite3
+  libsqlite3-dev libpq-dev sqlite3 libsodium-dev
   libcups2-dev libzint-dev fonts-liberation2 fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev
   postgresql-15 postgresql-client-15

@@ -1,5 +1,6 @@
 // tamzo-admin: the scriptable form of what a restaurant's IT person does.
 #include "backoffice/service/reports.h"
+#include "backoffice/service/schedules.h"
 #include "backup/service/backup_command.h"
 #include "backup/service/codec_command.h"
 #include "callerid/service/callerid_command.h"
@@ -93,6 +94,11 @@ const char* kUsage =
     "                                     server, terminal, serving-time, regular-menu,\n"
     "                                     category, voids, table-sales, deliveries or\n"
     "                                     sales-tax; text, CSV or PDF\n"
+    "  schedule USER_ID [--week DATE]     an employee's week as the scheduler prints it (the\n"
+    "                                     week holding DATE, such as 2024-05-15, else this week)\n"
+    "  timesheet FROM TO [--job TYPE]     the time sheets of the shifts started from FROM to TO\n"
+    "                                     (dates, both at midnight) as CSV for payroll, of one\n"
+    "                                     job type when given\n"
     "  callerid parse                     caller-ID records on standard input, one a line: their\n"
     "                                     fields, one record a line\n"
     "  callerid send RECORD [--address A] [--port N]\n"
@@ -651,6 +657,7 @@ int main(int argc, char** argv)
     if (command == u"bar-tabs") return barTabsCommand(args);
     if (command == u"customer") return customerCommand(args);
     if (command == u"report") return reportCommand(args);
+    if (tamzo::backoffice::isStaffTimeCommand(command)) return tamzo::backoffice::runStaffTimeCommand(command, args);
     if (command == u"codec") return tamzo::backup::runCodecCommand(args);
     if (command == u"drawer-report") return tamzo::manager::drawerReportCommand(args);
     if (command == u"callerid") return tamzo::callerid::runCallerIdCommand(args);

@@ -10,14 +10,11 @@
 #include <QtGui/QActionGroup>
 #include <QtGui/QKeySequence>
 #include <QtGui/QShortcut>
-#include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QVBoxLayout>
 
 namespace tamzo::backoffice {
@@ -244,68 +241,6 @@ std::vector<ui::GridColumn> columnsOf(GridKind kind)
     return {};
 }
 
-// The settings grid's cells go through the window's checks before the grid
-// stores them; everything else is the grid's own delegate.
-class CheckedDelegate : public QAbstractItemDelegate {
-public:
-    CheckedDelegate(GridWindow* window, QAbstractItemDelegate* inner)
-        : QAbstractItemDelegate(window), window_(window), inner_(inner)
-    {
-        connect(inner_, &QAbstractItemDelegate::commitData, this, &QAbstractItemDelegate::commitData);
-        connect(inner_, &QAbstractItemDelegate::closeEditor, this, &QAbstractItemDelegate::closeEditor);
-        connect(inner_, &QAbstractItemDelegate::sizeHintChanged, this, &QAbstractItemDelegate::sizeHintChanged);
-    }
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        return inner_->createEditor(parent, option, index);
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        inner_->setEditorData(editor, index);
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
-    {
-        QVariant value;
-        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-            if (combo->currentIndex() < 0) return;
-            value = combo->currentData();
-        } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-            value = line->text();
-        } else {
-            inner_->setModelData(editor, model, index);
-            return;
-        }
-        window_->storeCell(index.row(), window_->columnAt(index.column()), value);
-    }
-    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
-                              const QModelIndex& index) const override
-    {
-        inner_->updateEditorGeometry(editor, option, index);
-    }
-    void destroyEditor(QWidget* editor, const QModelIndex& index) const override
-    {
-        inner_->destroyEditor(editor, index);
-    }
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        inner_->paint(painter, option, index);
-    }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        return inner_->sizeHint(option, index);
-    }
-    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override
-    {
-        return inner_->editorEvent(event, model, option, index);
-    }
-
-private:
-    GridWindow* window_;
-    QAbstractItemDelegate* inner_;
-};
-
 }  // namespace
 
 GridWindow::GridWindow(AppContext& context, printing::Printing* printing, GridKind kind, QWidget* parent)
@@ -347,12 +282,18 @@ void GridWindow::build()
     grid_ = new ui::GridEditor(context_.database(), this);
     grid_->setObjectName(QStringLiteral("GridEX1"));
     if (isLog(kind_)) grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    if (kind_ == GridKind::Preferences) grid_->setItemDelegate(new CheckedDelegate(this, grid_->itemDelegate()));
+    if (kind_ == GridKind::Preferences) {
+        // The settings' checks run before every value the grid stores.
+        schema::RowRule rule;
+        rule.check = [](db::Database&, const schema::RowWrite& write) -> std::optional<QString> {
+            if (write.kind != schema::RowWrite::Kind::Change || write.values.empty()) return std::nullopt;
+            return preferenceRefusal(write.values.front().first, write.values.front().second);
+        };
+        grid_->setRowRule(rule);
+    }
     grid_->setColumns(columns_);
-    connect(grid_, &ui::GridEditor::error, this, [this](const QString& message) {
-        lblStatus_->setText(message);
-        ui::showWarning(this, message);
-    });
+    // The grid shows its refusals itself; the status line keeps the last one.
+    connect(grid_, &ui::GridEditor::error, this, [this](const QString& message) { lblStatus_->setText(message); });
     layout->addWidget(grid_, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -505,14 +446,7 @@ void GridWindow::addCustomer()
 
 bool GridWindow::storeCell(int row, const QString& column, const QVariant& value)
 {
-    if (kind_ == GridKind::Preferences) {
-        if (const std::optional<QString> refusal = preferenceRefusal(column, value)) {
-            lblStatus_->setText(*refusal);
-            ui::showMessage(this, *refusal, windowTitle(), ui::MessageIcon::Warning);
-            return false;
-        }
-    }
-    return grid_->setValue(row, column, value);
+    return grid_->setValue(row, column, value);  // a refusal is shown by the grid
 }
 
 printing::PrintDocument GridWindow::document() const

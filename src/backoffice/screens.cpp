@@ -2,6 +2,8 @@
 
 #include "backoffice/gridwindows.h"
 #include "backoffice/reportwindows.h"
+#include "backoffice/schedulewindows.h"
+#include "backoffice/staffwindows.h"
 #include "backoffice/xbo_frmmain.h"
 #include "backup/frmbackup.h"
 #include "backup/frmrestore.h"
@@ -27,6 +29,8 @@ void registerBuiltScreens(xBO_frmMain& shell, AppContext& context, printing::Pri
                          [&context] { return new payment::xBO_frmMercury(context.config()); });
     registerReportScreens(shell, context, printing);
     registerGridScreens(shell, context, printing);
+    registerStaffScreens(shell, context);
+    registerScheduleScreens(shell, context, printing);
 }
 
 }  // namespace tamzo::backoffice

@@ -10,10 +10,34 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace tamzo::schema {
+
+// A write about to be made to a bound table, as the table's rule sees it.
+struct RowWrite {
+    enum class Kind { Change, Insert, Delete };
+    Kind kind = Kind::Change;
+    const Table* table = nullptr;
+    const db::Row* stored = nullptr;  // the row as held (Change, Delete); null for Insert
+    db::Fields values{};              // Change: the column and its new value; Insert: the new row
+
+    // The column's value after the write: the new one when written, else the stored one.
+    QVariant value(QStringView column) const;
+    // True when the write gives this column a value (Change, Insert).
+    bool sets(QStringView column) const;
+};
+
+// The rules a screen puts on the writes to its table. Both run inside the
+// write's transaction, check before the write, alongside after it: a refusal
+// (the text shown to the user) or a failing alongside write leaves nothing
+// written.
+struct RowRule {
+    std::function<std::optional<QString>(db::Database&, const RowWrite&)> check{};
+    std::function<db::Status(db::Database&, const RowWrite&)> alongside{};
+};
 
 class TableModel {
 public:
@@ -24,6 +48,12 @@ public:
     // An unknown table or key column unbinds the model and fails.
     bool bindTable(const QString& table, const QString& keyColumn, const QString& where = {},
                    const db::Params& params = {}, const QString& orderBy = {});
+    // SELECT * FROM view [WHERE where] [ORDER BY orderBy, else the key]: the
+    // view's rows, each edited in `table` by keyColumn (which the view shows
+    // under that name) and read back through the view. Only the table's own
+    // columns can be changed.
+    bool bindView(const QString& view, const QString& table, const QString& keyColumn, const QString& where = {},
+                  const db::Params& params = {}, const QString& orderBy = {});
     // Any statement, read-only.
     bool bindQuery(const QString& sql, const db::Params& params = {});
     // Reads the rows again.
@@ -32,6 +62,8 @@ public:
 
     // The bound table (null for a query or when unbound) and its key column.
     const Table* table() const { return table_; }
+    // The view the rows are read through (null when none).
+    const View* view() const { return view_; }
     const QString& keyColumn() const { return key_; }
     // The column names as the result gives them (the table's declared names
     // when a table has no rows to name them).
@@ -59,21 +91,38 @@ public:
     bool remove(int row);
     void drop(int row) { rows_.erase(rows_.begin() + row); }
 
-    // Why the last failing call failed (empty after a success).
+    // Reads one row again by its key (a write that did not stand). False
+    // when it can no longer be read.
+    bool refreshRow(int row);
+
+    // The rule every update, insert and delete of the bound table passes.
+    void setRule(RowRule rule) { rule_ = std::move(rule); }
+
+    // Why the last failing call failed (empty after a success), and what kind
+    // of failure it was.
+    enum class Failure { None, Refused, Database, Unknown };
     const QString& lastError() const { return lastError_; }
+    Failure lastFailure() const { return failure_; }
 
 private:
-    bool fail(const QString& message);
+    // Checks the table and its key column and binds them (no rows read).
+    bool useTable(const QString& table, const QString& keyColumn);
+    bool fail(const QString& message, Failure kind = Failure::Refused);
+    // Runs the write inside one transaction with the rule around it.
+    bool guarded(const RowWrite& write, const std::function<bool(db::Database&)>& work);
     db::Result selectByKey(const QVariant& key);
 
     db::Database& db_;
     const Table* table_ = nullptr;
+    const View* view_ = nullptr;
     QString key_;
     QString sql_;
     db::Params params_;
     QStringList columns_;
     std::vector<db::Row> rows_;
     QString lastError_;
+    Failure failure_ = Failure::None;
+    RowRule rule_;
 };
 
 }  // namespace tamzo::schema

@@ -1,11 +1,16 @@
 #include "ui/lists.h"
 #include "core/metatypes.h"
+#include "core/passwords.h"
 
 #include "schema/schema.h"
 #include "schema/tablemodel.h"
 #include "ui/skins.h"
+#include "ui/widgets.h"
 
+#include <QtCore/QAbstractProxyModel>
 #include <QtCore/QLocale>
+#include <QtCore/QScopedValueRollback>
+#include <QtCore/QSet>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -13,6 +18,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateTimeEdit>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScroller>
 #include <QtWidgets/QStyledItemDelegate>
 
@@ -56,6 +62,7 @@ protected:
 constexpr QStringView kDateTimeFormat = u"M/d/yyyy h:mm AP";
 constexpr QStringView kDateFormat = u"M/d/yyyy";
 constexpr QStringView kTimeFormat = u"h:mm AP";
+constexpr QStringView kPasswordSet = u"\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF";
 
 // Date and time text a manager may type into a cell, the fullest forms first.
 const QStringList& dateTimeInputFormats()
@@ -291,7 +298,19 @@ public:
                    const QString& orderBy)
     {
         beginResetModel();
+        pending_.clear();
         const bool ok = data_.bindTable(table, key, where, params, orderBy);
+        readColumns();
+        endResetModel();
+        return ok ? succeed() : fail(data_.lastError());
+    }
+
+    bool bindView(const QString& view, const QString& table, const QString& key, const QString& where,
+                  const db::Params& params, const QString& orderBy)
+    {
+        beginResetModel();
+        pending_.clear();
+        const bool ok = data_.bindView(view, table, key, where, params, orderBy);
         readColumns();
         endResetModel();
         return ok ? succeed() : fail(data_.lastError());
@@ -300,6 +319,7 @@ public:
     bool bindQuery(const QString& sql, const db::Params& params)
     {
         beginResetModel();
+        pending_.clear();
         const bool ok = data_.bindQuery(sql, params);
         readColumns();
         endResetModel();
@@ -309,6 +329,7 @@ public:
     bool reload()
     {
         beginResetModel();
+        pending_.clear();
         const bool ok = data_.reload();
         readColumns();
         endResetModel();
@@ -318,6 +339,7 @@ public:
     void unbind()
     {
         beginResetModel();
+        pending_.clear();
         data_.unbind();
         columns_.clear();
         endResetModel();
@@ -374,7 +396,62 @@ public:
 
     // --- reading -----------------------------------------------------------
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : data_.rowCount(); }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : data_.rowCount() + (hasPendingRow() ? 1 : 0);
+    }
+    int storedRows() const { return data_.rowCount(); }
+
+    // --- the pending new row -------------------------------------------------
+
+    bool hasPendingRow() const { return pendingAllowed_ && data_.table() != nullptr; }
+    bool isPending(int row) const { return hasPendingRow() && row == data_.rowCount(); }
+    bool hasPendingValues() const { return hasPendingRow() && !pending_.isEmpty(); }
+
+    void setPendingAllowed(bool allowed)
+    {
+        if (allowed == pendingAllowed_) return;
+        beginResetModel();
+        pendingAllowed_ = allowed;
+        pending_.clear();
+        endResetModel();
+    }
+    bool pendingAllowed() const { return pendingAllowed_; }
+
+    void discardPending()
+    {
+        if (!hasPendingRow() || pending_.isEmpty()) return;
+        pending_.clear();
+        const int row = data_.rowCount();
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    }
+
+    // Inserts what was typed into the pending row; nothing typed: nothing to do.
+    bool commitPending()
+    {
+        if (!hasPendingValues()) return true;
+        db::Fields fields;
+        for (int c = 0; c < columnCount(); ++c)
+            if (pending_.contains(c)) fields.emplace_back(columns_[static_cast<size_t>(c)].name, pending_.value(c));
+        int row = -1;
+        if (!addRow(fields, &row)) return false;
+        discardPending();
+        return true;
+    }
+
+    // --- the screen's settings ------------------------------------------------
+
+    void setRule(schema::RowRule rule) { data_.setRule(std::move(rule)); }
+    void setWriteFailureText(const QString& text) { writeFailureText_ = text; }
+    void setHighlight(std::function<bool(int)> rule, const QColor& background, bool bold)
+    {
+        highlight_ = std::move(rule);
+        highlightBackground_ = background;
+        highlightBold_ = bold;
+        if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    }
+    schema::TableModel::Failure lastFailure() const { return lastFailure_; }
+    const QString& lastDetail() const { return lastDetail_; }
     int columnCount(const QModelIndex& parent = {}) const override
     {
         return parent.isValid() ? 0 : static_cast<int>(columns_.size());
@@ -386,6 +463,7 @@ public:
     QVariant typedValue(int row, int column) const
     {
         if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return {};
+        if (isPending(row)) return pending_.value(column);
         const db::Row& r = data_.rows()[static_cast<size_t>(row)];
         const ColumnInfo& c = columns_[static_cast<size_t>(column)];
         if (r.isNull(c.name)) return {};
@@ -408,6 +486,7 @@ public:
         if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) return {};
         const int column = index.column();
         const Kind kind = displayKind(column);
+        if (isPending(index.row())) return pendingData(column, kind, role);
         switch (role) {
         case Qt::DisplayRole:
             return kind == Kind::CheckBox ? QVariant() : QVariant(displayText(index.row(), column, kind));
@@ -419,12 +498,16 @@ public:
             if (kind == Kind::Money || kind == Kind::Number) return int(Qt::AlignRight | Qt::AlignVCenter);
             if (kind == Kind::CheckBox) return int(Qt::AlignCenter);
             return int(Qt::AlignLeft | Qt::AlignVCenter);
-        case Qt::FontRole:
-            if (kind == Kind::Money) {
-                QFont mono(monoFamily());
-                mono.setPointSize(11);
-                return mono;
-            }
+        case Qt::FontRole: {
+            const bool bold = highlighted(index.row()) && highlightBold_;
+            if (kind != Kind::Money && !bold) return {};
+            QFont f(kind == Kind::Money ? monoFamily() : sansFamily());
+            f.setPointSize(11);
+            f.setBold(bold);
+            return f;
+        }
+        case Qt::BackgroundRole:
+            if (highlighted(index.row())) return QBrush(highlightBackground_);
             return {};
         default: return {};
         }
@@ -465,13 +548,38 @@ public:
         }
         QVariant input = value;
         if (role == Qt::CheckStateRole) input = value.toInt() == Qt::Checked;
-        QString why;
-        const std::optional<QVariant> stored = toStored(column, input, &why);
-        if (!stored) return failCell(index, why);
+        std::optional<QVariant> stored;
+        if (displayKind(column) == Kind::Password) {
+            // Only its hash is ever kept; nothing typed leaves the password as it is.
+            const QString typed = input.toString();
+            if (typed.isEmpty()) {
+                emit dataChanged(index, index);
+                return true;
+            }
+            const QString hash = passwords::hash(typed);
+            if (hash.isEmpty()) return failCell(index, QStringLiteral("The password could not be stored"));
+            stored = QVariant(hash);
+        } else {
+            QString why;
+            stored = toStored(column, input, &why);
+            if (!stored) {
+                const GridColumn* s = setting(column);
+                return failCell(index, s && !s->refusal.isEmpty() ? s->refusal : why);
+            }
+        }
+        if (isPending(row)) {
+            pending_.insert(column, *stored);
+            emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
+            clearFailure();
+            return true;
+        }
 
-        if (!data_.update(row, c.name, *stored)) return failCell(index, data_.lastError());
+        if (!data_.update(row, c.name, *stored)) {
+            emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));  // as stored
+            return failWrite();
+        }
         emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
-        lastError_.clear();
+        clearFailure();
         if (onRowWritten) onRowWritten(row);
         return true;
     }
@@ -479,43 +587,165 @@ public:
     bool addRow(const db::Fields& initial, int* newRow)
     {
         const schema::TableModel::Inserted added = data_.insert(initial);
-        if (!added.ok) return fail(data_.lastError());
+        if (!added.ok) {
+            const bool unknown = data_.lastFailure() == schema::TableModel::Failure::Unknown;
+            failWrite();
+            if (unknown) reloadKeepingFailure();  // the row may be there: show what is
+            return false;
+        }
         if (!added.row) {
             // Written, but not readable back by its key: show the table afresh.
             reload();
-            *newRow = rowCount() - 1;
+            *newRow = data_.rowCount() - 1;
         } else {
-            const int row = rowCount();
+            const int row = data_.rowCount();
             beginInsertRows({}, row, row);
             data_.append(*added.row);
             endInsertRows();
             *newRow = row;
         }
-        lastError_.clear();
+        clearFailure();
         if (onRowWritten) onRowWritten(*newRow);
         return true;
     }
 
     bool deleteRow(int row)
     {
-        if (!data_.remove(row)) return fail(data_.lastError());
+        if (isPending(row)) {
+            discardPending();
+            return true;
+        }
+        if (!data_.remove(row)) {
+            const bool unknown = data_.lastFailure() == schema::TableModel::Failure::Unknown;
+            failWrite();
+            if (unknown) reloadKeepingFailure();
+            return false;
+        }
         beginRemoveRows({}, row, row);
         data_.drop(row);
         endRemoveRows();
-        lastError_.clear();
+        clearFailure();
         return true;
     }
 
     const QString& lastError() const { return lastError_; }
 
-    bool fail(const QString& message)
+    bool fail(const QString& message, schema::TableModel::Failure kind = schema::TableModel::Failure::Refused,
+              const QString& detail = {})
     {
         lastError_ = message;
+        lastFailure_ = kind;
+        lastDetail_ = detail;
         if (onError) onError(message);
         return false;
     }
 
 private:
+    // A write the table model did not make: its refusal as given, the
+    // database's failure as the screen words it.
+    bool failWrite()
+    {
+        using Failure = schema::TableModel::Failure;
+        const Failure kind = data_.lastFailure();
+        const QString& text = data_.lastError();
+        if (kind == Failure::Database || kind == Failure::Unknown)
+            return fail(kind == Failure::Database && !writeFailureText_.isEmpty() ? writeFailureText_ : text, kind,
+                        text);
+        return fail(text, Failure::Refused);
+    }
+
+    void reloadKeepingFailure()
+    {
+        const QString error = lastError_;
+        const auto kind = lastFailure_;
+        const QString detail = lastDetail_;
+        beginResetModel();
+        data_.reload();
+        endResetModel();
+        lastError_ = error;
+        lastFailure_ = kind;
+        lastDetail_ = detail;
+    }
+
+    bool highlighted(int row) const { return highlight_ && !isPending(row) && highlight_(row); }
+
+    QVariant pendingData(int column, Kind kind, int role) const
+    {
+        const QVariant v = pending_.value(column);
+        switch (role) {
+        case Qt::DisplayRole: return kind == Kind::CheckBox ? QVariant() : QVariant(pendingText(column, kind));
+        case Qt::EditRole:
+            switch (kind) {
+            case Kind::CheckBox: return v.toBool();
+            case Kind::DateTime:
+            case Kind::Date:
+            case Kind::Time: {
+                QDateTime dt = asDateTime(v);
+                if (!dt.isValid()) {
+                    dt = QDateTime::currentDateTime();
+                    dt.setTime(QTime(dt.time().hour(), dt.time().minute()));
+                }
+                if (kind == Kind::Date) return dt.date();
+                if (kind == Kind::Time) return dt.time();
+                return dt;
+            }
+            case Kind::Password: return QString();
+            default: return pendingText(column, kind);
+            }
+        case Qt::CheckStateRole:
+            if (kind != Kind::CheckBox) return {};
+            return static_cast<int>(v.toBool() ? Qt::Checked : Qt::Unchecked);
+        case Qt::TextAlignmentRole:
+            if (kind == Kind::Money || kind == Kind::Number) return int(Qt::AlignRight | Qt::AlignVCenter);
+            if (kind == Kind::CheckBox) return int(Qt::AlignCenter);
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
+        case Qt::BackgroundRole: return QBrush(QColor(255, 255, 230));  // the row still to be added
+        default: return {};
+        }
+    }
+
+    static QDateTime asDateTime(const QVariant& v)
+    {
+        switch (v.metaType().id()) {
+        case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0));
+        case QMetaType::QTime: return QDateTime(QDate(1899, 12, 30), v.toTime());
+        case QMetaType::QDateTime: return v.toDateTime();
+        default: return {};
+        }
+    }
+
+    // What the pending row shows of a value typed into it (already in the column's type).
+    QString pendingText(int column, Kind kind) const
+    {
+        const QVariant v = pending_.value(column);
+        if (!v.isValid() || v.isNull()) return {};
+        const GridColumn* s = setting(column);
+        switch (kind) {
+        case Kind::Password: return lists_detail::kPasswordSet.toString();
+        case Kind::Money:
+            if (v.metaType() == QMetaType::fromType<Money>()) return v.value<Money>().toText();
+            return Money::fromDouble(v.toDouble()).value_or(Money()).toText();
+        case Kind::Number: {
+            const int decimals = s ? s->decimals : -1;
+            if (isIntegerType(v.metaType().id()) && decimals < 0) return QString::number(v.toLongLong());
+            return decimals >= 0 ? QString::number(v.toDouble(), 'f', decimals)
+                                 : QString::number(v.toDouble(), 'g', 15);
+        }
+        case Kind::DateTime: return asDateTime(v).toString(lists_detail::kDateTimeFormat);
+        case Kind::Date: return asDateTime(v).toString(lists_detail::kDateFormat);
+        case Kind::Time: return asDateTime(v).toString(lists_detail::kTimeFormat);
+        case Kind::ValueList: {
+            const QString stored = v.toString();
+            if (s)
+                for (qsizetype j = 0; j < s->values.size(); ++j)
+                    if (s->values[j].compare(stored, Qt::CaseInsensitive) == 0)
+                        return j < s->valueTexts.size() ? s->valueTexts[j] : s->values[j];
+            return stored;
+        }
+        default: return v.toString();
+        }
+    }
+
     bool failCell(const QModelIndex& index, const QString& message)
     {
         emit dataChanged(index, index);  // the cell shows its stored value again
@@ -524,8 +754,15 @@ private:
 
     bool succeed()
     {
-        lastError_.clear();
+        clearFailure();
         return true;
+    }
+
+    void clearFailure()
+    {
+        lastError_.clear();
+        lastDetail_.clear();
+        lastFailure_ = schema::TableModel::Failure::None;
     }
 
     // The columns of what was read, with a bound table's declarations.
@@ -543,6 +780,13 @@ private:
                 }
             }
             info.inferred = info.declared ? kindOfType(*info.declared) : inferKind(n);
+            if (!info.declared && data_.view()) {  // a column of the view alone: shown by its declared type
+                for (const schema::Column& c : data_.view()->columns)
+                    if (c.name.compare(n, Qt::CaseInsensitive) == 0) {
+                        info.name = c.name;
+                        info.inferred = kindOfType(c.type);
+                    }
+            }
             columns_.push_back(std::move(info));
         }
     }
@@ -623,6 +867,7 @@ private:
         const QString& name = columns_[static_cast<size_t>(column)].name;
         if (r.isNull(name)) return {};
         switch (kind) {
+        case Kind::Password: return r.text(name).isEmpty() ? QString() : lists_detail::kPasswordSet.toString();
         case Kind::Money: return moneyOf(row, column).toText();
         case Kind::Number: return numberText(row, column);
         case Kind::DateTime: return dateTimeOf(row, column).toString(lists_detail::kDateTimeFormat);
@@ -664,6 +909,7 @@ private:
         }
         case Kind::Money: return r.isNull(name) ? QString() : moneyOf(row, column).toText();
         case Kind::Number: return r.isNull(name) ? QString() : numberText(row, column);
+        case Kind::Password: return QString();  // typed afresh, never shown
         default: return r.text(name);
         }
     }
@@ -746,6 +992,222 @@ private:
     std::vector<ColumnInfo> columns_;
     QHash<QString, GridColumn> settings_;  // by lower-case column name
     QString lastError_;
+    schema::TableModel::Failure lastFailure_ = schema::TableModel::Failure::None;
+    QString lastDetail_;
+    QString writeFailureText_;
+    bool pendingAllowed_ = false;
+    QHash<int, QVariant> pending_;  // the pending row: column → value in the column's type
+    std::function<bool(int)> highlight_;
+    QColor highlightBackground_;
+    bool highlightBold_ = false;
+};
+
+// ---------------------------------------------------------------------------
+// GridGroups: the grid's rows under the headings of their groups.
+
+class GridGroups : public QAbstractProxyModel {
+public:
+    GridGroups(GridModel* source, QObject* parent) : QAbstractProxyModel(parent), grid_(source)
+    {
+        QAbstractProxyModel::setSourceModel(source);
+        connect(source, &QAbstractItemModel::modelReset, this, [this] {
+            beginResetModel();
+            build();
+            endResetModel();
+        });
+        connect(source, &QAbstractItemModel::rowsInserted, this, [this] { relayout(); });
+        connect(source, &QAbstractItemModel::rowsRemoved, this, [this] { relayout(); });
+        connect(source, &QAbstractItemModel::layoutChanged, this, [this] { relayout(); });
+        connect(source, &QAbstractItemModel::headerDataChanged, this, &QAbstractItemModel::headerDataChanged);
+        connect(source, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+                    if (!sameGroups()) {
+                        relayout();
+                        return;
+                    }
+                    for (int r = from.row(); r <= to.row(); ++r) {
+                        const int shown = viewRowOf(r);
+                        if (shown >= 0) emit dataChanged(index(shown, from.column()), index(shown, to.column()), roles);
+                    }
+                });
+    }
+
+    void setGroupOf(std::function<GridGroup(int)> groupOf)
+    {
+        beginResetModel();
+        groupOf_ = std::move(groupOf);
+        build();
+        endResetModel();
+    }
+
+    void setCollapsed(const QString& sortKey, bool collapsed)
+    {
+        if (collapsed == collapsed_.contains(sortKey)) return;
+        if (collapsed)
+            collapsed_.insert(sortKey);
+        else
+            collapsed_.remove(sortKey);
+        relayout();
+    }
+
+    // The heading's group at a view row, or -1.
+    int headingAt(int viewRow) const
+    {
+        if (viewRow < 0 || viewRow >= static_cast<int>(entries_.size())) return -1;
+        const Entry& e = entries_[static_cast<size_t>(viewRow)];
+        return e.source < 0 ? e.group : -1;
+    }
+    void toggle(int group) { setCollapsed(groups_[static_cast<size_t>(group)].key.sortKey, !isCollapsed(group)); }
+
+    int rowAt(int viewRow) const
+    {
+        if (viewRow < 0 || viewRow >= static_cast<int>(entries_.size())) return -1;
+        return entries_[static_cast<size_t>(viewRow)].source;
+    }
+    int viewRowOf(int row) const
+    {
+        if (row < 0 || row >= static_cast<int>(viewOfSource_.size())) return -1;
+        return viewOfSource_[static_cast<size_t>(row)];
+    }
+
+    QModelIndex mapToSource(const QModelIndex& proxy) const override
+    {
+        const int row = proxy.isValid() ? rowAt(proxy.row()) : -1;
+        return row < 0 ? QModelIndex() : grid_->index(row, proxy.column());
+    }
+    QModelIndex mapFromSource(const QModelIndex& source) const override
+    {
+        const int shown = source.isValid() ? viewRowOf(source.row()) : -1;
+        return shown < 0 ? QModelIndex() : index(shown, source.column());
+    }
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override
+    {
+        if (parent.isValid() || row < 0 || column < 0 || row >= rowCount() || column >= columnCount()) return {};
+        return createIndex(row, column);
+    }
+    QModelIndex parent(const QModelIndex&) const override { return {}; }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : grid_->columnCount();
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        return grid_->headerData(section, orientation, role);
+    }
+
+    QVariant data(const QModelIndex& proxy, int role) const override
+    {
+        const int group = proxy.isValid() ? headingAt(proxy.row()) : -1;
+        if (group < 0) return QAbstractProxyModel::data(proxy, role);
+        const Group& g = groups_[static_cast<size_t>(group)];
+        switch (role) {
+        case Qt::DisplayRole:
+            if (proxy.column() != 0) return {};
+            return QStringLiteral("%1 %2 (%3)")
+                .arg(isCollapsed(group) ? QStringLiteral("\u25B8") : QStringLiteral("\u25BE"), g.key.caption)
+                .arg(g.rows.size());
+        case Qt::FontRole: {
+            QFont f(sansFamily());
+            f.setPointSize(11);
+            f.setBold(true);
+            return f;
+        }
+        case Qt::BackgroundRole: return QBrush(QColor(225, 225, 225));
+        case Qt::TextAlignmentRole: return int(Qt::AlignLeft | Qt::AlignVCenter);
+        default: return {};
+        }
+    }
+    Qt::ItemFlags flags(const QModelIndex& proxy) const override
+    {
+        if (proxy.isValid() && headingAt(proxy.row()) >= 0) return Qt::ItemIsEnabled;
+        return QAbstractProxyModel::flags(proxy);
+    }
+    bool setData(const QModelIndex& proxy, const QVariant& value, int role) override
+    {
+        const QModelIndex source = mapToSource(proxy);
+        return source.isValid() && grid_->setData(source, value, role);
+    }
+
+private:
+    struct Entry {
+        int group;
+        int source;  // -1: the group's heading
+    };
+    struct Group {
+        GridGroup key;
+        std::vector<int> rows;
+    };
+
+    bool isCollapsed(int group) const { return collapsed_.contains(groups_[static_cast<size_t>(group)].key.sortKey); }
+
+    bool sameGroups() const
+    {
+        const int stored = grid_->storedRows();
+        if (!groupOf_ || stored != static_cast<int>(keyOfRow_.size())) return true;
+        for (int r = 0; r < stored; ++r)
+            if (groupOf_(r).sortKey != keyOfRow_[static_cast<size_t>(r)]) return false;
+        return true;
+    }
+
+    void build()
+    {
+        groups_.clear();
+        entries_.clear();
+        keyOfRow_.clear();
+        const int all = grid_->rowCount();
+        viewOfSource_.assign(static_cast<size_t>(all), -1);
+        const int stored = grid_->storedRows();
+        if (groupOf_) {
+            QHash<QString, size_t> byKey;
+            for (int r = 0; r < stored; ++r) {
+                const GridGroup key = groupOf_(r);
+                keyOfRow_.push_back(key.sortKey);
+                auto it = byKey.constFind(key.sortKey);
+                if (it == byKey.cend()) {
+                    it = byKey.insert(key.sortKey, groups_.size());
+                    groups_.push_back({key, {}});
+                }
+                groups_[*it].rows.push_back(r);
+            }
+            std::stable_sort(groups_.begin(), groups_.end(),
+                             [](const Group& a, const Group& b) { return a.key.sortKey < b.key.sortKey; });
+        }
+        for (size_t g = 0; g < groups_.size(); ++g) {
+            entries_.push_back({static_cast<int>(g), -1});
+            if (isCollapsed(static_cast<int>(g))) continue;
+            for (const int r : groups_[g].rows) entries_.push_back({static_cast<int>(g), r});
+        }
+        for (int r = groupOf_ ? stored : 0; r < all; ++r) entries_.push_back({-1, r});  // the pending row, or every row
+        for (size_t e = 0; e < entries_.size(); ++e)
+            if (entries_[e].source >= 0) viewOfSource_[static_cast<size_t>(entries_[e].source)] = static_cast<int>(e);
+    }
+
+    // The rows moved between groups or folded: the view keeps its current cell.
+    void relayout()
+    {
+        emit layoutAboutToBeChanged();
+        const QModelIndexList before = persistentIndexList();
+        std::vector<QModelIndex> sources;
+        sources.reserve(static_cast<size_t>(before.size()));
+        for (const QModelIndex& i : before) sources.push_back(mapToSource(i));
+        build();
+        QModelIndexList after;
+        for (const QModelIndex& source : sources) after << mapFromSource(source);
+        changePersistentIndexList(before, after);
+        emit layoutChanged();
+    }
+
+    GridModel* grid_;
+    std::function<GridGroup(int)> groupOf_;
+    QSet<QString> collapsed_;
+    std::vector<Group> groups_;
+    std::vector<Entry> entries_;
+    std::vector<int> viewOfSource_;
+    std::vector<QString> keyOfRow_;
 };
 
 namespace lists_detail {
@@ -774,6 +1236,12 @@ public:
                 emit self->closeEditor(combo, QAbstractItemDelegate::NoHint);
             });
             return combo;
+        }
+        if (kind == Kind::Password) {
+            auto* line = new QLineEdit(parent);
+            line->setEchoMode(QLineEdit::Password);
+            line->setFrame(false);
+            return line;
         }
         if (kind == Kind::DateTime || kind == Kind::Date || kind == Kind::Time) {
             auto* edit = new QDateTimeEdit(parent);
@@ -891,7 +1359,7 @@ private:
 GridEditor::GridEditor(db::Database& database, QWidget* parent)
     : QTableView(parent), model_(new GridModel(database, this))
 {
-    model_->onError = [this](const QString& message) { emit error(message); };
+    model_->onError = [this](const QString& message) { report(message); };
     model_->onRowWritten = [this](int row) { emit rowChanged(row); };
     setModel(model_);
     setItemDelegate(new lists_detail::GridDelegate(model_, this));
@@ -932,6 +1400,142 @@ GridEditor::GridEditor(db::Database& database, QWidget* parent)
 
 GridEditor::~GridEditor() = default;
 
+void GridEditor::report(const QString& message)
+{
+    emit error(message);
+    if (!showsRefusals_) return;
+    // Titled as the screen the grid lies in (the nearest titled parent, not the shell around it).
+    QString title = QStringLiteral("TAMZO");
+    for (const QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (!w->windowTitle().isEmpty()) {
+            title = w->windowTitle();
+            break;
+        }
+    showMessage(this, message, title, MessageIcon::Warning);
+}
+
+void GridEditor::setRowRule(schema::RowRule rule)
+{
+    model_->setRule(std::move(rule));
+}
+
+void GridEditor::setWriteFailureText(const QString& text)
+{
+    model_->setWriteFailureText(text);
+}
+
+void GridEditor::setRowHighlight(std::function<bool(int row)> rule, const QColor& background, bool bold)
+{
+    model_->setHighlight(std::move(rule), background, bold);
+}
+
+void GridEditor::setNewRowAllowed(bool allowed)
+{
+    model_->setPendingAllowed(allowed);
+    applyColumns();
+}
+
+bool GridEditor::newRowAllowed() const
+{
+    return model_->pendingAllowed();
+}
+
+bool GridEditor::hasPendingValues() const
+{
+    return model_->hasPendingValues();
+}
+
+bool GridEditor::commitPendingRow()
+{
+    // An editor still open hands its text over first (editors are the viewport's own children).
+    if (state() == QAbstractItemView::EditingState) {
+        for (QWidget* editor : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!editor->isVisible()) continue;
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+            break;
+        }
+    }
+    return model_->commitPending();
+}
+
+void GridEditor::discardPendingRow()
+{
+    model_->discardPending();
+}
+
+void GridEditor::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);  // an open editor hands its text over first
+    const QModelIndex from = toSource(previous);
+    if (from.isValid() && model_->isPending(from.row()) && toSource(current).row() != from.row())
+        model_->commitPending();
+}
+
+QModelIndex GridEditor::toSource(const QModelIndex& index) const
+{
+    if (!groups_ || index.model() != groups_) return index;
+    return groups_->mapToSource(index);
+}
+
+void GridEditor::setGrouping(std::function<GridGroup(int row)> groupOf)
+{
+    if (!groupOf) {
+        if (groups_ && model() == groups_) {
+            clearSpans();
+            setModel(model_);
+        }
+        return;
+    }
+    if (!groups_) {
+        groups_ = new GridGroups(model_, this);
+        connect(groups_, &QAbstractItemModel::layoutChanged, this, &GridEditor::applySpans);
+        connect(groups_, &QAbstractItemModel::modelReset, this, &GridEditor::applySpans);
+        connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+            if (model() != groups_) return;
+            if (const int group = groups_->headingAt(index.row()); group >= 0) groups_->toggle(group);
+        });
+    }
+    groups_->setGroupOf(std::move(groupOf));
+    if (model() != groups_) setModel(groups_);
+    applyColumns();
+    applySpans();
+}
+
+void GridEditor::setGroupCollapsed(const QString& sortKey, bool collapsed)
+{
+    if (groups_) groups_->setCollapsed(sortKey, collapsed);
+}
+
+int GridEditor::rowAt(int viewRow) const
+{
+    return groups_ && model() == groups_ ? groups_->rowAt(viewRow) : viewRow;
+}
+
+int GridEditor::viewRowOf(int row) const
+{
+    return groups_ && model() == groups_ ? groups_->viewRowOf(row) : row;
+}
+
+void GridEditor::applySpans()
+{
+    if (!groups_ || model() != groups_) return;
+    clearSpans();
+    const int columns = groups_->columnCount();
+    for (int r = 0; r < groups_->rowCount(); ++r)
+        if (groups_->headingAt(r) >= 0 && columns > 1) setSpan(r, 0, 1, columns);
+}
+
+schema::TableModel::Failure GridEditor::lastFailure() const
+{
+    return model_->lastFailure();
+}
+
+const QString& GridEditor::lastDetail() const
+{
+    return model_->lastDetail();
+}
+
 void GridEditor::applyColumns()
 {
     for (int c = 0; c < model_->columnCount(); ++c) {
@@ -950,13 +1554,24 @@ void GridEditor::applyColumns()
 bool GridEditor::bindTable(const QString& table, const QString& keyColumn, const QString& where,
                            const db::Params& params, const QString& orderBy)
 {
+    const QScopedValueRollback quiet(showsRefusals_, false);  // reading is told through error() only
     const bool ok = model_->bindTable(table, keyColumn, where, params, orderBy);
+    applyColumns();
+    return ok;
+}
+
+bool GridEditor::bindView(const QString& view, const QString& table, const QString& keyColumn, const QString& where,
+                          const db::Params& params, const QString& orderBy)
+{
+    const QScopedValueRollback quiet(showsRefusals_, false);  // reading is told through error() only
+    const bool ok = model_->bindView(view, table, keyColumn, where, params, orderBy);
     applyColumns();
     return ok;
 }
 
 bool GridEditor::bindQuery(const QString& sql, const db::Params& params)
 {
+    const QScopedValueRollback quiet(showsRefusals_, false);  // reading is told through error() only
     const bool ok = model_->bindQuery(sql, params);
     applyColumns();
     return ok;
@@ -964,6 +1579,7 @@ bool GridEditor::bindQuery(const QString& sql, const db::Params& params)
 
 bool GridEditor::reload()
 {
+    const QScopedValueRollback quiet(showsRefusals_, false);  // reading is told through error() only
     const bool ok = model_->reload();
     applyColumns();
     return ok;
@@ -975,13 +1591,29 @@ void GridEditor::setColumns(const std::vector<GridColumn>& columns)
     applyColumns();
 }
 
+void GridEditor::orderColumns(const QStringList& columns)
+{
+    QHeaderView* header = horizontalHeader();
+    int visual = 0;
+    for (const QString& name : columns) {
+        const int logical = model_->columnOf(name);
+        if (logical < 0) continue;
+        header->moveSection(header->visualIndex(logical), visual++);
+    }
+}
+
+int GridEditor::columnOf(const QString& column) const
+{
+    return model_->columnOf(column);
+}
+
 bool GridEditor::addRow(const db::Fields& initial)
 {
     int row = -1;
     if (!model_->addRow(initial, &row)) return false;
-    if (row >= 0) {
-        selectRow(row);
-        scrollTo(model_->index(row, 0));
+    if (const int shown = viewRowOf(row); row >= 0 && shown >= 0) {
+        selectRow(shown);
+        scrollTo(model()->index(shown, 0));
     }
     return true;
 }
@@ -993,7 +1625,7 @@ bool GridEditor::deleteRow(int row)
 
 int GridEditor::rowCount() const
 {
-    return model_->rowCount();
+    return model_->storedRows();
 }
 
 QVariant GridEditor::keyOf(int row) const

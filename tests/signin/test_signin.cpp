@@ -353,4 +353,23 @@ TEST_P(SignIn, TheSignInServiceSaysWhatFollows)
 
 INSTANTIATE_TEST_SUITE_P(Engines, SignIn, test::kEngines, test::engineName);
 
+class SignInIds : public test::EngineTest {};
+
+// The employee editor keeps "00042" as 42: the pad's five digits find it.
+TEST_P(SignInIds, AnIdBelowTenThousandSignsInWithItsLeadingZeros)
+{
+    if (stopped()) return;
+    ASSERT_TRUE(db().insert(QStringLiteral("USERS"), {{QStringLiteral("USER_ID"), 42},
+                                                      {QStringLiteral("FIRST_NAME"), QStringLiteral("Jo")},
+                                                      {QStringLiteral("LAST_NAME"), QStringLiteral("Doe")}})
+                    .ok());
+    const auto found = findUser(db(), QStringLiteral("00042"));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->userId, 42);
+    EXPECT_FALSE(findUser(db(), QStringLiteral("42")));
+    EXPECT_FALSE(findUser(db(), QStringLiteral("00043")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SignInIds, test::kEngines, test::engineName);
+
 }  // namespace

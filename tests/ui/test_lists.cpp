@@ -1,12 +1,17 @@
 // The guest-check line list and the grid editor: line colours and columns; a
 // grid that writes each edit to its table at once, in the column's own type,
-// refuses what does not fit and never binds to a name it does not know.
+// refuses what does not fit and never binds to a name it does not know; the
+// screen's rule around every write, the pending new row, passwords, a saved
+// query edited in its table and rows in groups.
 
 #include "common/fixtures.h"
+#include "common/widgets/messages.h"
+#include "core/passwords.h"
 #include "schema/schema.h"
 #include "ui/lists.h"
 #include "ui/skins.h"
 
+#include <QtCore/QDir>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
@@ -281,6 +286,278 @@ TEST_P(GridEditorTest, UnknownNamesAreRefusedAndQueriesAreReadOnly)
     EXPECT_FALSE(grid.deleteRow(0));
     EXPECT_EQ(db.query("SELECT VOID_REASON FROM VOID_REASONS").rows.at(0).text(u"VOID_REASON"), "Cold");
     EXPECT_FALSE(grid.bindQuery("SELECT * FROM NO_SUCH_TABLE"));
+
+    // Rows that cannot be read are told, not shown in a box; a refused write is shown.
+    tamzo::test::messages().clear();
+    EXPECT_FALSE(grid.bindTable("NO_SUCH_TABLE", "ID"));
+    EXPECT_TRUE(tamzo::test::messages().messages().empty());
+    ASSERT_TRUE(grid.bindTable("VOID_REASONS", "ID"));
+    EXPECT_FALSE(grid.setValue(0, "ID", 5));
+    EXPECT_EQ(tamzo::test::messages().messages().size(), 1U);
+}
+
+TEST_P(GridEditorTest, TheRuleRunsBeforeEveryWriteAndARefusalLeavesTheCellAsStored)
+{
+    auto& db = this->db();
+    for (const char* reason : {"Cold", "Spilled"})
+        ASSERT_TRUE(db.insert("VOID_REASONS", {{"VOID_REASON", reason}}).ok());
+    const auto reasons = [&] {
+        QStringList out;
+        for (const auto& r : db.query("SELECT VOID_REASON FROM VOID_REASONS ORDER BY ID").rows)
+            out << r.text(u"VOID_REASON");
+        return out;
+    };
+    // Refuses names with "x"; every write also logs itself, and "boom" makes that fail.
+    std::vector<tamzo::schema::RowWrite::Kind> seen;
+    tamzo::schema::RowRule rule;
+    rule.check = [&](Database&, const tamzo::schema::RowWrite& w) -> std::optional<QString> {
+        seen.push_back(w.kind);
+        if (w.value(u"VOID_REASON").toString().contains(u'x')) return QStringLiteral("No x, please");
+        if (w.kind == tamzo::schema::RowWrite::Kind::Delete && w.stored->text(u"VOID_REASON") == "Cold")
+            return QStringLiteral("Cold stays");
+        return std::nullopt;
+    };
+    rule.alongside = [&](Database& d, const tamzo::schema::RowWrite& w) {
+        if (w.value(u"VOID_REASON").toString() == "boom") return tamzo::db::Status::failure("log full");
+        return d.insert("OPERATIONS", {{"Action", "REASON EDITED"}}).status;
+    };
+    GridEditor grid(db);
+    grid.setRowRule(rule);
+    ASSERT_TRUE(grid.bindTable("VOID_REASONS", "ID"));
+    QAbstractItemModel& m = *grid.model();
+    tamzo::test::messages().clear();
+
+    const struct {
+        const char* typed;
+        bool stored;
+        const char* message;
+    } cases[] = {{"Late", true, ""}, {"Taxed", false, "No x, please"}, {"boom", false, "log full"}};
+    for (const auto& c : cases) {
+        tamzo::test::messages().clear();
+        const QModelIndex first = cell(grid, 0, "VOID_REASON");
+        EXPECT_EQ(m.setData(first, c.typed), c.stored) << c.typed;
+        EXPECT_EQ(shown(first), c.stored ? c.typed : "Late") << c.typed;
+        EXPECT_EQ(reasons().at(0), c.stored ? c.typed : "Late") << c.typed;
+        const auto& boxes = tamzo::test::messages().messages();
+        ASSERT_EQ(boxes.size(), c.stored ? 0U : 1U) << c.typed;
+        if (!c.stored) {
+            EXPECT_EQ(boxes[0].text, c.message);
+        }
+    }
+    // The alongside write stood or fell with its change.
+    EXPECT_EQ(db.query("SELECT * FROM OPERATIONS").size(), 1);
+
+    // Deleting passes the rule too.
+    ASSERT_TRUE(grid.setValue(0, "VOID_REASON", "Cold"));
+    EXPECT_FALSE(grid.deleteRow(0));
+    EXPECT_EQ(grid.lastError(), "Cold stays");
+    EXPECT_EQ(grid.lastFailure(), tamzo::schema::TableModel::Failure::Refused);
+    EXPECT_TRUE(grid.deleteRow(1));
+    EXPECT_EQ(reasons(), QStringList{"Cold"});
+    EXPECT_EQ(seen.back(), tamzo::schema::RowWrite::Kind::Delete);
+}
+
+TEST_P(GridEditorTest, ThePendingRowIsAddedOnceWhenLeftAndKeptWhenRefused)
+{
+    auto& db = this->db();
+    ASSERT_TRUE(db.insert("MENU_CATEGORIES", {{"MENU_CATEGORY", "Drinks"}, {"POSITION", 1}}).ok());
+    const auto categories = [&] { return db.query("SELECT * FROM MENU_CATEGORIES").size(); };
+    tamzo::schema::RowRule rule;
+    rule.check = [](Database&, const tamzo::schema::RowWrite& w) -> std::optional<QString> {
+        if (w.kind == tamzo::schema::RowWrite::Kind::Insert && w.value(u"POSITION").isNull())
+            return QStringLiteral("A category needs its position");
+        return std::nullopt;
+    };
+    GridEditor grid(db);
+    grid.setRowRule(rule);
+    grid.setNewRowAllowed(true);
+    grid.setColumns({{.column = "POSITION", .refusal = "Type the position as a number"}});
+    ASSERT_TRUE(grid.bindTable("MENU_CATEGORIES", "MENU_CATEGORY"));
+    ASSERT_EQ(grid.rowCount(), 1);
+    ASSERT_EQ(grid.model()->rowCount(), 2);  // the stored row and the pending one
+    tamzo::test::messages().clear();
+
+    // Typed into the pending row: kept, not written; a value that does not fit is refused at once.
+    grid.setCurrentIndex(cell(grid, 1, "MENU_CATEGORY"));
+    ASSERT_TRUE(grid.setValue(1, "MENU_CATEGORY", "Desserts"));
+    EXPECT_FALSE(grid.setValue(1, "POSITION", "third"));
+    ASSERT_EQ(tamzo::test::messages().messages().size(), 1U);
+    EXPECT_EQ(tamzo::test::messages().messages()[0].text, "Type the position as a number");
+    EXPECT_EQ(shown(cell(grid, 1, "MENU_CATEGORY")), "Desserts");
+    EXPECT_EQ(categories(), 1);
+
+    // Leaving it: the rule refuses, the row keeps what was typed.
+    grid.setCurrentIndex(cell(grid, 0, "MENU_CATEGORY"));
+    EXPECT_EQ(tamzo::test::messages().messages().size(), 2U);
+    EXPECT_EQ(tamzo::test::messages().messages()[1].text, "A category needs its position");
+    EXPECT_EQ(categories(), 1);
+    EXPECT_TRUE(grid.hasPendingValues());
+
+    // Mended and left again: added once, and a new pending row waits below it.
+    grid.setCurrentIndex(cell(grid, 1, "POSITION"));
+    ASSERT_TRUE(grid.setValue(1, "POSITION", "3"));
+    grid.setCurrentIndex(cell(grid, 0, "MENU_CATEGORY"));
+    grid.setCurrentIndex(cell(grid, 1, "MENU_CATEGORY"));
+    grid.setCurrentIndex(cell(grid, 0, "MENU_CATEGORY"));
+    EXPECT_EQ(categories(), 2);
+    ASSERT_EQ(grid.rowCount(), 2);
+    EXPECT_EQ(grid.keyOf(1).toString(), "Desserts");
+    EXPECT_EQ(grid.value(1, "POSITION").toLongLong(), 3);
+    EXPECT_FALSE(grid.hasPendingValues());
+    EXPECT_EQ(shown(cell(grid, 2, "MENU_CATEGORY")), "");
+
+    // Deleting the pending row empties it; nothing is written.
+    ASSERT_TRUE(grid.setValue(2, "MENU_CATEGORY", "Sides"));
+    EXPECT_TRUE(grid.deleteRow(2));
+    EXPECT_FALSE(grid.hasPendingValues());
+    EXPECT_EQ(categories(), 2);
+}
+
+TEST_P(GridEditorTest, PasswordsAreStoredAsHashesAndShowOnlyThatOneIsSet)
+{
+    auto& db = this->db();
+    ASSERT_TRUE(db.insert("USERS", {{"USER_ID", 10001}, {"FIRST_NAME", "Maria"}, {"LAST_NAME", "Lopez"}}).ok());
+    GridEditor grid(db);
+    grid.setColumns({{.column = "PASSWORD", .kind = GridColumn::Kind::Password}});
+    ASSERT_TRUE(grid.bindTable("USERS", "USER_ID"));
+    const QModelIndex password = cell(grid, 0, "PASSWORD");
+    EXPECT_EQ(shown(password), "");
+    const auto stored = [&] { return db.query("SELECT PASSWORD FROM USERS").rows.at(0).text(u"PASSWORD"); };
+
+    ASSERT_TRUE(grid.model()->setData(password, "s3cret"));
+    const QString hash = stored();
+    EXPECT_TRUE(tamzo::passwords::isHash(hash)) << hash.toStdString();
+    EXPECT_FALSE(hash.contains("s3cret"));
+    EXPECT_TRUE(tamzo::passwords::matches(hash, "s3cret"));
+    EXPECT_FALSE(tamzo::passwords::matches(hash, "S3cret"));
+    EXPECT_FALSE(shown(password).isEmpty());
+    EXPECT_FALSE(shown(password).contains("argon"));
+    EXPECT_EQ(password.data(Qt::EditRole).toString(), "");  // the editor starts empty
+
+    // Nothing typed leaves it as it is.
+    ASSERT_TRUE(grid.model()->setData(password, ""));
+    EXPECT_EQ(stored(), hash);
+}
+
+TEST_P(GridEditorTest, AViewIsShownWithItsEditsWrittenToItsTableByKey)
+{
+    auto& db = this->db();
+    ASSERT_TRUE(
+        db.insert("USERS", {{"USER_ID", 20002}, {"FIRST_NAME", "Sam"}, {"LAST_NAME", "Carter"}, {"JOB_TYPE", "SERVER"}})
+            .ok());
+    for (int day : {14, 15})
+        ASSERT_TRUE(db.insert("TIME_SHEET", {{"USER_ID", 20002},
+                                             {"shift_start", QDateTime(QDate(2024, 5, day), QTime(9, 0))},
+                                             {"shift_end", QDateTime(QDate(2024, 5, day), QTime(13, 0))}})
+                        .ok());
+    GridEditor grid(db);
+    ASSERT_TRUE(grid.bindView("qryTimeSheetEdit", "TIME_SHEET", "ID")) << grid.lastError().toStdString();
+    ASSERT_EQ(grid.rowCount(), 2);
+    EXPECT_EQ(shown(cell(grid, 0, "USER_NAME")), "Sam Carter");
+    EXPECT_EQ(shown(cell(grid, 0, "TOTAL_HOURS")), "4");
+
+    // The table's column is written by the key and the row read back through the view.
+    ASSERT_TRUE(grid.setValue(0, "shift_end", QDateTime(QDate(2024, 5, 14), QTime(17, 30))));
+    EXPECT_EQ(shown(cell(grid, 0, "TOTAL_HOURS")), "8.5");
+    EXPECT_EQ(
+        db.query("SELECT shift_end FROM TIME_SHEET WHERE ID = ?", {grid.keyOf(0)}).rows.at(0).dateTime(u"shift_end"),
+        QDateTime(QDate(2024, 5, 14), QTime(17, 30)));
+    EXPECT_EQ(
+        db.query("SELECT shift_end FROM TIME_SHEET WHERE ID = ?", {grid.keyOf(1)}).rows.at(0).dateTime(u"shift_end"),
+        QDateTime(QDate(2024, 5, 15), QTime(13, 0)));
+    // The view's own columns are not the table's: they cannot be changed.
+    for (const char* column : {"USER_NAME", "JOB_TYPE", "TOTAL_HOURS"}) {
+        EXPECT_FALSE(cell(grid, 0, column).flags() & Qt::ItemIsEditable) << column;
+        EXPECT_FALSE(grid.setValue(0, column, "x")) << column;
+    }
+    EXPECT_TRUE(grid.deleteRow(1));
+    EXPECT_EQ(db.query("SELECT * FROM TIME_SHEET").size(), 1);
+    // A filter and an order may name the view's own columns.
+    for (const auto& [job, rows] : {std::pair{"SERVER", 1}, std::pair{"HOST", 0}}) {
+        EXPECT_TRUE(grid.bindView("qryTimeSheetEdit", "TIME_SHEET", "ID", "JOB_TYPE = ?", {QString::fromLatin1(job)},
+                                  "SHIFT_DATE, USER_NAME"))
+            << job << ": " << grid.lastError().toStdString();
+        EXPECT_EQ(grid.rowCount(), rows) << job;
+    }
+    EXPECT_FALSE(grid.bindView("qryTimeSheetEdit", "TIME_SHEET", "shift_date"));  // not a column of the table
+    EXPECT_FALSE(grid.bindView("TIME_SHEET", "TIME_SHEET", "ID"));                // not a view
+}
+
+TEST_P(GridEditorTest, RowsAreShownInGroupsInTheOrderOfTheirKeysAndFoldUp)
+{
+    auto& db = this->db();
+    ASSERT_TRUE(
+        db.insert("USERS", {{"USER_ID", 20002}, {"FIRST_NAME", "Sam"}, {"LAST_NAME", "Carter"}, {"JOB_TYPE", "SERVER"}})
+            .ok());
+    for (int day : {15, 14, 15})
+        ASSERT_TRUE(db.insert("TIME_SHEET", {{"USER_ID", 20002},
+                                             {"shift_start", QDateTime(QDate(2024, 5, day), QTime(9, 0))},
+                                             {"shift_end", QDateTime(QDate(2024, 5, day), QTime(13, 0))}})
+                        .ok());
+    GridEditor grid(db);
+    ASSERT_TRUE(grid.bindView("qryTimeSheetEdit", "TIME_SHEET", "ID"));
+    grid.setGrouping([&grid](int row) {
+        const QDate day = grid.value(row, "shift_start").toDateTime().date();
+        return tamzo::ui::GridGroup{day.toString(Qt::ISODate), day.toString("M/d/yyyy")};
+    });
+    QAbstractItemModel& m = *grid.model();
+    const auto layout = [&] {
+        QStringList out;
+        for (int r = 0; r < m.rowCount(); ++r)
+            out << (grid.rowAt(r) < 0 ? m.index(r, 0).data().toString() : QString::number(grid.rowAt(r)));
+        return out;
+    };
+    EXPECT_EQ(layout(), (QStringList{"\u25BE 5/14/2024 (1)", "1", "\u25BE 5/15/2024 (2)", "0", "2"}));
+    EXPECT_EQ(m.headerData(cell(grid, 0, "USER_NAME").column(), Qt::Horizontal).toString(), "USER_NAME");
+    EXPECT_FALSE(m.index(0, 3).flags() & Qt::ItemIsEditable);
+
+    // A cell edited in the grouped view is its row's; a new date moves the row to its group.
+    const int endColumn = grid.columnOf("shift_end");
+    ASSERT_TRUE(m.setData(m.index(grid.viewRowOf(2), endColumn), QDateTime(QDate(2024, 5, 15), QTime(17, 0))));
+    EXPECT_EQ(shown(grid.model()->index(grid.viewRowOf(2), grid.columnOf("TOTAL_HOURS"))), "8");
+    ASSERT_TRUE(grid.setValue(0, "shift_start", QDateTime(QDate(2024, 5, 13), QTime(9, 0))));
+    EXPECT_EQ(layout(),
+              (QStringList{"\u25BE 5/13/2024 (1)", "0", "\u25BE 5/14/2024 (1)", "1", "\u25BE 5/15/2024 (1)", "2"}));
+
+    // Folded up: the heading stays, its rows go; a touch on the heading opens it again.
+    grid.setGroupCollapsed("2024-05-14", true);
+    EXPECT_EQ(layout(),
+              (QStringList{"\u25BE 5/13/2024 (1)", "0", "\u25B8 5/14/2024 (1)", "\u25BE 5/15/2024 (1)", "2"}));
+    EXPECT_EQ(grid.viewRowOf(1), -1);
+    grid.resize(700, 400);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    click(grid, m.index(2, 0));
+    EXPECT_EQ(layout().size(), 6);
+    EXPECT_EQ(grid.rowAt(3), 1);
+}
+
+TEST_P(GridEditorTest, ScreenshotsOfAGroupedGridWithItsNewRow)
+{
+    const QString folder = tamzo::test::screenshotFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    QDir().mkpath(folder);
+    auto& db = this->db();
+    ASSERT_TRUE(
+        db.insert("USERS", {{"USER_ID", 20002}, {"FIRST_NAME", "Sam"}, {"LAST_NAME", "Carter"}, {"JOB_TYPE", "SERVER"}})
+            .ok());
+    for (int day : {15, 14, 15, 16})
+        ASSERT_TRUE(db.insert("TIME_SHEET", {{"USER_ID", 20002},
+                                             {"shift_start", QDateTime(QDate(2024, 5, day), QTime(9, 0))},
+                                             {"shift_end", QDateTime(QDate(2024, 5, day), QTime(13, 30))}})
+                        .ok());
+    GridEditor grid(db);
+    ASSERT_TRUE(grid.bindView("qryTimeSheetEdit", "TIME_SHEET", "ID"));
+    grid.setNewRowAllowed(true);
+    grid.setGrouping([&grid](int row) {
+        const QDate day = grid.value(row, "shift_start").toDateTime().date();
+        return tamzo::ui::GridGroup{day.toString(Qt::ISODate), day.toString("dddd M/d/yyyy")};
+    });
+    grid.setGroupCollapsed("2024-05-16", true);
+    grid.resize(760, 420);
+    grid.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(grid.grab().save(QDir(folder).filePath("grid_grouped.png")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GridEditorTest, tamzo::test::kEngines, tamzo::test::engineName);
