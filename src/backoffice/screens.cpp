@@ -1,8 +1,10 @@
 #include "backoffice/screens.h"
 
 #include "backoffice/gridwindows.h"
+#include "backoffice/messagewindows.h"
 #include "backoffice/reportwindows.h"
 #include "backoffice/staffwindows.h"
+#include "backoffice/startbuttons.h"
 #include "backoffice/xbo_frmmain.h"
 #include "backup/frmbackup.h"
 #include "backup/frmrestore.h"
@@ -26,6 +28,8 @@ void registerBuiltScreens(xBO_frmMain& shell, AppContext& context, printing::Pri
     registerReportScreens(shell, context, printing);
     registerGridScreens(shell, context, printing);
     registerStaffScreens(shell, context);
+    registerMessageScreens(shell, context);
+    registerStartButtonScreens(shell, context);
 }
 
 }  // namespace tamzo::backoffice

@@ -179,7 +179,9 @@ const QSet<QString> kBuilt{"xBO_frmCashDrawers",
                            "xBO_frmUserAccess",
                            "xBO_frmInvalidLogins",
                            "xBO_frmCustomers",
-                           "xBO_frmPreferences"};
+                           "xBO_frmPreferences",
+                           "xBO_frmEmail",
+                           "xBO_frmStartButtons"};
 // Keys that act without a window of their own.
 const QSet<QString> kActions{"Exit",       "Cascade",    "TileHorizontal", "TileVertical",     "ArrangeIcons",
                              "Calculator", "TextEditor", "FileManager",    "OnScreenKeyboard", "Help",
