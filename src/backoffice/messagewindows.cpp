@@ -3,6 +3,7 @@
 #include "backoffice/shellwindows.h"
 #include "backoffice/xbo_frmmain.h"
 #include "core/logs.h"
+#include "ui/skins.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QEvent>
@@ -40,6 +41,7 @@ constexpr QStringView kSelectFirst = u"Please select a message first.";
 
 // The ID is kept in the last column; the entry's data holds it as a number too.
 constexpr int kIdRole = Qt::UserRole;
+constexpr int kSenderRole = Qt::UserRole + 1;
 
 int idColumn(bool backOffice)
 {
@@ -100,6 +102,7 @@ void MessageCenter::listMessages()
         if (backOffice_) cells.insert(3, m.recipientName);
         auto* entry = new QTreeWidgetItem(lvMessages, cells);
         entry->setData(0, kIdRole, m.id);
+        entry->setData(0, kSenderRole, m.sender);
         progress->setValue(++done);
     }
     Label1->setText(backOffice_ ? backOfficeCountsLine(list.unread(), list.saved())
@@ -155,13 +158,11 @@ void MessageCenter::reply()
         ui::showMessage(host(), kSelectFirst.toString(), host()->windowTitle());
         return;
     }
-    const OpenedMessage opened = openMessage(context_.database(), entry->data(0, kIdRole).toLongLong(), reader_,
-                                             backOffice_ ? MarkRead::WhenReaderIs : MarkRead::Always);
-    if (!opened.message) {
-        listMessages();
-        return;
-    }
-    const Reply r = replyTo(*opened.message);
+    // The entry holds what a reply needs; replying does not mark the message read.
+    StaffMessage shown;
+    shown.sender = entry->data(0, kSenderRole).toLongLong();
+    shown.subject = entry->text(backOffice_ ? 4 : 3);
+    const Reply r = replyTo(shown);
     if (cboUsers2->findText(r.userId) < 0) {
         ui::showMessage(host(), kSenderGone.toString(), host()->windowTitle());
         return;
@@ -246,12 +247,12 @@ void MessageCenter::selectRecipient(const QString& userId)
 frmMailCenter::frmMailCenter(AppContext& context, QWidget* parent)
     : ui::Screen(parent, u"frmMailCenter", u"Message Center"), MessageCenter(context, false)
 {
-    const QColor ink(20, 20, 60);
     ui::makeLabel(this, mw("lblHeading"), mw("Message Center"), QRect(8, 6, 784, 36), 20, true);
     ui::Label* notice =
         ui::makeLabel(this, mw("lblNotice"), kNotice.toString(), QRect(16, 42, 768, 34), 9, false, Qt::AlignCenter);
     notice->setWordWrap(true);
-    Label1 = ui::makeLabel(this, mw("Label1"), QString(), QRect(224, 506, 569, 28), 12, true, Qt::AlignCenter, ink);
+    Label1 = ui::makeLabel(this, mw("Label1"), QString(), QRect(224, 506, 569, 28), 12, true, Qt::AlignCenter,
+                           ui::palette::textOnDark);
 
     auto* btnRead = ui::makeButton(this, mw("btnRead"), mw("Read Messages"), mw("START_GREEN_2"), mw("START_2_DOWN"),
                                    QRect(16, 80, 192, 120), 16);
@@ -389,6 +390,7 @@ xBO_frmEmail::xBO_frmEmail(AppContext& context, QWidget* parent) : QWidget(paren
     const double twips[] = {2564.788, 659.9055, 1005.165, 1094.74, 1335.118};
     for (int c = 0; c < 5; ++c) lvMessages->setColumnWidth(c, static_cast<int>(twips[c] / 15.0 + 0.5));
     lvMessages->header()->setMinimumSectionSize(0);
+    lvMessages->header()->setStretchLastSection(false);
     lvMessages->setColumnWidth(idColumn(true), 0);
     lblHint = plainLabel(picRead, "lblHint", mw("Select A Message To Display"), QRect(0, 182, 505, 18));
     Label5 = plainLabel(picRead, "Label5", QString(), QRect(0, 200, 505, 18));

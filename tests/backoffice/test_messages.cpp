@@ -12,6 +12,7 @@
 
 #include <QtCore/QDir>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
@@ -324,6 +325,7 @@ TEST_P(MessageWindows, TheTouchWindowWritesWithTheKeyboardAndReplies)
     EXPECT_EQ(w.recipientIds()->currentText(), s("10001"));
     EXPECT_EQ(w.subjectField()->text(), s("RE: Schedule"));
     EXPECT_TRUE(w.sendText()->toPlainText().isEmpty());
+    EXPECT_EQ(count("SELECT ID FROM MESSAGES WHERE Read = FALSE"), 2);  // replying marks nothing read
 
     // An empty text is refused; "Cancel" hides both panels and clears the text.
     w.findChild<QAbstractButton*>(s("cmdSend"))->click();
@@ -348,8 +350,9 @@ TEST_P(MessageWindows, TheBackOfficeShowsEveryMessageAndLeavesOthersUnread)
     EXPECT_EQ(w.countsLine()->text(), s("There is 1 new message and 1 saved message."));
     QTreeWidget* list = w.messageList();
     EXPECT_EQ(column(list, 3), QStringList({s("Ann B."), s("Vaza K.")}));
-    EXPECT_EQ(list->columnWidth(5), 0);
-    EXPECT_EQ(list->columnWidth(0), 171);
+    w.show();  // laid out: the ID column stays at width 0
+    EXPECT_EQ(list->header()->sectionSize(5), 0);
+    EXPECT_EQ(list->header()->sectionSize(0), 171);
 
     w.readEntry(list->topLevelItem(0));
     EXPECT_EQ(w.messageText()->toPlainText(), s("Text of for Ann"));
