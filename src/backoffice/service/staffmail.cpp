@@ -2,6 +2,8 @@
 
 #include "signin/service/signin.h"
 
+#include <QtCore/QHash>
+
 #include <algorithm>
 
 namespace tamzo::backoffice {
@@ -15,7 +17,25 @@ QString sm(const char* text)
 
 constexpr QStringView kDateFormat = u"M/d/yyyy";
 
-StaffMessage messageOf(db::Database& database, const db::Row& row)
+// Short names by user ID, each read once while a list is filled.
+class ShortNames {
+public:
+    explicit ShortNames(db::Database& database) : database_(database) {}
+    QString of(qint64 userId)
+    {
+        const auto found = names_.constFind(userId);
+        if (found != names_.constEnd()) return *found;
+        const QString name = signin::get_user_name(database_, userId);
+        names_.insert(userId, name);
+        return name;
+    }
+
+private:
+    db::Database& database_;
+    QHash<qint64, QString> names_;
+};
+
+StaffMessage messageOf(ShortNames& names, const db::Row& row)
 {
     StaffMessage m;
     m.id = row.integer(u"ID");
@@ -25,10 +45,10 @@ StaffMessage messageOf(db::Database& database, const db::Row& row)
     m.text = row.text(u"message");
     m.date = row.dateTime(u"Date").date();
     m.read = row.yesNo(u"Read");
-    m.senderName = signin::get_user_name(database, m.sender);
+    m.senderName = names.of(m.sender);
     bool number = false;
     const qint64 recipient = m.recipient.trimmed().toLongLong(&number);
-    if (number) m.recipientName = signin::get_user_name(database, recipient);
+    if (number) m.recipientName = names.of(recipient);
     return m;
 }
 
@@ -58,7 +78,8 @@ MessageList listMessages(db::Database& database, std::optional<qint64> reader)
     out.status = r.status;
     if (!r.ok()) return out;
     out.messages.reserve(r.rows.size());
-    for (const db::Row& row : r.rows) out.messages.push_back(messageOf(database, row));
+    ShortNames names(database);
+    for (const db::Row& row : r.rows) out.messages.push_back(messageOf(names, row));
     return out;
 }
 
@@ -92,7 +113,8 @@ OpenedMessage openMessage(db::Database& database, qint64 id, qint64 reader, Mark
     const db::Result r = database.query(sm("SELECT * FROM MESSAGES WHERE ID = ?"), {id});
     out.status = r.status;
     if (!r.ok() || r.empty()) return out;
-    out.message = messageOf(database, r.rows.front());
+    ShortNames names(database);
+    out.message = messageOf(names, r.rows.front());
     const bool mine = out.message->recipient.trimmed() == QString::number(reader);
     if (out.message->read || (mark == MarkRead::WhenReaderIs && !mine)) return out;
     const db::ExecResult w = database.exec(sm("UPDATE MESSAGES SET Read = ? WHERE ID = ?"), {true, id});
