@@ -18,6 +18,8 @@
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
 
+#include <cmath>
+
 namespace tamzo::backoffice {
 
 namespace {
@@ -388,7 +390,7 @@ xBO_frmEmail::xBO_frmEmail(AppContext& context, QWidget* parent) : QWidget(paren
     lvMessages->setGeometry(0, 0, 505, 178);
     // The designed widths in twips; the ID column is kept at width 0.
     const double twips[] = {2564.788, 659.9055, 1005.165, 1094.74, 1335.118};
-    for (int c = 0; c < 5; ++c) lvMessages->setColumnWidth(c, static_cast<int>(twips[c] / 15.0 + 0.5));
+    for (int c = 0; c < 5; ++c) lvMessages->setColumnWidth(c, static_cast<int>(std::lround(twips[c] / 15.0)));
     lvMessages->header()->setMinimumSectionSize(0);
     lvMessages->header()->setStretchLastSection(false);
     lvMessages->setColumnWidth(idColumn(true), 0);

@@ -6,6 +6,7 @@
 #include "core/logs.h"
 #include "ui/design.h"
 #include "ui/skins.h"
+#include "ui/widgets.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
