@@ -1,9 +1,11 @@
 #include "backoffice/screens.h"
 
 #include "backoffice/gridwindows.h"
+#include "backoffice/messagewindows.h"
 #include "backoffice/reportwindows.h"
 #include "backoffice/schedulewindows.h"
 #include "backoffice/staffwindows.h"
+#include "backoffice/startbuttons.h"
 #include "backoffice/xbo_frmmain.h"
 #include "backup/frmbackup.h"
 #include "backup/frmrestore.h"
@@ -31,6 +33,8 @@ void registerBuiltScreens(xBO_frmMain& shell, AppContext& context, printing::Pri
     registerGridScreens(shell, context, printing);
     registerStaffScreens(shell, context);
     registerScheduleScreens(shell, context, printing);
+    registerMessageScreens(shell, context);
+    registerStartButtonScreens(shell, context);
 }
 
 }  // namespace tamzo::backoffice

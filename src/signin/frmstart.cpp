@@ -1,5 +1,7 @@
 #include "signin/frmstart.h"
 
+#include "backoffice/messagewindows.h"
+#include "backoffice/startbuttons.h"
 #include "orders/frmmenu.h"
 #include "resources/pictures.h"
 #include "signin/frmtimeclock.h"
@@ -296,22 +298,8 @@ void frmStart::layoutOrderTypeButtons()
     const auto pref = readLoginButtonPref(context_.database());
     if (!pref) return;
     const auto placements = signin::layoutOrderTypeButtons(*pref);
-    for (size_t i = 0; i < 4; ++i) {
-        ui::TouchButton* b = btnStartUp[i];
-        const StartButtonPlacement& p = placements[i];
-        b->setCaption(p.caption);
-        if (p.keepDesigned) continue;
-        const QRect designed = designedOrderButtons_[i];
-        ui::setDesignRect(b, QRect(p.left, p.top < 0 ? designed.top() : p.top, p.width, p.height));
-        QFont f = b->font();
-        if (!p.fontName.isEmpty()) f.setFamily(p.fontName);
-        f.setBold(p.bold);
-        f.setItalic(p.italic);
-        b->setFont(f);
-        if (p.fontSize > 0) ui::setDesignFontSize(b, p.fontSize);
-        b->setSkins(p.skin, p.pressedSkin);
-        b->setVisible(p.visible);
-    }
+    for (size_t i = 0; i < 4; ++i)
+        backoffice::applyOrderTypePlacement(btnStartUp[i], placements[i], designedOrderButtons_[i]);
 }
 
 void frmStart::digit(int d)
@@ -399,6 +387,7 @@ void frmStart::startButtonPressed(StartButton button)
             if (!opener_ || !opener_(button)) openPlaceholder(button);
             break;
         case StartButton::TimeClock: openTimeClock(true); break;
+        case StartButton::Messages: openMessages(); break;
         case StartButton::NoSale: noSale(); break;
         case StartButton::Logout: break;
         default:
@@ -443,6 +432,14 @@ void frmStart::openTimeClock(bool modal)
     clock->setWindowFlag(Qt::Window);
     if (modal) clock->setWindowModality(Qt::WindowModal);
     clock->showScreen();
+}
+
+void frmStart::openMessages()
+{
+    auto* messages = new backoffice::frmMailCenter(context_, this);
+    messages->setAttribute(Qt::WA_DeleteOnClose);
+    messages->setWindowFlag(Qt::Window);
+    messages->showScreen();
 }
 
 void frmStart::openPlaceholder(StartButton button)

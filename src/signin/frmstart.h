@@ -87,6 +87,8 @@ private:
     void bring_up_timer();
     void endNoSale();
     void openTimeClock(bool modal);
+    // The signed-in user's messages (frmMailCenter).
+    void openMessages();
     void openPlaceholder(StartButton button);
 
     AppContext& context_;

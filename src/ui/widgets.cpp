@@ -16,6 +16,7 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
 
@@ -312,6 +313,7 @@ OnScreenKeyboard::OnScreenKeyboard(QWidget* parent) : KeyArea(parent)
     back->setAccessibleDescriptionName(QStringLiteral("Back"));
     connect(back, &QAbstractButton::clicked, this, [this] {
         if (target_) target_->backspace();
+        if (textTarget_) textTarget_->textCursor().deletePreviousChar();
     });
 
     const QString rows[] = {QStringLiteral("QWERTYUIOP"), QStringLiteral("ASDFGHJKL"), QStringLiteral("ZXCVBNM")};
@@ -405,6 +407,7 @@ void OnScreenKeyboard::setCaps(bool on)
 void OnScreenKeyboard::type(const QString& text)
 {
     if (target_) target_->insert(text);
+    if (textTarget_) textTarget_->insertPlainText(text);
 }
 
 // ---------------------------------------------------------------- messages

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QAbstractItemView;
+class QPlainTextEdit;
 
 namespace tamzo::ui {
 
@@ -115,12 +116,21 @@ private:
 };
 
 // The on-screen keyboard: letters, digits, space, back, caps, enter; types
-// into the line edit it is attached to.
+// into the line edit or the text box it is attached to.
 class OnScreenKeyboard : public KeyArea {
     Q_OBJECT
 public:
     explicit OnScreenKeyboard(QWidget* parent = nullptr);
-    void attach(QLineEdit* target) { target_ = target; }
+    void attach(QLineEdit* target)
+    {
+        target_ = target;
+        textTarget_ = nullptr;
+    }
+    void attach(QPlainTextEdit* target)
+    {
+        target_ = nullptr;
+        textTarget_ = target;
+    }
     bool capsOn() const { return caps_; }
     void setCaps(bool on);
     // The key with an objectName ("key_A", "key_7", "key_SPACE", "key_BACK",
@@ -141,6 +151,7 @@ private:
     void type(const QString& text);
     TouchButton* addKey(const QString& name, const QString& caption, int row, double column, double width);
     QLineEdit* target_ = nullptr;
+    QPlainTextEdit* textTarget_ = nullptr;
     bool caps_ = true;
     std::vector<TouchButton*> letters_;
     std::vector<Key> keys_;

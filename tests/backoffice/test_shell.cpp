@@ -183,7 +183,9 @@ const QSet<QString> kBuilt{"xBO_frmCashDrawers",
                            "xBO_frmPreferences",
                            "xBO_frmShiftDefinitions",
                            "xBO_frmSchedule",
-                           "xBO_frmTimeSheet"};
+                           "xBO_frmTimeSheet",
+                           "xBO_frmEmail",
+                           "xBO_frmStartButtons"};
 // Keys that act without a window of their own.
 const QSet<QString> kActions{"Exit",       "Cascade",    "TileHorizontal", "TileVertical",     "ArrangeIcons",
                              "Calculator", "TextEditor", "FileManager",    "OnScreenKeyboard", "Help",

@@ -1,6 +1,8 @@
 // Signing in: the order-type button layouts, the pairs of right buttons, the
 // pad rules, rights, refused sign-ins, the no-sale countdown.
 
+#include "backoffice/messagewindows.h"
+#include "backoffice/service/staffmail.h"
 #include "common/fixtures.h"
 #include "common/widgets/controls.h"
 #include "core/context.h"
@@ -13,6 +15,7 @@
 
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
+#include <QtWidgets/QTreeWidget>
 
 #include "common/widgets/touch.h"
 
@@ -233,6 +236,32 @@ TEST_P(SignIn, RightsShowTheirButtonsInPairsAndTheSignInIsLogged)
     type(screen, QStringLiteral("10001"));
     test::control<ui::TouchButton>(screen, "btnEnter")->click();
     EXPECT_TRUE(startButton(screen, 9)->isHidden());
+}
+
+TEST_P(SignIn, MessagesOpensTheSignedInUsersMessageCenter)
+{
+    if (GetParam() != db::Engine::SQLite) GTEST_SKIP() << "a screen's touch: one engine is enough";
+    ASSERT_TRUE(backoffice::sendMessage(db(), 10001, backoffice::kAllUsers.toString(), QStringLiteral("Staff meeting"),
+                                        QStringLiteral("Friday at 3"), QDate::currentDate())
+                    .sent());
+    printing::Printing printing(config, spoolDir.path(), false);
+    frmStart screen(context(), printing);
+    // Sam (20002) skips the offer to clock in.
+    type(screen, QStringLiteral("20002"));
+    test::control<ui::TouchButton>(screen, "btnEnter")->click();
+    test::control<ui::TouchButton>(screen, "btnClockInSkip")->click();
+    ASSERT_TRUE(screen.signedIn());
+    ASSERT_FALSE(startButton(screen, 11)->isHidden());
+    startButton(screen, 11)->click();
+    EXPECT_FALSE(screen.signedIn());
+    auto* center = screen.findChild<backoffice::frmMailCenter*>(QStringLiteral("frmMailCenter"));
+    ASSERT_NE(center, nullptr);
+    EXPECT_EQ(screen.findChild<QWidget*>(QStringLiteral("frmPlaceholder")), nullptr);
+    ASSERT_EQ(center->messageList()->topLevelItemCount(), 1);
+    EXPECT_EQ(center->messageList()->topLevelItem(0)->text(2), QStringLiteral("Maria L."));
+    EXPECT_EQ(center->messageList()->topLevelItem(0)->text(3), QStringLiteral("Staff meeting"));
+    EXPECT_EQ(center->countsLine()->text(), QStringLiteral("You have 1 new messages & 0 saved messages."));
+    center->close();
 }
 
 TEST_P(SignIn, ADoubleTapOnEnterSignsInAndNotStraightOut)

@@ -15,6 +15,7 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
@@ -292,6 +293,20 @@ TEST(OnScreenKeyboard, TypesWithCapsAndEditsTheTarget)
         QTest::mouseClick(k, Qt::LeftButton);
     }
     EXPECT_EQ(edit.text(), QStringLiteral("'\",#()"));
+
+    // A text box takes the keys in its place; the line keeps what it had.
+    QPlainTextEdit box;
+    box.setPlainText(QStringLiteral("Hi"));
+    box.moveCursor(QTextCursor::End);
+    keyboard.attach(&box);
+    for (const char* name : {"key_SPACE", "key_Q", "key_Q", "key_BACK"})
+        QTest::mouseClick(key(keyboard, QString::fromLatin1(name)), Qt::LeftButton);
+    EXPECT_EQ(box.toPlainText(), QStringLiteral("Hi Q"));
+    EXPECT_EQ(edit.text(), QStringLiteral("'\",#()"));
+    keyboard.attach(&edit);
+    QTest::mouseClick(key(keyboard, QStringLiteral("key_BACK")), Qt::LeftButton);
+    EXPECT_EQ(edit.text(), QStringLiteral("'\",#("));
+    EXPECT_EQ(box.toPlainText(), QStringLiteral("Hi Q"));
     const QList<TouchButton*> keys = keyboard.findChildren<TouchButton*>();
     for (TouchButton* a : keys)
         for (TouchButton* b : keys)
