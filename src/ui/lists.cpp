@@ -1166,12 +1166,15 @@ private:
             for (int r = 0; r < stored; ++r) {
                 const GridGroup key = groupOf_(r);
                 keyOfRow_.push_back(key.sortKey);
-                auto it = byKey.constFind(key.sortKey);
-                if (it == byKey.cend()) {
-                    it = byKey.insert(key.sortKey, groups_.size());
+                size_t group = 0;
+                if (const auto it = byKey.constFind(key.sortKey); it != byKey.cend()) {
+                    group = *it;
+                } else {
+                    group = groups_.size();
+                    byKey.insert(key.sortKey, group);
                     groups_.push_back({key, {}});
                 }
-                groups_[*it].rows.push_back(r);
+                groups_[group].rows.push_back(r);
             }
             std::stable_sort(groups_.begin(), groups_.end(),
                              [](const Group& a, const Group& b) { return a.key.sortKey < b.key.sortKey; });
