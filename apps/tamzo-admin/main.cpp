@@ -103,14 +103,9 @@ const char* kUsage =
     "                                     fields, one record a line\n"
     "  callerid send RECORD [--address A] [--port N]\n"
     "                                     send RECORD as the caller-ID window's broadcast\n"
-    "                                     (255.255.255.255 port 6699 unless given)\n"
-    "  card test [--amount A] [--tip T]   the card setup window's test against this machine's\n"
-    "                                     card service: a pre-authorization of A (5) and its\n"
-    "                                     capture with a tip of T (1); exit 0 when both are\n"
-    "                                     approved, 1 otherwise\n"
-    "  card transactions [--from DATE --to DATE]\n"
-    "                                     the card payment attempts started on those days (today\n"
-    "                                     unless given), one a line, tab-separated\n"
+    "                                     (255.255.255.255 port 6699 unless given)\n";
+// After the card commands' own lines.
+const char* kUsageNotes =
     "\n"
     "guest-check, kitchen-ticket, bar-tabs, customer and report read the database this machine's\n"
     "configuration names and print nothing; DATETIME (\"2024-03-05 15:07:09\") stands for now.\n"
@@ -125,10 +120,17 @@ const char* kUsage =
     "the page: @font NAME, @size POINTS, @bold on|off, @logo, @control G|A|a|F|P;\n"
     "@@ prints a line starting with @; # starts a comment line.\n";
 
+void printUsage(std::FILE* to)
+{
+    std::fputs(kUsage, to);
+    std::fputs(tamzo::payment::kCardUsage, to);
+    std::fputs(kUsageNotes, to);
+}
+
 int usage(const QString& problem = {})
 {
     if (!problem.isEmpty()) std::fprintf(stderr, "tamzo-admin: %s\n\n", qPrintable(problem));
-    std::fputs(kUsage, stderr);
+    printUsage(stderr);
     return 2;
 }
 
@@ -629,7 +631,7 @@ int main(int argc, char** argv)
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args[0] == u"--help" || args[0] == u"-h" || args[0] == u"help") {
         if (args.isEmpty()) return usage();
-        std::fputs(kUsage, stdout);
+        printUsage(stdout);
         return 0;
     }
     const QString command = args.takeFirst();

@@ -6,11 +6,11 @@
 // written to standard error hold nothing of the cards (number, track,
 // expiry, CVV, holder) and the password only as its own setting.
 
+#include "common/checkbuilder.h"
 #include "common/fakecardservice.h"
 #include "common/fixtures.h"
 #include "common/testdb.h"
 #include "core/context.h"
-#include "orders/service/finishing.h"
 #include "payment/service/cardclient.h"
 #include "payment/service/cardpayments.h"
 #include "printing/printers.h"
@@ -90,22 +90,16 @@ protected:
     }
     qint64 check(std::int64_t priceCents, std::int64_t taxCents)
     {
-        orders::CheckLines lines;
-        orders::GuestCheckLine line;
-        line.text = q("House Special");
-        line.price = Money::fromCents(priceCents);
-        line.tax = Money::fromCents(taxCents);
-        line.itemType = q("REGULAR");
-        line.taxRate = q("TAX_RATE_A");
-        lines.append(line);
-        orders::CheckHeader header;
-        header.userId = 20002;
-        header.orderType = q("DINE IN");
-        header.terminalId = q("TERMINAL01");
-        header.now = QDateTime::currentDateTime();
-        const orders::StoredCheckOutcome r = orders::storeNewCheck(db(), header, lines);
-        EXPECT_TRUE(r.ok());
-        return r.checkId;
+        // A dine-in check of one line, as the order screen stores it.
+        return test::CheckBuilder(db())
+            .orderType(QStringLiteral("DINE IN"))
+            .server(20002)
+            .terminal(QStringLiteral("TERMINAL01"))
+            .at(QDateTime::currentDateTime())
+            .totals(QVariant::fromValue(Money::fromCents(priceCents)), QVariant::fromValue(Money::fromCents(taxCents)))
+            .line(QStringLiteral("House Special"), QVariant::fromValue(Money::fromCents(priceCents)),
+                  QVariant::fromValue(Money::fromCents(taxCents)), QStringLiteral("REGULAR"))
+            .store();
     }
     CardPaymentRequest requestFor(qint64 checkId, CardEntry card)
     {

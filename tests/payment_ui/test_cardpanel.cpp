@@ -6,6 +6,7 @@
 // The service's side is a sender that answers as told (the HTTPS client and
 // a real service on a loopback port are tested in the card suite).
 
+#include "common/checkbuilder.h"
 #include "common/fakecardservice.h"
 #include "common/fixtures.h"
 #include "common/testdb.h"
@@ -13,7 +14,6 @@
 #include "common/widgets/messages.h"
 #include "common/widgets/named.h"
 #include "core/context.h"
-#include "orders/service/finishing.h"
 #include "payment/cardpanel.h"
 #include "payment/frmquickpay.h"
 #include "payment/frmsettle.h"
@@ -109,24 +109,18 @@ protected:
         settings.processors[0] = s("pay.example.test");
         ASSERT_FALSE(writeCardSettings(config, settings).has_value());
     }
-    qint64 check(std::int64_t priceCents, std::int64_t taxCents, const char* orderType = "DINE IN")
+    qint64 check(std::int64_t priceCents, std::int64_t taxCents)
     {
-        orders::CheckLines lines;
-        orders::GuestCheckLine line;
-        line.text = s("House Special");
-        line.price = Money::fromCents(priceCents);
-        line.tax = Money::fromCents(taxCents);
-        line.itemType = s("REGULAR");
-        line.taxRate = s("TAX_RATE_A");
-        lines.append(line);
-        orders::CheckHeader header;
-        header.userId = 20002;
-        header.orderType = s(orderType);
-        header.terminalId = s("TERMINAL01");
-        header.now = QDateTime::currentDateTime();
-        const orders::StoredCheckOutcome r = orders::storeNewCheck(db(), header, lines);
-        EXPECT_TRUE(r.ok());
-        return r.checkId;
+        // A dine-in check of one line, as the order screen stores it.
+        return test::CheckBuilder(db())
+            .orderType(QStringLiteral("DINE IN"))
+            .server(20002)
+            .terminal(QStringLiteral("TERMINAL01"))
+            .at(QDateTime::currentDateTime())
+            .totals(QVariant::fromValue(Money::fromCents(priceCents)), QVariant::fromValue(Money::fromCents(taxCents)))
+            .line(QStringLiteral("House Special"), QVariant::fromValue(Money::fromCents(priceCents)),
+                  QVariant::fromValue(Money::fromCents(taxCents)), QStringLiteral("REGULAR"))
+            .store();
     }
     CardPanel* panelOf(QWidget& screen)
     {
