@@ -366,6 +366,8 @@ public:
     // How the column is shown: the kind set for it, or the one its data suggests.
     Kind displayKind(int column) const
     {
+        // A group's heading row spans the columns and asks for none of its own.
+        if (column < 0 || column >= static_cast<int>(columns_.size())) return Kind::ReadOnly;
         const Kind inferred = columns_[static_cast<size_t>(column)].inferred;
         const GridColumn* s = setting(column);
         if (!s) return inferred;
