@@ -15,6 +15,7 @@
 #include "payment/frmsettle.h"
 #include "payment/frmsplit.h"
 #include "payment/frmvoidslip.h"
+#include "payment/service/cardclient.h"
 #include "printing/printers.h"
 #include "receipts/frmprintreceipt.h"
 #include "resources/pictures.h"
@@ -44,8 +45,6 @@
 namespace tamzo::signin {
 
 namespace startup_detail {
-
-constexpr QStringView kMercuryKey = u"Software\\KELDO\\TAMZOPOS\\POS\\MERCURY";
 
 // The name of this machine's one-instance marker (per user).
 QString instanceName()
@@ -119,16 +118,7 @@ QString terminalDatabaseMissingText()
 
 QString paymentProcessorList(const ConfigStore& config)
 {
-    using namespace startup_detail;
-    const QString p1 = config.readText(kMercuryKey.toString(), QStringLiteral("PROCESSOR_1"));
-    const QString p2 = config.readText(kMercuryKey.toString(), QStringLiteral("PROCESSOR_2"));
-    const QString p3 = config.readText(kMercuryKey.toString(), QStringLiteral("PROCESSOR_3"));
-    const QString p4 = config.readText(kMercuryKey.toString(), QStringLiteral("PROCESSOR_4"));
-    QString list = p1;
-    if (p2.size() > 1) list += u';' + p2;
-    if (!p3.isEmpty()) list += u';' + p3;
-    if (p4.size() > 1) list += u';' + p4;
-    return list;
+    return payment::readCardSettings(config).processorList();
 }
 
 frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
@@ -212,8 +202,9 @@ int runPointOfSale(int argc, char** argv)
 
     const ConfigStore config;
     // Card-payment settings.
-    const QString merchant = config.readText(kMercuryKey.toString(), QStringLiteral("MERCHANT_ID"));
-    const QString processors = paymentProcessorList(config);
+    const payment::CardSettings cards = payment::readCardSettings(config);
+    const QString merchant = cards.merchantId;
+    const QString processors = cards.processorList();
 
     // Where the database lies; the two checks that stop the program.
     const TerminalSettings machine = TerminalSettings::read(config);

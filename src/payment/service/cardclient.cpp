@@ -113,13 +113,30 @@ using namespace cardclient_detail;
 
 // ---- settings ---------------------------------------------------------------------
 
+namespace cardclient_detail {
+
+// Whether PROCESSOR_(i + 1) takes part: the first and third when set, the
+// second and fourth when longer than one character.
+bool processorTakesPart(std::size_t i, const QString& processor)
+{
+    return i % 2 == 0 ? !processor.isEmpty() : processor.size() > 1;
+}
+
+}  // namespace cardclient_detail
+
 QStringList CardSettings::addresses() const
 {
     QStringList list;
-    if (!processors[0].isEmpty()) list.append(processors[0]);
-    if (processors[1].size() > 1) list.append(processors[1]);
-    if (!processors[2].isEmpty()) list.append(processors[2]);
-    if (processors[3].size() > 1) list.append(processors[3]);
+    for (std::size_t i = 0; i < processors.size(); ++i)
+        if (cardclient_detail::processorTakesPart(i, processors[i])) list.append(processors[i]);
+    return list;
+}
+
+QString CardSettings::processorList() const
+{
+    QString list = processors[0];
+    for (std::size_t i = 1; i < processors.size(); ++i)
+        if (cardclient_detail::processorTakesPart(i, processors[i])) list += u';' + processors[i];
     return list;
 }
 

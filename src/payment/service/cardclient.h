@@ -55,6 +55,9 @@ struct CardSettings {
     // payment_processor_list (PROCESSOR_1 when set; 2 and 4 when longer than
     // one character, 3 when set).
     QStringList addresses() const;
+    // The same as one text, as start-up keeps it: PROCESSOR_1 as stored, then
+    // ";" and each further address that takes part.
+    QString processorList() const;
     // Cards are taken through the service when a merchant and an address are set.
     bool cardTenderEnabled() const;
 };
