@@ -231,6 +231,12 @@ void CardPanel::setStatus(const QString& text, const QColor& fill)
         QStringLiteral("QLabel { background: %1; border-radius: 6px; padding: 4px; }").arg(fill.name()));
 }
 
+QString CardPanel::paidWith(const CardPaymentOutcome& outcome)
+{
+    if (!outcome.attempt) return tenderName(kTenderOtherCard);
+    return tenderName(outcome.attempt->cardType) + u' ' + maskedCard(outcome.attempt->lastFour);
+}
+
 QString CardPanel::statusText() const
 {
     return lblCardStatus->text();
@@ -328,9 +334,7 @@ void CardPanel::showOutcome(const CardPaymentOutcome& outcome)
     using Kind = CardPaymentOutcome::Kind;
     if (outcome.kind == Kind::Approved) {
         QString text = QStringLiteral("Approved");
-        if (outcome.attempt)
-            text += QStringLiteral(": %1 %2").arg(tenderName(outcome.attempt->cardType),
-                                                  maskedCard(outcome.attempt->lastFour));
+        if (outcome.attempt) text += QStringLiteral(": ") + paidWith(outcome);
         setStatus(text, ui::palette::ok);
         btnCardCharged->hide();
         btnCardNotCharged->hide();

@@ -85,6 +85,8 @@ public:
     void resolve(CardResolution resolution);
 
     QString statusText() const;
+    // How an approved card payment reads on the completion panel: "Visa ****1111".
+    static QString paidWith(const CardPaymentOutcome& outcome);
     SwipeCatcher* catcher() const { return catcher_; }
 
 signals:

@@ -407,9 +407,7 @@ void frmQuickPay::cardApproved(const CardPaymentOutcome& outcome)
     picCardPayment->hide();
     btnChangePaymentMethod->hide();
     complete_.show(balance_, outcome.settle.recorded, outcome.settle.change);
-    const QString card = outcome.attempt
-                             ? tenderName(outcome.attempt->cardType) + u' ' + maskedCard(outcome.attempt->lastFour)
-                             : tenderName(kTenderOtherCard);
+    const QString card = CardPanel::paidWith(outcome);
     lblPaidWith->setText(QStringLiteral("Paid by ") + card);
     complete_.panel->showOver();
     setUpdatesEnabled(true);

@@ -520,9 +520,7 @@ void frmSettle::cardApproved(const CardPaymentOutcome& outcome)
     setUpdatesEnabled(false);
     complete_.show(balance_, outcome.settle.recorded, outcome.settle.change);
     picCanadianChange->hide();
-    const QString card = outcome.attempt
-                             ? tenderName(outcome.attempt->cardType) + u' ' + maskedCard(outcome.attempt->lastFour)
-                             : tenderName(kTenderOtherCard);
+    const QString card = CardPanel::paidWith(outcome);
     lblPaidWith->setText(card);
     picPaidWith->show();
     picCardPayment->hide();
